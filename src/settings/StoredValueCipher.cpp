@@ -1,0 +1,196 @@
+#include "settings/StoredValueCipher.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Log.h"
+
+namespace lumora::settings {
+
+namespace {
+
+using Key = std::array<unsigned char, kCipherKeyBytes>;
+
+bool deriveKey(const CipherInputs& inputs, Key& key) {
+    const auto* salt = reinterpret_cast<const unsigned char*>(inputs.saltKey.data());
+    return PKCS5_PBKDF2_HMAC(inputs.passwordHash.data(),
+                             static_cast<int>(inputs.passwordHash.size()), salt,
+                             static_cast<int>(inputs.saltKey.size()), kCipherIterations,
+                             EVP_sha1(), kCipherKeyBytes, key.data()) == 1;
+}
+
+struct CtxDeleter {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
+
+// Runs AES-256-CBC over whole blocks without library padding, in either direction.
+std::optional<std::string> runCipher(std::string_view input, const CipherInputs& inputs,
+                                     bool encrypt) {
+    if (inputs.viKey.size() != kCipherBlockBytes) {
+        log::error("stored-value cipher: the IV setting must be 16 characters");
+        return std::nullopt;
+    }
+    if (input.size() % kCipherBlockBytes != 0) {
+        return std::nullopt;
+    }
+    Key key{};
+    if (!deriveKey(inputs, key)) {
+        log::error("stored-value cipher: key derivation failed");
+        return std::nullopt;
+    }
+    CtxPtr ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) {
+        return std::nullopt;
+    }
+    const auto* iv = reinterpret_cast<const unsigned char*>(inputs.viKey.data());
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv,
+                          encrypt ? 1 : 0) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
+        return std::nullopt;
+    }
+    std::string out(input.size() + kCipherBlockBytes, '\0');
+    auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_CipherUpdate(ctx.get(), outBytes, &written,
+                         reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), outBytes + written, &finalWritten) != 1) {
+        return std::nullopt;
+    }
+    out.resize(static_cast<size_t>(written + finalWritten));
+    return out;
+}
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+}  // namespace
+
+std::string Base64Encode(std::string_view bytes) {
+    // EVP_EncodeBlock writes 4 characters per started group of 3 bytes, then a NUL.
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::optional<std::string> Base64Decode(std::string_view text) {
+    // Strict form only: whole groups of four, the alphabet, "=" at the very end.
+    if (text.size() % 4 != 0) {
+        return std::nullopt;
+    }
+    size_t padding = 0;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') {
+        ++padding;
+    }
+    for (size_t i = 0; i < text.size() - padding; ++i) {
+        if (base64Value(text[i]) < 0) {
+            return std::nullopt;
+        }
+    }
+    if (text.empty()) {
+        return std::string();
+    }
+    // Decode the padded positions as zero bits ('A') and drop their bytes afterwards,
+    // so the result does not depend on how the library treats "=".
+    std::string groups(text);
+    groups.replace(groups.size() - padding, padding, padding, 'A');
+    std::string out(3 * (groups.size() / 4), '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(groups.data()),
+                                  static_cast<int>(groups.size()));
+    if (n < 0 || static_cast<size_t>(n) != out.size()) {
+        return std::nullopt;
+    }
+    out.resize(out.size() - padding);
+    return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        size_t extra = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (bytes.size() - i <= extra) {
+            return false;
+        }
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(bytes[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> EncryptStoredValue(std::string_view plainText,
+                                              const CipherInputs& inputs) {
+    std::string padded(plainText);
+    const size_t rest = padded.size() % kCipherBlockBytes;
+    if (rest != 0) {
+        padded.append(kCipherBlockBytes - rest, '\0');
+    }
+    auto cipherBytes = runCipher(padded, inputs, true);
+    if (!cipherBytes) {
+        return std::nullopt;
+    }
+    return Base64Encode(*cipherBytes);
+}
+
+std::optional<std::string> DecryptStoredValue(std::string_view encoded,
+                                              const CipherInputs& inputs) {
+    auto cipherBytes = Base64Decode(encoded);
+    if (!cipherBytes || cipherBytes->size() % kCipherBlockBytes != 0) {
+        return std::nullopt;
+    }
+    auto plain = runCipher(*cipherBytes, inputs, false);
+    if (!plain) {
+        return std::nullopt;
+    }
+    while (!plain->empty() && plain->back() == '\0') {
+        plain->pop_back();
+    }
+    if (!IsValidUtf8(*plain)) {
+        return std::nullopt;
+    }
+    return plain;
+}
+
+}  // namespace lumora::settings
