@@ -1,0 +1,156 @@
+#include "engine/sdl/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Platform.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// xorshift32: a noise source of our own, apart from the game's random numbers.
+class Noise {
+public:
+    double next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<double>(state_) / 2147483648.0 - 1.0;
+    }
+
+private:
+    uint32_t state_ = 0x9e3779b9u;
+};
+
+// Mixes into a float buffer; converted to 16 bits at the end.
+struct Buffer {
+    int rate;
+    std::vector<double> data;
+
+    Buffer(int sampleRate, double seconds)
+        : rate(sampleRate), data(static_cast<size_t>(seconds * sampleRate), 0.0) {}
+
+    size_t at(double seconds) const { return static_cast<size_t>(seconds * rate); }
+};
+
+// A short filtered-noise burst: the snap of a card on felt.
+void addFlip(Buffer& b, double start, double length, double gain, Noise& noise) {
+    double low = 0.0;
+    const size_t from = b.at(start);
+    const size_t count = b.at(length);
+    for (size_t i = 0; i < count && from + i < b.data.size(); ++i) {
+        const double t = static_cast<double>(i) / b.rate;
+        const double progress = static_cast<double>(i) / count;
+        // The filter opens then closes: a soft "fft" with a brighter middle.
+        const double cutoff = 0.08 + 0.35 * std::sin(std::numbers::pi * progress);
+        low += cutoff * (noise.next() - low);
+        const double envelope = std::min(1.0, t / 0.003) * std::exp(-progress * 4.0);
+        b.data[from + i] += gain * envelope * low;
+    }
+}
+
+void addTone(Buffer& b, double start, double length, double frequency, double gain,
+             double decay) {
+    const size_t from = b.at(start);
+    const size_t count = b.at(length);
+    for (size_t i = 0; i < count && from + i < b.data.size(); ++i) {
+        const double t = static_cast<double>(i) / b.rate;
+        const double attack = std::min(1.0, t / 0.005);
+        const double release = std::min(1.0, (length - t) / 0.02);
+        const double envelope = attack * std::max(0.0, release) * std::exp(-t * decay);
+        const double phase = kTwoPi * frequency * t;
+        // A fundamental with a quiet octave gives a bell-like, not a beep-like, tone.
+        b.data[from + i] += gain * envelope * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
+    }
+}
+
+std::vector<int16_t> finish(const Buffer& b) {
+    std::vector<int16_t> out(b.data.size());
+    double peak = 0.0;
+    for (double v : b.data) peak = std::max(peak, std::abs(v));
+    const double scale = peak > 0.0 ? 0.8 / peak : 0.0;  // normalise to leave headroom
+    for (size_t i = 0; i < out.size(); ++i) {
+        // The last 5 ms fade out so no effect ends on a click.
+        const size_t left = out.size() - i;
+        const double tail = std::min(1.0, static_cast<double>(left) / (0.005 * b.rate));
+        out[i] = static_cast<int16_t>(std::lround(b.data[i] * scale * tail * 32767.0));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<int16_t> SynthesizeEffect(std::string_view name, int sampleRate) {
+    if (sampleRate <= 0) return {};
+    Noise noise;
+    if (name == sounds::Click) {
+        Buffer b(sampleRate, 0.04);
+        addTone(b, 0.0, 0.04, 1800.0, 1.0, 120.0);
+        addFlip(b, 0.0, 0.01, 0.5, noise);
+        return finish(b);
+    }
+    if (name == sounds::CardFlip) {
+        Buffer b(sampleRate, 0.09);
+        addFlip(b, 0.0, 0.09, 1.0, noise);
+        return finish(b);
+    }
+    if (name == sounds::Shuffle) {
+        // A riffle: many flips, closer together towards the end.
+        Buffer b(sampleRate, 0.75);
+        double t = 0.0;
+        for (int i = 0; i < 16 && t < 0.68; ++i) {
+            addFlip(b, t, 0.06, 0.6 + 0.4 * std::abs(noise.next()), noise);
+            t += 0.055 - 0.002 * i;
+        }
+        return finish(b);
+    }
+    if (name == sounds::Chime) {
+        Buffer b(sampleRate, 0.8);
+        addTone(b, 0.0, 0.8, 880.0, 1.0, 5.0);
+        addTone(b, 0.0, 0.8, 1318.5, 0.5, 6.0);
+        return finish(b);
+    }
+    if (name == sounds::WinJingle) {
+        // C5 E5 G5, then a held C6 with its fifth.
+        Buffer b(sampleRate, 1.1);
+        const double notes[] = {523.25, 659.25, 783.99};
+        for (int i = 0; i < 3; ++i) addTone(b, 0.14 * i, 0.16, notes[i], 1.0, 6.0);
+        addTone(b, 0.42, 0.68, 1046.5, 1.0, 3.0);
+        addTone(b, 0.42, 0.68, 1568.0, 0.4, 3.5);
+        return finish(b);
+    }
+    return {};
+}
+
+std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples, int sampleRate) {
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<uint8_t> out(44 + dataBytes);
+    size_t at = 0;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    auto tag = [&](const char (&t)[5]) {
+        for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(t[i]);
+    };
+    const auto rate = static_cast<uint32_t>(sampleRate);
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(rate, 4);
+    put(rate * 2, 4);  // bytes per second
+    put(2, 2);         // bytes per frame
+    put(16, 2);        // bits per sample
+    tag("data");
+    put(dataBytes, 4);
+    for (int16_t s : samples) put(static_cast<uint16_t>(s), 2);
+    return out;
+}
+
+}  // namespace engine::sdl

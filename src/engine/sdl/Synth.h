@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine::sdl {
+
+// The game's sound effects, made by code: mono 16-bit samples at `sampleRate`.
+// Unknown names give no samples. Deterministic (own noise source, so playing a sound
+// never moves the game's seeded random sequence).
+std::vector<int16_t> SynthesizeEffect(std::string_view name, int sampleRate);
+
+// The samples wrapped as a mono 16-bit PCM WAV file in memory, for SDL_mixer to load.
+std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples, int sampleRate);
+
+}  // namespace engine::sdl

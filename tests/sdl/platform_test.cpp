@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "engine/Platform.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/Synth.h"
+
+namespace {
+
+TEST(RandomSource, StaysInItsHalfOpenRangeAndReplaysFromASeed) {
+    engine::GameRandomSource random;
+    engine::SetPlatform({.random = &random});
+    engine::Rng().Seed(101);
+    std::vector<int> first;
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = engine::Rng().Range(-3, 4);
+        ASSERT_GE(v, -3);
+        ASSERT_LT(v, 4);
+        first.push_back(v);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 7u) << "every value of the range turns up";
+    EXPECT_EQ(engine::Rng().Range(5, 5), 5);
+    EXPECT_EQ(engine::Rng().Range(5, 2), 5);
+
+    engine::Rng().Seed(101);
+    std::vector<int> again;
+    for (int i = 0; i < 2000; ++i) again.push_back(engine::Rng().Range(-3, 4));
+    EXPECT_EQ(first, again);
+    // The installed source is the game's own: both draw from one sequence.
+    engine::Rng().Seed(7);
+    const int viaPlatform = engine::Rng().Range(0, 1000000);
+    lumora::Random::Seed(7);
+    EXPECT_EQ(lumora::Random::Range(0, 1000000), viaPlatform);
+    engine::ResetPlatform();
+}
+
+TEST(Locale, TwoLetterLanguageFromLocaleNames) {
+    struct Case {
+        const char* locale;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"tr_TR.UTF-8", "tr"}, {"de-DE", "de"}, {"FR", "fr"}, {"es", "es"}, {"en_US@euro", "en"},
+        {"C", ""},  {"C.UTF-8", ""}, {"POSIX", ""}, {"", ""}, {"fil_PH", ""}, {"1x", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::LanguageFromLocale(c.locale), c.language) << c.locale;
+    }
+}
+
+TEST(Locale, EnvironmentPrecedenceIsLcAllThenLcMessagesThenLang) {
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::string> saved;
+    for (const char* n : names) saved.push_back(std::getenv(n) ? std::getenv(n) : "\x01");
+    setenv("LANG", "de_DE.UTF-8", 1);
+    setenv("LC_MESSAGES", "fr_FR", 1);
+    setenv("LC_ALL", "tr_TR", 1);
+    EXPECT_EQ(engine::sdl::LanguageFromEnvironment(), "tr");
+    unsetenv("LC_ALL");
+    EXPECT_EQ(engine::sdl::LanguageFromEnvironment(), "fr");
+    setenv("LC_MESSAGES", "", 1);  // set but empty counts as unset
+    EXPECT_EQ(engine::sdl::LanguageFromEnvironment(), "de");
+    unsetenv("LANG");
+    unsetenv("LC_MESSAGES");
+    EXPECT_EQ(engine::sdl::LanguageFromEnvironment(), "");
+    for (size_t i = 0; i < 3; ++i) {
+        if (saved[i] != "\x01") setenv(names[i], saved[i].c_str(), 1);
+    }
+}
+
+TEST(WebUrl, OnlyHttpAndHttpsWithAHostPass) {
+    for (const char* good : {"http://example.com", "https://a.b/c?d=e#f", "HTTPS://X.Y", "http://127.0.0.1:8080/"}) {
+        EXPECT_TRUE(engine::IsWebUrl(good)) << good;
+    }
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "ftp://a.b", "http://",
+                            "https:///path", "http:/a.b", "market://details?id=x", "http://a b",
+                            "https://a.b/\ncmd", "-http://a.b", ""}) {
+        EXPECT_FALSE(engine::IsWebUrl(bad)) << bad;
+    }
+    engine::sdl::SdlPlatform platform;
+    EXPECT_FALSE(platform.OpenURL("file:///etc/passwd"));
+}
+
+TEST(Reachability, NeedsAnUpDefaultRouteOffLoopback) {
+    const std::string v4Header =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const std::string v4Default = v4Header +
+        "eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+        "eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
+    const std::string v4LocalOnly = v4Header + "eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
+    const std::string v4DefaultDown = v4Header + "eth0\t00000000\t0102A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n";
+    const std::string zeros(32, '0');
+    const std::string v6Default = zeros + " 00 " + zeros + " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003     eth0\n";
+    const std::string v6Unreachable = zeros + " 00 " + zeros + " 00 " + zeros + " ffffffff 00000001 00000000 00200200       lo\n";
+
+    EXPECT_TRUE(engine::sdl::HasDefaultRoute(v4Default, ""));
+    EXPECT_FALSE(engine::sdl::HasDefaultRoute(v4LocalOnly, ""));
+    EXPECT_FALSE(engine::sdl::HasDefaultRoute(v4DefaultDown, ""));
+    EXPECT_TRUE(engine::sdl::HasDefaultRoute(v4LocalOnly, v6Default));
+    EXPECT_FALSE(engine::sdl::HasDefaultRoute(v4LocalOnly, v6Unreachable));
+    EXPECT_FALSE(engine::sdl::HasDefaultRoute("", ""));
+}
+
+TEST(InertPlatform, AnswersSafelyBeforeABackendIsInstalled) {
+    engine::ResetPlatform();
+    EXPECT_EQ(engine::Device().Language(), "en");
+    EXPECT_FALSE(engine::Device().OpenURL("https://example.com"));
+    EXPECT_FALSE(engine::Net().InternetReachable());
+    bool failed = false;
+    engine::Net().HttpGet("https://example.com", [&](const engine::HttpResult& r) { failed = !r.ok; });
+    EXPECT_FALSE(failed) << "not before the pump";
+    EXPECT_EQ(engine::Net().Pump(), 1);
+    EXPECT_TRUE(failed);
+    engine::Sound().SetMasterVolume(3.0f);
+    EXPECT_EQ(engine::Sound().MasterVolume(), 1.0f);
+    engine::Sound().Play(engine::sounds::Click);
+}
+
+TEST(SdlPlatform, FrameRateDefaultsAndLimits) {
+    engine::sdl::SdlPlatform platform;
+    EXPECT_EQ(platform.TargetFrameRate(), 60);
+    platform.SetTargetFrameRate(30);
+    EXPECT_EQ(platform.TargetFrameRate(), 30);
+    platform.SetTargetFrameRate(-1);
+    EXPECT_EQ(platform.TargetFrameRate(), 60);
+    platform.SetTargetFrameRate(100000);
+    EXPECT_EQ(platform.TargetFrameRate(), 240);
+    EXPECT_FALSE(platform.OperatingSystem().empty());
+    EXPECT_EQ(platform.Language().size(), 2u);
+}
+
+TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
+    for (auto name : {engine::sounds::CardFlip, engine::sounds::Click, engine::sounds::Shuffle,
+                      engine::sounds::Chime, engine::sounds::WinJingle}) {
+        SCOPED_TRACE(std::string(name));
+        const auto samples = engine::sdl::SynthesizeEffect(name, 44100);
+        ASSERT_GT(samples.size(), 441u);       // longer than 10 ms
+        ASSERT_LT(samples.size(), 44100u * 2); // shorter than 2 s
+        int peak = 0;
+        for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 16000);
+        EXPECT_LT(peak, 32000) << "headroom left, nothing clipped";
+        EXPECT_LT(std::abs(samples.back()), 200) << "ends without a click";
+        EXPECT_EQ(engine::sdl::SynthesizeEffect(name, 44100), samples) << "deterministic";
+    }
+    EXPECT_TRUE(engine::sdl::SynthesizeEffect("nope", 44100).empty());
+    const auto wav = engine::sdl::WavFile({1, -1}, 22050);
+    ASSERT_EQ(wav.size(), 48u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(wav[44], 1);
+    EXPECT_EQ(wav[46], 0xff);
+}
+
+}  // namespace
