@@ -95,7 +95,8 @@ int GameAI::getPunishmentPoint(int playerID) {
 }
 
 void GameAI::resetForTests() {
-    // Nothing static of the bots' yet; every field added to GameAI is restored here.
+    // Every field added to GameAI is restored here.
+    resetBotState();
 }
 
 }  // namespace lumora

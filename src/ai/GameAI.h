@@ -1,7 +1,29 @@
 #pragma once
+#include <vector>
+
+#include "ai/BotAnalysis.h"
 #include "core/Card.h"
+#include "core/MiddleCardSet.h"
 
 namespace lumora {
+
+// What one bot turn did (GameAI.lastTurn).
+struct BotTurnReport {
+    int player = -1;
+    bool holdApplied = false;
+    bool drew = false;
+    bool tookDiscard = false;
+    int drawnCard = kEmpty;
+    bool deckEmpty = false;  // the hand ended at the draw
+    bool openedSeries = false;
+    bool openedPairs = false;
+    int meldsLaid = 0;
+    int cardsAdded = 0;
+    int discard = kEmpty;
+    bool penalised = false;
+    bool finished = false;
+    float turnDelay = 0.0f;
+};
 
 // What the computer players know about cards. Static state only.
 class GameAI {
@@ -37,8 +59,58 @@ public:
     // Penalty of the cards left in a hand: 25 per joker, gtv for the rest.
     static int getPunishmentPoint(int playerID);
 
+    // ---- Hand analysis ----
+
+    // The colour groups and runs of three or more that an opening would lay, colour
+    // groups first, and their set types (1 colour group, 0 run), parallel.
+    static inline MeldList _pairs;
+    static inline std::vector<int> _pairs_type;
+    // The three rack rows computed by the arrangement mode (BotAI for player 0).
+    static inline CardList _upperRow;
+    static inline CardList _middleRow;
+    static inline CardList _bottomRow;
+    // The card chosen for the current or last bot discard; kept across turns and hands.
+    static inline int TILE_WILL_THROW = -1;
+
+    // Copies of the colour groups and then the runs that have more than two entries;
+    // replaces _pairs_type to match. The caller stores the result into _pairs.
+    static MeldList setPairs(const MeldList& color_pairs, const MeldList& valid_pairs);
+    // Opening points of _pairs (a joker counts as the card it stands for).
+    static int calculateSeriPlayerPoint();
+    // Discard choice among candidates: the most valuable once the player has opened,
+    // the least valuable before; the earliest on a tie. OK_tiles must not be empty.
+    static int findThrowTile(const CardList& OK_tiles, int playerID);
+    // Diagnostics: one log line per meld / the codes of one list, tab separated.
+    static void DebugList(const MeldList& list);
+    static void PrintList(const CardList& list);
+
+    // ---- The turn ----
+
+    // The whole turn of computer player 1..3: draw, jokers, opening, adding, discard,
+    // all applied to the rule state at once; the table is told through TableView.
+    // For player 0 it only arranges the given cards into _upperRow/_middleRow/_bottomRow.
+    static void BotAI(const CardList& _cardList, int playerID, int cardOnCorner);
+
+    // Lays a meld on the table: appends it to GameCore.middleCardSetList and asks the
+    // view for its table cards. Returns the meld index. Used by bots and the human.
+    static int cardSetsToMiddle(const MiddleCardSet& ms, int playerID, float delayTime);
+
+    // Bots may take the top discard when it helps them (off by default: they draw from
+    // the closed deck, as the game has always played).
+    static inline bool takeDiscardEnabled = false;
+
+    // What the last BotAI turn did, for self-play statistics and tests.
+    using TurnReport = BotTurnReport;
+    static inline TurnReport lastTurn{};
+    // The working lists of the last BotAI call (turn or arrangement).
+    static const BotAnalysis& lastAnalysis();
+
     // Restores the load values of the static fields.
     static void resetForTests();
+
+private:
+    // Restores the bot fields above (called by resetForTests).
+    static void resetBotState();
 };
 
 }  // namespace lumora

@@ -32,6 +32,8 @@ void GameCore::StartNewHand() {
     middlePerOrder = -1;
     middlePairOrder = -1;
     middleCardSetList.clear();
+    droppedCards.clear();
+    handEnd = HandEnd{};
 
     if (numOfPlayedGame == finishNum) view.PreloadRewardedVideo();
 
@@ -114,6 +116,13 @@ void GameCore::resetForTests() {
     splashScreen = true;
     isGameServicesLoaded = false;
     tempMinTotalOpen = 51;
+    droppedCards.clear();
+    handEnd = HandEnd{};
+}
+
+void GameCore::recordHandEnd(int finisher, int cardNum) {
+    if (handEnd.ended) return;
+    handEnd = HandEnd{true, finisher, cardNum};
 }
 
 }  // namespace lumora

@@ -7,6 +7,13 @@
 
 namespace lumora {
 
+// How a hand ended (GameCore.handEnd).
+struct HandEndRecord {
+    bool ended = false;
+    int finisher = -1;  // player index, or -1 when nobody finished
+    int cardNum = -1;   // the finishing discard, or -1
+};
+
 // Match and hand state: counters, opening minimums, per-player flags, table melds,
 // per-hand points, the human's turn permissions and the animation speeds.
 class GameCore {
@@ -54,6 +61,17 @@ public:
     // controller writes it whenever GameManager.tempMinTotalOpen changes; every hand
     // start copies it into minTotalOpen, so the rules never need the scene for it.
     static inline int tempMinTotalOpen = 51;
+
+    // The discard pile on the rule side: codes, oldest first, the last entry is the top
+    // discard. The scene's GameManager.droppedCardList mirrors it with card records and
+    // pictures; every discard (human or bot) appends here. Emptied at every hand start.
+    static inline std::vector<int> droppedCards;
+    // How the current hand ended, recorded by the rules the moment it ends (a finishing
+    // discard, or the closed deck found empty); the scene's hand-end routine then runs.
+    using HandEnd = HandEndRecord;
+    static inline HandEnd handEnd{};
+    // Records the end of the hand (first record wins; later calls are ignored).
+    static void recordHandEnd(int finisher, int cardNum);
 
     // New match: clears totals and point tables, draws a random seat, starts hand 1.
     static void StartNewGame();

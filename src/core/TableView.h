@@ -80,6 +80,64 @@ public:
     // already holds the joker when this is called; the human's rack adds it when the
     // flight lands (givePlayerJoker).
     virtual void CreateTweenForJokerAI(int playerID) { (void)playerID; }
+
+    // ---- Computer players' turns ----
+    // The rules have already changed the state when these are called (the meld is in
+    // GameCore.middleCardSetList, the discard in GameCore.droppedCards, the hand end in
+    // GameCore.handEnd); the view only shows it.
+
+    // The meld just appended at meldIndex gets its table cards ("Element_" + meld + "_" +
+    // position), starting at playerID's seat and appearing after delayTime (-1: the
+    // caller shows them itself). GameAI::cardSetsToMiddle does the append.
+    virtual void CardSetsToMiddle(int meldIndex, int playerID, float delayTime) {
+        (void)meldIndex;
+        (void)playerID;
+        (void)delayTime;
+    }
+    // The lay-down sound of one meld, after wait + delayMultiplier * delayIndex * 0.313 s.
+    virtual void PlayBotOpenSound(float wait, int playerID, int delayIndex, int delayMultiplier) {
+        (void)wait;
+        (void)playerID;
+        (void)delayIndex;
+        (void)delayMultiplier;
+    }
+    // Lays out every table card, moving new ones into place after their delays.
+    virtual void UpdateMiddleCardPosition() {}
+    // Shows an already translated text on the warning line for 2 s.
+    virtual void SetWarning(const std::string& warningText) { (void)warningText; }
+    // Text for a Turkish message key in the current language; the key itself by default.
+    virtual std::string GetLocalizedText(const std::string& key) const { return key; }
+    // Text of a bot's name label (players 1..3) and its replacement.
+    virtual std::string GetBotNameLabel(int playerID) const {
+        return "AI_" + std::to_string(playerID);
+    }
+    virtual void SetBotNameLabel(int playerID, const std::string& text) {
+        (void)playerID;
+        (void)text;
+    }
+    // The draw sound (GameManager.flipCard_3) and the flight from the deck to the bot.
+    virtual void PlayDrawSound() {}
+    virtual void CreateTweenForAIBotsPull(int playerId) { (void)playerId; }
+    // Refreshes the deck counter and the bots' card counters.
+    virtual void UpdateTotalDeckCardsOnStartOfGame() {}
+    // The discard of card (a code, already the top of GameCore.droppedCards): its picture
+    // on the pile, hidden at the bot's seat; with nextMove it flies to the pile after
+    // delayTime and the next turn starts when it lands, otherwise it stays hidden.
+    virtual void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) {
+        (void)playerId;
+        (void)card;
+        (void)delayTime;
+        (void)nextMove;
+    }
+    // A bot took the top discard (already removed from GameCore.droppedCards).
+    virtual void TweenFromCorner(int playerID) { (void)playerID; }
+    // The hand has ended (GameCore.handEnd is set): start the hand-end routine after
+    // delayTime. playerId/cardNum are the finisher and its last card, or -1, -1.
+    virtual void OnFinishAction(int playerId, int cardNum, float delayTime) {
+        (void)playerId;
+        (void)cardNum;
+        (void)delayTime;
+    }
 };
 
 }  // namespace lumora

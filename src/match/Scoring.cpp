@@ -1,0 +1,90 @@
+#include "match/Scoring.h"
+
+#include <algorithm>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+
+namespace lumora::scoring {
+
+int handMultiplier(int cardNum, bool finisherOpenedWithPairs, bool openedInFinishingTurn) {
+    if (cardNum == kEmpty) return 1;
+    int m = 1;
+    if (cardNum == kJoker) m *= 2;
+    if (finisherOpenedWithPairs) m *= 2;
+    if (openedInFinishingTurn) m *= 2;
+    return m;
+}
+
+HandScore scoreHand(int finisher, int cardNum, bool openedInFinishingTurn,
+                    const std::array<PlayerHand, kPlayerCount>& players) {
+    HandScore score;
+    const bool hasFinisher = finisher >= 0 && finisher < kPlayerCount && cardNum != kEmpty;
+    score.multiplier =
+        hasFinisher ? handMultiplier(cardNum, players[finisher].openedWithPairs, openedInFinishingTurn)
+                    : 1;
+    const int m = score.multiplier;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        if (hasFinisher && p == finisher) {
+            score.negative[p] = kFinisherBonus * m;
+        } else if (players[p].opened) {
+            const int pay = m * players[p].cardsLeftPoints;
+            score.positive[p] = players[p].openedWithPairs ? 2 * pay : pay;
+        } else {
+            score.positive[p] = kUnopenedPenalty * m;
+        }
+    }
+    return score;
+}
+
+int scoreCurrentHand(int finisher, int cardNum) {
+    std::array<PlayerHand, kPlayerCount> players;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        players[p].opened = GameCore::playerData_didOpenned[p];
+        players[p].openedWithPairs = GameCore::playerData_isPair[p];
+        players[p].cardsLeftPoints = GameAI::getPunishmentPoint(p);
+    }
+    const HandScore score =
+        scoreHand(finisher, cardNum, GameCore::IS_OPENNED_AND_FINISHED, players);
+    const int h = GameCore::numOfPlayedGame;
+    if (h < 1 || h > GameCore::MAX_HAND_NUMBER) return score.multiplier;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        // In-hand penalties (51 for an addable discard) are already in the row.
+        GameCore::playerPointDatas_positive[h][p] += score.positive[p];
+        if (score.negative[p] != 0) {
+            GameCore::playerPointDatas_negative[h][p] = score.negative[p];
+            GameCore::playersTotalPoints[p] += score.negative[p];
+        }
+        GameCore::playersTotalPoints[p] += GameCore::playerPointDatas_positive[h][p];
+    }
+    return score.multiplier;
+}
+
+HandResult handResult(int finisher) {
+    if (finisher < 0) return HandResult::Draw;
+    return finisher == kHumanPlayer ? HandResult::Win : HandResult::Lose;
+}
+
+bool humanWinsMatch(const std::array<int, kPlayerCount>& totals) {
+    return totals[kHumanPlayer] <= *std::min_element(totals.begin(), totals.end());
+}
+
+int player1Earned(int finishNum, int humanTotal, bool humanWon) {
+    int e = (finishNum * 200 - humanTotal) / 5;  // truncates towards zero
+    if (e < 0) e = 0;
+    if (humanWon) e *= 3;
+    return e + finishNum * 5;
+}
+
+bool totalsAddUp(int handsScored) {
+    for (int p = 0; p < kPlayerCount; ++p) {
+        int sum = 0;
+        for (int h = 1; h <= handsScored && h <= GameCore::MAX_HAND_NUMBER; ++h) {
+            sum += GameCore::playerPointDatas_positive[h][p] + GameCore::playerPointDatas_negative[h][p];
+        }
+        if (sum != GameCore::playersTotalPoints[p]) return false;
+    }
+    return true;
+}
+
+}  // namespace lumora::scoring

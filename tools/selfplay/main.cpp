@@ -1,0 +1,61 @@
+// lumora-selfplay: whole matches with no scene, checked after every turn.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+
+#include "ai/SelfPlay.h"
+#include "core/Log.h"
+
+int main(int argc, char** argv) {
+    lumora::selfplay::Options options;
+    bool verbose = false;
+
+    CLI::App app{
+        "Plays whole Lumora matches without a table: seats 1..3 are the computer players,\n"
+        "seat 0 a stand-in for the human. The stand-in draws from the closed deck, arranges\n"
+        "its rack with the computer players' arrangement, lays the series that meld detection\n"
+        "finds when the opening rules allow (else the pairs of its sorted hand when they\n"
+        "reach the pair minimum), adds every non-joker card that fits a table meld once it\n"
+        "has opened, and discards by findThrowTile among the cards that fit nowhere.\n"
+        "After every turn it checks that every card is in exactly two places, that the\n"
+        "table melds are valid, that no hand holds more than 15 cards and that the scores\n"
+        "add up; the first violation stops the run (exit code 1) with the seed to replay."};
+    app.add_option("--seed", options.seed, "Seed of the first match (match m uses seed + m)");
+    app.add_option("--matches", options.matches, "Matches to play")->check(CLI::PositiveNumber);
+    app.add_option("--length", options.length, "Hands per match")->check(CLI::IsMember({1, 3, 5, 7}));
+    app.add_option("--minimum", options.minimum, "Opening minimum")
+        ->check(CLI::IsMember({51, 71, 81, 101}));
+    app.add_flag("--doubling", options.doubling, "Doubling mode: every first opening raises the bar");
+    app.add_flag("--take-discard", options.takeDiscard,
+                 "Let the computer players take the top discard when it helps them");
+    app.add_flag("--verbose", verbose, "Keep the computer players' diagnostic log lines");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!verbose) lumora::log::setMinimumLevel(lumora::log::Level::Error);
+
+    lumora::selfplay::Driver driver(options);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = driver.run();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const auto& s = driver.stats();
+    std::printf("matches played:        %d\n", s.matches);
+    std::printf("hands played:          %d\n", s.hands);
+    std::printf("hands with a finisher: %d (seats: %d %d %d %d)\n", s.handsFinished, s.finishes[0],
+                s.finishes[1], s.finishes[2], s.finishes[3]);
+    std::printf("hands, deck ran out:   %d\n", s.handsDeckEmpty);
+    std::printf("openings by series:    %d\n", s.openingsSeries);
+    std::printf("openings by pairs:     %d\n", s.openingsPairs);
+    std::printf("51-point penalties:    %d\n", s.penalties51);
+    if (options.takeDiscard) std::printf("top discards taken:    %d\n", s.discardsTaken);
+    std::printf("human match wins:      %d\n", s.humanMatchWins);
+    std::printf("average turns/hand:    %.1f\n", s.hands ? static_cast<double>(s.turns) / s.hands : 0.0);
+    std::printf("wall time:             %.3f s\n", seconds);
+    std::printf("hands per second:      %.0f\n", seconds > 0 ? s.hands / seconds : 0.0);
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", driver.failure().c_str());
+        return 1;
+    }
+    return 0;
+}
