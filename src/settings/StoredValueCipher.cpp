@@ -19,8 +19,8 @@ bool deriveKey(const CipherInputs& inputs, Key& key) {
     const auto* salt = reinterpret_cast<const unsigned char*>(inputs.saltKey.data());
     return PKCS5_PBKDF2_HMAC(inputs.passwordHash.data(),
                              static_cast<int>(inputs.passwordHash.size()), salt,
-                             static_cast<int>(inputs.saltKey.size()), kCipherIterations,
-                             EVP_sha1(), kCipherKeyBytes, key.data()) == 1;
+                             static_cast<int>(inputs.saltKey.size()), kCipherIterations, EVP_sha1(),
+                             kCipherKeyBytes, key.data()) == 1;
 }
 
 struct CtxDeleter {
@@ -48,8 +48,8 @@ std::optional<std::string> runCipher(std::string_view input, const CipherInputs&
         return std::nullopt;
     }
     const auto* iv = reinterpret_cast<const unsigned char*>(inputs.viKey.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv,
-                          encrypt ? 1 : 0) != 1 ||
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv, encrypt ? 1 : 0) !=
+            1 ||
         EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
         return std::nullopt;
     }

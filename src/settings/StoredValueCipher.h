@@ -24,8 +24,7 @@ std::optional<std::string> EncryptStoredValue(std::string_view plainText,
 // The plain text with trailing NULs removed, or nothing when `encoded` is not
 // strict Base64, its bytes are not whole cipher blocks, or the deciphered bytes
 // are not valid UTF-8. Never reads outside its input.
-std::optional<std::string> DecryptStoredValue(std::string_view encoded,
-                                              const CipherInputs& inputs);
+std::optional<std::string> DecryptStoredValue(std::string_view encoded, const CipherInputs& inputs);
 
 // Standard Base64 helpers used by the cipher (exposed for tests).
 std::string Base64Encode(std::string_view bytes);

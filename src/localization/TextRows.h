@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+
+// The game's texts in its five languages. The game's own messages are written in
+// Turkish in the code and that wording is their key; the fixed interface labels
+// use the keys "textList_0" .. "textList_22".
+namespace lumora {
+
+struct TextRow {
+    const char* key;
+    const char* tr;
+    const char* en;
+    const char* de;
+    const char* es;
+    const char* fr;
+};
+
+inline constexpr std::size_t kMessageKeyCount = 28;
+inline constexpr std::size_t kLabelKeyCount = 23;
+inline constexpr std::size_t kTextKeyCount = kMessageKeyCount + kLabelKeyCount;
+
+// Message keys first, then the labels in order, as the tables are filled.
+extern const TextRow kTextRows[kTextKeyCount];
+
+}  // namespace lumora
