@@ -1,0 +1,122 @@
+#pragma once
+// The interface components: Image, Text, Button, Slider, InputField.
+#include <functional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+// A picture filling the object's rectangle, tinted by `color` (alpha included).
+// Without a sprite it draws a plain rectangle of the colour.
+class Image : public Component {
+public:
+    SpritePtr sprite;
+    Color color = Color::White();
+    bool raycastTarget = true;  // receives the pointer
+
+    // Rectangle size = sprite size in pixels (nothing without a sprite).
+    void SetNativeSize();
+    void SetAlpha(float a) { color.a = a; }
+    bool ReceivesPointer() const override { return raycastTarget; }
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                       LowerLeft, LowerCenter, LowerRight };
+enum class FontStyle { Normal, Bold };
+
+// UTF-8 text laid out in the object's rectangle. "\n" breaks a line; with
+// `wrap` long lines also break at the rectangle's width.
+class Text : public Component {
+public:
+    std::string text;
+    Color color = Color::Black();
+    int fontSize = 32;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    FontStyle style = FontStyle::Normal;
+    bool wrap = true;
+    bool raycastTarget = false;
+
+    void SetAlpha(float a) { color.a = a; }
+    bool ReceivesPointer() const override { return raycastTarget; }
+};
+
+// Calls `onClick` when clicked while interactable. Needs something that
+// receives the pointer on its object (normally an Image).
+class Button : public Component, public IPointerClickHandler {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+
+    void OnPointerClick(PointerEventData& e) override;
+};
+
+// Horizontal slider: pressing or dragging on its rectangle sets the value from
+// the pointer's x. Optional visuals: `fill` gets width value * slider width,
+// left-aligned; `handle` is placed at the value's x.
+class Slider : public Component, public IPointerDownHandler, public IDragHandler {
+public:
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    std::function<void(float)> onValueChanged;
+    Handle<GameObject> fill;
+    Handle<GameObject> handle;
+
+    float value() const { return value_; }
+    float normalizedValue() const;
+    void SetValue(float v);               // clamps, notifies when it changed
+    void SetValueWithoutNotify(float v);  // clamps, no callback
+
+    void Awake() override { UpdateVisuals(); }
+    void OnPointerDown(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void RemapReferences(const CloneMap& map) override;
+    void UpdateVisuals();
+
+private:
+    void setFromPointer(Vec2 canvasPoint);
+    float clampValue(float v) const;
+    float value_ = 0.0f;
+};
+
+// Single-line text entry. Clicking it selects it; while selected it takes text
+// input (UTF-8; line breaks dropped), Backspace/Delete and caret keys, and
+// Enter confirms (`onEndEdit`) and deselects; losing the selection also ends
+// the edit. `textComponent`, when set, shows
+// the text (or `placeholder` when empty).
+class InputField : public Component,
+                   public IPointerClickHandler,
+                   public ITextInputHandler,
+                   public IDeselectHandler {
+public:
+    Handle<Text> textComponent;
+    std::string placeholder;
+    int characterLimit = 0;  // in code points; 0 = none
+    bool interactable = true;
+    std::function<void(const std::string&)> onValueChanged;
+    std::function<void(const std::string&)> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string utf8);  // caret to the end, notifies
+    int caretPosition() const { return caret_; }  // in code points
+    void SetCaretPosition(int codePoint);
+    bool isFocused() const;
+
+    void OnPointerClick(PointerEventData& e) override;
+    void OnTextInput(std::string_view utf8) override;
+    void OnEditKey(EditKey key) override;
+    void OnDeselect() override;  // ends the edit like Enter
+    void RemapReferences(const CloneMap& map) override;
+    void Start() override { refresh(); }
+
+private:
+    void refresh();
+    std::string text_;
+    int caret_ = 0;
+};
+
+}  // namespace engine

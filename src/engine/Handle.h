@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+// Weak references to scene objects and components.
+//
+// Every live object and component sits in a slot of one process-wide table.
+// A handle keeps the slot index and the slot's generation; destroying the
+// thing bumps the generation, so every handle to it reads as dead from then on
+// while the slot is reused for something new. Handles own nothing and never
+// keep a destroyed object alive.
+struct SlotId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live slot
+    constexpr bool operator==(const SlotId&) const = default;
+    constexpr bool IsNull() const { return generation == 0; }
+};
+
+namespace slots {
+SlotId Acquire(void* thing);
+void Release(SlotId id);
+void* Resolve(SlotId id);  // nullptr once released
+}  // namespace slots
+
+template <typename T>
+class Handle {
+public:
+    constexpr Handle() = default;
+    Handle(T* thing);  // NOLINT: implicit on purpose, pointers convert to handles
+
+    // Slots hold GameObject* or Component* (as void*); cast back through the base.
+    T* Get() const {
+        void* p = slots::Resolve(id_);
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, GameObject>) {
+            return static_cast<T*>(p);
+        } else {
+            return p ? static_cast<T*>(static_cast<Component*>(p)) : nullptr;
+        }
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsAlive() const { return Get() != nullptr; }
+    SlotId Id() const { return id_; }
+    void Reset() { id_ = {}; }
+
+    bool operator==(const Handle& o) const { return id_ == o.id_; }
+
+private:
+    SlotId id_{};
+};
+
+template <typename T>
+Handle<T>::Handle(T* thing) : id_(thing ? thing->SlotOf() : SlotId{}) {}
+
+}  // namespace engine

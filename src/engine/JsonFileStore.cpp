@@ -1,0 +1,182 @@
+#include "engine/JsonFileStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string errnoText() { return std::strerror(errno); }
+}  // namespace
+
+JsonFileStore::JsonFileStore(fs::path file) : path_(std::move(file)) { load(); }
+
+fs::path JsonFileStore::PathIn(const fs::path& dataDir) { return dataDir / kFileName; }
+
+void JsonFileStore::load() {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return;  // first start
+
+    std::string text;
+    bool readOk = false;
+    {
+        std::ifstream in(path_, std::ios::binary);
+        if (in) {
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+            readOk = !in.bad();
+        }
+    }
+    json doc = readOk ? json::parse(text, nullptr, /*allow_exceptions=*/false) : json();
+    if (!readOk || doc.is_discarded() || !doc.is_object()) {
+        fs::path aside = path_;
+        aside += ".broken-" + timestamp();
+        for (int n = 1; fs::exists(aside, ec); ++n) {
+            aside = path_;
+            aside += ".broken-" + timestamp() + "-" + std::to_string(n);
+        }
+        fs::rename(path_, aside, ec);
+        if (ec) {
+            lumora::log::warning("settings file " + path_.string() +
+                                 " is unreadable and could not be moved aside (" + ec.message() +
+                                 "); starting with defaults");
+        } else {
+            brokenCopy_ = aside;
+            lumora::log::warning("settings file " + path_.string() + " is unreadable; kept as " +
+                                 aside.string() + ", starting with defaults");
+        }
+        return;
+    }
+
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const json& v = it.value();
+        if (v.is_number_integer()) {
+            // Unsigned values above INT64_MAX are stored by nlohmann as unsigned.
+            bool fits = v.is_number_unsigned()
+                            ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                            : (v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                               v.get<int64_t>() <= std::numeric_limits<int>::max());
+            if (fits) {
+                values_[it.key()] = static_cast<int>(v.get<int64_t>());
+                continue;
+            }
+        } else if (v.is_number_float()) {
+            double d = v.get<double>();
+            if (std::isfinite(static_cast<float>(d))) {
+                values_[it.key()] = static_cast<float>(d);
+                continue;
+            }
+        } else if (v.is_string()) {
+            values_[it.key()] = v.get<std::string>();
+            continue;
+        }
+        lumora::log::warning("settings file: value of \"" + it.key() + "\" is not an int, float or string; ignored");
+    }
+}
+
+void JsonFileStore::changed() { lastWriteOk_ = save(); }
+
+bool JsonFileStore::save() {
+    std::string data;
+    try {
+        json doc = json::object();
+        for (const auto& [key, value] : values_) {
+            if (const int* i = std::get_if<int>(&value)) {
+                doc[key] = *i;
+            } else if (const float* f = std::get_if<float>(&value)) {
+                if (!std::isfinite(*f)) {
+                    lumora::log::warning("settings: \"" + key + "\" is not a finite number; not written");
+                    continue;
+                }
+                doc[key] = static_cast<double>(*f);
+            } else {
+                doc[key] = std::get<std::string>(value);
+            }
+        }
+        // Invalid UTF-8 in a string is replaced rather than failing the write.
+        data = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    } catch (const std::exception& e) {
+        lumora::log::error(std::string("settings: could not encode the file: ") + e.what());
+        return false;
+    }
+
+    std::error_code ec;
+    fs::path dir = path_.parent_path();
+    if (dir.empty()) dir = ".";
+    fs::create_directories(dir, ec);
+
+    fs::path tmp = path_;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        lumora::log::error("settings: cannot write " + tmp.string() + ": " + errnoText());
+        return false;
+    }
+    bool ok = writeAll(fd, data);
+    if (ok && ::fsync(fd) != 0) ok = false;
+    std::string why = ok ? "" : errnoText();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errnoText();
+    }
+    if (!ok) {
+        lumora::log::error("settings: cannot write " + tmp.string() + ": " + why);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename is the moment the new file replaces the old one, whole.
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        lumora::log::error("settings: cannot replace " + path_.string() + ": " + errnoText());
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        if (::fsync(dfd) != 0) {
+            lumora::log::warning("settings: cannot sync folder " + dir.string() + ": " + errnoText());
+        }
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Sprites are pictures made by code at start-up: straight-alpha RGBA8 pixels,
+// rows top to bottom. The registry owns them; images point at them.
+// A backend uploads a sprite when first drawn and again whenever `version()`
+// has changed since its upload; `id()` is unique for the whole run (never
+// reused), so it is a safe texture-cache key.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Sprite {
+public:
+    Sprite(std::string name, int width, int height, std::vector<uint8_t> rgba);
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    uint64_t id() const { return id_; }
+    uint64_t version() const { return version_; }
+    // width * height * 4 bytes, R G B A, top row first.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+    // Replaces the picture (the size may change) and bumps the version.
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    // Edit in place, then call MarkChanged().
+    std::vector<uint8_t>& MutablePixels() { return pixels_; }
+    void MarkChanged() { ++version_; }
+
+private:
+    std::string name_;
+    int width_;
+    int height_;
+    uint64_t id_;
+    uint64_t version_ = 1;
+    std::vector<uint8_t> pixels_;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+class SpriteRegistry {
+public:
+    // Adds or replaces (same name: the existing sprite gets the new pixels, so
+    // images already showing it update). A pixel buffer of the wrong length is
+    // resized (padding transparent) and a warning logged.
+    SpritePtr Add(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    // A solid colour (r,g,b,a 0..255).
+    SpritePtr AddSolid(std::string name, int width, int height, uint8_t r, uint8_t g, uint8_t b,
+                       uint8_t a = 255);
+    SpritePtr Find(std::string_view name) const;
+    bool Remove(std::string_view name);
+    void Clear();
+    size_t size() const { return sprites_.size(); }
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (const auto& [name, s] : sprites_) f(*s);
+    }
+
+private:
+    std::unordered_map<std::string, SpritePtr> sprites_;
+};
+
+// The registry of the current engine.
+SpriteRegistry& Sprites();
+
+}  // namespace engine

@@ -1,0 +1,653 @@
+#include "engine/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/Log.h"
+#include "engine/Components.h"
+#include "engine/EngineState.h"
+#include "engine/TweenImpl.h"
+
+namespace engine {
+
+float EaseValue(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2.0f - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::OutBack: {
+            constexpr float s = 1.70158f;
+            float u = t - 1.0f;
+            return u * u * ((s + 1.0f) * u + s) + 1.0f;
+        }
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: {
+            float u = 1.0f - t;
+            return 1.0f - u * u * u;
+        }
+        case Ease::InOutSine: return 0.5f - 0.5f * std::cos(t * 3.14159265358979f);
+    }
+    return t;
+}
+
+// --- timeline ----------------------------------------------------------------
+
+double TweenImpl::span() const {
+    if (loops < 0) return std::numeric_limits<double>::infinity();
+    return delay + duration * loops;
+}
+
+double TweenImpl::playTimeFor(int c, double local) const {
+    return (loopType == LoopType::Yoyo && (c % 2) == 1) ? duration - local : local;
+}
+
+void TweenImpl::GoTo(double t) {
+    if (killed) return;
+    if (t < raw) {
+        renderBackward(t);
+        return;
+    }
+    raw = t;
+    if (completed) return;
+    if (t < delay) return;
+    if (!started) {
+        started = true;
+        Startup();
+        if (onStart) onStart();
+        if (killed) return;
+    }
+    double tt = t - delay;
+    if (duration <= 0.0) {
+        // Nothing to animate: straight to the end.
+        Render(playTimeFor(loops < 0 ? 0 : loops - 1, 0.0));
+        completed = true;
+        if (onUpdate) onUpdate();
+        if (onStepComplete) onStepComplete();
+        if (onComplete) onComplete();
+        return;
+    }
+    for (;;) {
+        double cycleStart = cycle * duration;
+        if (tt < cycleStart + duration) {
+            Render(playTimeFor(cycle, tt - cycleStart));
+            if (onUpdate) onUpdate();
+            return;
+        }
+        // This loop ends inside the step; what is left goes to the next one.
+        Render(playTimeFor(cycle, duration));
+        if (killed) return;
+        if (loops >= 0 && cycle + 1 >= loops) {
+            completed = true;
+            if (onUpdate) onUpdate();
+            if (onStepComplete) onStepComplete();
+            if (onComplete) onComplete();
+            return;
+        }
+        if (onStepComplete) onStepComplete();
+        if (killed) return;
+        ++cycle;
+        if (loopType == LoopType::Restart) Rewind();
+    }
+}
+
+void TweenImpl::renderBackward(double t) {
+    raw = t;
+    completed = false;
+    if (!started) return;
+    if (t <= delay || duration <= 0.0) {
+        cycle = 0;
+        Render(playTimeFor(0, 0.0));
+        return;
+    }
+    double tt = t - delay;
+    int c = static_cast<int>(std::floor(tt / duration));
+    if (loops >= 0) c = std::min(c, loops - 1);
+    cycle = c;
+    Render(playTimeFor(c, std::min(duration, tt - c * duration)));
+}
+
+void TweenImpl::Finish() {
+    if (ended()) return;
+    if (loops < 0) {
+        // Endless: end the current loop where it would end, then stop.
+        if (!started) {
+            started = true;
+            Startup();
+            if (onStart) onStart();
+        }
+        if (killed) return;
+        Render(playTimeFor(cycle, duration));
+        completed = true;
+        if (onComplete) onComplete();
+        return;
+    }
+    GoTo(std::max(raw, span()));
+}
+
+void TweenImpl::KillNow() {
+    if (killed) return;
+    bool wasComplete = completed;
+    killed = true;
+    OnKilled();
+    (void)wasComplete;
+    if (onKill) {
+        auto fn = std::move(onKill);
+        fn();
+    }
+}
+
+void PropertyTween::Render(double playTime) {
+    if (targetDead() || !apply) return;
+    float p = duration > 0.0 ? static_cast<float>(playTime / duration) : 1.0f;
+    apply(EaseValue(ease, p));
+}
+
+// --- sequences ---------------------------------------------------------------
+
+void SequenceImpl::Add(double at, std::shared_ptr<TweenImpl> t) {
+    if (t->loops < 0) {
+        lumora::log::warning("tween: an endless tween inside a sequence plays once");
+        t->loops = 1;
+    }
+    t->nested = true;
+    lastStart = at;
+    end = std::max(end, at + t->span());
+    steps.push_back({at, std::move(t), {}, false});
+}
+
+void SequenceImpl::AddCallback(double at, std::function<void()> fn) {
+    steps.push_back({at, nullptr, std::move(fn), false});
+    end = std::max(end, at);
+}
+
+void SequenceImpl::Shift(double by) {
+    for (auto& s : steps) s.at += by;
+    end += by;
+    lastStart += by;
+}
+
+void SequenceImpl::Startup() {
+    // Steps may have changed their delay or loops after being added.
+    double d = end;
+    for (auto& s : steps) {
+        if (s.tween) d = std::max(d, s.at + s.tween->span());
+    }
+    duration = d;
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+}
+
+void SequenceImpl::Render(double playTime) {
+    double t = playTime;
+    if (ease != Ease::Linear && duration > 0.0) {
+        t = EaseValue(ease, static_cast<float>(playTime / duration)) * duration;
+    }
+    bool forward = t >= lastTime;
+    lastTime = t;
+    auto step = [&](Step& s) {
+        if (!s.tween) {
+            if (forward && !s.fired && s.at <= t) {
+                s.fired = true;
+                if (s.callback) s.callback();
+            } else if (!forward && t < s.at) {
+                s.fired = false;
+            }
+            return;
+        }
+        TweenImpl& tw = *s.tween;
+        if (tw.killed) return;
+        double local = std::clamp(t - s.at, 0.0, tw.span());
+        if (forward) {
+            if (t < s.at && !tw.started) return;  // not reached yet
+            tw.GoTo(local);
+        } else if (local < tw.raw) {
+            tw.GoTo(local);
+        }
+    };
+    if (forward) {
+        for (size_t i = 0; i < steps.size() && !killed; ++i) step(steps[i]);
+    } else {
+        for (size_t i = steps.size(); i-- > 0 && !killed;) step(steps[i]);
+    }
+}
+
+void SequenceImpl::Rewind() {
+    // Back to the start values (latest steps first), callbacks armed again.
+    for (size_t i = steps.size(); i-- > 0;) {
+        Step& s = steps[i];
+        if (s.tween) {
+            if (s.tween->started && !s.tween->killed) s.tween->GoTo(0.0);
+        } else {
+            s.fired = false;
+        }
+    }
+    lastTime = 0.0;
+}
+
+void SequenceImpl::OnKilled() {
+    for (auto& s : steps) {
+        if (s.tween) s.tween->killed = true;
+    }
+}
+
+// --- running list --------------------------------------------------------------
+
+void TweenState::Add(std::shared_ptr<TweenImpl> t) {
+    pending.push_back(std::move(t));
+    size_t n = active.size() + pending.size();
+    if (n > capacity && !warnedCapacity) {
+        warnedCapacity = true;
+        lumora::log::warning("tween: more than " + std::to_string(capacity) +
+                             " tweens running; raise the capacity");
+    }
+}
+
+void TweenState::Update(float gameDt, float realDt) {
+    for (auto& t : pending) active.push_back(std::move(t));
+    pending.clear();
+    // By index: callbacks add to `pending`, never to `active`.
+    updating = true;
+    for (size_t i = 0; i < active.size(); ++i) {
+        TweenImpl& t = *active[i];
+        if (t.ended() || t.nested) continue;
+        if (t.targetDead()) {
+            t.KillNow();
+            continue;
+        }
+        if (t.paused) continue;
+        t.Advance(t.unscaled ? realDt : gameDt);
+    }
+    updating = false;
+    std::erase_if(active, [](const std::shared_ptr<TweenImpl>& t) { return t->ended() || t->nested; });
+}
+
+void TweenState::Clear() {
+    std::vector<std::shared_ptr<TweenImpl>> all;
+    all.swap(active);
+    for (auto& t : pending) all.push_back(std::move(t));
+    pending.clear();
+    for (auto& t : all) t->killed = true;  // no callbacks: the scene is going away
+}
+
+namespace {
+TweenState& ts() { return State().tweens; }
+
+template <typename F>
+void forTopLevel(F&& f) {
+    // Copy: callbacks may add or end tweens.
+    std::vector<std::shared_ptr<TweenImpl>> all = ts().active;
+    all.insert(all.end(), ts().pending.begin(), ts().pending.end());
+    for (auto& t : all) {
+        if (!t->ended() && !t->nested) f(*t);
+    }
+}
+
+std::shared_ptr<PropertyTween> makeProperty(GameObject* target, float duration) {
+    auto t = std::make_shared<PropertyTween>();
+    t->duration = std::max(0.0f, duration);
+    if (target) {
+        t->hasTarget = true;
+        t->target = target->SlotOf();
+    }
+    return t;
+}
+
+TweenHandle launch(std::shared_ptr<TweenImpl> t) {
+    std::weak_ptr<TweenImpl> w = t;
+    ts().Add(std::move(t));
+    return TweenHandle(w);
+}
+
+template <typename T, typename Get, typename Set>
+TweenHandle valueTween(GameObject* target, T to, float duration, Get get, Set set) {
+    if (!target) return {};
+    auto t = makeProperty(target, duration);
+    auto from = std::make_shared<T>();
+    t->startup = [from, get] { *from = get(); };
+    t->apply = [from, to, set](float k) { set(Lerp(*from, to, k)); };
+    return launch(std::move(t));
+}
+}  // namespace
+
+// --- handle ----------------------------------------------------------------------
+
+TweenHandle& TweenHandle::SetEase(Ease e) {
+    if (auto t = t_.lock()) t->ease = e;
+    return *this;
+}
+TweenHandle& TweenHandle::SetDelay(float s) {
+    if (auto t = t_.lock()) t->delay = std::max(0.0f, s);
+    return *this;
+}
+TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
+    if (auto t = t_.lock()) {
+        t->loops = loops == -1 ? -1 : std::max(1, loops);
+        if (t->nested && t->loops < 0) t->loops = 1;
+        t->loopType = type;
+    }
+    return *this;
+}
+TweenHandle& TweenHandle::SetUnscaled(bool realTime) {
+    if (auto t = t_.lock()) t->unscaled = realTime;
+    return *this;
+}
+TweenHandle& TweenHandle::SetTarget(GameObject* target) {
+    if (auto t = t_.lock()) {
+        t->hasTarget = target != nullptr;
+        t->target = target ? target->SlotOf() : SlotId{};
+    }
+    return *this;
+}
+TweenHandle& TweenHandle::OnStart(std::function<void()> fn) {
+    if (auto t = t_.lock()) t->onStart = std::move(fn);
+    return *this;
+}
+TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
+    if (auto t = t_.lock()) t->onUpdate = std::move(fn);
+    return *this;
+}
+TweenHandle& TweenHandle::OnStepComplete(std::function<void()> fn) {
+    if (auto t = t_.lock()) t->onStepComplete = std::move(fn);
+    return *this;
+}
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+    if (auto t = t_.lock()) t->onComplete = std::move(fn);
+    return *this;
+}
+TweenHandle& TweenHandle::OnKill(std::function<void()> fn) {
+    if (auto t = t_.lock()) t->onKill = std::move(fn);
+    return *this;
+}
+void TweenHandle::Pause() {
+    if (auto t = t_.lock()) t->paused = true;
+}
+void TweenHandle::Play() {
+    if (auto t = t_.lock()) t->paused = false;
+}
+void TweenHandle::Kill(bool complete) {
+    auto t = t_.lock();
+    if (!t || t->ended()) return;
+    if (complete) t->Finish();
+    if (!t->killed) t->KillNow();
+}
+void TweenHandle::Complete() {
+    if (auto t = t_.lock()) t->Finish();
+}
+bool TweenHandle::IsActive() const {
+    auto t = t_.lock();
+    return t && !t->ended();
+}
+bool TweenHandle::IsPlaying() const {
+    auto t = t_.lock();
+    return t && !t->ended() && !t->paused && t->started;
+}
+bool TweenHandle::IsComplete() const {
+    auto t = t_.lock();
+    return t && t->completed;
+}
+float TweenHandle::Elapsed() const {
+    auto t = t_.lock();
+    return t ? static_cast<float>(std::max(0.0, t->raw - t->delay)) : 0.0f;
+}
+float TweenHandle::Duration(bool includeLoops) const {
+    auto t = t_.lock();
+    if (!t) return 0.0f;
+    double d = t->duration;
+    if (t->IsSequence()) {
+        auto* s = static_cast<SequenceImpl*>(t.get());
+        if (!t->started) {
+            d = s->end;
+            for (auto& st : s->steps) {
+                if (st.tween) d = std::max(d, st.at + st.tween->span());
+            }
+        }
+    }
+    if (!includeLoops) return static_cast<float>(d);
+    if (t->loops < 0) return -1.0f;
+    return static_cast<float>(d * t->loops);
+}
+
+// --- sequence building -----------------------------------------------------------
+
+namespace {
+SequenceImpl* openSequence(const std::weak_ptr<TweenImpl>& w, std::shared_ptr<TweenImpl>& keep) {
+    keep = w.lock();
+    if (!keep || !keep->IsSequence() || keep->ended()) return nullptr;
+    if (keep->started) {
+        lumora::log::warning("tween: a sequence that has started takes no more steps");
+        return nullptr;
+    }
+    return static_cast<SequenceImpl*>(keep.get());
+}
+
+std::shared_ptr<TweenImpl> takeStep(const TweenHandle& h, const TweenImpl* seq) {
+    auto t = h.Lock();
+    if (!t || t->ended() || t->nested || t->started || t.get() == seq) {
+        if (t) lumora::log::warning("tween: only a fresh, unused tween can join a sequence");
+        return nullptr;
+    }
+    return t;
+}
+}  // namespace
+
+Sequence& Sequence::Append(const TweenHandle& h) {
+    std::shared_ptr<TweenImpl> keep;
+    if (auto* s = openSequence(t_, keep)) {
+        if (auto t = takeStep(h, s)) s->Add(s->end, std::move(t));
+    }
+    return *this;
+}
+Sequence& Sequence::Join(const TweenHandle& h) {
+    std::shared_ptr<TweenImpl> keep;
+    if (auto* s = openSequence(t_, keep)) {
+        if (auto t = takeStep(h, s)) s->Add(s->lastStart, std::move(t));
+    }
+    return *this;
+}
+Sequence& Sequence::Prepend(const TweenHandle& h) {
+    std::shared_ptr<TweenImpl> keep;
+    if (auto* s = openSequence(t_, keep)) {
+        if (auto t = takeStep(h, s)) {
+            s->Shift(t->span());
+            s->Add(0.0, std::move(t));
+        }
+    }
+    return *this;
+}
+Sequence& Sequence::Insert(float at, const TweenHandle& h) {
+    std::shared_ptr<TweenImpl> keep;
+    if (auto* s = openSequence(t_, keep)) {
+        if (auto t = takeStep(h, s)) s->Add(std::max(0.0f, at), std::move(t));
+    }
+    return *this;
+}
+Sequence& Sequence::AppendInterval(float seconds) {
+    std::shared_ptr<TweenImpl> keep;
+    if (auto* s = openSequence(t_, keep)) s->end += std::max(0.0f, seconds);
+    return *this;
+}
+Sequence& Sequence::PrependInterval(float seconds) {
+    std::shared_ptr<TweenImpl> keep;
+    if (auto* s = openSequence(t_, keep)) s->Shift(std::max(0.0f, seconds));
+    return *this;
+}
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    std::shared_ptr<TweenImpl> keep;
+    if (auto* s = openSequence(t_, keep)) s->AddCallback(s->end, std::move(fn));
+    return *this;
+}
+Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
+    std::shared_ptr<TweenImpl> keep;
+    if (auto* s = openSequence(t_, keep)) s->AddCallback(std::max(0.0f, at), std::move(fn));
+    return *this;
+}
+
+// --- factories -------------------------------------------------------------------
+
+namespace tween {
+
+TweenHandle Move(GameObject* o, Vec2 to, float d) {
+    return valueTween(o, to, d, [o] { return o->position(); }, [o](Vec2 v) { o->SetPosition(v); });
+}
+TweenHandle MoveX(GameObject* o, float to, float d) {
+    return valueTween(o, to, d, [o] { return o->position().x; },
+                      [o](float v) { o->SetPosition({v, o->position().y}); });
+}
+TweenHandle MoveY(GameObject* o, float to, float d) {
+    return valueTween(o, to, d, [o] { return o->position().y; },
+                      [o](float v) { o->SetPosition({o->position().x, v}); });
+}
+TweenHandle LocalMove(GameObject* o, Vec2 to, float d) {
+    return valueTween(o, to, d, [o] { return o->localPosition(); },
+                      [o](Vec2 v) { o->SetLocalPosition(v); });
+}
+TweenHandle LocalMoveX(GameObject* o, float to, float d) {
+    return valueTween(o, to, d, [o] { return o->localPosition().x; },
+                      [o](float v) { o->SetLocalPosition({v, o->localPosition().y}); });
+}
+TweenHandle LocalMoveY(GameObject* o, float to, float d) {
+    return valueTween(o, to, d, [o] { return o->localPosition().y; },
+                      [o](float v) { o->SetLocalPosition({o->localPosition().x, v}); });
+}
+TweenHandle Rotate(GameObject* o, float to, float d) {
+    return valueTween(o, to, d, [o] { return o->rotation(); }, [o](float v) { o->SetRotation(v); });
+}
+TweenHandle LocalRotate(GameObject* o, float to, float d) {
+    return valueTween(o, to, d, [o] { return o->localRotation(); },
+                      [o](float v) { o->SetLocalRotation(v); });
+}
+TweenHandle Scale(GameObject* o, Vec2 to, float d) {
+    return valueTween(o, to, d, [o] { return o->localScale(); }, [o](Vec2 v) { o->SetLocalScale(v); });
+}
+TweenHandle Scale(GameObject* o, float to, float d) { return Scale(o, Vec2{to, to}, d); }
+TweenHandle Size(GameObject* o, Vec2 to, float d) {
+    return valueTween(o, to, d, [o] { return o->size(); }, [o](Vec2 v) { o->SetSize(v); });
+}
+TweenHandle Fade(Image* image, float to, float d) {
+    if (!image) return {};
+    return valueTween(image->gameObject(), to, d, [image] { return image->color.a; },
+                      [image](float v) { image->color.a = v; });
+}
+TweenHandle Fade(Text* text, float to, float d) {
+    if (!text) return {};
+    return valueTween(text->gameObject(), to, d, [text] { return text->color.a; },
+                      [text](float v) { text->color.a = v; });
+}
+TweenHandle ColorTo(Image* image, Color to, float d) {
+    if (!image) return {};
+    return valueTween(image->gameObject(), to, d, [image] { return image->color; },
+                      [image](Color v) { image->color = v; });
+}
+TweenHandle ColorTo(Text* text, Color to, float d) {
+    if (!text) return {};
+    return valueTween(text->gameObject(), to, d, [text] { return text->color; },
+                      [text](Color v) { text->color = v; });
+}
+
+TweenHandle Float(float from, float to, float d, std::function<void(float)> set, GameObject* target) {
+    auto t = makeProperty(target, d);
+    t->apply = [from, to, set = std::move(set)](float k) {
+        if (set) set(Lerp(from, to, k));
+    };
+    return launch(std::move(t));
+}
+
+TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float d,
+               GameObject* target) {
+    auto t = makeProperty(target, d);
+    auto from = std::make_shared<float>(0.0f);
+    t->startup = [from, get = std::move(get)] { *from = get ? get() : 0.0f; };
+    t->apply = [from, to, set = std::move(set)](float k) {
+        if (set) set(Lerp(*from, to, k));
+    };
+    return launch(std::move(t));
+}
+
+TweenHandle DelayedCall(float seconds, std::function<void()> fn, GameObject* target) {
+    auto t = makeProperty(target, 0.0f);
+    t->delay = std::max(0.0f, seconds);
+    t->onComplete = std::move(fn);
+    return launch(std::move(t));
+}
+
+Sequence NewSequence() {
+    auto s = std::make_shared<SequenceImpl>();
+    std::weak_ptr<TweenImpl> w = s;
+    ts().Add(std::move(s));
+    return Sequence(w);
+}
+
+int Kill(GameObject* o, bool complete) {
+    if (!o) return 0;
+    SlotId id = o->SlotOf();
+    int n = 0;
+    forTopLevel([&](TweenImpl& t) {
+        if (!t.hasTarget || !(t.target == id)) return;
+        ++n;
+        if (complete) t.Finish();
+        if (!t.killed) t.KillNow();
+    });
+    return n;
+}
+
+int Complete(GameObject* o) {
+    if (!o) return 0;
+    SlotId id = o->SlotOf();
+    int n = 0;
+    forTopLevel([&](TweenImpl& t) {
+        if (!t.hasTarget || !(t.target == id)) return;
+        ++n;
+        t.Finish();
+    });
+    return n;
+}
+
+bool IsTweening(GameObject* o) {
+    if (!o) return false;
+    SlotId id = o->SlotOf();
+    bool any = false;
+    forTopLevel([&](TweenImpl& t) { any = any || (t.hasTarget && t.target == id); });
+    return any;
+}
+
+void KillAll(bool complete) {
+    forTopLevel([&](TweenImpl& t) {
+        if (complete) t.Finish();
+        if (!t.killed) t.KillNow();
+    });
+}
+
+void SetCapacity(int tweens, int sequences) {
+    TweenState& s = ts();
+    s.capacity = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
+    s.warnedCapacity = false;
+    s.active.reserve(s.capacity);
+    s.pending.reserve(s.capacity);
+}
+
+void ClearCache() {
+    TweenState& s = ts();
+    auto dead = [](const std::shared_ptr<TweenImpl>& t) { return t->ended() || t->nested; };
+    if (s.updating) return;  // called from a tween callback: next time
+    std::erase_if(s.active, dead);
+    std::erase_if(s.pending, dead);
+    if (s.active.capacity() > s.capacity) {
+        s.active.shrink_to_fit();
+        s.active.reserve(s.capacity);
+    }
+    if (s.pending.capacity() > s.capacity) {
+        s.pending.shrink_to_fit();
+        s.pending.reserve(s.capacity);
+    }
+}
+
+int ActiveCount() {
+    int n = 0;
+    forTopLevel([&](TweenImpl&) { ++n; });
+    return n;
+}
+
+}  // namespace tween
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+// Engine-internal tween machinery (see engine/Tween.h for the game-facing API).
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Tween.h"
+
+namespace engine {
+
+class TweenImpl {
+public:
+    virtual ~TweenImpl() = default;
+
+    // settings
+    double duration = 0.0;  // one loop
+    double delay = 0.0;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;  // -1 endless
+    LoopType loopType = LoopType::Restart;
+    bool unscaled = false;
+    bool hasTarget = false;
+    SlotId target{};
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+    // state
+    double raw = 0.0;  // time including the delay
+    int cycle = 0;
+    bool started = false;
+    bool completed = false;
+    bool killed = false;
+    bool paused = false;
+    bool nested = false;  // owned by a sequence
+
+    bool ended() const { return completed || killed; }
+    bool targetDead() const { return hasTarget && slots::Resolve(target) == nullptr; }
+    // Delay + all loops; infinite for endless.
+    double span() const;
+
+    // Moves the timeline to `t` (delay included). Forward moves fire callbacks;
+    // backward moves (a sequence playing back) only re-render.
+    void GoTo(double t);
+    void Advance(double dt) { GoTo(raw + dt); }
+    void Finish();  // to the end, callbacks included
+    void KillNow(); // no completion; onKill
+
+    virtual bool IsSequence() const { return false; }
+
+protected:
+    virtual void Startup() {}              // read start values
+    virtual void Render(double playTime) = 0;  // 0..duration on the loop's own timeline
+    virtual void Rewind() {}               // a restart loop begins again
+    virtual void OnKilled() {}
+
+private:
+    double playTimeFor(int c, double local) const;
+    void renderBackward(double t);
+};
+
+// A property tween: the eased progress goes to `apply`; `startup` reads start values.
+class PropertyTween : public TweenImpl {
+public:
+    std::function<void()> startup;
+    std::function<void(float)> apply;
+
+protected:
+    void Startup() override {
+        if (startup && !targetDead()) startup();
+    }
+    void Render(double playTime) override;
+};
+
+class SequenceImpl : public TweenImpl {
+public:
+    struct Step {
+        double at = 0.0;
+        std::shared_ptr<TweenImpl> tween;  // null for a callback
+        std::function<void()> callback;
+        bool fired = false;
+    };
+    std::vector<Step> steps;
+    double end = 0.0;        // length built so far (appends go here)
+    double lastStart = 0.0;  // start of the last added step (joins go here)
+    double lastTime = 0.0;
+
+    SequenceImpl() { ease = Ease::Linear; }
+    bool IsSequence() const override { return true; }
+    void Add(double at, std::shared_ptr<TweenImpl> t);
+    void AddCallback(double at, std::function<void()> fn);
+    void Shift(double by);
+
+protected:
+    void Startup() override;
+    void Render(double playTime) override;
+    void Rewind() override;
+    void OnKilled() override;
+};
+
+}  // namespace engine
