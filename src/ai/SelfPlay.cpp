@@ -294,7 +294,8 @@ bool Driver::fail(const std::string& what) {
                std::to_string(GameCore::numOfPlayedGame) + ", turn " + std::to_string(turn_) +
                "; replay with --seed " + std::to_string(matchSeed_) + " --matches 1 --length " +
                std::to_string(options_.length) + " --minimum " + std::to_string(options_.minimum) +
-               (options_.doubling ? " --doubling" : "") + ")";
+               (options_.doubling ? " --doubling" : "") +
+               (options_.takeDiscard ? " --take-discard" : "") + ")";
     return false;
 }
 

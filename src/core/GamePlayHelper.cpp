@@ -56,20 +56,38 @@ void firstRealCard(const CardList& c, size_t i, int& m, int& o) {
     o = 0;
 }
 
+// Most cards a run starting at i can hold before its jokers would have to stand for a
+// rank beyond the two or the ace; below 3 the start is no run at all.
+int roomForRun(const CardList& c, size_t i, bool increasing) {
+    int m = 0;
+    int o = 0;
+    firstRealCard(c, i, m, o);
+    const int rank = m % kRankCount;
+    if (increasing) {
+        const int low = rank - o;  // rank standing at position 0
+        return low < 0 ? 0 : kRankCount - low;
+    }
+    const int high = rank + o;
+    return high > kRankAce ? 0 : high + 1;
+}
+
 // Length of the run that starts at i with three cards in a row, increasing or not.
 int extendRun(const CardList& c, size_t i, bool increasing) {
     const size_t n = c.size();
     int m = 0;
     int o = 0;
     firstRealCard(c, i, m, o);
+    const int room = roomForRun(c, i, increasing);
     const bool endCard = increasing ? isAce(c[i + 2]) : isTwo(c[i + 2]);
-    if (endCard || i + 3 >= n) return 3;
+    if (endCard || i + 3 >= n || room <= 3) return 3;
     int length = 3;
     for (;;) {
         const size_t p = i + length;
         const int step = increasing ? o - length : length - o;
         if (!H::getSuitEqual(c[p], m) || !H::getNumberEqual(c[p], m, step)) return length;
-        if ((increasing ? isAce(c[p]) : isTwo(c[p])) || p + 1 == n) return length + 1;
+        if ((increasing ? isAce(c[p]) : isTwo(c[p])) || p + 1 == n || length + 1 >= room) {
+            return length + 1;
+        }
         ++length;
     }
 }
@@ -90,15 +108,17 @@ void scanSeries(const CardList& c) {
         const int c0 = c[i], c1 = c[i + 1], c2 = c[i + 2];
         if (H::getSuitEqual(c1, c0) && H::getSuitEqual(c2, c0) && H::getSuitEqual(c2, c1)) {
             const bool middleIsEnd = isAce(c1) || isTwo(c1);
+            // Jokers never stand below the two or above the ace: a start that would need
+            // that is no run in that direction.
             if (!middleIsEnd && H::getNumberEqual(c1, c0, -1) && H::getNumberEqual(c2, c0, -2) &&
-                H::getNumberEqual(c2, c1, -1)) {
+                H::getNumberEqual(c2, c1, -1) && roomForRun(c, i, true) >= 3) {
                 const int length = extendRun(c, i, true);
                 recordSeries(static_cast<int>(i), length, kSetRun, true);
                 i += length;
                 continue;
             }
             if (!middleIsEnd && H::getNumberEqual(c1, c0, 1) && H::getNumberEqual(c2, c0, 2) &&
-                H::getNumberEqual(c2, c1, 1)) {
+                H::getNumberEqual(c2, c1, 1) && roomForRun(c, i, false) >= 3) {
                 const int length = extendRun(c, i, false);
                 recordSeries(static_cast<int>(i), length, kSetRun, false);
                 i += length;
