@@ -55,18 +55,6 @@ public:
     void ShowAlert(Alert) override {}
 };
 
-class InertApplication final : public Application {
-public:
-    void Quit() override { quit_ = true; }
-    bool QuitRequested() const override { return quit_; }
-    void SetTargetFrameRate(int fps) override { fps_ = fps; }
-    int TargetFrameRate() const override { return fps_; }
-
-private:
-    bool quit_ = false;
-    int fps_ = 60;
-};
-
 class InertAudio final : public Audio {
 public:
     void Play(std::string_view) override {}
@@ -82,9 +70,10 @@ struct Installed {
     InertDevice inertDevice;
     InertNetwork inertNetwork;
     InertDialogs inertDialogs;
-    InertApplication inertApplication;
     InertAudio inertAudio;
     PlatformServices current;
+    std::function<void(bool)> pauseHandler;
+    bool paused = false;
 };
 
 Installed& installed() {
@@ -110,10 +99,6 @@ Dialogs& Dialog() {
     auto& s = installed();
     return s.current.dialogs ? *s.current.dialogs : s.inertDialogs;
 }
-Application& App() {
-    auto& s = installed();
-    return s.current.application ? *s.current.application : s.inertApplication;
-}
 Audio& Sound() {
     auto& s = installed();
     return s.current.audio ? *s.current.audio : s.inertAudio;
@@ -122,6 +107,19 @@ Audio& Sound() {
 void SetPlatform(const PlatformServices& services) { installed().current = services; }
 
 void ResetPlatform() { installed().current = PlatformServices{}; }
+
+void SetPauseHandler(std::function<void(bool paused)> handler) {
+    installed().pauseHandler = std::move(handler);
+}
+
+void NotifyPause(bool paused) {
+    auto& s = installed();
+    if (s.paused == paused) return;
+    s.paused = paused;
+    if (s.pauseHandler) s.pauseHandler(paused);
+}
+
+bool IsPaused() { return installed().paused; }
 
 bool IsWebUrl(std::string_view url) {
     auto startsWithNoCase = [&](std::string_view prefix) {

@@ -80,15 +80,15 @@ public:
     virtual void ShowAlert(Alert alert) = 0;
 };
 
-class Application {
-public:
-    virtual ~Application() = default;
-    // Asks the frame loop to end after the current frame.
-    virtual void Quit() = 0;
-    virtual bool QuitRequested() const = 0;
-    virtual void SetTargetFrameRate(int framesPerSecond) = 0;
-    virtual int TargetFrameRate() const = 0;
-};
+// Quitting and the target frame rate belong to the engine itself
+// (Engine::RequestQuit, Time::SetTargetFrameRate); the backends read them there.
+
+// The application going to the background (paused = true: focus lost, minimised,
+// the home button) and coming back. The game registers one handler; backends and
+// tests report changes, and a report of the state already in force is dropped.
+void SetPauseHandler(std::function<void(bool paused)> handler);
+void NotifyPause(bool paused);
+bool IsPaused();
 
 // The effects made by code at start-up.
 namespace sounds {
@@ -115,7 +115,6 @@ struct PlatformServices {
     DeviceInfo* device = nullptr;
     Network* network = nullptr;
     Dialogs* dialogs = nullptr;
-    Application* application = nullptr;
     Audio* audio = nullptr;
 };
 
@@ -123,7 +122,6 @@ RandomSource& Rng();
 DeviceInfo& Device();
 Network& Net();
 Dialogs& Dialog();
-Application& App();
 Audio& Sound();
 
 // Installs services; the caller keeps ownership and must call ResetPlatform() (or

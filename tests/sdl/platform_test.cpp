@@ -121,16 +121,27 @@ TEST(InertPlatform, AnswersSafelyBeforeABackendIsInstalled) {
     engine::Sound().Play(engine::sounds::Click);
 }
 
-TEST(SdlPlatform, FrameRateDefaultsAndLimits) {
+TEST(PauseHook, ReportsOnlyChangesOfState) {
+    std::vector<bool> seen;
+    engine::SetPauseHandler([&](bool paused) { seen.push_back(paused); });
+    engine::NotifyPause(true);
+    engine::NotifyPause(true);  // focus lost and minimised: one pause
+    EXPECT_TRUE(engine::IsPaused());
+    engine::NotifyPause(false);
+    engine::NotifyPause(false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    engine::SetPauseHandler({});
+    engine::NotifyPause(true);  // no handler: still tracked, nothing called
+    EXPECT_TRUE(engine::IsPaused());
+    engine::NotifyPause(false);
+}
+
+TEST(SdlPlatform, DescribesTheDevice) {
     engine::sdl::SdlPlatform platform;
-    EXPECT_EQ(platform.TargetFrameRate(), 60);
-    platform.SetTargetFrameRate(30);
-    EXPECT_EQ(platform.TargetFrameRate(), 30);
-    platform.SetTargetFrameRate(-1);
-    EXPECT_EQ(platform.TargetFrameRate(), 60);
-    platform.SetTargetFrameRate(100000);
-    EXPECT_EQ(platform.TargetFrameRate(), 240);
-    EXPECT_FALSE(platform.OperatingSystem().empty());
+    const std::string os = platform.OperatingSystem();
+    EXPECT_EQ(os.rfind("Linux ", 0), 0u) << os;
+    EXPECT_NE(os.find(" / "), std::string::npos) << os;
+    EXPECT_FALSE(platform.IsAndroid());
     EXPECT_EQ(platform.Language().size(), 2u);
 }
 

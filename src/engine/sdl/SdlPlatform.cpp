@@ -81,6 +81,17 @@ std::string LanguageFromEnvironment() {
     return "";
 }
 
+std::string PreferenceFolder() {
+    char* path = SDL_GetPrefPath("Lumora", "Lumora");
+    if (!path) {
+        lumora::log::warning(std::string("no data folder: ") + SDL_GetError());
+        return "";
+    }
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
 std::string SdlPlatform::Language() const {
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::string code;
@@ -149,11 +160,6 @@ void SdlPlatform::ShowAlert(Alert alert) {
     } else if (alert.onNegative) {
         alert.onNegative();  // also when the box was closed without a button
     }
-}
-
-void SdlPlatform::SetTargetFrameRate(int framesPerSecond) {
-    // Zero or less asks for the platform default, as on mobile engines.
-    frameRate_ = framesPerSecond <= 0 ? 60 : std::min(framesPerSecond, 240);
 }
 
 }  // namespace engine::sdl

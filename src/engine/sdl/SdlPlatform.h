@@ -10,7 +10,7 @@ struct SDL_Window;
 namespace engine::sdl {
 
 // The desktop's device, network, dialog and application services.
-class SdlPlatform final : public DeviceInfo, public Network, public Dialogs, public Application {
+class SdlPlatform final : public DeviceInfo, public Network, public Dialogs {
 public:
     SdlPlatform() = default;
     explicit SdlPlatform(HttpClient::Limits limits) : http_(limits) {}
@@ -31,21 +31,18 @@ public:
     // button, Return the positive one.
     void ShowAlert(Alert alert) override;
 
-    void Quit() override { quitRequested_ = true; }
-    bool QuitRequested() const override { return quitRequested_; }
-    void SetTargetFrameRate(int framesPerSecond) override;
-    int TargetFrameRate() const override { return frameRate_; }
-
 private:
     HttpClient http_;
     SDL_Window* window_ = nullptr;
-    bool quitRequested_ = false;
-    int frameRate_ = 60;
 };
 
 // Whether a routing table in the text format of /proc/net/route (IPv4) or
 // /proc/net/ipv6_route (IPv6) has a default route through a non-loopback interface.
 bool HasDefaultRoute(std::string_view ipv4Table, std::string_view ipv6Table);
+
+// The user's data folder for the game from SDL (created if missing; under
+// XDG_DATA_HOME on Linux), with a trailing separator; empty when there is none.
+std::string PreferenceFolder();
 
 // The language from the POSIX locale variables (LC_ALL, LC_MESSAGES, LANG, in that
 // order of precedence); empty when none names one.

@@ -1,0 +1,340 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "core/Log.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+
+namespace engine::sdl {
+namespace {
+
+enum PointerKind { kDown, kMove, kUp };
+
+// The game's one seedable random source, installed with the other services.
+GameRandomSource& gameRandom() {
+    static GameRandomSource source;
+    return source;
+}
+
+bool takesText(const GameObject* object) {
+    if (!object) return false;
+    for (const auto& c : object->components()) {
+        if (dynamic_cast<const ITextInputHandler*>(c.get()) && c->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+double FrameInterval(int framesPerSecond) {
+    if (framesPerSecond <= 0) framesPerSecond = 60;
+    return 1.0 / std::min(framesPerSecond, 1000);
+}
+
+SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
+
+SdlBackend::SdlBackend(Options options) : options_(std::move(options)), platform_(options_.httpLimits) {
+    // Touches drive the pointer themselves; no second, synthesised mouse press.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        lumora::log::error(std::string("no video: ") + SDL_GetError());
+        return;
+    }
+    videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(options_.width, 160), std::max(options_.height, 90), flags);
+    if (!window_) {
+        lumora::log::error(std::string("no window: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    // Off-screen targets are needed for screenshots; any renderer that has them will do.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        lumora::log::error(std::string("no renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        lumora::log::info(std::string("renderer: ") + info.name);
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    engine_.SetScreenSize(w, h);
+    platform_.SetWindow(window_);
+    if (options_.sound) audio_.Open();
+    SetPlatform({&gameRandom(), &platform_, &platform_, &platform_, &audio_});
+    SDL_StopTextInput();  // on only while a text field is selected (keeps IMEs quiet)
+}
+
+SdlBackend::~SdlBackend() {
+    ResetPlatform();
+    scene_.reset();
+    audio_.Close();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_Quit();
+}
+
+Letterbox SdlBackend::windowBox() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return Letterbox::Fit(w, h);
+}
+
+Letterbox SdlBackend::outputBox() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Letterbox::Fit(w, h);
+}
+
+int SdlBackend::Run() {
+    if (!ok()) return 1;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto next = last;
+    bool first = true;
+    int status = 0;
+    while (!quit_ && !engine_.quitRequested()) {
+        double interval = FrameInterval(Time::targetFrameRate());
+        if (minimised_) interval = std::max(interval, 0.1);  // nothing to show: tick slowly
+        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+        next += step;
+        auto now = Clock::now();
+        if (next < now - step) next = now;  // far behind (a stall): do not rush to catch up
+        // Sleep in the event wait until the frame is due, handling events as they come.
+        SDL_Event event;
+        while (true) {
+            while (SDL_PollEvent(&event)) handleEvent(event);
+            now = Clock::now();
+            if (now >= next || quit_) break;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+            if (ms < 1) break;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) handleEvent(event);
+        }
+        const double dt = first ? 0.0 : std::chrono::duration<double>(now - last).count();
+        first = false;
+        last = now;
+        // A long stall (a dragged window, a debugger) must not make tweens jump.
+        Frame(std::min(dt, 0.25));
+        if (!options_.screenshotPath.empty() && Time::unscaledTime() >= options_.screenshotAfter) {
+            if (!SaveScreenshot(options_.screenshotPath)) status = 1;
+            break;
+        }
+    }
+    return status;
+}
+
+void SdlBackend::Frame(double dt) {
+    if (!ok()) return;
+    updateTextInput();
+    platform_.Pump();  // finished downloads answer on the main thread, before the frame
+    engine_.Frame(dt);
+    render(false);
+    scene_->EndFrame();
+}
+
+void SdlBackend::render(bool force) {
+    engine_.CollectDrawList(items_);
+    const uint64_t signature = SceneRenderer::Signature(items_);
+    if (minimised_) return;
+    // An unchanged picture is not drawn again: an idle table costs almost nothing.
+    if (!force && !forceRedraw_ && signature == lastSignature_) return;
+    lastSignature_ = signature;
+    forceRedraw_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawCanvas(outputBox());
+    SDL_RenderPresent(renderer_);
+    ++drawnFrames_;
+}
+
+void SdlBackend::drawCanvas(const Letterbox& box) { scene_->Draw(items_, box); }
+
+std::vector<uint8_t> SdlBackend::ReadCanvas(int& width, int& height) {
+    width = static_cast<int>(kCanvasWidth);
+    height = static_cast<int>(kCanvasHeight);
+    std::vector<uint8_t> pixels;
+    if (!ok()) return pixels;
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                            width, height);
+    if (!target) {
+        lumora::log::error(std::string("screenshot target: ") + SDL_GetError());
+        return pixels;
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    engine_.CollectDrawList(items_);
+    drawCanvas(Letterbox{});
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+        lumora::log::error(std::string("screenshot read: ") + SDL_GetError());
+        pixels.clear();
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target);
+    forceRedraw_ = true;  // the window's own picture is drawn afresh next frame
+    return pixels;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels = ReadCanvas(w, h);
+    if (pixels.empty()) return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        lumora::log::error(std::string("screenshot: ") + SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (saved) {
+        lumora::log::info("screenshot written: " + path);
+    } else {
+        lumora::log::error("screenshot " + path + ": " + IMG_GetError());
+    }
+    return saved;
+}
+
+void SdlBackend::updateTextInput() {
+    const bool wanted = takesText(Input::Selected());
+    if (wanted == textInputOn_) return;
+    textInputOn_ = wanted;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void SdlBackend::pointer(int kind, Vec2 windowPoint) {
+    const Vec2 canvas = windowBox().ToCanvas(windowPoint);
+    switch (kind) {
+        case kDown: Input::FeedPointerDown(canvas); break;
+        case kMove: Input::FeedPointerMove(canvas); break;
+        case kUp: Input::FeedPointerUp(canvas); break;
+    }
+}
+
+void SdlBackend::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: NotifyPause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: NotifyPause(false); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int w = 0, h = 0;
+                    SDL_GetRendererOutputSize(renderer_, &w, &h);
+                    engine_.SetScreenSize(w, h);
+                    forceRedraw_ = true;
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED: forceRedraw_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    NotifyPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    forceRedraw_ = true;
+                    NotifyPause(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A press can never be released into a window that lost focus.
+                    if (mouseHeld_ || finger_) Input::FeedPointerCancel();
+                    mouseHeld_ = false;
+                    finger_.reset();
+                    NotifyPause(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: NotifyPause(false); break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
+            mouseHeld_ = true;
+            pointer(kDown, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            mouseHeld_ = false;
+            pointer(kUp, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) break;
+            pointer(kMove, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger down is the pointer until it lifts; others are ignored.
+            if (e.type == SDL_FINGERDOWN && !finger_ && !mouseHeld_) {
+                finger_ = static_cast<long long>(e.tfinger.fingerId);
+            }
+            if (!finger_ || *finger_ != static_cast<long long>(e.tfinger.fingerId)) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            const Vec2 p{e.tfinger.x * w, e.tfinger.y * h};
+            if (e.type == SDL_FINGERDOWN) {
+                pointer(kDown, p);
+            } else if (e.type == SDL_FINGERMOTION) {
+                pointer(kMove, p);
+            } else {
+                pointer(kUp, p);
+                finger_.reset();
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Keycode key = e.key.keysym.sym;
+            std::optional<Key> gameKey;
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) gameKey = Key::Back;
+            if (key == SDLK_HOME || key == SDLK_AC_HOME) gameKey = Key::Home;
+            if (gameKey && !e.key.repeat) {
+                if (down) {
+                    Input::FeedKeyDown(*gameKey);
+                } else {
+                    Input::FeedKeyUp(*gameKey);
+                }
+            }
+            if (!down || !textInputOn_) break;
+            // Editing keys go to the selected text field (repeats included).
+            switch (key) {
+                case SDLK_BACKSPACE: Input::FeedEditKey(EditKey::Backspace); break;
+                case SDLK_DELETE: Input::FeedEditKey(EditKey::Delete); break;
+                case SDLK_LEFT: Input::FeedEditKey(EditKey::Left); break;
+                case SDLK_RIGHT: Input::FeedEditKey(EditKey::Right); break;
+                case SDLK_HOME: Input::FeedEditKey(EditKey::LineStart); break;
+                case SDLK_END: Input::FeedEditKey(EditKey::LineEnd); break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: Input::FeedEditKey(EditKey::Enter); break;
+                default: break;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (textInputOn_) Input::FeedText(e.text.text);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,97 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlPlatform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine::sdl {
+
+// The desktop backend: owns the engine, a resizable window with the canvas
+// letterboxed into it, the renderer, sound and the platform services, and runs the
+// frame loop. Construct it, build the scene, then Run().
+class SdlBackend {
+public:
+    struct Options {
+        std::string title = "Lumora";
+        int width = 1280;
+        int height = 720;
+        bool hidden = false;  // no window on screen (benchmarks)
+        bool sound = true;
+        std::string screenshotPath;              // set: save the canvas after...
+        double screenshotAfter = 1.0;            // ...this many seconds, then stop
+        HttpClient::Limits httpLimits;
+    };
+
+    SdlBackend();
+    explicit SdlBackend(Options options);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False when no window or renderer could be made (the reason is logged).
+    bool ok() const { return renderer_ != nullptr; }
+
+    Engine& engine() { return engine_; }
+    SdlPlatform& platform() { return platform_; }
+    SdlAudio& audio() { return audio_; }
+    SceneRenderer* sceneRenderer() { return scene_.get(); }
+    SDL_Renderer* renderer() { return renderer_; }
+    SDL_Window* window() { return window_; }
+
+    // Runs frames until the game quits or the window closes. Returns 0, or 1 when a
+    // requested screenshot could not be written.
+    int Run();
+
+    // One frame of the loop without waiting: events, engine frame, drawing.
+    void Frame(double dt);
+
+    // Draws the canvas at 1920x1080 into an off-screen target and writes it as PNG.
+    bool SaveScreenshot(const std::string& path);
+    // The same pixels, RGBA, rows top first (empty on failure).
+    std::vector<uint8_t> ReadCanvas(int& width, int& height);
+
+    // Frames actually drawn (unchanged frames are skipped).
+    long long drawnFrames() const { return drawnFrames_; }
+
+private:
+    void handleEvent(const SDL_Event& e);
+    void pointer(int kind, Vec2 windowPoint);
+    void render(bool force);
+    void drawCanvas(const Letterbox& box);
+    void updateTextInput();
+    Letterbox windowBox() const;  // window coordinates (mouse) to canvas
+    Letterbox outputBox() const;  // renderer pixels to canvas
+
+    Options options_;
+    Engine engine_;
+    SdlPlatform platform_;
+    SdlAudio audio_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::vector<DrawItem> items_;
+    uint64_t lastSignature_ = 0;
+    bool forceRedraw_ = true;
+    bool quit_ = false;
+    bool minimised_ = false;
+    bool textInputOn_ = false;
+    bool mouseHeld_ = false;
+    std::optional<long long> finger_;  // the one touch that drives the pointer
+    long long drawnFrames_ = 0;
+    bool videoStarted_ = false;
+};
+
+// Seconds per frame for a target frame rate; 0 or less means the default 60.
+double FrameInterval(int framesPerSecond);
+
+}  // namespace engine::sdl

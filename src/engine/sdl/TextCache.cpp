@@ -1,0 +1,158 @@
+#include "engine/sdl/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/Log.h"
+
+namespace engine::sdl {
+namespace {
+
+bool readable(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+int horizontalAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::UpperLeft:
+        case TextAlign::MiddleLeft:
+        case TextAlign::LowerLeft: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::UpperRight:
+        case TextAlign::MiddleRight:
+        case TextAlign::LowerRight: return TTF_WRAPPED_ALIGN_RIGHT;
+        default: return TTF_WRAPPED_ALIGN_CENTER;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> FontCandidates(FontStyle style) {
+    const bool bold = style == FontStyle::Bold;
+    std::vector<std::string> out;
+    if (!bold) {
+        if (const char* own = std::getenv("LUMORA_FONT"); own && *own) out.emplace_back(own);
+    }
+    const std::string dejavu = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    for (const char* folder : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
+                               "/usr/share/fonts/dejavu/", "/usr/share/fonts/dejavu-sans-fonts/",
+                               "/usr/local/share/fonts/"}) {
+        out.push_back(folder + dejavu);
+    }
+    // Other faces that also cover Turkish, for systems without DejaVu.
+    if (bold) {
+        out.push_back("/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf");
+        out.push_back("/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf");
+        out.push_back("/system/fonts/Roboto-Bold.ttf");
+    } else {
+        out.push_back("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+        out.push_back("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
+        out.push_back("/system/fonts/Roboto-Regular.ttf");
+    }
+    return out;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (TTF_Init() != 0) {  // counted: each cache pairs its own Init and Quit
+        lumora::log::error(std::string("text off: ") + TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.rendered.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();
+}
+
+bool TextCache::HasFont() { return font(32, FontStyle::Normal) != nullptr; }
+
+TTF_Font* TextCache::font(int size, FontStyle style) {
+    if (!ttfStarted_) return nullptr;
+    if (!searched_) {
+        searched_ = true;
+        for (const auto& path : FontCandidates(FontStyle::Normal)) {
+            if (readable(path)) {
+                regularPath_ = path;
+                break;
+            }
+        }
+        for (const auto& path : FontCandidates(FontStyle::Bold)) {
+            if (readable(path)) {
+                boldPath_ = path;
+                break;
+            }
+        }
+        if (regularPath_.empty()) {
+            lumora::log::error("no font found: texts are not drawn (install fonts-dejavu-core)");
+        } else {
+            lumora::log::info("font: " + regularPath_);
+        }
+    }
+    const auto key = std::make_pair(size, static_cast<int>(style));
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (regularPath_.empty()) return nullptr;
+    const bool ownBold = style == FontStyle::Bold && !boldPath_.empty();
+    TTF_Font* f = TTF_OpenFont(ownBold ? boldPath_.c_str() : regularPath_.c_str(), size);
+    if (!f) {
+        lumora::log::error(std::string("font: ") + TTF_GetError());
+        return nullptr;
+    }
+    // No bold face on this system: let SDL_ttf embolden the regular one.
+    if (style == FontStyle::Bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    fonts_.emplace(key, f);
+    return f;
+}
+
+TextCache::Rendered TextCache::Get(const std::string& text, int size, FontStyle style,
+                                   int wrapWidth, TextAlign alignment) {
+    if (text.empty() || size <= 0) return {};
+    size = std::min(size, 1000);  // keeps a runaway value from allocating a huge glyph atlas
+    wrapWidth = std::max(wrapWidth, 0);
+    const int halign = horizontalAlign(alignment);
+    Key key{text, size, static_cast<int>(style), wrapWidth, halign};
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.rendered;
+    }
+    Entry entry;
+    entry.lastUsed = frame_;
+    if (TTF_Font* f = font(size, style)) {
+        TTF_SetFontWrappedAlign(f, halign);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+            f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+        if (surface) {
+            entry.rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.rendered.width = surface->w;
+            entry.rendered.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (entry.rendered.texture) {
+                SDL_SetTextureBlendMode(entry.rendered.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(entry.rendered.texture, SDL_ScaleModeLinear);
+            }
+            ++renders_;
+        }
+    }
+    // Failures are cached too (an empty entry), so a bad text is not retried every frame.
+    entries_.emplace(std::move(key), entry);
+    return entry.rendered;
+}
+
+void TextCache::EndFrame(int maxIdleFrames) {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(maxIdleFrames)) {
+            SDL_DestroyTexture(it->second.rendered.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::sdl
