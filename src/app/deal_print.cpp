@@ -37,22 +37,22 @@ int runDealPrint(const AppOptions& options) {
         seed = (static_cast<uint64_t>(device()) << 32) ^ device();
     }
     lumora::Random::Seed(seed);
-    std::cout << "Seed: " << seed << (options.seed ? "" : " (replay with --seed " +
-                                                              std::to_string(seed) + ")")
-              << '\n';
+    std::cout << "Seed: " << seed
+              << (options.seed ? "" : " (replay with --seed " + std::to_string(seed) + ")") << '\n';
 
     lumora::GameCore::StartNewGame();
 
     const int starter = lumora::GameLogic::player_turn;
     std::cout << "Indicator: " << lumora::cardName(lumora::GameCore::GOSTERGE_CARD) << '\n';
     for (int p = 0; p < lumora::kPlayerCount; ++p) {
-        const std::string who = p == lumora::kHumanPlayer ? "Player  " : "AI_" + std::to_string(p) + "    ";
+        const std::string who =
+            p == lumora::kHumanPlayer ? "Player  " : "AI_" + std::to_string(p) + "    ";
         std::cout << who << handLine(p) << (p == starter ? "  <- starts" : "") << '\n';
     }
-    std::cout << "Starter: " << (starter == lumora::kHumanPlayer ? std::string("Player")
-                                                                 : "AI_" + std::to_string(starter))
+    std::cout << "Starter: "
+              << (starter == lumora::kHumanPlayer ? std::string("Player")
+                                                  : "AI_" + std::to_string(starter))
               << '\n';
-    std::cout << "Cards left in the deck: " << lumora::GameLogic::getNumOfCardsInMainDeck()
-              << '\n';
+    std::cout << "Cards left in the deck: " << lumora::GameLogic::getNumOfCardsInMainDeck() << '\n';
     return 0;
 }

@@ -6,7 +6,9 @@ namespace lumora {
 
 namespace {
 
-bool isCard(int code) { return code >= 0 && code <= kJoker; }
+bool isCard(int code) {
+    return code >= 0 && code <= kJoker;
+}
 
 }  // namespace
 
@@ -26,8 +28,8 @@ std::string cardFileNameOf(int code) {
 }
 
 std::string cardName(int code) {
-    static constexpr std::array<const char*, kRankCount> ranks{
-        "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    static constexpr std::array<const char*, kRankCount> ranks{"2", "3",  "4", "5", "6", "7", "8",
+                                                               "9", "10", "J", "Q", "K", "A"};
     static constexpr std::array<const char*, kSuitCount> suits{"♦", "♣", "♥", "♠"};
     if (code == kEmpty) return "-";
     if (code == kJoker) return "Joker";
@@ -36,7 +38,8 @@ std::string cardName(int code) {
 }
 
 Card::Card(int cardNumber)
-    : cardFileName(cardFileNameOf(cardNumber)), cardType(cardTypeOf(cardNumber)),
+    : cardFileName(cardFileNameOf(cardNumber)),
+      cardType(cardTypeOf(cardNumber)),
       cardNum(cardNumber) {}
 
 }  // namespace lumora

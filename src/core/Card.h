@@ -9,19 +9,19 @@ namespace lumora {
 // (0 is the two, 8 the ten, 9 jack, 10 queen, 11 king, 12 ace).
 inline constexpr int kSuitCount = 4;
 inline constexpr int kRankCount = 13;
-inline constexpr int kJoker = kSuitCount * kRankCount;  // 52
-inline constexpr int kCardCodeCount = kJoker + 1;       // codes 0..52
-inline constexpr int kEmpty = -1;                       // an empty hand slot
-inline constexpr int kCopiesPerCode = 2;                // two decks, two jokers
+inline constexpr int kJoker = kSuitCount * kRankCount;             // 52
+inline constexpr int kCardCodeCount = kJoker + 1;                  // codes 0..52
+inline constexpr int kEmpty = -1;                                  // an empty hand slot
+inline constexpr int kCopiesPerCode = 2;                           // two decks, two jokers
 inline constexpr int kDeckSize = kCardCodeCount * kCopiesPerCode;  // 106
 
 inline constexpr int kRankTwo = 0;
 inline constexpr int kRankTen = 8;
 inline constexpr int kRankAce = kRankCount - 1;
 
-inline constexpr int kPlayerCount = 4;   // 0 the human, 1..3 the computer players
+inline constexpr int kPlayerCount = 4;  // 0 the human, 1..3 the computer players
 inline constexpr int kHumanPlayer = 0;
-inline constexpr int kHandSlots = 15;    // 14 between turns, 15 between draw and discard
+inline constexpr int kHandSlots = 15;  // 14 between turns, 15 between draw and discard
 inline constexpr int kDealtCards = 14;
 
 static_assert(kJoker == 52, "card codes 0..51 are the deck, 52 the joker");
@@ -44,7 +44,7 @@ struct Card {
     int lineOfCard = 0;        // rack row (RowType value); -1 once discarded
     std::string cardFileName;  // face picture name, e.g. "karo_13" for the ace of diamonds
     CardType cardType = CardType::Joker;
-    int cardNum = kEmpty;      // card code; -1 when the card has left the hand
+    int cardNum = kEmpty;  // card code; -1 when the card has left the hand
 };
 
 // Attached to table and discard-pile card objects so their code can be read back.

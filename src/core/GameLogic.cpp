@@ -9,7 +9,9 @@ namespace lumora {
 
 namespace {
 
-bool validPlayer(int playerID) { return playerID >= 0 && playerID < kPlayerCount; }
+bool validPlayer(int playerID) {
+    return playerID >= 0 && playerID < kPlayerCount;
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ int GameLogic::getCardFromMainDeck() {
     return CardsInMainDeck[card_index];
 }
 
-int GameLogic::getNumOfCardsInMainDeck() { return kDeckSize - 1 - card_index; }
+int GameLogic::getNumOfCardsInMainDeck() {
+    return kDeckSize - 1 - card_index;
+}
 
 void GameLogic::giveFirstCardsFromMainDeskToPlayers() {
     // Blocks of 14: the human first, then players 1, 2, 3.

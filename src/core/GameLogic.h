@@ -7,7 +7,7 @@ namespace lumora {
 
 // Deck, hands and turn indices of the match. Static state only: one match per process.
 class GameLogic {
-public:
+  public:
     GameLogic() = delete;
 
     using Hand = std::array<int, kHandSlots>;

@@ -10,9 +10,13 @@
 
 namespace lumora {
 
-int GamePlayHelper::getSuit(int v) { return v / kRankCount; }
+int GamePlayHelper::getSuit(int v) {
+    return v / kRankCount;
+}
 
-int GamePlayHelper::getNumber(int v) { return v == kJoker ? 1 : v % kRankCount; }
+int GamePlayHelper::getNumber(int v) {
+    return v == kJoker ? 1 : v % kRankCount;
+}
 
 int GamePlayHelper::getCardValue(int v) {
     if (v == kJoker) return 3;
@@ -34,13 +38,16 @@ bool GamePlayHelper::getNumberEqual(int v, int r, int inc) {
     return v == kJoker || r == kJoker || v % kRankCount + inc == r % kRankCount;
 }
 
-
 namespace {
 
 using H = GamePlayHelper;
 
-bool isAce(int c) { return c != kJoker && c >= 0 && c % kRankCount == kRankAce; }
-bool isTwo(int c) { return c != kJoker && c >= 0 && c % kRankCount == kRankTwo; }
+bool isAce(int c) {
+    return c != kJoker && c >= 0 && c % kRankCount == kRankAce;
+}
+bool isTwo(int c) {
+    return c != kJoker && c >= 0 && c % kRankCount == kRankTwo;
+}
 
 // First card of a run start (three cards from i) that is not the joker, and its offset.
 // All three jokers read as the two of diamonds at offset 0.
@@ -264,7 +271,9 @@ void firstNonJoker(const CardList& cards, int& a, int& f) {
     f = -1;
 }
 
-bool holdsEnoughCards(int player) { return GameAI::countTheCards(player) >= 2; }
+bool holdsEnoughCards(int player) {
+    return GameAI::countTheCards(player) >= 2;
+}
 
 // Meld range of a call: one meld, or all of them; empty when the index is unknown.
 bool meldRange(int checkOnlyOneSet, size_t& from, size_t& to) {
@@ -489,8 +498,9 @@ void GamePlayHelper::giveJoker(int playerID) {
                 break;
             }
         }
-        if (!placed) log::error("giveJoker: no empty slot for the joker of player " +
-                                std::to_string(playerID));
+        if (!placed)
+            log::error("giveJoker: no empty slot for the joker of player " +
+                       std::to_string(playerID));
     }
     if (view) view->CreateTweenForJokerAI(playerID);
 }

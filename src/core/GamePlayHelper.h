@@ -35,7 +35,7 @@ struct CardDisplay {
 // Meld bookkeeping: card comparisons, reading the rack into series and pairs, and
 // adding cards and jokers to the melds on the table. Static state only.
 class GamePlayHelper {
-public:
+  public:
     GamePlayHelper() = delete;
 
     enum class RowType { Upper = 0, Middle = 1, Lower = 2 };
@@ -69,8 +69,8 @@ public:
     // of the same cards. The caller sets setCounter = 0 and reads Upper, Middle,
     // Lower in turn. display (optional) receives one entry per card. Returns false
     // and changes nothing while the rack does not accept input.
-    static bool splitCardList(const CardList& cardList, const std::vector<int>& slots,
-                              RowType row, std::vector<CardDisplay>* display = nullptr);
+    static bool splitCardList(const CardList& cardList, const std::vector<int>& slots, RowType row,
+                              std::vector<CardDisplay>* display = nullptr);
     // Points of one series; jokers count as the card they stand for.
     static int sumSeriPoint(const CardList& cards, int setType, bool isIncreasing);
 

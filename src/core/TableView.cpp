@@ -8,9 +8,13 @@ TableView* registeredView = nullptr;
 
 }  // namespace
 
-TableView* TableView::Get() { return registeredView; }
+TableView* TableView::Get() {
+    return registeredView;
+}
 
-void TableView::Set(TableView* view) { registeredView = view; }
+void TableView::Set(TableView* view) {
+    registeredView = view;
+}
 
 TableView& TableView::Current() {
     static TableView nothingShown;

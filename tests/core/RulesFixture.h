@@ -14,7 +14,7 @@ namespace lumora::test {
 
 // Records every scene call the rules make, in order, as readable lines.
 class RecordingView : public TableView {
-public:
+  public:
     std::vector<std::string> calls;
     bool canTouch = true;
     float cardX = 0.0f, cardY = 0.0f;
@@ -41,9 +41,9 @@ public:
     void InvokePlayBot() override { calls.push_back("InvokePlayBot"); }
     void CreateOpenedCardsForAI(int cardNum, int position, int meld, int player,
                                 float delay) override {
-        calls.push_back("Create " + std::to_string(cardNum) + " at " + std::to_string(meld) +
-                        "_" + std::to_string(position) + " by " + std::to_string(player) +
-                        " after " + std::to_string(delay));
+        calls.push_back("Create " + std::to_string(cardNum) + " at " + std::to_string(meld) + "_" +
+                        std::to_string(position) + " by " + std::to_string(player) + " after " +
+                        std::to_string(delay));
     }
     void ShiftTableCardsUp(int meld) override { calls.push_back("Shift " + std::to_string(meld)); }
     void DestroyJoker(int meld, int position) override {
@@ -56,7 +56,7 @@ public:
 
 // Every test starts from the load values of the rule state, with no view registered.
 class RulesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetAll(); }
     void TearDown() override { resetAll(); }
 
@@ -76,12 +76,22 @@ protected:
 };
 
 // Card codes by rank index (0 = two .. 12 = ace) and suit.
-constexpr int D(int rank) { return rank; }       // diamonds
-constexpr int C(int rank) { return 13 + rank; }  // clubs
-constexpr int H(int rank) { return 26 + rank; }  // hearts
-constexpr int S(int rank) { return 39 + rank; }  // spades
+constexpr int D(int rank) {
+    return rank;
+}  // diamonds
+constexpr int C(int rank) {
+    return 13 + rank;
+}  // clubs
+constexpr int H(int rank) {
+    return 26 + rank;
+}  // hearts
+constexpr int S(int rank) {
+    return 39 + rank;
+}  // spades
 // Rank index of a face value: 2..10, J = 11, Q = 12, K = 13, A = 14.
-constexpr int R(int face) { return face - 2; }
+constexpr int R(int face) {
+    return face - 2;
+}
 constexpr int J = kJoker;
 
 }  // namespace lumora::test

@@ -176,9 +176,9 @@ TEST_F(DeckTest, HandStartResetsHandStateAndUsesTheChosenMinimum) {
     EXPECT_EQ(GameCore::middlePerOrder, -1);
     EXPECT_EQ(GameCore::middlePairOrder, -1);
     EXPECT_TRUE(GameCore::middleCardSetList.empty());
-    EXPECT_FALSE(GameCore::isPairOpenned || GameCore::didAPersonOpenned ||
-                 GameCore::isKatlamali || GameCore::IS_OPENNED_AND_FINISHED ||
-                 GameCore::isClickedCiftButton || GameCore::canPullCard);
+    EXPECT_FALSE(GameCore::isPairOpenned || GameCore::didAPersonOpenned || GameCore::isKatlamali ||
+                 GameCore::IS_OPENNED_AND_FINISHED || GameCore::isClickedCiftButton ||
+                 GameCore::canPullCard);
     EXPECT_EQ(GameCore::playerData_didOpenned, (std::array<bool, 4>{}));
     EXPECT_EQ(GameCore::playerData_isPair, (std::array<bool, 4>{}));
 }

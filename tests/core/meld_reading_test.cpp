@@ -22,10 +22,11 @@ struct ReadCase {
 };
 
 class MeldReading : public RulesTest {
-protected:
+  protected:
     // Reads codes as the upper row, their slots numbered from 100 so they differ from
     // every position.
-    static std::vector<CardDisplay> readUpper(const CardList& row, std::vector<int>* slotsOut = nullptr) {
+    static std::vector<CardDisplay> readUpper(const CardList& row,
+                                              std::vector<int>* slotsOut = nullptr) {
         std::vector<int> slots;
         for (size_t k = 0; k < row.size(); ++k) slots.push_back(100 + static_cast<int>(k));
         if (slotsOut) *slotsOut = slots;
@@ -38,38 +39,74 @@ protected:
 
 TEST_F(MeldReading, SeriesScanAndPoints) {
     const ReadCase cases[] = {
-        {"run of five", {H(R(5)), H(R(6)), H(R(7)), H(R(8)), H(R(9))},
-         {{0, 5, 0, true, {29, 30, 31, 32, 33}}}, 35, {}},
-        {"decreasing run stored ascending", {50, 49, 48, 47}, {{0, 4, 0, false, {47, 48, 49, 50}}},
-         40, {}},
+        {"run of five",
+         {H(R(5)), H(R(6)), H(R(7)), H(R(8)), H(R(9))},
+         {{0, 5, 0, true, {29, 30, 31, 32, 33}}},
+         35,
+         {}},
+        {"decreasing run stored ascending",
+         {50, 49, 48, 47},
+         {{0, 4, 0, false, {47, 48, 49, 50}}},
+         40,
+         {}},
         {"no extension after the ace", {10, 11, 12, 0}, {{0, 3, 0, true, {10, 11, 12}}}, 31, {}},
         {"ace is never below the two", {12, 0, 1}, {}, 0, {}},
         {"ace in the middle starts nothing", {11, 12, J}, {}, 0, {{12, J}}},
-        {"joker inside a run", {S(R(7)), J, S(R(9))}, {{0, 3, 0, true, {44, J, 46}}}, 24,
+        {"joker inside a run",
+         {S(R(7)), J, S(R(9))},
+         {{0, 3, 0, true, {44, J, 46}}},
+         24,
          {{44, J}}},
-        {"joker inside a decreasing run", {S(R(9)), J, S(R(7))},
-         {{0, 3, 0, false, {44, J, 46}}}, 24, {{46, J}}},
+        {"joker inside a decreasing run",
+         {S(R(9)), J, S(R(7))},
+         {{0, 3, 0, false, {44, J, 46}}},
+         24,
+         {{46, J}}},
         {"two jokers read as a run", {J, J, S(R(7))}, {{0, 3, 0, true, {J, J, 44}}}, 18, {{J, J}}},
-        {"jokers extend a run at its end", {H(R(5)), H(R(6)), J, J},
-         {{0, 4, 0, true, {29, 30, J, J}}}, 26, {{30, J}}},
-        {"group of four with a joker", {S(R(7)), H(R(7)), J, D(R(7))},
-         {{0, 4, 1, true, {44, 31, J, 5}}}, 28, {{31, J}}},
+        {"jokers extend a run at its end",
+         {H(R(5)), H(R(6)), J, J},
+         {{0, 4, 0, true, {29, 30, J, J}}},
+         26,
+         {{30, J}}},
+        {"group of four with a joker",
+         {S(R(7)), H(R(7)), J, D(R(7))},
+         {{0, 4, 1, true, {44, 31, J, 5}}},
+         28,
+         {{31, J}}},
         {"group of four", {44, 31, 5, 18}, {{0, 4, 1, true, {44, 31, 5, 18}}}, 28, {}},
         {"group needs distinct suits", {44, 31, 44}, {}, 0, {}},
-        {"group of three when the fourth repeats a suit", {44, 31, 5, 44},
-         {{0, 3, 1, true, {44, 31, 5}}}, 21, {}},
-        {"run taken before a group", {C(R(3)), C(R(4)), C(R(5)), H(R(5)), D(R(5))},
-         {{0, 3, 0, true, {14, 15, 16}}}, 12, {}},
-        {"run stops after the ace", {8, 9, 10, 11, 12, 0},
-         {{0, 5, 0, true, {8, 9, 10, 11, 12}}}, 51, {}},
-        {"decreasing run stops after the two", {16, 15, 14, 13, 25},
-         {{0, 4, 0, false, {13, 14, 15, 16}}}, 14, {}},
-        {"a gap ends the run; the scan goes on", {1, 2, 3, 7, 8, 9},
-         {{0, 3, 0, true, {1, 2, 3}}, {3, 3, 0, true, {7, 8, 9}}}, 41, {}},
+        {"group of three when the fourth repeats a suit",
+         {44, 31, 5, 44},
+         {{0, 3, 1, true, {44, 31, 5}}},
+         21,
+         {}},
+        {"run taken before a group",
+         {C(R(3)), C(R(4)), C(R(5)), H(R(5)), D(R(5))},
+         {{0, 3, 0, true, {14, 15, 16}}},
+         12,
+         {}},
+        {"run stops after the ace",
+         {8, 9, 10, 11, 12, 0},
+         {{0, 5, 0, true, {8, 9, 10, 11, 12}}},
+         51,
+         {}},
+        {"decreasing run stops after the two",
+         {16, 15, 14, 13, 25},
+         {{0, 4, 0, false, {13, 14, 15, 16}}},
+         14,
+         {}},
+        {"a gap ends the run; the scan goes on",
+         {1, 2, 3, 7, 8, 9},
+         {{0, 3, 0, true, {1, 2, 3}}, {3, 3, 0, true, {7, 8, 9}}},
+         41,
+         {}},
         {"two cards: pairs only", {H(R(9)), H(R(9))}, {}, 0, {{33, 33}}},
         {"pair, joker left over", {H(R(9)), H(R(9)), J}, {}, 0, {{33, 33}}},
-        {"series and pairs overlap", {S(R(7)), S(R(7)), S(R(8)), S(R(9))},
-         {{1, 3, 0, true, {44, 45, 46}}}, 24, {{44, 44}}},
+        {"series and pairs overlap",
+         {S(R(7)), S(R(7)), S(R(8)), S(R(9))},
+         {{1, 3, 0, true, {44, 45, 46}}},
+         24,
+         {{44, 44}}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,11 +156,11 @@ TEST(SeriesPoints, JokersCountAsTheCardTheyStandFor) {
         int points;
     };
     const Case cases[] = {
-        {{J, 45, 46}, kSetRun, true, 7 + 8 + 9},   // joker before the first real card
-        {{46, J, J}, kSetRun, false, 9 + 8 + 7},   // row order of a decreasing run
-        {{J, 31, 5}, kSetGroup, true, 21},         // the group's rank
-        {{J, J, J}, kSetRun, true, 0},             // jokers alone add nothing
-        {{12, J, J}, kSetRun, true, 11 + 2 + 3},   // past the ace: the next suit's codes
+        {{J, 45, 46}, kSetRun, true, 7 + 8 + 9},  // joker before the first real card
+        {{46, J, J}, kSetRun, false, 9 + 8 + 7},  // row order of a decreasing run
+        {{J, 31, 5}, kSetGroup, true, 21},        // the group's rank
+        {{J, J, J}, kSetRun, true, 0},            // jokers alone add nothing
+        {{12, J, J}, kSetRun, true, 11 + 2 + 3},  // past the ace: the next suit's codes
         {{9, 10, 11}, kSetRun, true, 30},
     };
     for (const Case& c : cases) {
@@ -137,7 +174,7 @@ TEST_F(MeldReading, TintsFollowTheSeriesOrdinalAcrossRows) {
     // Upper: three series, middle: three, lower: two; the seventh and eighth keep their tint.
     const CardList upper{0, 1, 2, 44, 31, 5, 7, 20, 33};
     const CardList middle{48, 49, 50, 35, 36, 37, 30, 14};  // run, run, two loose cards
-    const CardList lower{21, 22, 23, 51, 38, 25};            // run, group
+    const CardList lower{21, 22, 23, 51, 38, 25};           // run, group
     auto read = [](const CardList& codes, Row row) {
         std::vector<int> slots(codes.size(), 0);
         std::vector<CardDisplay> display;

@@ -9,7 +9,7 @@ namespace lumora::test {
 namespace {
 
 class TableMelds : public RulesTest {
-protected:
+  protected:
     void SetUp() override {
         RulesTest::SetUp();
         for (int p = 0; p < kPlayerCount; ++p) setHand(p, {0, 1, 2});
@@ -179,17 +179,46 @@ TEST_F(TableMelds, WhereAJokerGoes) {
         {"bot, run ends with the ace", 2, {runQtoA}, -1, true, false, -1, {{J, 10, 11, 12}}},
         {"human, run starts with the two", 0, {run2to4}, -1, true, false, -1, {{39, 40, 41, J}}},
         {"group of three", 0, {group3}, -1, true, false, -1, {{44, 31, 5, J}}},
-        {"no room: nowhere, but flagged", 3, {fullRun}, -1, false, true, 0,
-         {fullRun.first}},
-        {"the first run decides; later groups untried", 1, {group4, run5to7, group3}, -1, true,
-         false, -1, {group4.first, {29, 30, 31, J}, group3.first}},
-        {"the first run decides for the human", 0, {group4, run5to7, group3}, -1, false, true,
-         1, {group4.first, run5to7.first, group3.first}},
-        {"a run with no room still decides", 1, {fullRun, group3}, -1, false, true, 0,
+        {"no room: nowhere, but flagged", 3, {fullRun}, -1, false, true, 0, {fullRun.first}},
+        {"the first run decides; later groups untried",
+         1,
+         {group4, run5to7, group3},
+         -1,
+         true,
+         false,
+         -1,
+         {group4.first, {29, 30, 31, J}, group3.first}},
+        {"the first run decides for the human",
+         0,
+         {group4, run5to7, group3},
+         -1,
+         false,
+         true,
+         1,
+         {group4.first, run5to7.first, group3.first}},
+        {"a run with no room still decides",
+         1,
+         {fullRun, group3},
+         -1,
+         false,
+         true,
+         0,
          {fullRun.first, group3.first}},
-        {"only the chosen meld", 1, {run5to7, group3}, 1, true, false, -1,
+        {"only the chosen meld",
+         1,
+         {run5to7, group3},
+         1,
+         true,
+         false,
+         -1,
          {run5to7.first, {44, 31, 5, J}}},
-        {"pairs and full groups take no joker", 1, {pair, group4}, -1, false, false, -1,
+        {"pairs and full groups take no joker",
+         1,
+         {pair, group4},
+         -1,
+         false,
+         false,
+         -1,
          {pair.first, group4.first}},
     };
     for (const Case& c : cases) {
@@ -222,8 +251,9 @@ TEST_F(TableMelds, AJokerInFrontShiftsTheTableCards) {
     lay({44, 31, 5}, kSetGroup);
     ASSERT_TRUE(GamePlayHelper::isleJoker(J, 0, true, 0));
     ASSERT_TRUE(GamePlayHelper::isleJoker(J, 1, true, 1));
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"Shift 0", "Create 52 at 0_0 by 0 after 0.000000",
-                                                    "Create 52 at 1_3 by 1 after 0.000000"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"Shift 0", "Create 52 at 0_0 by 0 after 0.000000",
+                                        "Create 52 at 1_3 by 1 after 0.000000"}));
 }
 
 }  // namespace
