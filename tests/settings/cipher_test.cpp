@@ -8,15 +8,17 @@
 namespace lumora::settings {
 namespace {
 
-const CipherInputs& defaults() { return BuildCipherInputs(); }
+const CipherInputs& defaults() {
+    return BuildCipherInputs();
+}
 
 // Expected values computed with the openssl command line, independently of this code:
 //   KEY=$(openssl kdf -keylen 32 -kdfopt digest:SHA1 -kdfopt pass:870312465
 //         -kdfopt salt:870312465 -kdfopt iter:1000 PBKDF2 | tr -d ':')   (one line)
 //   IV=$(printf 'qwmvtzrplbxndkfj' | xxd -p)
-//   { printf '0'; head -c 15 /dev/zero; } | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV | base64
-//   printf '1234567890123456' | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV | base64
-//   { printf '12345678901234567'; head -c 15 /dev/zero; }
+//   { printf '0'; head -c 15 /dev/zero; } | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV |
+//   base64 printf '1234567890123456' | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV | base64 {
+//   printf '12345678901234567'; head -c 15 /dev/zero; }
 //         | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV | base64 -w0   (one line)
 TEST(StoredValueCipher, MatchesTheOpensslCommandLine) {
     struct Case {
@@ -40,8 +42,13 @@ TEST(StoredValueCipher, MatchesTheOpensslCommandLine) {
 }
 
 TEST(StoredValueCipher, RoundTripsScoresAndText) {
-    const std::string texts[] = {"",          "7",           "-100",       "2147483647",
-                                 "-2147483648", "İşler kart attınız!!!", std::string(40, 'x')};
+    const std::string texts[] = {"",
+                                 "7",
+                                 "-100",
+                                 "2147483647",
+                                 "-2147483648",
+                                 "İşler kart attınız!!!",
+                                 std::string(40, 'x')};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         auto encrypted = EncryptStoredValue(text, defaults());
@@ -92,8 +99,8 @@ TEST(Base64, HandlesEveryPaddingLength) {
         const char* bytes;
         const char* text;
     };
-    const Case cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-                          {"foob", "Zm9vYg=="}};
+    const Case cases[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(Base64Encode(c.bytes), c.text);

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameCore.h"
+#include "core/Log.h"
+#include "engine/Components.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "localization/LanguageControls.h"
+#include "localization/LocalizationManager.h"
+#include "localization/Varnel.h"
+#include "settings/StoredKeys.h"
+#include "shell/GameManager.h"
+
+namespace keys = lumora::settings::keys;
+
+namespace {
+
+class FixedDevice : public engine::DeviceInfo {
+  public:
+    std::string language = "tr";
+    std::string Language() const override { return language; }
+    std::string OperatingSystem() const override { return "test"; }
+    bool IsAndroid() const override { return false; }
+    bool OpenURL(const std::string&) override { return false; }
+};
+
+// A headless scene with an empty store and a device language chosen per test.
+class Localization : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lumora::GameCore::resetForTests();
+        Varnel::Localization::Language = "tr";
+        engine::SetStorage(&store);
+        engine::PlatformServices services;
+        services.device = &device;
+        engine::SetPlatform(services);
+    }
+    void TearDown() override {
+        engine::ResetPlatform();
+        engine::SetStorage(nullptr);
+    }
+
+    // The manager with its language button and all 23 labels.
+    LocalizationManager* start() {
+        LocalizationManager* lm = lumora::BuildLanguageControls(nullptr);
+        lumora::AssignInterfaceLabels(*lm, {}, nullptr);
+        return lm;
+    }
+    std::string text(std::string_view language, std::string_view key) {
+        Varnel::Localization::Language = std::string(language);
+        return LocalizationManager::instance->GetLocalizedText(key);
+    }
+
+    engine::HeadlessBackend backend;
+    engine::MemoryStore store;
+    FixedDevice device;
+};
+
+std::vector<std::string> keysOf(const lumora::TextTable& table) {
+    std::vector<std::string> out;
+    for (const auto& entry : table.entries()) out.push_back(entry.first);
+    return out;
+}
+
+TEST_F(Localization, AllFiveTablesHoldTheSameKeysInOrder) {
+    LocalizationManager* lm = start();
+    const std::vector<std::string> keys = keysOf(lm->trText);
+    ASSERT_EQ(keys.size(), 51u);
+    for (const lumora::TextTable* table : {&lm->enText, &lm->deText, &lm->esText, &lm->frText}) {
+        EXPECT_EQ(keysOf(*table), keys);
+    }
+    // Message keys first, then the labels 0..22.
+    EXPECT_EQ(keys.front(), "Çıkış yapmak istediğinize emin misiniz?");
+    for (int i = 0; i < 23; ++i) EXPECT_EQ(keys[28 + i], "textList_" + std::to_string(i));
+    // Turkish message keys map to themselves, except the pair mark.
+    for (size_t i = 0; i < 28; ++i) {
+        if (keys[i] != "Double") {
+            EXPECT_EQ(*lm->trText.Find(keys[i]), keys[i]);
+        }
+    }
+}
+
+TEST_F(Localization, TextsThatAreEasyToGetWrong) {
+    start();
+    struct Case {
+        const char* language;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"tr", "Double", "Ç"},
+        {"en", "Double", "P"},
+        {"de", "Double", "D"},
+        {"es", "Double", "P"},
+        {"fr", "Double", "P"},
+        {"es", "İşler kart attınız!!!", "İşler kart attınız!!!"},
+        {"fr", "KAYBETTİNİZ", " TU AS PERDU"},
+        {"fr", "İşleyemezsiniz! Kartı atıp bitirebilirsiniz!",
+         "Impossible!  Il faut jeter la carte!"},
+        {"de", "Kart çekmeden açamazsınız!", "Ohne eine Karte zu ziehen,können Sie nicht öffnen!"},
+        {"de", "olmalı!", "Die Gesamtanzahl der Serie"},
+        {"en", "ÇİFT\nDİZ", "ALIGN\nPAIRS"},
+        {"es", "ÇİFT\nDİZ", "ALINEAR \n PAIRS"},
+        {"de", "ÇİFT\nDİZ", "DOPPELT ANREIHEN"},
+        {"tr", "textList_0", "YENI OYUN"},
+        {"tr", "textList_19", "ÇİFTE\nGİT"},
+        {"es", "textList_15", "VOLUMEN SİLENCİADO"},
+        {"de", "textList_21", "SPEED"},
+        {"fr", "textList_22", "S'IDENTIFIER"},
+        {"it", "KAZANDINIZ", "YOU WIN"},  // any other code reads English
+        {"", "Evet", "Yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.key);
+        EXPECT_EQ(text(c.language, c.key), c.expected);
+    }
+}
+
+TEST_F(Localization, LookUpIsExactAndAMissingKeyGivesAQuestionMark) {
+    start();
+    struct Case {
+        const char* language;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Two different messages that read alike; both are keys of their own.
+        {"tr", "Sıra sizde değil!", "Sıra sizde değil!"},
+        {"tr", "Sizin sıranız degil!", "Sizin sıranız degil!"},
+        {"de", "Sıra sizde değil!", "Sie sind nicht dran!"},
+        {"de", "Sizin sıranız degil!", "Sie sind nicht an der Reihe!"},
+        // One letter off, dotted for dotless i, case, trailing space: not a key.
+        {"tr", "Sira sizde değil!", "?"},
+        {"tr", "Sıra sizde degil!", "?"},
+        {"en", "Sıra sızde değil!", "?"},
+        {"en", "evet", "?"},
+        {"en", "Evet ", "?"},
+        {"fr", "textList_23", "?"},
+        {"fr", "textList_07", "?"},
+        {"es", "", "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.key);
+        EXPECT_EQ(text(c.language, c.key), c.expected);
+    }
+    LocalizationManager::instance = nullptr;
+    EXPECT_EQ(LocalizationManager::Localize("Evet"), "?");
+}
+
+TEST_F(Localization, KeyByValueFindsTheFirstKeyInTableOrder) {
+    LocalizationManager* lm = start();
+    // Two message keys share this English text; the earlier one wins.
+    EXPECT_EQ(LocalizationManager::KeyByValue(lm->enText, "It's not your turn!"),
+              "Sizin sıranız degil!");
+    // "KAZANDINIZ" is both a message key and the text of a label.
+    EXPECT_EQ(LocalizationManager::KeyByValue(lm->trText, "KAZANDINIZ"), "KAZANDINIZ");
+    EXPECT_EQ(LocalizationManager::KeyByValue(lm->trText, "YENI OYUN"), "textList_0");
+    EXPECT_EQ(LocalizationManager::KeyByValue(lm->enText, "it's not your turn!"), std::nullopt);
+}
+
+TEST_F(Localization, StartUpChoosesTheStoredLanguageThenTheDevice) {
+    struct Case {
+        const char* stored;  // nullptr: nothing stored
+        const char* device;
+        const char* language;
+        const char* storedAfter;  // nullptr: still nothing stored
+        int index;
+        const char* label0;
+    };
+    const Case cases[] = {
+        {nullptr, "it", "en", nullptr, 1, "NEW GAME"},
+        {nullptr, "de", "de", "de", 2, "NEUES SPIEL"},
+        {nullptr, "tr", "tr", "tr", 0, "YENI OYUN"},
+        {nullptr, "es", "es", "es", 4, "NUEVO JUEGO"},
+        {nullptr, "fr", "fr", "fr", 3, "NOUVEAU JEU"},
+        {"fr", "tr", "fr", "fr", 3, "NOUVEAU JEU"},
+        // A stored value is taken as it is, neither checked nor rewritten.
+        {"pt", "de", "pt", "pt", 1, "NEW GAME"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "-") + "/" + c.device);
+        backend.engine().Reset();
+        store.DeleteAll();
+        if (c.stored) store.SetString(keys::Language, c.stored);
+        device.language = c.device;
+        LocalizationManager* lm = start();
+        EXPECT_EQ(LocalizationManager::instance, lm);
+        EXPECT_EQ(Varnel::Localization::Language, c.language);
+        EXPECT_EQ(store.HasKey(keys::Language), c.storedAfter != nullptr);
+        if (c.storedAfter) {
+            EXPECT_EQ(store.GetString(keys::Language), c.storedAfter);
+        }
+        EXPECT_EQ(lm->activeLanguageIndex, c.index);
+        EXPECT_EQ(lm->textList[0]->text, c.label0);
+        EXPECT_EQ(lm->languageSelector->sprite, lm->languageSprites[c.index]);
+        EXPECT_EQ(store.values().size(), c.storedAfter ? 1u : 0u);
+    }
+}
+
+TEST_F(Localization, TheLanguageButtonCyclesAndStoresEachChoice) {
+    device.language = "es";
+    LocalizationManager* lm = start();
+    GameManager* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->CiftDizBtnText = engine::GameObject::Create("CiftDiz")->AddComponent<engine::Text>();
+    engine::Image* highlight =
+        engine::GameObject::Create("Highlight")->AddComponent<engine::Image>();
+    highlight->color = {0.2f, 0.4f, 0.6f, 1.0f};
+    lm->languageImages = {highlight};
+
+    struct Step {
+        const char* code;
+        int index;
+        const char* label17;
+    };
+    const Step cycle[] = {{"tr", 0, "AÇ"},     {"en", 1, "MELD"},    {"de", 2, "ÖFFNEN"},
+                          {"fr", 3, "LANCEZ"}, {"es", 4, "ABIERTO"}, {"tr", 0, "AÇ"}};
+    for (const Step& s : cycle) {
+        SCOPED_TRACE(s.code);
+        lm->SelectLanguage();
+        EXPECT_EQ(Varnel::Localization::Language, s.code);
+        EXPECT_EQ(store.GetString(keys::Language), s.code);
+        EXPECT_EQ(lm->activeLanguageIndex, s.index);
+        EXPECT_EQ(lm->languageSelector->sprite, lm->languageSprites[s.index]);
+        EXPECT_EQ(lm->textList[17]->text, s.label17);
+        EXPECT_EQ(gm->CiftDizBtnText->text, lm->GetLocalizedText("textList_19"));
+    }
+    EXPECT_EQ(highlight->color, engine::Color::Clear());
+
+    // In pairs mode the arrange-pairs button shows its second label.
+    lumora::GameCore::isClickedCiftButton = true;
+    lm->ActivateLanguage();
+    EXPECT_EQ(gm->CiftDizBtnText->text, "ÇİFT\nDİZ");
+}
+
+TEST_F(Localization, PressingTheLanguageButtonOnTheSceneSelectsTheNextLanguage) {
+    LocalizationManager* lm = start();
+    backend.Step();
+    backend.Click(lm->languageSelector->gameObject()->position());
+    EXPECT_EQ(Varnel::Localization::Language, "en");
+    EXPECT_EQ(lm->textList[8]->text, "NEW TRICK");
+}
+
+TEST_F(Localization, RelabellingStopsQuietlyAtAMissingLabel) {
+    device.language = "tr";
+    LocalizationManager* lm = start();
+    engine::Destroy(lm->textList[3]->gameObject());
+    auto* spriteBefore = lm->languageSelector->sprite.get();
+    Varnel::Localization::Language = "de";
+    lm->ActivateLanguage();
+    EXPECT_EQ(lm->activeLanguageIndex, 2);
+    EXPECT_EQ(lm->textList[2]->text, "RECHTE HAND");
+    EXPECT_EQ(lm->textList[4]->text, "JOKERİ EKLEMEK İSTEDİĞİNİZ YERİ SEÇİNİZ");  // not reached
+    EXPECT_EQ(lm->languageSelector->sprite.get(), spriteBefore);
+}
+
+TEST(VarnelDebug, WrapsTheMessageInItsColourTag) {
+    std::vector<std::string> lines;
+    auto previous = lumora::log::setSink(
+        [&lines](lumora::log::Level, std::string_view line) { lines.emplace_back(line); });
+    const char* colours[] = {"red", "blue", "orange", "yellow", "green", "black"};
+    for (int id = 0; id < 6; ++id) Varnel::Debug::Log("x", id);
+    Varnel::Debug::Log("kart", 6);
+    Varnel::Debug::Log("kart", -1);
+    lumora::log::setSink(previous);
+    ASSERT_EQ(lines.size(), 8u);
+    for (int id = 0; id < 6; ++id)
+        EXPECT_EQ(lines[id], std::string("<color=") + colours[id] + ">x</color>");
+    EXPECT_EQ(lines[6], "<color=white>kart</color>");
+    EXPECT_EQ(lines[7], "<color=white>kart</color>");
+}
+
+TEST(VarnelLoaders, DoNothingWithoutAManager) {
+    LocalizationManager::instance = nullptr;
+    auto previous = lumora::log::setSink([](lumora::log::Level, std::string_view) {});
+    Varnel::Localization::LoadAllLocalization();
+    lumora::log::setSink(previous);
+    EXPECT_EQ(LocalizationManager::Localize("Evet"), "?");
+}
+
+}  // namespace

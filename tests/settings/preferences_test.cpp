@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameCore.h"
+#include "core/Log.h"
+#include "engine/Components.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "localization/LanguageControls.h"
+#include "localization/LocalizationManager.h"
+#include "localization/Varnel.h"
+#include "settings/PreferenceControls.h"
+#include "settings/StoredKeys.h"
+#include "shell/GameManager.h"
+
+namespace keys = lumora::settings::keys;
+
+namespace {
+
+// Encrypt("0") with the default cipher inputs, computed with the openssl command
+// line (see cipher_test.cpp).
+constexpr char kEncipheredZero[] = "Qe2/naFLpNjFux4rDIjylQ==";
+
+class RecordingAudio : public engine::Audio {
+  public:
+    void Play(std::string_view) override {}
+    void SetMasterVolume(float volume) override { volumes.push_back(volume); }
+    float MasterVolume() const override { return volumes.empty() ? 1.0f : volumes.back(); }
+    std::vector<float> volumes;
+};
+
+class FixedDevice : public engine::DeviceInfo {
+  public:
+    std::string language = "tr";
+    std::string Language() const override { return language; }
+    std::string OperatingSystem() const override { return "test"; }
+    bool IsAndroid() const override { return false; }
+    bool OpenURL(const std::string&) override { return false; }
+};
+
+// A table controller with its preference controls on a headless scene, an empty
+// store, and recording sound and log.
+class Preferences : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lumora::GameCore::resetForTests();
+        Varnel::Localization::Language = "tr";
+        GameManager::openAdDebugger = nullptr;
+        engine::SetStorage(&store);
+        engine::PlatformServices services;
+        services.audio = &audio;
+        services.device = &device;
+        engine::SetPlatform(services);
+        previousSink =
+            lumora::log::setSink([this](lumora::log::Level level, std::string_view line) {
+                logged.push_back({level, std::string(line)});
+            });
+        gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        labels = lumora::settings::BuildPreferenceControls(nullptr, *gm);
+    }
+    void TearDown() override {
+        lumora::log::setSink(previousSink);
+        engine::ResetPlatform();
+        engine::SetStorage(nullptr);
+        GameManager::openAdDebugger = nullptr;
+    }
+
+    bool loggedWarning() const {
+        for (const auto& [level, line] : logged)
+            if (level == lumora::log::Level::Warning) return true;
+        return false;
+    }
+    float alphaOf(const engine::Handle<engine::Image>& image) const { return image->color.a; }
+
+    engine::HeadlessBackend backend;
+    engine::MemoryStore store;
+    RecordingAudio audio;
+    FixedDevice device;
+    lumora::log::Sink previousSink;
+    std::vector<std::pair<lumora::log::Level, std::string>> logged;
+    GameManager* gm = nullptr;
+    lumora::settings::PreferenceLabels labels;
+};
+
+TEST_F(Preferences, SoundAtStartFollowsTheStoredSetting) {
+    struct Case {
+        const char* stored;  // nullptr: first start
+        const char* afterwards;
+        bool on;
+    };
+    const Case cases[] = {{nullptr, "On", true},
+                          {"On", "On", true},
+                          {"Off", "Off", false},
+                          {"garbled", "garbled", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        store.DeleteAll();
+        if (c.stored) store.SetString(keys::Sound, c.stored);
+        gm->SetAudioOnStartOfTheGame();
+        EXPECT_EQ(store.GetString(keys::Sound), c.afterwards);
+        EXPECT_EQ(alphaOf(gm->audioOpenGO), c.on ? 1.0f : 0.0f);
+        EXPECT_EQ(alphaOf(gm->audioClosedGO), c.on ? 0.0f : 1.0f);
+        ASSERT_FALSE(audio.volumes.empty());
+        EXPECT_EQ(audio.volumes.back(), c.on ? 0.5f : 0.0f);
+    }
+}
+
+TEST_F(Preferences, SoundButtonsStoreAndShowTheState) {
+    gm->CloseSound();
+    EXPECT_EQ(store.GetString(keys::Sound), "Off");
+    EXPECT_EQ(alphaOf(gm->audioOpenGO), 0.0f);
+    EXPECT_EQ(alphaOf(gm->audioClosedGO), 1.0f);
+    EXPECT_EQ(audio.volumes.back(), 0.0f);
+
+    gm->OpenSound();
+    EXPECT_EQ(store.GetString(keys::Sound), "On");
+    EXPECT_EQ(alphaOf(gm->audioOpenGO), 1.0f);
+    EXPECT_EQ(alphaOf(gm->audioClosedGO), 0.0f);
+    EXPECT_EQ(audio.volumes.back(), 0.5f);  // half volume, not full
+}
+
+TEST_F(Preferences, GameSpeedSetsThePlaySpeedsAndIsStored) {
+    using lumora::GameCore;
+    struct Case {
+        float v, openHand, turn, smallMove;
+    };
+    const Case cases[] = {
+        {0.0f, 0.3f, 1.0f, 0.5f}, {1.0f, 0.15f, 0.45f, 0.25f}, {0.5f, 0.225f, 0.725f, 0.375f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        gm->gameSpeedSlider->SetValueWithoutNotify(c.v);
+        gm->SetGameSpeed();
+        EXPECT_FLOAT_EQ(GameCore::playSpeedOpenHand, c.openHand);
+        EXPECT_FLOAT_EQ(GameCore::playSpeedTurn, c.turn);
+        EXPECT_FLOAT_EQ(GameCore::playSpeedFromCornerToBot, c.turn);
+        EXPECT_FLOAT_EQ(GameCore::playSpeedSmallCardMove, c.smallMove);
+        EXPECT_FLOAT_EQ(store.GetFloat(keys::GameSpeed), c.v);
+    }
+}
+
+TEST_F(Preferences, HandSetupPutsTheStoredSpeedOnTheSlider) {
+    gm->RestoreGameSpeed();  // nothing stored: slowest
+    EXPECT_FLOAT_EQ(gm->gameSpeedSlider->value(), 0.0f);
+    EXPECT_TRUE(store.HasKey(keys::GameSpeed));
+    EXPECT_FLOAT_EQ(lumora::GameCore::playSpeedTurn, 1.0f);
+
+    store.SetFloat(keys::GameSpeed, 1.0f);
+    gm->RestoreGameSpeed();
+    EXPECT_FLOAT_EQ(gm->gameSpeedSlider->value(), 1.0f);
+    EXPECT_FLOAT_EQ(lumora::GameCore::playSpeedTurn, 0.45f);
+}
+
+TEST_F(Preferences, PlayerNameIsStoredAsTypedAndOnlyTheExactTriggerOpensTheAdDebugger) {
+    int opened = 0;
+    GameManager::openAdDebugger = [&opened] { ++opened; };
+    struct Case {
+        const char* typed;
+        int opens;
+    };
+    const Case cases[] = {
+        {"Qorbitza", 1}, {"qorbitza", 0}, {"Qorbitza ", 0}, {"  Ayşe  ", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        opened = 0;
+        gm->inputField->SetText(c.typed);
+        gm->SavePlayerName();
+        EXPECT_TRUE(store.HasKey(keys::PlayerName));
+        EXPECT_EQ(store.GetString(keys::PlayerName), c.typed);
+        EXPECT_EQ(gm->playerNameText->text, c.typed);
+        EXPECT_EQ(opened, c.opens);
+    }
+    // Without an advertising controller the trigger name is just a name.
+    GameManager::openAdDebugger = nullptr;
+    gm->inputField->SetText("Qorbitza");
+    gm->SavePlayerName();
+    EXPECT_EQ(store.GetString(keys::PlayerName), "Qorbitza");
+}
+
+TEST_F(Preferences, CheckPlayerNameKeepsTheSceneTextUntilANameIsStored) {
+    gm->playerNameText->text = "Oyuncu";
+    gm->CheckPlayerName();
+    EXPECT_EQ(gm->playerNameText->text, "Oyuncu");
+    store.SetString(keys::PlayerName, "");
+    gm->CheckPlayerName();
+    EXPECT_EQ(gm->playerNameText->text, "");
+}
+
+TEST_F(Preferences, FirstLoadStoresTheEncipheredZero) {
+    gm->newTotalCoin = 42;
+    gm->LoadMyPrefs();
+    EXPECT_EQ(gm->totalCoinOfPlayer, "0");
+    EXPECT_EQ(gm->newTotalCoin, 42);  // left alone on a first start
+    EXPECT_EQ(store.GetString(keys::TotalScore), kEncipheredZero);
+
+    gm->SaveMyPrefs("1250");
+    gm->LoadMyPrefs();
+    EXPECT_EQ(gm->totalCoinOfPlayer, "1250");
+    EXPECT_EQ(gm->newTotalCoin, 1250);
+    gm->SaveMyPrefs("-300");
+    gm->LoadMyPrefs();
+    EXPECT_EQ(gm->newTotalCoin, -300);
+}
+
+TEST_F(Preferences, UnreadableTotalScoreCountsZeroAndIsKeptUntilTheNextSave) {
+    const std::string garbage[] = {
+        "not base64!",
+        "AAAA",                               // Base64, but not a whole cipher block
+        GameManager::Encrypt("12a"),          // deciphers, not a number
+        GameManager::Encrypt(""),             // deciphers to nothing
+        GameManager::Encrypt("99999999999"),  // beyond a 32-bit int
+    };
+    for (const std::string& stored : garbage) {
+        SCOPED_TRACE(stored);
+        store.SetString(keys::TotalScore, stored);
+        gm->newTotalCoin = 77;
+        logged.clear();
+        gm->LoadMyPrefs();
+        EXPECT_EQ(gm->newTotalCoin, 0);
+        EXPECT_EQ(gm->totalCoinOfPlayer, "0");
+        EXPECT_EQ(store.GetString(keys::TotalScore), stored);
+        EXPECT_TRUE(loggedWarning());
+    }
+    gm->SaveMyPrefs("5");
+    gm->LoadMyPrefs();
+    EXPECT_EQ(gm->newTotalCoin, 5);
+}
+
+TEST_F(Preferences, AFailingCipherNeverOverwritesTheStoredScore) {
+    gm->SaveMyPrefs("900");
+    const std::string good = store.GetString(keys::TotalScore);
+    const std::string savedIv = GameManager::VIKey;
+    GameManager::VIKey = "too short";
+    gm->SaveMyPrefs("901");
+    GameManager::VIKey = savedIv;
+    EXPECT_EQ(store.GetString(keys::TotalScore), good);
+    EXPECT_EQ(GameManager::Decrypt(good), "900");
+}
+
+TEST_F(Preferences, FirstStartWritesOnlyItsDefaults) {
+    device.language = "de";
+    gm->SetAudioOnStartOfTheGame();
+    gm->LoadMyPrefs();
+    engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+
+    EXPECT_EQ(store.GetString(keys::Sound), "On");
+    EXPECT_EQ(store.GetString(keys::TotalScore), kEncipheredZero);
+    EXPECT_EQ(store.GetString(keys::Language), "de");
+    EXPECT_FALSE(store.HasKey(keys::PlayerName));
+    EXPECT_FALSE(store.HasKey(keys::GameFinishCount));
+    EXPECT_EQ(store.values().size(), 3u);
+}
+
+TEST_F(Preferences, ControlsOnTheSceneCallTheirHandlers) {
+    backend.Step();
+    // The sound marks sit on their buttons.
+    backend.Click(gm->audioClosedGO->gameObject()->parent()->position());
+    EXPECT_EQ(store.GetString(keys::Sound), "Off");
+    backend.Click(gm->audioOpenGO->gameObject()->parent()->position());
+    EXPECT_EQ(store.GetString(keys::Sound), "On");
+
+    backend.Click(gm->inputField->gameObject()->position());
+    backend.Type("Kemal");
+    EXPECT_FALSE(labels.nameHint->gameObject()->activeSelf());
+    backend.EditKey(engine::EditKey::Enter);
+    EXPECT_EQ(store.GetString(keys::PlayerName), "Kemal");
+    EXPECT_EQ(gm->playerNameText->text, "Kemal");
+
+    // Pressing the slider's right end selects the fastest speed.
+    engine::GameObject* slider = gm->gameSpeedSlider->gameObject();
+    engine::Vec2 corners[4];
+    slider->WorldCorners(corners);
+    backend.Click({corners[1].x - 1.0f, slider->position().y});
+    EXPECT_GT(store.GetFloat(keys::GameSpeed), 0.95f);
+    EXPECT_LT(lumora::GameCore::playSpeedTurn, 0.5f);
+}
+
+}  // namespace
