@@ -1,0 +1,129 @@
+// Hand-end arithmetic: multiplier, per-hand rows, totals, match result and coins.
+#include <gtest/gtest.h>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "match/Scoring.h"
+
+namespace lumora {
+namespace {
+
+using scoring::PlayerHand;
+
+TEST(HandMultiplier, DoublesForJokerPairsAndOpeningInTheFinishingTurn) {
+    struct Row {
+        int cardNum;
+        bool pairs, openedNow;
+        int expected;
+    };
+    const std::vector<Row> rows = {
+        {kEmpty, true, true, 1},  // nobody finished
+        {7, false, false, 1},     {kJoker, false, false, 2}, {7, true, false, 2},
+        {7, false, true, 2},      {kJoker, true, false, 4},  {kJoker, true, true, 8},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(scoring::handMultiplier(r.cardNum, r.pairs, r.openedNow), r.expected)
+            << r.cardNum << " " << r.pairs << " " << r.openedNow;
+    }
+}
+
+TEST(ScoreHand, RowsForEachKindOfHandEnd) {
+    struct Row {
+        const char* what;
+        int finisher, cardNum;
+        bool openedNow;
+        std::array<PlayerHand, kPlayerCount> players;
+        std::array<int, kPlayerCount> positive, negative;
+    };
+    const std::vector<Row> rows = {
+        {"human finishes with an ordinary card",
+         0,
+         20,
+         false,
+         {{{true, false, 0}, {true, false, 30}, {false, false, 45}, {true, false, 12}}},
+         {0, 30, 100, 12},
+         {-100, 0, 0, 0}},
+        {"bot finishes with the joker after a pairs opening in the same turn",
+         2,
+         kJoker,
+         true,
+         {{{true, false, 30}, {true, true, 30}, {true, true, 0}, {false, false, 60}}},
+         {240, 480, 0, 800},
+         {0, 0, -800, 0}},
+        {"the deck runs out",
+         -1,
+         kEmpty,
+         true,
+         {{{true, false, 30}, {true, true, 30}, {false, false, 20}, {false, true, 5}}},
+         {30, 60, 100, 100},
+         {0, 0, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        const scoring::HandScore s = scoring::scoreHand(r.finisher, r.cardNum, r.openedNow, r.players);
+        EXPECT_EQ(s.positive, r.positive) << r.what;
+        EXPECT_EQ(s.negative, r.negative) << r.what;
+    }
+}
+
+class CurrentHandScoring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameLogic::resetForTests();
+        GameCore::resetForTests();
+        for (auto& hand : GameLogic::playerCards) hand.fill(kEmpty);
+    }
+};
+
+TEST_F(CurrentHandScoring, InHandPenaltiesStayAndTotalsAccumulateOverHands) {
+    GameCore::numOfPlayedGame = 1;
+    GameCore::playerData_didOpenned = {true, true, false, true};
+    GameCore::playerData_isPair = {false, true, false, false};
+    GameLogic::playerCards[1][0] = 12;      // ace: 11, doubled for pairs
+    GameLogic::playerCards[3][0] = kJoker;  // 25
+    GameLogic::playerCards[3][1] = 3;       // five: 5
+    GameCore::playerPointDatas_positive[1][0] = 51;  // the finisher discarded an addable card
+    EXPECT_EQ(scoring::scoreCurrentHand(0, 20), 1);
+    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{-49, 22, 100, 30}));
+    EXPECT_EQ(GameCore::playerPointDatas_negative[1][0], -100);
+    EXPECT_TRUE(scoring::totalsAddUp(1));
+
+    // Second hand: nobody finishes, nobody opened.
+    GameCore::numOfPlayedGame = 2;
+    GameCore::playerData_didOpenned.fill(false);
+    EXPECT_EQ(scoring::scoreCurrentHand(-1, kEmpty), 1);
+    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{51, 122, 200, 130}));
+    EXPECT_TRUE(scoring::totalsAddUp(2));
+    GameCore::playersTotalPoints[2] += 1;
+    EXPECT_FALSE(scoring::totalsAddUp(2));
+}
+
+TEST(HandResult, WinLoseOrDraw) {
+    EXPECT_EQ(scoring::handResult(0), scoring::HandResult::Win);
+    EXPECT_EQ(scoring::handResult(2), scoring::HandResult::Lose);
+    EXPECT_EQ(scoring::handResult(-1), scoring::HandResult::Draw);
+}
+
+TEST(MatchEnd, WinnerAndCoins) {
+    struct Row {
+        int finishNum;
+        std::array<int, kPlayerCount> totals;
+        bool humanWins;
+        int earned;
+    };
+    const std::vector<Row> rows = {
+        {3, {120, 120, 300, 180}, true, 303},  // tie for lowest is a win: 96 * 3 + 15
+        {3, {121, 120, 300, 180}, false, 110},  // 479 / 5 = 95, + 15
+        {1, {400, 0, 0, 0}, false, 5},          // negative share counts 0
+        {1, {203, 300, 300, 300}, true, 5},     // -3 / 5 truncates to 0
+        {7, {-300, 100, 50, 0}, true, 1055},    // (1400 + 300) / 5 = 340, * 3, + 35
+    };
+    for (const Row& r : rows) {
+        const bool won = scoring::humanWinsMatch(r.totals);
+        EXPECT_EQ(won, r.humanWins) << r.totals[0];
+        EXPECT_EQ(scoring::player1Earned(r.finishNum, r.totals[0], won), r.earned) << r.totals[0];
+    }
+}
+
+}  // namespace
+}  // namespace lumora
