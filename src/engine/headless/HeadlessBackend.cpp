@@ -12,10 +12,11 @@ void HeadlessBackend::Step(double dt) { engine_.Frame(dt); }
 
 void HeadlessBackend::Run(double seconds) {
     // Whole frames, the remainder in a last short one, so the total is exact.
-    long long frames = static_cast<long long>(seconds / frameDt_);
+    // The small slack keeps 0.3 / 0.1 from counting as 2 frames and a sliver.
+    long long frames = static_cast<long long>(seconds / frameDt_ + 1e-9);
     for (long long i = 0; i < frames; ++i) engine_.Frame(frameDt_);
     double rest = seconds - static_cast<double>(frames) * frameDt_;
-    if (rest > 1e-12) engine_.Frame(rest);
+    if (rest > 1e-9) engine_.Frame(rest);
 }
 
 void HeadlessBackend::Click(Vec2 p) {

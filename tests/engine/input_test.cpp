@@ -1,0 +1,258 @@
+// Pointer dispatch, keys and the interface components driven by input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Components.h"
+#include "engine/headless/HeadlessBackend.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every pointer event it gets, prefixed with its object's name.
+struct Recorder : Component,
+                  IPointerDownHandler,
+                  IPointerUpHandler,
+                  IPointerClickHandler,
+                  IPointerEnterHandler,
+                  IPointerExitHandler,
+                  IBeginDragHandler,
+                  IDragHandler,
+                  IEndDragHandler,
+                  IDropHandler,
+                  ICancelHandler {
+    std::vector<std::string>* log = nullptr;
+    void add(const char* what) { log->push_back(gameObject()->name() + ":" + what); }
+    void OnPointerDown(PointerEventData&) override { add("down"); }
+    void OnPointerUp(PointerEventData&) override { add("up"); }
+    void OnPointerClick(PointerEventData&) override { add("click"); }
+    void OnPointerEnter(PointerEventData&) override { add("enter"); }
+    void OnPointerExit(PointerEventData&) override { add("exit"); }
+    void OnBeginDrag(PointerEventData&) override { add("begin"); }
+    void OnDrag(PointerEventData&) override { add("drag"); }
+    void OnEndDrag(PointerEventData&) override { add("end"); }
+    void OnDrop(PointerEventData&) override { add("drop"); }
+    void OnCancel(PointerEventData&) override { add("cancel"); }
+};
+
+// The shape of the game's card drag: follows the pointer, stops receiving the
+// pointer while held so the drop areas below see enter/exit.
+struct DragCard : Component, IPointerDownHandler, IDragHandler, IPointerUpHandler {
+    Vec2 grab;
+    void OnPointerDown(PointerEventData& e) override {
+        grab = gameObject()->position() - e.position;
+        gameObject()->GetComponent<Image>()->raycastTarget = false;
+    }
+    void OnDrag(PointerEventData& e) override { gameObject()->SetPosition(e.position + grab); }
+    void OnPointerUp(PointerEventData&) override { gameObject()->GetComponent<Image>()->raycastTarget = true; }
+};
+
+class InputTest : public ::testing::Test {
+protected:
+    HeadlessBackend backend;
+    std::vector<std::string> log;
+
+    // An image of 100x100 centred at a canvas point, recording its events.
+    GameObject* box(const std::string& name, Vec2 at, GameObject* parent = nullptr, bool record = true) {
+        GameObject* o = GameObject::Create(name, parent);
+        o->AddComponent<Image>();
+        o->SetPosition(at);
+        if (record) o->AddComponent<Recorder>()->log = &log;
+        return o;
+    }
+};
+
+TEST_F(InputTest, TopmostReceiverWinsAndNonReceiversAreSkipped) {
+    GameObject* under = box("under", {500, 500});
+    GameObject* over = box("over", {500, 500});
+    EXPECT_EQ(Input::Raycast({500, 500}), over);  // later sibling is drawn above
+    over->GetComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(Input::Raycast({500, 500}), under);
+    over->GetComponent<Image>()->raycastTarget = true;
+    over->SetActive(false);
+    EXPECT_EQ(Input::Raycast({500, 500}), under);
+    over->SetActive(true);
+    // A child is above its parent even when the parent is a later sibling of something.
+    GameObject* child = box("child", {500, 500}, under);
+    EXPECT_EQ(Input::Raycast({500, 500}), over);
+    over->SetAsFirstSibling();
+    EXPECT_EQ(Input::Raycast({500, 500}), child);
+    // A text without its receive flag does not stop the pointer.
+    GameObject* label = GameObject::Create("label");
+    label->AddComponent<Text>()->text = "Evet";
+    label->SetPosition({500, 500});
+    EXPECT_EQ(Input::Raycast({500, 500}), child);
+    EXPECT_EQ(Input::Raycast({700, 700}), nullptr);
+}
+
+TEST_F(InputTest, HitTestHonoursRotationAndScale) {
+    GameObject* bar = box("bar", {960, 540}, nullptr, false);
+    bar->SetSize({400, 20});
+    EXPECT_TRUE(Input::Raycast({1100, 540}));
+    EXPECT_FALSE(Input::Raycast({960, 660}));
+    bar->SetLocalRotation(90);  // now tall and thin
+    EXPECT_FALSE(Input::Raycast({1100, 540}));
+    EXPECT_TRUE(Input::Raycast({960, 700}));
+    bar->SetLocalScale(0.5f);  // half as tall
+    EXPECT_FALSE(Input::Raycast({960, 700}));
+    EXPECT_TRUE(Input::Raycast({960, 620}));
+}
+
+TEST_F(InputTest, ClickSequenceAndEventsBubbleToNearestHandler) {
+    GameObject* button = box("button", {300, 300});
+    // The icon receives the pointer but handles nothing: events go to its parent.
+    GameObject* icon = box("icon", {300, 300}, button, false);
+    icon->SetSize({20, 20});
+    backend.Click({300, 300});
+    EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "button:up", "button:click"}));
+    EXPECT_EQ(Input::Selected(), button);
+    // Pressing on nothing clears the selection.
+    backend.Click({1500, 900});
+    EXPECT_EQ(Input::Selected(), nullptr);
+    EXPECT_EQ(log.back(), "button:exit");
+}
+
+TEST_F(InputTest, WholeDragWithEnterExitOverDropAreaAndUpAfterLeaving) {
+    GameObject* area = box("area", {800, 300});
+    area->SetSize({300, 300});
+    GameObject* card = box("card", {200, 300}, nullptr, true);
+    card->AddComponent<DragCard>();
+
+    backend.PointerDown({200, 300});
+    backend.Step();
+    backend.PointerMove({205, 300});  // under the threshold: no drag yet
+    backend.Step();
+    // The card stopped receiving the pointer on down, so the pointer has left it.
+    EXPECT_EQ(log, (std::vector<std::string>{"card:enter", "card:down", "card:exit"}));
+    EXPECT_FALSE(Input::IsDragging());
+
+    for (float x = 300; x <= 800; x += 100) {
+        backend.PointerMove({x, 300});
+        backend.Step();
+    }
+    EXPECT_TRUE(Input::IsDragging());
+    // The card followed the pointer and the area saw the pointer arrive.
+    EXPECT_NEAR(card->position().x, 800, 1e-3);
+    auto count = [&](const std::string& e) { return std::count(log.begin(), log.end(), e); };
+    EXPECT_EQ(count("card:begin"), 1);
+    EXPECT_EQ(count("card:drag"), 6);
+    EXPECT_EQ(count("card:exit"), 1);
+    EXPECT_EQ(count("area:enter"), 1);
+
+    // Leave the area, then release elsewhere: up still goes to the card, no click.
+    backend.PointerMove({1500, 300});
+    backend.Step();
+    EXPECT_EQ(count("area:exit"), 1);
+    log.clear();
+    backend.PointerUp({1500, 300});
+    backend.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"card:up", "card:end", "card:enter"}));
+    EXPECT_FALSE(Input::PointerHeld());
+
+    // Dropped on the area: the area gets the drop.
+    log.clear();
+    backend.Drag({1500, 300}, {800, 300}, 5);
+    EXPECT_EQ(count("area:drop"), 1);
+    EXPECT_EQ(count("card:click"), 0);
+}
+
+TEST_F(InputTest, CancelEndsPressWithoutUpOrClick) {
+    box("b", {400, 400});
+    backend.PointerDown({400, 400});
+    backend.Step();
+    backend.PointerMove({500, 400});
+    backend.Step();
+    backend.PointerCancel();
+    backend.Step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:up"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:click"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:cancel"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:end"), 1);
+    EXPECT_FALSE(Input::PointerHeld());
+}
+
+TEST_F(InputTest, ObjectDestroyedDuringPressGetsNothingMore) {
+    GameObject* b = box("b", {400, 400});
+    backend.PointerDown({400, 400});
+    backend.Step();
+    Destroy(b);
+    backend.PointerMove({500, 400});
+    backend.Step();
+    backend.PointerUp({500, 400});
+    backend.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "b:down"}));
+}
+
+struct KeyWatcher : Component {
+    int backDowns = 0, backUps = 0, homeDowns = 0;
+    void Update() override {
+        backDowns += Input::GetKeyDown(Key::Back);
+        backUps += Input::GetKeyUp(Key::Back);
+        homeDowns += Input::GetKeyDown(Key::Home);
+    }
+};
+
+TEST_F(InputTest, BackAndHomeKeysLastOneFrame) {
+    auto* w = GameObject::Create("w")->AddComponent<KeyWatcher>();
+    backend.Step();
+    backend.PressBack();
+    backend.PressHome();
+    backend.Step();
+    EXPECT_EQ(w->backDowns, 1);
+    EXPECT_EQ(w->backUps, 1);
+    EXPECT_EQ(w->homeDowns, 1);
+    EXPECT_FALSE(Input::GetKey(Key::Back));
+}
+
+TEST_F(InputTest, ButtonSliderAndInputField) {
+    int clicks = 0;
+    GameObject* bo = box("button", {200, 200}, nullptr, false);
+    auto* button = bo->AddComponent<Button>();
+    button->onClick = [&] { ++clicks; };
+    backend.Click({200, 200});
+    button->interactable = false;
+    backend.Click({200, 200});
+    EXPECT_EQ(clicks, 1);
+
+    GameObject* so = box("slider", {960, 540}, nullptr, false);
+    so->SetSize({400, 40});
+    GameObject* handle = GameObject::Create("handle", so);
+    auto* slider = so->AddComponent<Slider>();
+    slider->handle = handle;
+    std::vector<float> values;
+    slider->onValueChanged = [&](float v) { values.push_back(v); };
+    backend.Drag({860, 540}, {1300, 540}, 2);  // 0.25, then past the end
+    ASSERT_GE(values.size(), 2u);
+    EXPECT_NEAR(values.front(), 0.25f, 1e-4);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+    EXPECT_NEAR(handle->position().x, 1160, 1e-3);
+    slider->SetValueWithoutNotify(-5);
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+
+    GameObject* fo = box("field", {960, 200}, nullptr, false);
+    fo->SetSize({400, 60});
+    GameObject* label = GameObject::Create("label", fo);
+    auto* field = fo->AddComponent<InputField>();
+    field->textComponent = label->AddComponent<Text>();
+    field->characterLimit = 6;
+    std::string ended;
+    field->onEndEdit = [&](const std::string& s) { ended = s; };
+    backend.Type("ignored");  // not selected yet
+    EXPECT_EQ(field->text(), "");
+    backend.Click({960, 200});
+    EXPECT_TRUE(field->isFocused());
+    backend.Type("Işık");
+    backend.EditKey(EditKey::Backspace);  // removes a two-byte letter whole
+    EXPECT_EQ(field->text(), "Işı");
+    backend.EditKey(EditKey::LineStart);
+    backend.Type("Çağ\n");  // only three fit, the line break is dropped
+    EXPECT_EQ(field->text(), "ÇağIşı");
+    EXPECT_EQ(label->GetComponent<Text>()->text, "ÇağIşı");
+    backend.EditKey(EditKey::Enter);
+    EXPECT_EQ(ended, "ÇağIşı");
+    EXPECT_FALSE(field->isFocused());
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The stored settings: memory store, JSON file store and its crash safety.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "core/Log.h"
+#include "engine/JsonFileStore.h"
+#include "engine/Store.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::vector<std::string> warnings;
+    lumora::log::Sink previous;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("lumora-store-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        previous = lumora::log::setSink([this](lumora::log::Level level, std::string_view line) {
+            if (level != lumora::log::Level::Info) warnings.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        lumora::log::setSink(previous);
+        fs::remove_all(dir);
+    }
+    fs::path file() const { return JsonFileStore::PathIn(dir); }
+    void writeRaw(const std::string& text) {
+        fs::create_directories(dir);
+        std::ofstream(file(), std::ios::binary) << text;
+    }
+    int brokenCopies() const {
+        int n = 0;
+        for (auto& e : fs::directory_iterator(dir)) {
+            if (e.path().filename().string().rfind("settings.json.broken-", 0) == 0) ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(StoreTest, MemoryStoreTypesAndDefaults) {
+    MemoryStore s;
+    s.SetInt("Sound", 1);
+    s.SetFloat("GameSpeed", 0.5f);
+    s.SetString("PlayerName", "Ayşe");
+    EXPECT_EQ(s.GetInt("Sound"), 1);
+    EXPECT_FLOAT_EQ(s.GetFloat("GameSpeed"), 0.5f);
+    EXPECT_EQ(s.GetString("PlayerName"), "Ayşe");
+    // A value of another type reads as the default, never converted.
+    EXPECT_EQ(s.GetInt("GameSpeed", -1), -1);
+    EXPECT_EQ(s.GetString("Sound", "none"), "none");
+    EXPECT_FLOAT_EQ(s.GetFloat("PlayerName", 2.0f), 2.0f);
+    EXPECT_TRUE(s.HasKey("Sound"));
+    s.DeleteKey("Sound");
+    EXPECT_FALSE(s.HasKey("Sound"));
+    s.DeleteAll();
+    EXPECT_TRUE(s.values().empty());
+
+    // The global store is swappable and falls back to the built-in one.
+    MemoryStore mine;
+    SetStorage(&mine);
+    Storage().SetInt("x", 3);
+    EXPECT_EQ(mine.GetInt("x"), 3);
+    SetStorage(nullptr);
+    EXPECT_FALSE(Storage().HasKey("x"));
+}
+
+TEST_F(StoreTest, FileRoundTripKeepsTypes) {
+    {
+        JsonFileStore s(file());
+        s.SetInt("Whole", 3);
+        s.SetFloat("WholeFloat", 3.0f);  // must not come back as an int
+        s.SetFloat("Speed", 0.1f);
+        s.SetInt("Min", std::numeric_limits<int>::min());
+        s.SetString("Number", "51");  // must not come back as an int
+        s.SetString("Name", "Çağrı \"quoted\"\n");
+        s.SetString("Gone", "x");
+        s.DeleteKey("Gone");
+        EXPECT_TRUE(s.lastWriteOk());
+    }
+    JsonFileStore s(file());
+    EXPECT_EQ(s.GetInt("Whole"), 3);
+    EXPECT_EQ(s.GetFloat("Whole", -1), -1);
+    EXPECT_FLOAT_EQ(s.GetFloat("WholeFloat"), 3.0f);
+    EXPECT_EQ(s.GetInt("WholeFloat", -1), -1);
+    EXPECT_EQ(s.GetFloat("Speed"), 0.1f);  // bit-exact
+    EXPECT_EQ(s.GetInt("Min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(s.GetString("Number"), "51");
+    EXPECT_EQ(s.GetInt("Number", -1), -1);
+    EXPECT_EQ(s.GetString("Name"), "Çağrı \"quoted\"\n");
+    EXPECT_FALSE(s.HasKey("Gone"));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+}
+
+TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndStoreStartsEmpty) {
+    const std::string cases[] = {
+        R"({"Sound": 1, "Name": "Ay)",  // truncated
+        "\x01\x02garbage\xff",            // garbage
+        "",                                // empty
+        "[1, 2, 3]",                       // JSON, but not an object
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        fs::remove_all(dir);
+        warnings.clear();
+        writeRaw(text);
+        JsonFileStore s(file());
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_EQ(brokenCopies(), 1);
+        ASSERT_FALSE(s.brokenCopy().empty());
+        std::ifstream kept(s.brokenCopy(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);  // kept byte for byte
+        EXPECT_EQ(warnings.size(), 1u);
+        // The store works on: the next write makes a good file.
+        s.SetInt("Sound", 0);
+        EXPECT_EQ(JsonFileStore(file()).GetInt("Sound", 7), 0);
+    }
+}
+
+TEST_F(StoreTest, ValuesOfUnknownTypeReadAsAbsent) {
+    writeRaw(R"({"ok": 2, "flag": true, "nothing": null, "obj": {"a": 1}, "big": 99999999999})");
+    JsonFileStore s(file());
+    EXPECT_EQ(s.GetInt("ok"), 2);
+    for (const char* key : {"flag", "nothing", "obj", "big"}) {
+        EXPECT_FALSE(s.HasKey(key)) << key;
+        EXPECT_EQ(s.GetInt(key, -1), -1) << key;
+    }
+    EXPECT_EQ(brokenCopies(), 0);
+    EXPECT_EQ(warnings.size(), 4u);
+}
+
+TEST_F(StoreTest, WriteFailureIsLoggedNotThrown) {
+    fs::create_directories(dir);
+    // The data folder's place is taken by a plain file: nothing can be written.
+    std::ofstream(dir / "blocked") << "x";
+    JsonFileStore s(dir / "blocked" / JsonFileStore::kFileName);
+    EXPECT_NO_THROW(s.SetInt("Sound", 1));
+    EXPECT_FALSE(s.lastWriteOk());
+    EXPECT_EQ(s.GetInt("Sound"), 1);  // the value stays for this run
+    EXPECT_FALSE(warnings.empty());
+}
+
+// A child process writes a stream of changes and is killed at a random moment;
+// every time the file left behind must read back whole.
+TEST_F(StoreTest, KilledWriterAlwaysLeavesAReadableFile) {
+    std::mt19937 rng(12345);
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            JsonFileStore s(file());
+            std::string padding(2000, 'p');
+            for (int i = 0;; ++i) {
+                s.SetInt("Counter", i);
+                s.SetString("Padding", padding + std::to_string(i));
+                s.SetFloat("Half", i * 0.5f);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 20000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        if (!fs::exists(file())) continue;  // killed before its first rename
+        JsonFileStore s(file());
+        EXPECT_EQ(brokenCopies(), 0) << "round " << round;
+        ASSERT_TRUE(s.HasKey("Counter")) << "round " << round;
+        EXPECT_TRUE(s.HasKey("Padding"));
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+}  // namespace
