@@ -1,0 +1,204 @@
+// The scene renderer on SDL's software renderer drawing into a plain surface:
+// no display needed, and the pixels can be read straight back.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Components.h"
+#include "engine/Engine.h"
+#include "engine/Sprite.h"
+#include "engine/sdl/SceneRenderer.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::sdl::Letterbox;
+using engine::sdl::SceneRenderer;
+
+namespace {
+
+struct Px {
+    int r, g, b;
+};
+
+// A quarter-size canvas (480x270): every canvas length appears at 1/4.
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 480, 270, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        scene_ = std::make_unique<SceneRenderer>(renderer_);
+    }
+    void TearDown() override {
+        scene_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+
+    void draw() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 255, 255);
+        SDL_RenderClear(renderer_);
+        std::vector<engine::DrawItem> items;
+        engine_.CollectDrawList(items);
+        scene_->Draw(items, Letterbox::Fit(480, 270));
+        SDL_RenderPresent(renderer_);
+        scene_->EndFrame();
+    }
+
+    // The pixel under a canvas point.
+    Px at(Vec2 canvas) const {
+        const Vec2 s = Letterbox::Fit(480, 270).ToScreen(canvas);
+        const auto* p = static_cast<const uint8_t*>(surface_->pixels) +
+                        static_cast<int>(s.y) * surface_->pitch + static_cast<int>(s.x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    GameObject* quad(Vec2 at, Vec2 size, engine::SpritePtr sprite, Color color = Color::White()) {
+        GameObject* o = GameObject::Create("Quad");
+        o->SetSize(size);
+        o->SetPosition(at);
+        auto* image = o->AddComponent<engine::Image>();
+        image->sprite = std::move(sprite);
+        image->color = color;
+        return o;
+    }
+
+    engine::Engine engine_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+};
+
+void expectNearAt(int line, Px got, Px want, int tolerance = 3) {
+    SCOPED_TRACE("checked at line " + std::to_string(line));
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+#define expectNear(...) expectNearAt(__LINE__, __VA_ARGS__)
+
+TEST(Letterbox, FitsTheCanvasCentredWithBars) {
+    struct Case {
+        int w, h;
+        float scale, offsetX, offsetY;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1.0f, 0, 0},       {1280, 720, 2.0f / 3, 0, 0},
+        {1000, 1000, 1000.0f / 1920, 0, (1000 - 562.5f) / 2},
+        {2000, 1080, 1.0f, 40, 0},      {0, 0, 1.0f, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Letterbox box = Letterbox::Fit(c.w, c.h);
+        EXPECT_FLOAT_EQ(box.scale, c.scale);
+        EXPECT_NEAR(box.offsetX, c.offsetX, 1e-3);
+        EXPECT_NEAR(box.offsetY, c.offsetY, 1e-3);
+        // Canvas top-left (y up) is the picture's top-left corner on screen.
+        const Vec2 topLeft = box.ToScreen({0, engine::kCanvasHeight});
+        EXPECT_NEAR(topLeft.x, c.offsetX, 1e-3);
+        EXPECT_NEAR(topLeft.y, c.offsetY, 1e-3);
+        const Vec2 back = box.ToCanvas(box.ToScreen({300, 200}));
+        EXPECT_NEAR(back.x, 300, 1e-3);
+        EXPECT_NEAR(back.y, 200, 1e-3);
+    }
+}
+
+TEST_F(RenderFixture, SpriteIsPlacedWithYUpTintedAndBlended) {
+    auto white = engine::Sprites().AddSolid("t_white", 4, 4, 255, 255, 255);
+    quad({400, 800}, {200, 100}, white, Color{1, 0, 0, 0.5f});
+    draw();
+    expectNear(at({400, 800}), {128, 0, 127});  // half red over the blue clear colour
+    expectNear(at({400, 880}), {0, 0, 255});    // above the 100-high rectangle: untouched
+    expectNear(at({400, 280}), {0, 0, 255});    // mirrored height: nothing (y is not flipped twice)
+}
+
+TEST_F(RenderFixture, RotationAndScaleFollowTheWorldTransform) {
+    auto green = engine::Sprites().AddSolid("t_green", 4, 4, 0, 255, 0);
+    GameObject* o = quad({960, 540}, {400, 80}, green);
+    o->SetLocalRotation(90);
+    draw();
+    expectNear(at({960, 700}), {0, 255, 0});  // the long side now stands upright
+    expectNear(at({1120, 540}), {0, 0, 255});
+    o->SetLocalRotation(0);
+    o->SetLocalScale({0.5f, 1.0f});
+    draw();
+    expectNear(at({1040, 540}), {0, 255, 0});  // half of 400 wide: to 1060
+    expectNear(at({1080, 540}), {0, 0, 255});
+    o->SetLocalScale({-1.0f, 1.0f});  // mirrored: still drawn
+    draw();
+    expectNear(at({1100, 540}), {0, 255, 0});
+}
+
+TEST_F(RenderFixture, TextureIsUploadedOnceAndAgainOnlyWhenTheSpriteChanges) {
+    auto sprite = engine::Sprites().AddSolid("t_changing", 8, 8, 0, 255, 0);
+    quad({960, 540}, {200, 200}, sprite);
+    draw();
+    draw();
+    expectNear(at({960, 540}), {0, 255, 0});
+    EXPECT_EQ(scene_->uploads(), 1u);
+    std::vector<uint8_t> red(8 * 8 * 4, 0);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    sprite->SetPixels(8, 8, red);
+    draw();
+    expectNear(at({960, 540}), {255, 0, 0});
+    EXPECT_EQ(scene_->uploads(), 2u);
+    sprite->SetPixels(16, 4, std::vector<uint8_t>(16 * 4 * 4, 255));  // another size
+    draw();
+    expectNear(at({960, 540}), {255, 255, 255});
+    EXPECT_EQ(scene_->uploads(), 3u);
+    EXPECT_EQ(scene_->textureCount(), 1u);
+}
+
+TEST_F(RenderFixture, TextIsRenderedOnceWhileOnlyItsColourChanges) {
+    ASSERT_TRUE(scene_->texts().HasFont()) << "install fonts-dejavu-core";
+    GameObject* o = GameObject::Create("Label");
+    o->SetSize({800, 200});
+    o->SetPosition({960, 540});
+    auto* text = o->AddComponent<engine::Text>();
+    text->text = "İŞĞÇÖÜ";
+    text->fontSize = 120;
+    text->color = Color::White();
+    draw();
+    text->color = Color{1, 0, 0, 0.5f};
+    draw();
+    EXPECT_EQ(scene_->texts().renders(), 1u);
+    // Some of the text area now carries the text's colour.
+    int reddish = 0;
+    for (float x = 660; x < 1260; x += 8) {
+        for (float y = 460; y < 620; y += 8) {
+            const Px p = at({x, y});
+            if (p.r > 100 && p.b < 160) ++reddish;
+        }
+    }
+    EXPECT_GT(reddish, 40);
+    text->text = "ıi";
+    draw();
+    EXPECT_EQ(scene_->texts().renders(), 2u);
+    text->fontSize = 60;  // size is part of the key
+    draw();
+    EXPECT_EQ(scene_->texts().renders(), 3u);
+}
+
+TEST_F(RenderFixture, SignatureTracksWhatIsDrawn) {
+    auto sprite = engine::Sprites().AddSolid("t_sig", 4, 4, 10, 20, 30);
+    GameObject* o = quad({100, 100}, {50, 50}, sprite);
+    auto signature = [&] {
+        std::vector<engine::DrawItem> items;
+        engine_.CollectDrawList(items);
+        return SceneRenderer::Signature(items);
+    };
+    const uint64_t first = signature();
+    EXPECT_EQ(signature(), first);
+    o->SetPosition({101, 100});
+    const uint64_t moved = signature();
+    EXPECT_NE(moved, first);
+    o->GetComponent<engine::Image>()->color.a = 0.5f;
+    const uint64_t faded = signature();
+    EXPECT_NE(faded, moved);
+    sprite->MarkChanged();
+    EXPECT_NE(signature(), faded);
+}
+
+}  // namespace
