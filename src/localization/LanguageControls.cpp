@@ -16,10 +16,10 @@ constexpr int kFlagWidth = 96;
 constexpr int kFlagHeight = 64;
 constexpr engine::Vec2 kButtonPos{840, 460};  // top-right corner of the canvas
 constexpr engine::Vec2 kButtonSize{96, 64};
-constexpr engine::Vec2 kSpareColumnStart{-880, 500};
+constexpr engine::Vec2 kSpareColumnStart{-940, 500};  // left edge of the column
 constexpr float kSpareRowHeight = 40.0f;
-constexpr engine::Vec2 kSpareLabelSize{600, 38};
-constexpr int kSpareFont = 22;
+constexpr engine::Vec2 kSpareLabelSize{480, 38};
+constexpr int kSpareFont = 18;
 }  // namespace layout
 
 struct Rgb {
@@ -86,12 +86,14 @@ void AssignInterfaceLabels(LocalizationManager& manager,
         engine::GameObject* obj =
             engine::GameObject::Create("textList_" + std::to_string(i), spareParent);
         obj->SetSize(layout::kSpareLabelSize);
+        obj->SetPivot({0.0f, 0.5f});
         obj->SetLocalPosition(
             {layout::kSpareColumnStart.x,
              layout::kSpareColumnStart.y - layout::kSpareRowHeight * static_cast<float>(i)});
         engine::Text* text = obj->AddComponent<engine::Text>();
         text->fontSize = layout::kSpareFont;
         text->alignment = engine::TextAlign::MiddleLeft;
+        text->wrap = false;
         text->color = engine::Color::White();
         labels[i] = text;
     }
