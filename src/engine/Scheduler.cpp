@@ -9,7 +9,8 @@
 
 namespace engine {
 
-Owner::Owner(const Component* c) : key(c), object(c && c->gameObject() ? c->gameObject()->SlotOf() : SlotId{}) {}
+// A component owner dies with the component (removed alone or with its object).
+Owner::Owner(const Component* c) : key(c), object(c ? c->SlotOf() : SlotId{}) {}
 Owner::Owner(const GameObject* o) : key(o), object(o ? o->SlotOf() : SlotId{}) {}
 
 namespace {

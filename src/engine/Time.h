@@ -26,14 +26,15 @@ public:
     static void SetTargetFrameRate(int fps);
 };
 
-// Who a delayed call or routine belongs to. Built from a component or an
-// object; it dies with that object. Cancelling is per owner (and name), so two
-// components on one object have their own calls.
+// Who a delayed call or routine belongs to. Built from a live component or
+// object (it keeps no pointer, so it may outlive them); its calls and routines
+// end when that component or object is destroyed. Cancelling is per owner (and
+// name), so two components on one object have their own calls.
 struct Owner {
     Owner(const Component* c);   // NOLINT: implicit on purpose
     Owner(const GameObject* o);  // NOLINT
     const void* key = nullptr;
-    SlotId object{};  // liveness: the owning object's slot
+    SlotId object{};  // liveness: the owner's own slot
 };
 
 // Calls `fn` once after `delay` seconds of game time.

@@ -301,9 +301,11 @@ TweenHandle launch(std::shared_ptr<TweenImpl> t) {
 }
 
 template <typename T, typename Get, typename Set>
-TweenHandle valueTween(GameObject* target, T to, float duration, Get get, Set set) {
+TweenHandle valueTween(GameObject* target, T to, float duration, Get get, Set set,
+                       const Component* guard = nullptr) {
     if (!target) return {};
     auto t = makeProperty(target, duration);
+    if (guard) t->guard = guard->SlotOf();
     auto from = std::make_shared<T>();
     t->startup = [from, get] { *from = get(); };
     t->apply = [from, to, set](float k) { set(Lerp(*from, to, k)); };
@@ -528,22 +530,22 @@ TweenHandle Size(GameObject* o, Vec2 to, float d) {
 TweenHandle Fade(Image* image, float to, float d) {
     if (!image) return {};
     return valueTween(image->gameObject(), to, d, [image] { return image->color.a; },
-                      [image](float v) { image->color.a = v; });
+                      [image](float v) { image->color.a = v; }, image);
 }
 TweenHandle Fade(Text* text, float to, float d) {
     if (!text) return {};
     return valueTween(text->gameObject(), to, d, [text] { return text->color.a; },
-                      [text](float v) { text->color.a = v; });
+                      [text](float v) { text->color.a = v; }, text);
 }
 TweenHandle ColorTo(Image* image, Color to, float d) {
     if (!image) return {};
     return valueTween(image->gameObject(), to, d, [image] { return image->color; },
-                      [image](Color v) { image->color = v; });
+                      [image](Color v) { image->color = v; }, image);
 }
 TweenHandle ColorTo(Text* text, Color to, float d) {
     if (!text) return {};
     return valueTween(text->gameObject(), to, d, [text] { return text->color; },
-                      [text](Color v) { text->color = v; });
+                      [text](Color v) { text->color = v; }, text);
 }
 
 TweenHandle Float(float from, float to, float d, std::function<void(float)> set, GameObject* target) {

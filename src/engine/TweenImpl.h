@@ -22,6 +22,7 @@ public:
     bool unscaled = false;
     bool hasTarget = false;
     SlotId target{};
+    SlotId guard{};  // the animated component, when the target is one of its object's components
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // state
@@ -34,7 +35,10 @@ public:
     bool nested = false;  // owned by a sequence
 
     bool ended() const { return completed || killed; }
-    bool targetDead() const { return hasTarget && slots::Resolve(target) == nullptr; }
+    bool targetDead() const {
+        return (hasTarget && slots::Resolve(target) == nullptr) ||
+               (!guard.IsNull() && slots::Resolve(guard) == nullptr);
+    }
     // Delay + all loops; infinite for endless.
     double span() const;
 

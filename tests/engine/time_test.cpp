@@ -86,6 +86,14 @@ TEST_F(TimeTest, DestroyedOwnerLosesItsCalls) {
     Destroy(obj);
     backend.Run(1.0);
     EXPECT_EQ(calls, 2);
+
+    // A component removed from a live object takes its calls along.
+    GameObject* o = GameObject::Create("Other");
+    auto* c = o->AddComponent<Controller>();
+    InvokeRepeating(c, "Tick", 0.1f, 0.1f, [&] { ++calls; });
+    o->RemoveComponent(c);
+    backend.Run(1.0);
+    EXPECT_EQ(calls, 2);
 }
 
 Routine Waits(std::vector<std::string>& log) {

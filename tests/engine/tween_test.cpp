@@ -197,6 +197,17 @@ TEST_F(TweenTest, DestroyingTargetKillsItsTweens) {
     EXPECT_FLOAT_EQ(other->position().x, 50);
 }
 
+TEST_F(TweenTest, RemovingTheAnimatedComponentKillsItsFade) {
+    auto* img = card->AddComponent<Image>();
+    auto fade = tween::Fade(img, 0, 1.0f);
+    auto move = tween::MoveX(card, 100, 1.0f);
+    backend.Step(0.25);
+    card->RemoveComponent(img);  // the object lives on
+    backend.Step(0.25);
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_TRUE(move.IsActive());
+}
+
 TEST_F(TweenTest, TweensMadeInCallbacksStartNextFrame) {
     // A chain through completion callbacks; each link starts from where the last ended.
     int links = 0;
