@@ -50,6 +50,18 @@ struct RecordingView : TableView {
 class BotFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        previousSink_ = log::setSink([](log::Level, std::string_view) {});
+        TableView::Set(&view);
+        resetState();
+    }
+    void TearDown() override {
+        TableView::Set(nullptr);
+        log::setSink(previousSink_);
+    }
+
+    // Clean rule state and a fresh recording; tests with a table of rows call it per row.
+    void resetState() {
+        view = RecordingView{};
         GameLogic::resetForTests();
         GameCore::resetForTests();
         GamePlayHelper::resetForTests();
@@ -58,13 +70,7 @@ protected:
         GameCore::numOfPlayedGame = 1;
         GameCore::minTotalOpen = 51;
         GameCore::minTotalOpenPair = 5;
-        previousSink_ = log::setSink([](log::Level, std::string_view) {});
-        TableView::Set(&view);
         setDeck(30, {});
-    }
-    void TearDown() override {
-        TableView::Set(nullptr);
-        log::setSink(previousSink_);
     }
 
     static void giveHand(int player, const CardList& codes) {

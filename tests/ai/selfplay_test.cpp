@@ -1,0 +1,138 @@
+// Seeded headless hands under the invariants, and the checks themselves.
+#include "BotFixture.h"
+#include "ai/SelfPlay.h"
+
+namespace lumora::testing {
+namespace {
+
+using selfplay::Driver;
+using selfplay::Options;
+
+class SelfPlay : public BotFixture {
+protected:
+    void SetUp() override {
+        BotFixture::SetUp();
+        TableView::Set(nullptr);  // whole hands run with no table at all
+    }
+};
+
+TEST_F(SelfPlay, TwoThousandSeededHandsKeepEveryInvariant) {
+    struct Config {
+        uint64_t seed;
+        int matches, length, minimum;
+        bool doubling, takeDiscard;
+    };
+    // 4 x 500 hands over the opening minimums, doubling and taking the top discard.
+    const std::vector<Config> configs = {
+        {1, 100, 5, 51, false, false},
+        {2000, 100, 5, 71, true, false},
+        {4000, 100, 5, 81, false, true},
+        {6000, 100, 5, 101, true, true},
+    };
+    int hands = 0;
+    int finished = 0;
+    int openings = 0;
+    for (const Config& c : configs) {
+        Options o;
+        o.seed = c.seed;
+        o.matches = c.matches;
+        o.length = c.length;
+        o.minimum = c.minimum;
+        o.doubling = c.doubling;
+        o.takeDiscard = c.takeDiscard;
+        Driver driver(o);
+        ASSERT_TRUE(driver.run()) << driver.failure();
+        hands += driver.stats().hands;
+        finished += driver.stats().handsFinished;
+        openings += driver.stats().openingsSeries + driver.stats().openingsPairs;
+    }
+    EXPECT_EQ(hands, 2000);
+    // Hands are really played out: players open and finish.
+    EXPECT_GT(finished, 200);
+    EXPECT_GT(openings, 2000);
+}
+
+TEST_F(SelfPlay, SameSeedSameMatch) {
+    Options o;
+    o.seed = 77;
+    o.length = 3;
+    Driver first(o);
+    ASSERT_TRUE(first.run());
+    const auto totals = GameCore::playersTotalPoints;
+    Driver second(o);
+    ASSERT_TRUE(second.run());
+    EXPECT_EQ(GameCore::playersTotalPoints, totals);
+    EXPECT_EQ(first.stats().turns, second.stats().turns);
+}
+
+TEST_F(SelfPlay, ChecksCatchLostDuplicatedAndInvalidCards) {
+    Options o;
+    o.seed = 5;
+    o.length = 1;
+    GameCore::finishNum = 1;
+    GameCore::StartNewGame();
+    EXPECT_EQ(selfplay::checkCardConservation(), "");
+    const int card = GameLogic::playerCards[1][0];
+    GameCore::droppedCards.push_back(card);  // a discard that never left the hand
+    EXPECT_NE(selfplay::checkCardConservation(), "");
+    GameCore::droppedCards.clear();
+    GameLogic::playerCards[1][0] = kEmpty;  // a card lost
+    EXPECT_NE(selfplay::checkCardConservation(), "");
+
+    struct Row {
+        CardList cards;
+        int type;
+        bool valid;
+    };
+    const std::vector<Row> rows = {
+        {{H(5), H(6), H(7)}, kSetRun, true},
+        {{H(5), J, H(7)}, kSetRun, true},
+        {{J, H(3), H(4)}, kSetRun, true},
+        {{J, J, H(3)}, kSetRun, false},          // jokers below the two
+        {{H(13), H(14), J}, kSetRun, false},     // a joker above the ace
+        {{D(14), C(2), C(3)}, kSetRun, false},   // no ace-two wrap
+        {{H(5), H(6)}, kSetRun, false},
+        {{H(5), S(6), H(7)}, kSetRun, false},
+        {{D(7), C(7), J, S(7)}, kSetGroup, true},
+        {{D(7), C(7), D(7)}, kSetGroup, false},
+        {{D(7), C(7), H(7), S(7), J}, kSetGroup, false},
+        {{D(7), C(8), H(7)}, kSetGroup, false},
+        {{D(7), D(7)}, kSetPair, true},
+        {{J, D(7)}, kSetPair, true},
+        {{D(7), C(7)}, kSetPair, false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(selfplay::describeInvalidMeld(MiddleCardSet(r.cards, r.type, true)).empty(), r.valid)
+            << cardName(r.cards[0]) << " " << cardName(r.cards[1]) << " type " << r.type;
+    }
+}
+
+// Self-play found the rack reading joker, joker, 3♥ as a run from below the two and
+// laying it; such rows now read as runs that exist, or not as runs at all.
+TEST_F(SelfPlay, RackReadingNeverMakesJokersStandBeyondTheTwoOrTheAce) {
+    struct Row {
+        CardList row;
+        MeldList sets;
+    };
+    const std::vector<Row> rows = {
+        {{J, J, H(3)}, {{H(3), J, J}}},                  // read downwards: 5 4 3
+        {{S(12), S(13), J, J}, {{S(12), S(13), J}}},    // Q K A; the second joker stays out
+        {{H(3), J, J}, {{H(3), J, J}}},                  // 3 4 5 upwards, unchanged
+        {{J, J, S(14)}, {{J, J, S(14)}}},                // Q K A
+    };
+    for (const Row& r : rows) {
+        GamePlayHelper::setCounter = 0;
+        std::vector<int> slots(r.row.size());
+        for (size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<int>(i);
+        GamePlayHelper::splitCardList(r.row, slots, GamePlayHelper::RowType::Upper);
+        MeldList found;
+        for (const MiddleCardSet& set : GamePlayHelper::playerCardSets) {
+            found.push_back(set.cardNumbers);
+            EXPECT_EQ(selfplay::describeInvalidMeld(set), "");
+        }
+        EXPECT_EQ(found, r.sets) << cardName(r.row[0]) << " " << cardName(r.row.back());
+    }
+}
+
+}  // namespace
+}  // namespace lumora::testing
