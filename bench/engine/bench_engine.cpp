@@ -64,7 +64,8 @@ struct TableScene {
         }
         auto* owner = table->AddComponent<Ticker>();
         for (int i = 0; i < 20; ++i) {
-            StartCoroutine(owner, Blink(cards[static_cast<size_t>(100 + i)]->GetComponent<Image>()));
+            StartCoroutine(owner,
+                           Blink(cards[static_cast<size_t>(100 + i)]->GetComponent<Image>()));
         }
         backend.Run(1.0);  // warm: caches, first starts
     }

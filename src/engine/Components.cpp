@@ -11,7 +11,8 @@ namespace engine {
 
 void Image::SetNativeSize() {
     if (sprite && gameObject()) {
-        gameObject()->SetSize({static_cast<float>(sprite->width()), static_cast<float>(sprite->height())});
+        gameObject()->SetSize(
+            {static_cast<float>(sprite->width()), static_cast<float>(sprite->height())});
     }
 }
 
@@ -57,8 +58,12 @@ void Slider::setFromPointer(Vec2 canvasPoint) {
     SetValue(minValue + (maxValue - minValue) * n);
 }
 
-void Slider::OnPointerDown(PointerEventData& e) { setFromPointer(e.position); }
-void Slider::OnDrag(PointerEventData& e) { setFromPointer(e.position); }
+void Slider::OnPointerDown(PointerEventData& e) {
+    setFromPointer(e.position);
+}
+void Slider::OnDrag(PointerEventData& e) {
+    setFromPointer(e.position);
+}
 
 void Slider::UpdateVisuals() {
     GameObject* o = gameObject();
@@ -106,7 +111,9 @@ int codePoints(std::string_view s) {
 }
 }  // namespace
 
-bool InputField::isFocused() const { return gameObject() && Input::Selected() == gameObject(); }
+bool InputField::isFocused() const {
+    return gameObject() && Input::Selected() == gameObject();
+}
 
 void InputField::SetText(std::string utf8) {
     text_ = std::move(utf8);
@@ -150,7 +157,8 @@ void InputField::OnEditKey(EditKey key) {
     switch (key) {
         case EditKey::Backspace:
             if (caret_ > 0) {
-                size_t from = byteOfCodePoint(text_, caret_ - 1), to = byteOfCodePoint(text_, caret_);
+                size_t from = byteOfCodePoint(text_, caret_ - 1),
+                       to = byteOfCodePoint(text_, caret_);
                 text_.erase(from, to - from);
                 --caret_;
                 changed = true;
@@ -158,15 +166,24 @@ void InputField::OnEditKey(EditKey key) {
             break;
         case EditKey::Delete:
             if (caret_ < len) {
-                size_t from = byteOfCodePoint(text_, caret_), to = byteOfCodePoint(text_, caret_ + 1);
+                size_t from = byteOfCodePoint(text_, caret_),
+                       to = byteOfCodePoint(text_, caret_ + 1);
                 text_.erase(from, to - from);
                 changed = true;
             }
             break;
-        case EditKey::Left: caret_ = std::max(0, caret_ - 1); break;
-        case EditKey::Right: caret_ = std::min(len, caret_ + 1); break;
-        case EditKey::LineStart: caret_ = 0; break;
-        case EditKey::LineEnd: caret_ = len; break;
+        case EditKey::Left:
+            caret_ = std::max(0, caret_ - 1);
+            break;
+        case EditKey::Right:
+            caret_ = std::min(len, caret_ + 1);
+            break;
+        case EditKey::LineStart:
+            caret_ = 0;
+            break;
+        case EditKey::LineEnd:
+            caret_ = len;
+            break;
         case EditKey::Enter:
             // Deselecting ends the edit (OnDeselect calls onEndEdit).
             if (isFocused()) {
@@ -190,6 +207,8 @@ void InputField::refresh() {
     if (Text* t = textComponent.Get()) t->text = text_.empty() ? placeholder : text_;
 }
 
-void InputField::RemapReferences(const CloneMap& map) { textComponent = map.Map(textComponent); }
+void InputField::RemapReferences(const CloneMap& map) {
+    textComponent = map.Map(textComponent);
+}
 
 }  // namespace engine

@@ -23,8 +23,17 @@ public:
     bool ReceivesPointer() const override { return raycastTarget; }
 };
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class FontStyle { Normal, Bold };
 
 // UTF-8 text laid out in the object's rectangle. "\n" breaks a line; with
@@ -101,7 +110,7 @@ public:
     std::function<void(const std::string&)> onEndEdit;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string utf8);  // caret to the end, notifies
+    void SetText(std::string utf8);               // caret to the end, notifies
     int caretPosition() const { return caret_; }  // in code points
     void SetCaretPosition(int codePoint);
     bool isFocused() const;

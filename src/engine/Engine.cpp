@@ -37,19 +37,31 @@ Engine& Engine::Current() {
     return *fallback;
 }
 
-EngineState& State() { return Engine::Current().state(); }
+EngineState& State() {
+    return Engine::Current().state();
+}
 
-GameObject* Engine::Root() const { return state_->root.get(); }
+GameObject* Engine::Root() const {
+    return state_->root.get();
+}
 
-SpriteRegistry& Engine::sprites() { return state_->sprites; }
-SpriteRegistry& Sprites() { return Engine::Current().sprites(); }
+SpriteRegistry& Engine::sprites() {
+    return state_->sprites;
+}
+SpriteRegistry& Sprites() {
+    return Engine::Current().sprites();
+}
 
 void Engine::SetScreenSize(int width, int height) {
     state_->screenWidth = width;
     state_->screenHeight = height;
 }
-int Engine::screenWidth() const { return state_->screenWidth; }
-int Engine::screenHeight() const { return state_->screenHeight; }
+int Engine::screenWidth() const {
+    return state_->screenWidth;
+}
+int Engine::screenHeight() const {
+    return state_->screenHeight;
+}
 
 namespace {
 template <typename F>
@@ -120,8 +132,9 @@ void Engine::Frame(double realDt) {
             }
             return false;
         });
-        std::stable_sort(due.begin(), due.end(),
-                         [](const DelayedDestroy& a, const DelayedDestroy& b) { return a.due < b.due; });
+        std::stable_sort(
+            due.begin(), due.end(),
+            [](const DelayedDestroy& a, const DelayedDestroy& b) { return a.due < b.due; });
         for (auto& d : due) Destroy(d.object.Get());
     }
     st.FlushGraveyard();
@@ -218,14 +231,32 @@ void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
 
 // --- time --------------------------------------------------------------------
 
-double Time::time() { return State().time.time; }
-float Time::deltaTime() { return State().time.deltaTime; }
-double Time::unscaledTime() { return State().time.unscaledTime; }
-float Time::unscaledDeltaTime() { return State().time.unscaledDeltaTime; }
-float Time::timeScale() { return State().time.timeScale; }
-void Time::SetTimeScale(float scale) { State().time.timeScale = scale > 0.0f ? scale : 0.0f; }
-long long Time::frameCount() { return State().time.frameCount; }
-int Time::targetFrameRate() { return State().time.targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { State().time.targetFrameRate = fps; }
+double Time::time() {
+    return State().time.time;
+}
+float Time::deltaTime() {
+    return State().time.deltaTime;
+}
+double Time::unscaledTime() {
+    return State().time.unscaledTime;
+}
+float Time::unscaledDeltaTime() {
+    return State().time.unscaledDeltaTime;
+}
+float Time::timeScale() {
+    return State().time.timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State().time.timeScale = scale > 0.0f ? scale : 0.0f;
+}
+long long Time::frameCount() {
+    return State().time.frameCount;
+}
+int Time::targetFrameRate() {
+    return State().time.targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    State().time.targetFrameRate = fps;
+}
 
 }  // namespace engine

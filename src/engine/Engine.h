@@ -42,13 +42,13 @@ struct DrawItem {
     const GameObject* object = nullptr;
     const Image* image = nullptr;  // exactly one of image / text is set
     const Text* text = nullptr;
-    Affine2 world;         // local (pivot at origin) -> canvas
-    Vec2 corners[4];       // canvas: bottom-left, bottom-right, top-right, top-left
-    Vec2 position;         // canvas position of the pivot
-    float rotation = 0.0f; // world z rotation, degrees counter-clockwise
-    Vec2 scale{1, 1};      // world (lossy) scale
-    Vec2 size;             // rectangle size in local units
-    Vec2 pivot;            // 0..1
+    Affine2 world;          // local (pivot at origin) -> canvas
+    Vec2 corners[4];        // canvas: bottom-left, bottom-right, top-right, top-left
+    Vec2 position;          // canvas position of the pivot
+    float rotation = 0.0f;  // world z rotation, degrees counter-clockwise
+    Vec2 scale{1, 1};       // world (lossy) scale
+    Vec2 size;              // rectangle size in local units
+    Vec2 pivot;             // 0..1
 };
 
 class Engine {

@@ -61,7 +61,9 @@ void* Resolve(SlotId id) {
 
 // --- components --------------------------------------------------------------
 
-Component::~Component() { slots::Release(slot_); }
+Component::~Component() {
+    slots::Release(slot_);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
@@ -69,7 +71,9 @@ bool Component::IsActiveAndEnabled() const {
 
 // --- clone map -------------------------------------------------------------
 
-void CloneMap::Add(const GameObject* original, GameObject* copy) { map_[original] = copy; }
+void CloneMap::Add(const GameObject* original, GameObject* copy) {
+    map_[original] = copy;
+}
 
 GameObject* CloneMap::Map(GameObject* original) const {
     auto it = map_.find(original);
@@ -91,7 +95,9 @@ Component* CloneMap::Map(Component* original) const {
 
 // --- objects -----------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) { slot_ = slots::Acquire(this); }
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    slot_ = slots::Acquire(this);
+}
 
 GameObject::~GameObject() {
     // Components go before children, mirroring how they were built.
@@ -470,6 +476,8 @@ void GameObject::callOnDestroy() {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->callOnDestroy();
 }
 
-void Destroy(const Handle<GameObject>& object, float seconds) { Destroy(object.Get(), seconds); }
+void Destroy(const Handle<GameObject>& object, float seconds) {
+    Destroy(object.Get(), seconds);
+}
 
 }  // namespace engine

@@ -9,9 +9,13 @@
 namespace engine {
 
 namespace {
-InputState& in() { return State().input; }
+InputState& in() {
+    return State().input;
+}
 
-void push(InputEvent e) { in().queue.push_back(std::move(e)); }
+void push(InputEvent e) {
+    in().queue.push_back(std::move(e));
+}
 
 bool receives(const GameObject* o) {
     for (const auto& c : o->components()) {
@@ -79,7 +83,8 @@ void select(GameObject* o) {
     if (old == o) return;
     st.selected = o;
     if (old) execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
-    if (o && st.selected.Get() == o) execute<ISelectHandler>(o, [](ISelectHandler& h) { h.OnSelect(); });
+    if (o && st.selected.Get() == o)
+        execute<ISelectHandler>(o, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void updateHover(PointerState& ps, GameObject* hit) {
@@ -94,13 +99,14 @@ void updateHover(PointerState& ps, GameObject* hit) {
     fillData(ps, hit);
     for (auto& h : old) {
         if (!contains(chain, h)) {
-            execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(ps.data); });
+            execute<IPointerExitHandler>(h.Get(),
+                                         [&](IPointerExitHandler& x) { x.OnPointerExit(ps.data); });
         }
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!contains(old, *it)) {
-            execute<IPointerEnterHandler>(it->Get(),
-                                          [&](IPointerEnterHandler& x) { x.OnPointerEnter(ps.data); });
+            execute<IPointerEnterHandler>(
+                it->Get(), [&](IPointerEnterHandler& x) { x.OnPointerEnter(ps.data); });
         }
     }
 }
@@ -163,13 +169,16 @@ void onUp(Vec2 p) {
     moveTo(ps, p);
     GameObject* hit = Input::Raycast(p);
     fillData(ps, hit);
-    execute<IPointerUpHandler>(ps.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(ps.data); });
+    execute<IPointerUpHandler>(ps.press.Get(),
+                               [&](IPointerUpHandler& h) { h.OnPointerUp(ps.data); });
     GameObject* click = ps.click.Get();
     if (ps.eligibleForClick && click && handlerFor<IPointerClickHandler>(hit) == click) {
-        execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(ps.data); });
+        execute<IPointerClickHandler>(click,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(ps.data); });
     }
     if (ps.dragging) {
-        execute<IDropHandler>(handlerFor<IDropHandler>(hit), [&](IDropHandler& h) { h.OnDrop(ps.data); });
+        execute<IDropHandler>(handlerFor<IDropHandler>(hit),
+                              [&](IDropHandler& h) { h.OnDrop(ps.data); });
         execute<IEndDragHandler>(ps.drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(ps.data); });
     }
     endPress(ps);
@@ -182,7 +191,8 @@ void onCancel() {
         fillData(ps, nullptr);
         execute<ICancelHandler>(ps.press.Get(), [&](ICancelHandler& h) { h.OnCancel(ps.data); });
         if (ps.dragging) {
-            execute<IEndDragHandler>(ps.drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(ps.data); });
+            execute<IEndDragHandler>(ps.drag.Get(),
+                                     [&](IEndDragHandler& h) { h.OnEndDrag(ps.data); });
         }
         endPress(ps);
     }
@@ -207,10 +217,18 @@ void EngineState::ProcessInput() {
     for (auto& e : events) {
         int k = static_cast<int>(e.key);
         switch (e.kind) {
-            case InputEvent::Down: onDown(e.p); break;
-            case InputEvent::Move: onMove(e.p); break;
-            case InputEvent::Up: onUp(e.p); break;
-            case InputEvent::Cancel: onCancel(); break;
+            case InputEvent::Down:
+                onDown(e.p);
+                break;
+            case InputEvent::Move:
+                onMove(e.p);
+                break;
+            case InputEvent::Up:
+                onUp(e.p);
+                break;
+            case InputEvent::Cancel:
+                onCancel();
+                break;
             case InputEvent::KeyDown:
                 if (!input.keyHeld[k]) input.keyDown[k] = true;
                 input.keyHeld[k] = true;
@@ -219,8 +237,12 @@ void EngineState::ProcessInput() {
                 if (input.keyHeld[k]) input.keyUp[k] = true;
                 input.keyHeld[k] = false;
                 break;
-            case InputEvent::Text: sendText(e.text); break;
-            case InputEvent::Edit: sendEdit(e.edit); break;
+            case InputEvent::Text:
+                sendText(e.text);
+                break;
+            case InputEvent::Edit:
+                sendEdit(e.edit);
+                break;
         }
     }
 }
@@ -235,12 +257,24 @@ InputEvent event(InputEvent::Kind kind, Vec2 p = {}, Key key = Key::Back) {
 }
 }  // namespace
 
-void Input::FeedPointerDown(Vec2 canvas) { push(event(InputEvent::Down, canvas)); }
-void Input::FeedPointerMove(Vec2 canvas) { push(event(InputEvent::Move, canvas)); }
-void Input::FeedPointerUp(Vec2 canvas) { push(event(InputEvent::Up, canvas)); }
-void Input::FeedPointerCancel() { push(event(InputEvent::Cancel)); }
-void Input::FeedKeyDown(Key key) { push(event(InputEvent::KeyDown, {}, key)); }
-void Input::FeedKeyUp(Key key) { push(event(InputEvent::KeyUp, {}, key)); }
+void Input::FeedPointerDown(Vec2 canvas) {
+    push(event(InputEvent::Down, canvas));
+}
+void Input::FeedPointerMove(Vec2 canvas) {
+    push(event(InputEvent::Move, canvas));
+}
+void Input::FeedPointerUp(Vec2 canvas) {
+    push(event(InputEvent::Up, canvas));
+}
+void Input::FeedPointerCancel() {
+    push(event(InputEvent::Cancel));
+}
+void Input::FeedKeyDown(Key key) {
+    push(event(InputEvent::KeyDown, {}, key));
+}
+void Input::FeedKeyUp(Key key) {
+    push(event(InputEvent::KeyUp, {}, key));
+}
 void Input::FeedText(std::string utf8) {
     InputEvent e = event(InputEvent::Text);
     e.text = std::move(utf8);
@@ -252,16 +286,38 @@ void Input::FeedEditKey(EditKey key) {
     push(std::move(e));
 }
 
-bool Input::GetKey(Key key) { return in().keyHeld[static_cast<int>(key)]; }
-bool Input::GetKeyDown(Key key) { return in().keyDown[static_cast<int>(key)]; }
-bool Input::GetKeyUp(Key key) { return in().keyUp[static_cast<int>(key)]; }
-bool Input::PointerHeld() { return in().pointer.held; }
-Vec2 Input::PointerPosition() { return in().pointer.position; }
-bool Input::IsDragging() { return in().pointer.dragging; }
-GameObject* Input::Selected() { return in().selected.Get(); }
-void Input::SetSelected(GameObject* object) { select(object); }
-GameObject* Input::Raycast(Vec2 canvas) { return hitTest(Engine::Current().Root(), canvas); }
-void Input::SetDragThreshold(float pixels) { in().dragThreshold = std::max(0.0f, pixels); }
-float Input::DragThreshold() { return in().dragThreshold; }
+bool Input::GetKey(Key key) {
+    return in().keyHeld[static_cast<int>(key)];
+}
+bool Input::GetKeyDown(Key key) {
+    return in().keyDown[static_cast<int>(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    return in().keyUp[static_cast<int>(key)];
+}
+bool Input::PointerHeld() {
+    return in().pointer.held;
+}
+Vec2 Input::PointerPosition() {
+    return in().pointer.position;
+}
+bool Input::IsDragging() {
+    return in().pointer.dragging;
+}
+GameObject* Input::Selected() {
+    return in().selected.Get();
+}
+void Input::SetSelected(GameObject* object) {
+    select(object);
+}
+GameObject* Input::Raycast(Vec2 canvas) {
+    return hitTest(Engine::Current().Root(), canvas);
+}
+void Input::SetDragThreshold(float pixels) {
+    in().dragThreshold = std::max(0.0f, pixels);
+}
+float Input::DragThreshold() {
+    return in().dragThreshold;
+}
 
 }  // namespace engine

@@ -44,12 +44,18 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+    return std::strerror(errno);
+}
 }  // namespace
 
-JsonFileStore::JsonFileStore(fs::path file) : path_(std::move(file)) { load(); }
+JsonFileStore::JsonFileStore(fs::path file) : path_(std::move(file)) {
+    load();
+}
 
-fs::path JsonFileStore::PathIn(const fs::path& dataDir) { return dataDir / kFileName; }
+fs::path JsonFileStore::PathIn(const fs::path& dataDir) {
+    return dataDir / kFileName;
+}
 
 void JsonFileStore::load() {
     std::error_code ec;
@@ -91,10 +97,11 @@ void JsonFileStore::load() {
         const json& v = it.value();
         if (v.is_number_integer()) {
             // Unsigned values above INT64_MAX are stored by nlohmann as unsigned.
-            bool fits = v.is_number_unsigned()
-                            ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
-                            : (v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                               v.get<int64_t>() <= std::numeric_limits<int>::max());
+            bool fits =
+                v.is_number_unsigned()
+                    ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                    : (v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                       v.get<int64_t>() <= std::numeric_limits<int>::max());
             if (fits) {
                 values_[it.key()] = static_cast<int>(v.get<int64_t>());
                 continue;
@@ -109,11 +116,14 @@ void JsonFileStore::load() {
             values_[it.key()] = v.get<std::string>();
             continue;
         }
-        lumora::log::warning("settings file: value of \"" + it.key() + "\" is not an int, float or string; ignored");
+        lumora::log::warning("settings file: value of \"" + it.key() +
+                             "\" is not an int, float or string; ignored");
     }
 }
 
-void JsonFileStore::changed() { lastWriteOk_ = save(); }
+void JsonFileStore::changed() {
+    lastWriteOk_ = save();
+}
 
 bool JsonFileStore::save() {
     std::string data;
@@ -124,7 +134,8 @@ bool JsonFileStore::save() {
                 doc[key] = *i;
             } else if (const float* f = std::get_if<float>(&value)) {
                 if (!std::isfinite(*f)) {
-                    lumora::log::warning("settings: \"" + key + "\" is not a finite number; not written");
+                    lumora::log::warning("settings: \"" + key +
+                                         "\" is not a finite number; not written");
                     continue;
                 }
                 doc[key] = static_cast<double>(*f);
@@ -172,7 +183,8 @@ bool JsonFileStore::save() {
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         if (::fsync(dfd) != 0) {
-            lumora::log::warning("settings: cannot sync folder " + dir.string() + ": " + errnoText());
+            lumora::log::warning("settings: cannot sync folder " + dir.string() + ": " +
+                                 errnoText());
         }
         ::close(dfd);
     }

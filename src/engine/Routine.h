@@ -11,7 +11,8 @@
 // frames, after the components' Update. It ends when it returns, when
 // StopCoroutine/StopAllCoroutines names it, or when its owner is destroyed; its
 // frame (locals included) is freed then. A routine that stops itself or
-// destroys its owner is ended safely when it next suspends.
+// destroys its owner is ended safely when it next suspends. Hiding the owner
+// (SetActive(false)) does not pause or stop its routines.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

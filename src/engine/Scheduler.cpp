@@ -14,7 +14,9 @@ Owner::Owner(const Component* c) : key(c), object(c ? c->SlotOf() : SlotId{}) {}
 Owner::Owner(const GameObject* o) : key(o), object(o ? o->SlotOf() : SlotId{}) {}
 
 namespace {
-bool ownerAlive(SlotId object) { return slots::Resolve(object) != nullptr; }
+bool ownerAlive(SlotId object) {
+    return slots::Resolve(object) != nullptr;
+}
 
 void addInvoke(Owner owner, std::string name, double delay, double rate, std::function<void()> fn) {
     if (!owner.key || !ownerAlive(owner.object)) {
@@ -22,8 +24,8 @@ void addInvoke(Owner owner, std::string name, double delay, double rate, std::fu
         return;
     }
     EngineState& st = State();
-    InvokeEntry e{owner.key, owner.object, std::move(name), st.time.time + std::max(0.0, delay),
-                  rate, std::move(fn), st.invokeSeq++};
+    InvokeEntry e{owner.key, owner.object,  std::move(name), st.time.time + std::max(0.0, delay),
+                  rate,      std::move(fn), st.invokeSeq++};
     (st.invoking ? st.invokesPending : st.invokes).push_back(std::move(e));
 }
 
@@ -57,7 +59,8 @@ void Invoke(Owner owner, std::string name, float delay, std::function<void()> fn
 void InvokeRepeating(Owner owner, std::string name, float delay, float rate,
                      std::function<void()> fn) {
     if (!(rate > 0.0f)) {
-        lumora::log::warning("InvokeRepeating \"" + name + "\": rate must be positive; calling once");
+        lumora::log::warning("InvokeRepeating \"" + name +
+                             "\": rate must be positive; calling once");
         rate = 0.0f;
     }
     addInvoke(owner, std::move(name), delay, rate, std::move(fn));
@@ -145,10 +148,14 @@ bool resumeEntry(RoutineEntry& e) {
 bool isDue(const RoutineEntry& e, const TimeState& t) {
     const auto& p = e.handle.promise();
     switch (p.wait) {
-        case WaitKind::GameTime: return t.time >= p.wakeAt;
-        case WaitKind::RealTime: return t.unscaledTime >= p.wakeAt;
-        case WaitKind::NextFrame: return static_cast<double>(t.frameCount) > p.wakeAt;
-        case WaitKind::None: return true;
+        case WaitKind::GameTime:
+            return t.time >= p.wakeAt;
+        case WaitKind::RealTime:
+            return t.unscaledTime >= p.wakeAt;
+        case WaitKind::NextFrame:
+            return static_cast<double>(t.frameCount) > p.wakeAt;
+        case WaitKind::None:
+            return true;
     }
     return true;
 }

@@ -15,8 +15,9 @@ uint64_t nextSpriteId() {
 void fitPixels(const std::string& name, int w, int h, std::vector<uint8_t>& rgba) {
     size_t want = static_cast<size_t>(w < 0 ? 0 : w) * static_cast<size_t>(h < 0 ? 0 : h) * 4;
     if (rgba.size() != want) {
-        lumora::log::warning("sprite \"" + name + "\": pixel buffer has " + std::to_string(rgba.size()) +
-                             " bytes, expected " + std::to_string(want));
+        lumora::log::warning("sprite \"" + name + "\": pixel buffer has " +
+                             std::to_string(rgba.size()) + " bytes, expected " +
+                             std::to_string(want));
         rgba.resize(want, 0);
     }
 }
@@ -52,7 +53,8 @@ SpritePtr SpriteRegistry::Add(std::string name, int width, int height, std::vect
 
 SpritePtr SpriteRegistry::AddSolid(std::string name, int width, int height, uint8_t r, uint8_t g,
                                    uint8_t b, uint8_t a) {
-    size_t n = static_cast<size_t>(width < 0 ? 0 : width) * static_cast<size_t>(height < 0 ? 0 : height);
+    size_t n =
+        static_cast<size_t>(width < 0 ? 0 : width) * static_cast<size_t>(height < 0 ? 0 : height);
     std::vector<uint8_t> px(n * 4);
     for (size_t i = 0; i < n; ++i) {
         px[i * 4 + 0] = r;
@@ -68,8 +70,12 @@ SpritePtr SpriteRegistry::Find(std::string_view name) const {
     return it == sprites_.end() ? nullptr : it->second;
 }
 
-bool SpriteRegistry::Remove(std::string_view name) { return sprites_.erase(std::string(name)) > 0; }
+bool SpriteRegistry::Remove(std::string_view name) {
+    return sprites_.erase(std::string(name)) > 0;
+}
 
-void SpriteRegistry::Clear() { sprites_.clear(); }
+void SpriteRegistry::Clear() {
+    sprites_.clear();
+}
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-bool MemoryStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool MemoryStore::HasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 
 int MemoryStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
@@ -66,6 +68,8 @@ KeyValueStore& Storage() {
     return s ? *s : builtIn();
 }
 
-void SetStorage(KeyValueStore* store) { installed() = store; }
+void SetStorage(KeyValueStore* store) {
+    installed() = store;
+}
 
 }  // namespace engine

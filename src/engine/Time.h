@@ -14,10 +14,10 @@ namespace engine {
 
 class Time {
 public:
-    static double time();                  // game seconds since start
-    static float deltaTime();              // game seconds of this frame
-    static double unscaledTime();          // real seconds since start
-    static float unscaledDeltaTime();      // real seconds of this frame
+    static double time();              // game seconds since start
+    static float deltaTime();          // game seconds of this frame
+    static double unscaledTime();      // real seconds since start
+    static float unscaledDeltaTime();  // real seconds of this frame
     static float timeScale();
     static void SetTimeScale(float scale);  // negative values read as 0
     static long long frameCount();

@@ -14,21 +14,27 @@ namespace engine {
 float EaseValue(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
         case Ease::OutBack: {
             constexpr float s = 1.70158f;
             float u = t - 1.0f;
             return u * u * ((s + 1.0f) * u + s) + 1.0f;
         }
-        case Ease::InCubic: return t * t * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = 1.0f - t;
             return 1.0f - u * u * u;
         }
-        case Ease::InOutSine: return 0.5f - 0.5f * std::cos(t * 3.14159265358979f);
+        case Ease::InOutSine:
+            return 0.5f - 0.5f * std::cos(t * 3.14159265358979f);
     }
     return t;
 }
@@ -176,7 +182,8 @@ void SequenceImpl::Startup() {
         if (s.tween) d = std::max(d, s.at + s.tween->span());
     }
     duration = d;
-    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const Step& a, const Step& b) { return a.at < b.at; });
 }
 
 void SequenceImpl::Render(double playTime) {
@@ -260,7 +267,8 @@ void TweenState::Update(float gameDt, float realDt) {
         t.Advance(t.unscaled ? realDt : gameDt);
     }
     updating = false;
-    std::erase_if(active, [](const std::shared_ptr<TweenImpl>& t) { return t->ended() || t->nested; });
+    std::erase_if(active,
+                  [](const std::shared_ptr<TweenImpl>& t) { return t->ended() || t->nested; });
 }
 
 void TweenState::Clear() {
@@ -272,7 +280,9 @@ void TweenState::Clear() {
 }
 
 namespace {
-TweenState& ts() { return State().tweens; }
+TweenState& ts() {
+    return State().tweens;
+}
 
 template <typename F>
 void forTopLevel(F&& f) {
@@ -491,64 +501,87 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
 namespace tween {
 
 TweenHandle Move(GameObject* o, Vec2 to, float d) {
-    return valueTween(o, to, d, [o] { return o->position(); }, [o](Vec2 v) { o->SetPosition(v); });
+    return valueTween(
+        o, to, d, [o] { return o->position(); }, [o](Vec2 v) { o->SetPosition(v); });
 }
 TweenHandle MoveX(GameObject* o, float to, float d) {
-    return valueTween(o, to, d, [o] { return o->position().x; },
-                      [o](float v) { o->SetPosition({v, o->position().y}); });
+    return valueTween(
+        o, to, d, [o] { return o->position().x; },
+        [o](float v) {
+            o->SetPosition({v, o->position().y});
+        });
 }
 TweenHandle MoveY(GameObject* o, float to, float d) {
-    return valueTween(o, to, d, [o] { return o->position().y; },
-                      [o](float v) { o->SetPosition({o->position().x, v}); });
+    return valueTween(
+        o, to, d, [o] { return o->position().y; },
+        [o](float v) {
+            o->SetPosition({o->position().x, v});
+        });
 }
 TweenHandle LocalMove(GameObject* o, Vec2 to, float d) {
-    return valueTween(o, to, d, [o] { return o->localPosition(); },
-                      [o](Vec2 v) { o->SetLocalPosition(v); });
+    return valueTween(
+        o, to, d, [o] { return o->localPosition(); }, [o](Vec2 v) { o->SetLocalPosition(v); });
 }
 TweenHandle LocalMoveX(GameObject* o, float to, float d) {
-    return valueTween(o, to, d, [o] { return o->localPosition().x; },
-                      [o](float v) { o->SetLocalPosition({v, o->localPosition().y}); });
+    return valueTween(
+        o, to, d, [o] { return o->localPosition().x; },
+        [o](float v) {
+            o->SetLocalPosition({v, o->localPosition().y});
+        });
 }
 TweenHandle LocalMoveY(GameObject* o, float to, float d) {
-    return valueTween(o, to, d, [o] { return o->localPosition().y; },
-                      [o](float v) { o->SetLocalPosition({o->localPosition().x, v}); });
+    return valueTween(
+        o, to, d, [o] { return o->localPosition().y; },
+        [o](float v) {
+            o->SetLocalPosition({o->localPosition().x, v});
+        });
 }
 TweenHandle Rotate(GameObject* o, float to, float d) {
-    return valueTween(o, to, d, [o] { return o->rotation(); }, [o](float v) { o->SetRotation(v); });
+    return valueTween(
+        o, to, d, [o] { return o->rotation(); }, [o](float v) { o->SetRotation(v); });
 }
 TweenHandle LocalRotate(GameObject* o, float to, float d) {
-    return valueTween(o, to, d, [o] { return o->localRotation(); },
-                      [o](float v) { o->SetLocalRotation(v); });
+    return valueTween(
+        o, to, d, [o] { return o->localRotation(); }, [o](float v) { o->SetLocalRotation(v); });
 }
 TweenHandle Scale(GameObject* o, Vec2 to, float d) {
-    return valueTween(o, to, d, [o] { return o->localScale(); }, [o](Vec2 v) { o->SetLocalScale(v); });
+    return valueTween(
+        o, to, d, [o] { return o->localScale(); }, [o](Vec2 v) { o->SetLocalScale(v); });
 }
-TweenHandle Scale(GameObject* o, float to, float d) { return Scale(o, Vec2{to, to}, d); }
+TweenHandle Scale(GameObject* o, float to, float d) {
+    return Scale(o, Vec2{to, to}, d);
+}
 TweenHandle Size(GameObject* o, Vec2 to, float d) {
-    return valueTween(o, to, d, [o] { return o->size(); }, [o](Vec2 v) { o->SetSize(v); });
+    return valueTween(
+        o, to, d, [o] { return o->size(); }, [o](Vec2 v) { o->SetSize(v); });
 }
 TweenHandle Fade(Image* image, float to, float d) {
     if (!image) return {};
-    return valueTween(image->gameObject(), to, d, [image] { return image->color.a; },
-                      [image](float v) { image->color.a = v; }, image);
+    return valueTween(
+        image->gameObject(), to, d, [image] { return image->color.a; },
+        [image](float v) { image->color.a = v; }, image);
 }
 TweenHandle Fade(Text* text, float to, float d) {
     if (!text) return {};
-    return valueTween(text->gameObject(), to, d, [text] { return text->color.a; },
-                      [text](float v) { text->color.a = v; }, text);
+    return valueTween(
+        text->gameObject(), to, d, [text] { return text->color.a; },
+        [text](float v) { text->color.a = v; }, text);
 }
 TweenHandle ColorTo(Image* image, Color to, float d) {
     if (!image) return {};
-    return valueTween(image->gameObject(), to, d, [image] { return image->color; },
-                      [image](Color v) { image->color = v; }, image);
+    return valueTween(
+        image->gameObject(), to, d, [image] { return image->color; },
+        [image](Color v) { image->color = v; }, image);
 }
 TweenHandle ColorTo(Text* text, Color to, float d) {
     if (!text) return {};
-    return valueTween(text->gameObject(), to, d, [text] { return text->color; },
-                      [text](Color v) { text->color = v; }, text);
+    return valueTween(
+        text->gameObject(), to, d, [text] { return text->color; },
+        [text](Color v) { text->color = v; }, text);
 }
 
-TweenHandle Float(float from, float to, float d, std::function<void(float)> set, GameObject* target) {
+TweenHandle Float(float from, float to, float d, std::function<void(float)> set,
+                  GameObject* target) {
     auto t = makeProperty(target, d);
     t->apply = [from, to, set = std::move(set)](float k) {
         if (set) set(Lerp(from, to, k));

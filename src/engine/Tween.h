@@ -65,7 +65,7 @@ public:
     bool IsActive() const;  // not ended (killed or completed)
     bool IsPlaying() const;
     bool IsComplete() const;
-    float Elapsed() const;  // seconds, delay excluded, loops included
+    float Elapsed() const;                           // seconds, delay excluded, loops included
     float Duration(bool includeLoops = true) const;  // -1 for endless
     std::shared_ptr<TweenImpl> Lock() const { return t_.lock(); }
 
@@ -113,13 +113,15 @@ TweenHandle ColorTo(Text* text, Color to, float duration);
 TweenHandle Float(float from, float to, float duration, std::function<void(float)> set,
                   GameObject* target = nullptr);
 // Generic with the start value read when the tween starts.
-TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to,
-               float duration, GameObject* target = nullptr);
+TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float duration,
+               GameObject* target = nullptr);
 // A delay that only calls back: DelayedCall(1.0f, fn).
 TweenHandle DelayedCall(float seconds, std::function<void()> fn, GameObject* target = nullptr);
 Sequence NewSequence();
 
-// Tweens (and sequences) whose target is `o`.
+// Top-level tweens whose target is `o`: the property tweens made on `o` or on
+// one of its components, and sequences given `o` with SetTarget. Steps inside
+// a sequence follow their sequence.
 int Kill(GameObject* o, bool complete = false);
 int Complete(GameObject* o);
 bool IsTweening(GameObject* o);

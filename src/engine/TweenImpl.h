@@ -46,15 +46,15 @@ public:
     // backward moves (a sequence playing back) only re-render.
     void GoTo(double t);
     void Advance(double dt) { GoTo(raw + dt); }
-    void Finish();  // to the end, callbacks included
-    void KillNow(); // no completion; onKill
+    void Finish();   // to the end, callbacks included
+    void KillNow();  // no completion; onKill
 
     virtual bool IsSequence() const { return false; }
 
 protected:
-    virtual void Startup() {}              // read start values
+    virtual void Startup() {}                  // read start values
     virtual void Render(double playTime) = 0;  // 0..duration on the loop's own timeline
-    virtual void Rewind() {}               // a restart loop begins again
+    virtual void Rewind() {}                   // a restart loop begins again
     virtual void OnKilled() {}
 
 private:

@@ -46,7 +46,9 @@ struct DragCard : Component, IPointerDownHandler, IDragHandler, IPointerUpHandle
         gameObject()->GetComponent<Image>()->raycastTarget = false;
     }
     void OnDrag(PointerEventData& e) override { gameObject()->SetPosition(e.position + grab); }
-    void OnPointerUp(PointerEventData&) override { gameObject()->GetComponent<Image>()->raycastTarget = true; }
+    void OnPointerUp(PointerEventData&) override {
+        gameObject()->GetComponent<Image>()->raycastTarget = true;
+    }
 };
 
 class InputTest : public ::testing::Test {
@@ -55,7 +57,8 @@ protected:
     std::vector<std::string> log;
 
     // An image of 100x100 centred at a canvas point, recording its events.
-    GameObject* box(const std::string& name, Vec2 at, GameObject* parent = nullptr, bool record = true) {
+    GameObject* box(const std::string& name, Vec2 at, GameObject* parent = nullptr,
+                    bool record = true) {
         GameObject* o = GameObject::Create(name, parent);
         o->AddComponent<Image>();
         o->SetPosition(at);
@@ -106,7 +109,8 @@ TEST_F(InputTest, ClickSequenceAndEventsBubbleToNearestHandler) {
     GameObject* icon = box("icon", {300, 300}, button, false);
     icon->SetSize({20, 20});
     backend.Click({300, 300});
-    EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "button:up", "button:click"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "button:up",
+                                             "button:click"}));
     EXPECT_EQ(Input::Selected(), button);
     // Pressing on nothing clears the selection.
     backend.Click({1500, 900});

@@ -19,9 +19,15 @@ struct Counter : Component {
     int* starts = nullptr;
     int* updates = nullptr;
     int* destroys = nullptr;
-    void Start() override { if (starts) ++*starts; }
-    void Update() override { if (updates) ++*updates; }
-    void OnDestroy() override { if (destroys) ++*destroys; }
+    void Start() override {
+        if (starts) ++*starts;
+    }
+    void Update() override {
+        if (updates) ++*updates;
+    }
+    void OnDestroy() override {
+        if (destroys) ++*destroys;
+    }
 };
 
 // A game component holding a reference into its own subtree and one outside.

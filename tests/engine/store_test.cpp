@@ -1,4 +1,6 @@
 // The stored settings: memory store, JSON file store and its crash safety.
+#include "engine/Store.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +15,6 @@
 
 #include "core/Log.h"
 #include "engine/JsonFileStore.h"
-#include "engine/Store.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -111,9 +112,9 @@ TEST_F(StoreTest, FileRoundTripKeepsTypes) {
 TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndStoreStartsEmpty) {
     const std::string cases[] = {
         R"({"Sound": 1, "Name": "Ay)",  // truncated
-        "\x01\x02garbage\xff",            // garbage
-        "",                                // empty
-        "[1, 2, 3]",                       // JSON, but not an object
+        "\x01\x02garbage\xff",          // garbage
+        "",                             // empty
+        "[1, 2, 3]",                    // JSON, but not an object
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -125,7 +126,8 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndStoreStartsEmpty) {
         EXPECT_EQ(brokenCopies(), 1);
         ASSERT_FALSE(s.brokenCopy().empty());
         std::ifstream kept(s.brokenCopy(), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);  // kept byte for byte
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}),
+                  text);  // kept byte for byte
         EXPECT_EQ(warnings.size(), 1u);
         // The store works on: the next write makes a good file.
         s.SetInt("Sound", 0);

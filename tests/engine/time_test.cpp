@@ -1,4 +1,6 @@
 // Delayed and repeating calls, and routines on game and real time.
+#include "engine/Time.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/Routine.h"
-#include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 
 using namespace engine;
@@ -40,7 +41,8 @@ TEST_F(TimeTest, ClocksFollowTimeScale) {
 
 TEST_F(TimeTest, InvokeAndRepeatingFireOnGameTimeInOrder) {
     std::vector<std::string> log;
-    Invoke(ctl, "PlayBotHand", 0.3f, [&] { log.push_back("bot@" + std::to_string(Time::frameCount())); });
+    Invoke(ctl, "PlayBotHand", 0.3f,
+           [&] { log.push_back("bot@" + std::to_string(Time::frameCount())); });
     InvokeRepeating(ctl, "Marker", 0.125f, 0.125f, [&] { log.push_back("m"); });
     EXPECT_TRUE(IsInvoking(ctl, "PlayBotHand"));
     backend.Run(0.25);  // frames at 0.125 and 0.25

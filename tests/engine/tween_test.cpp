@@ -1,11 +1,12 @@
 // Tweens: values at chosen times, sequences, loops, callbacks, complete/kill.
+#include "engine/Tween.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/Components.h"
 #include "engine/Time.h"
-#include "engine/Tween.h"
 #include "engine/headless/HeadlessBackend.h"
 
 using namespace engine;
@@ -46,7 +47,9 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndEndsExactly) {
 
 TEST_F(TweenTest, DelayReadsStartValueWhenItStarts) {
     bool started = false;
-    tween::Move(card, {100, 0}, 1.0f).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] { started = true; });
+    tween::Move(card, {100, 0}, 1.0f).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] {
+        started = true;
+    });
     backend.Step(0.25);
     EXPECT_FALSE(started);
     card->SetPosition({50, 0});  // moved before the tween starts: it starts from here
@@ -86,7 +89,8 @@ TEST_F(TweenTest, LeftoverTimeCarriesIntoNextStepWithoutDrift) {
     // 100 steps of 0.1 s in one sequence, driven by frames that never line up
     // with the step boundaries.
     auto s = tween::NewSequence();
-    for (int i = 1; i <= 100; ++i) s.Append(tween::MoveX(card, i * 10.0f, 0.1f).SetEase(Ease::Linear));
+    for (int i = 1; i <= 100; ++i)
+        s.Append(tween::MoveX(card, i * 10.0f, 0.1f).SetEase(Ease::Linear));
     bool done = false;
     s.OnComplete([&] { done = true; });
     backend.Run(5.0);
@@ -185,7 +189,9 @@ TEST_F(TweenTest, DestroyingTargetKillsItsTweens) {
     other->SetPosition({0, 0});
     bool seqDone = false;
     auto s = tween::NewSequence();
-    s.Append(tween::MoveX(card, 50, 0.5f)).Join(tween::MoveX(other, 50, 0.5f)).OnComplete([&] { seqDone = true; });
+    s.Append(tween::MoveX(card, 50, 0.5f)).Join(tween::MoveX(other, 50, 0.5f)).OnComplete([&] {
+        seqDone = true;
+    });
     backend.Step(0.25);
     Destroy(card);
     backend.Step(0.5);  // the card's memory is gone after this frame; nothing may touch it

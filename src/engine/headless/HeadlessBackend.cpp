@@ -8,7 +8,9 @@ HeadlessBackend::HeadlessBackend(double frameDt) : frameDt_(frameDt > 0.0 ? fram
 
 HeadlessBackend::~HeadlessBackend() = default;
 
-void HeadlessBackend::Step(double dt) { engine_.Frame(dt); }
+void HeadlessBackend::Step(double dt) {
+    engine_.Frame(dt);
+}
 
 void HeadlessBackend::Run(double seconds) {
     // Whole frames, the remainder in a last short one, so the total is exact.

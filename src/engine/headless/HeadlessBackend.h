@@ -37,8 +37,14 @@ public:
     void Drag(Vec2 from, Vec2 to, int steps = 10);
     void PressBack();  // down and up, one frame each
     void PressHome();
-    void Type(const std::string& utf8) { Input::FeedText(utf8); Step(); }
-    void EditKey(engine::EditKey k) { Input::FeedEditKey(k); Step(); }
+    void Type(const std::string& utf8) {
+        Input::FeedText(utf8);
+        Step();
+    }
+    void EditKey(engine::EditKey k) {
+        Input::FeedEditKey(k);
+        Step();
+    }
 
 private:
     Engine engine_;
