@@ -68,7 +68,7 @@ template <typename F>
 void forEachComponent(EngineState& st, F&& f) {
     // Components attached during the loop wait for the next frame.
     size_t n = st.components.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && i < st.components.size(); ++i) {
         auto* c = static_cast<Component*>(slots::Resolve(st.components[i]));
         if (c) f(c);
     }
@@ -161,10 +161,17 @@ void Engine::Reset() {
     Engine* saved = currentEngine();
     currentEngine() = this;
     EngineState& st = *state_;
+    auto dropInvokes = [&st] {
+        if (st.invoking) {
+            for (auto& e : st.invokes) e.done = true;  // the running call finishes first
+        } else {
+            st.invokes.clear();
+        }
+        st.invokesPending.clear();
+    };
     st.tweens.Clear();
     st.ClearRoutines();
-    st.invokes.clear();
-    st.invokesPending.clear();
+    dropInvokes();
     GameObject* root = st.root.get();
     while (root->childCount() > 0) Destroy(root->GetChild(root->childCount() - 1));
     st.delayedDestroys.clear();
@@ -172,8 +179,7 @@ void Engine::Reset() {
     // OnDestroy hooks may have scheduled things again.
     st.tweens.Clear();
     st.ClearRoutines();
-    st.invokes.clear();
-    st.invokesPending.clear();
+    dropInvokes();
     st.components.clear();
     st.pendingStart.clear();
     st.time = TimeState{};

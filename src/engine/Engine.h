@@ -76,7 +76,8 @@ public:
     int screenHeight() const;
 
     // Destroys every object, call, routine and tween, and resets the clocks and
-    // input; sprites stay. Tests use it between cases.
+    // input; sprites stay. Tests use it between cases; call it between frames
+    // (objects are freed at once, so no scene code may be running).
     void Reset();
 
     SpriteRegistry& sprites();

@@ -272,6 +272,13 @@ void TweenState::Update(float gameDt, float realDt) {
 }
 
 void TweenState::Clear() {
+    if (updating) {
+        // Called from a tween callback: the running loop drops them afterwards.
+        for (auto& t : active) t->killed = true;
+        for (auto& t : pending) t->killed = true;
+        pending.clear();
+        return;
+    }
     std::vector<std::shared_ptr<TweenImpl>> all;
     all.swap(active);
     for (auto& t : pending) all.push_back(std::move(t));
