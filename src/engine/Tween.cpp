@@ -207,7 +207,9 @@ void SequenceImpl::Render(double playTime) {
         if (tw.killed) return;
         double local = std::clamp(t - s.at, 0.0, tw.span());
         if (forward) {
-            if (t < s.at && !tw.started) return;  // not reached yet
+            // Not reached yet (on a later loop it was rewound already): rendering
+            // its start value would undo the steps before it.
+            if (t < s.at) return;
             tw.GoTo(local);
         } else if (local < tw.raw) {
             tw.GoTo(local);

@@ -145,6 +145,29 @@ TEST_F(TweenTest, EndlessRestartAndYoyoSequence) {
     EXPECT_NEAR(card->position().y, 0, 1e-3);
 }
 
+TEST_F(TweenTest, RestartLoopOfSequenceReplaysStepsFromTheirStartValues) {
+    int calls = 0, loops = 0;
+    auto s = tween::NewSequence();
+    s.Append(tween::MoveX(card, 100, 0.5f).SetEase(Ease::Linear))
+        .AppendCallback([&] { ++calls; })
+        .Append(tween::MoveX(card, 200, 0.5f).SetEase(Ease::Linear))
+        .SetLoops(3)
+        .OnStepComplete([&] { ++loops; });
+    backend.Step(1.25);  // second loop, 0.25 s in: back near the very start
+    EXPECT_NEAR(x(), 50, 1e-3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(loops, 1);
+    backend.Step(0.5);  // second loop 0.75 s in
+    EXPECT_NEAR(x(), 150, 1e-3);
+    EXPECT_EQ(calls, 2);
+    // Completing runs what is left, callbacks included, and lands on the end.
+    s.Complete();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(loops, 3);
+    EXPECT_FLOAT_EQ(x(), 200);
+    EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(TweenTest, CompleteJumpsToEndWithCallbacksKillDoesNot) {
     int completes = 0;
     auto* img = card->AddComponent<Image>();
