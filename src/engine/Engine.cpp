@@ -149,11 +149,14 @@ void Engine::Frame(double realDt) {
 }
 
 void EngineState::FlushGraveyard() {
-    while (!graveyard.empty()) {
+    while (!graveyard.empty() || !deadComponents.empty()) {
         std::vector<std::unique_ptr<GameObject>> batch;
         batch.swap(graveyard);
+        std::vector<std::unique_ptr<Component>> comps;
+        comps.swap(deadComponents);
+        for (auto& c : comps) c->OnDestroy();
         for (auto& o : batch) o->callOnDestroy();
-        batch.clear();  // an OnDestroy may have destroyed more: loop
+        // An OnDestroy may have destroyed more: loop.
     }
 }
 

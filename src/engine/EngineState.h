@@ -97,6 +97,7 @@ struct EngineState {
     std::vector<SlotId> components;    // every attached component, attach order
     std::vector<SlotId> pendingStart;  // attached, Start() not yet called
     std::vector<std::unique_ptr<GameObject>> graveyard;
+    std::vector<std::unique_ptr<Component>> deadComponents;
     std::vector<DelayedDestroy> delayedDestroys;
     TimeState time;
 

@@ -394,7 +394,8 @@ void GameObject::RemoveComponent(Component* c) {
             std::unique_ptr<Component> doomed = std::move(*it);
             components_.erase(it);
             slots::Release(doomed->slot_);
-            doomed->OnDestroy();
+            // Freed at the end of the frame: it may be the code running right now.
+            State().deadComponents.push_back(std::move(doomed));
             return;
         }
     }

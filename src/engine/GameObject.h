@@ -181,7 +181,8 @@ public:
     template <typename T>
     void GetComponents(std::vector<T*>& out) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // Destroys one component now (OnDestroy first).
+    // Takes one component off at once (handles to it read dead); its OnDestroy
+    // and freeing follow at the end of the frame, like objects.
     void RemoveComponent(Component* c);
 
     // --- global searches (active objects only, depth first from the root) --

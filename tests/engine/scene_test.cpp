@@ -198,6 +198,31 @@ TEST_F(SceneTest, StartRunsOnceBeforeFirstUpdateAndInactiveObjectsWait) {
     EXPECT_EQ(updates, 2);
 }
 
+struct SelfRemover : Component {
+    int* destroys = nullptr;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        gameObject()->RemoveComponent(this);
+        ++updates;  // still safe: freed at the end of the frame
+    }
+    void OnDestroy() override { ++*destroys; }
+};
+
+TEST_F(SceneTest, ComponentRemovingItselfDuringUpdateIsFreedAtFrameEnd) {
+    int destroys = 0;
+    GameObject* o = GameObject::Create("O");
+    auto* c = o->AddComponent<SelfRemover>();
+    c->destroys = &destroys;
+    Handle<SelfRemover> h = c;
+    backend.Step();  // Start, then the Update that removes it
+    EXPECT_FALSE(h);
+    EXPECT_EQ(o->GetComponent<SelfRemover>(), nullptr);
+    EXPECT_EQ(destroys, 1);
+    backend.Step();
+    EXPECT_EQ(destroys, 1);
+}
+
 TEST_F(SceneTest, CloneCopiesSubtreeAndRemapsInternalReferences) {
     GameObject* outside = GameObject::Create("Outside");
     GameObject* tmpl = GameObject::Create("Card");
