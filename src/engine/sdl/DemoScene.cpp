@@ -111,7 +111,8 @@ std::function<bool(float, float)> suitShape(int suit, float cx, float cy, float 
 }
 
 SpritePtr feltSprite() {
-    const int w = 960, h = 540;
+    // At canvas size: drawn 1:1 in a full-size window, no scaling work.
+    const int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
     Painter p(w, h);
     // A dark green baize, lighter in the middle, with a faint weave.
     for (int y = 0; y < h; ++y) {
@@ -136,6 +137,17 @@ SpritePtr cardFaceSprite(int suit) {
     p.fill(suitShape(suit, 26, 62, 12), ink);
     const char* names[] = {"karo", "sinek", "kupa", "maca"};
     return Sprites().Add(std::string("demo_") + names[suit], w, h, p.take());
+}
+
+// The small card picture of table melds: drawn at its native size.
+SpritePtr smallCardSprite(int suit) {
+    const int w = 56, h = 78;
+    Painter p(w, h);
+    p.fill(roundedRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, 6), {70, 70, 80, 255});
+    p.fill(roundedRect(1.5f, 1.5f, w - 1.5f, h - 1.5f, 5), {252, 250, 244, 255});
+    const Rgba ink = (suit == 0 || suit == 2) ? Rgba{200, 30, 40, 255} : Rgba{25, 25, 35, 255};
+    p.fill(suitShape(suit, w / 2.0f, h / 2.0f + 6, 16), ink);
+    return Sprites().Add("demo_small_" + std::to_string(suit), w, h, p.take());
 }
 
 SpritePtr cardBackSprite() {
@@ -235,16 +247,17 @@ public:
     }
 };
 
-void addLoad(GameObject* root, const DemoOptions& options, const SpritePtr faces[4]) {
-    // Small cards in rows along the bottom band, each turning back and forth.
-    int index = 0;
+void addLoad(GameObject* root, const DemoOptions& options) {
+    // Small table cards in rows across the lower half.
+    const SpritePtr small[4] = {smallCardSprite(0), smallCardSprite(1), smallCardSprite(2), smallCardSprite(3)};
+    std::vector<GameObject*> cards;
     while (CountImages() < options.images) {
-        const int column = index % 25, row = index / 25;
-        GameObject* card = makeImage("Load_" + std::to_string(index), root, faces[index % 4],
-                                     {60.0f + column * 75.0f, 330.0f - (row % 4) * 40.0f});
-        card->SetLocalScale(0.4f);
+        const int index = static_cast<int>(cards.size());
+        const int column = index % 30, row = index / 30;
+        GameObject* card = makeImage("Load_" + std::to_string(index), root, small[index % 4],
+                                     {50.0f + column * 62.0f, 380.0f - (row % 5) * 56.0f});
         card->GetComponent<Image>()->raycastTarget = false;
-        ++index;
+        cards.push_back(card);
     }
     int label = 0;
     while (CountTexts() < options.texts) {
@@ -252,12 +265,19 @@ void addLoad(GameObject* root, const DemoOptions& options, const SpritePtr faces
                  {80.0f + (label % 20) * 90.0f, 1000.0f - (label / 20) * 30.0f}, {90, 30});
         ++label;
     }
-    for (int i = 0; tween::ActiveCount() < options.tweens && i < index; ++i) {
-        GameObject* card = root->FindDeep("Load_" + std::to_string(i));
-        tween::LocalRotate(card, i % 2 ? 25.0f : -25.0f, 0.8f + 0.01f * i)
-            .SetLoops(-1, LoopType::Yoyo)
-            .SetEase(Ease::InOutSine)
-            .SetTarget(card);
+    // The mix of a busy table: mostly cards sliding, some turning, a few fading.
+    for (size_t i = 0; tween::ActiveCount() < options.tweens && i < cards.size(); ++i) {
+        GameObject* card = cards[i];
+        const float period = 0.6f + 0.01f * static_cast<float>(i % 40);
+        TweenHandle t;
+        if (i % 10 < 6) {
+            t = tween::LocalMoveY(card, card->localPosition().y + 30.0f, period);
+        } else if (i % 10 < 9) {
+            t = tween::LocalRotate(card, i % 2 ? 25.0f : -25.0f, period);
+        } else {
+            t = tween::Fade(card->GetComponent<Image>(), 0.3f, period);
+        }
+        t.SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine).SetTarget(card);
     }
 }
 
@@ -283,7 +303,6 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
     scene.root = root;
 
     GameObject* felt = makeImage("Felt", root, feltSprite(), {kCanvasWidth / 2, kCanvasHeight / 2});
-    felt->SetSize({kCanvasWidth, kCanvasHeight});
     felt->GetComponent<Image>()->raycastTarget = false;
 
     makeText("Title", root, "Lumora — motor demosu", 40, {490, 1030}, {900, 60},
@@ -398,7 +417,7 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
     scene.inputField = field;
 
     root->AddComponent<DemoKeys>();
-    addLoad(root, options, faces);
+    addLoad(root, options);
     return scene;
 }
 

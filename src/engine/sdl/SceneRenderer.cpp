@@ -17,8 +17,6 @@ constexpr uint64_t kTextureIdleFrames = 600;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-bool nearlyZero(float v) { return std::fabs(v) < 1e-5f; }
-
 // FNV-1a over raw bytes: enough to tell one frame's picture from the next.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
@@ -77,19 +75,29 @@ uint64_t SceneRenderer::Signature(const std::vector<DrawItem>& items) {
     return h.h;
 }
 
-SDL_Texture* SceneRenderer::textureFor(const Sprite& sprite) {
+SceneRenderer::Uploaded* SceneRenderer::textureFor(const Sprite& sprite) {
     if (sprite.width() <= 0 || sprite.height() <= 0) return nullptr;
     if (sprite.pixels().size() < static_cast<size_t>(sprite.width()) * sprite.height() * 4) return nullptr;
     Uploaded& up = textures_[sprite.id()];
     up.lastUsed = frame_;
-    if (up.texture && up.version == sprite.version()) return up.texture;
-    if (up.texture && (up.width != sprite.width() || up.height != sprite.height())) {
+    if (up.texture && up.version == sprite.version()) return &up;
+    // Opaque pictures go up in the windows' own 32-bit layout (copied with a memcpy by the
+    // software renderer); others as ARGB8888, which every renderer blends directly.
+    bool opaque = true;
+    const auto& px = sprite.pixels();
+    for (size_t i = 3; i < px.size(); i += 4) {
+        if (px[i] != 255) {
+            opaque = false;
+            break;
+        }
+    }
+    const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    if (up.texture && (up.width != sprite.width() || up.height != sprite.height() || up.opaque != opaque)) {
         SDL_DestroyTexture(up.texture);
         up.texture = nullptr;
     }
     if (!up.texture) {
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       sprite.width(), sprite.height());
+        up.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, sprite.width(), sprite.height());
         if (!up.texture) {
             lumora::log::error("texture for " + sprite.name() + ": " + SDL_GetError());
             textures_.erase(sprite.id());
@@ -99,11 +107,34 @@ SDL_Texture* SceneRenderer::textureFor(const Sprite& sprite) {
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
         up.width = sprite.width();
         up.height = sprite.height();
+        up.opaque = opaque;
     }
-    SDL_UpdateTexture(up.texture, nullptr, sprite.pixels().data(), sprite.width() * 4);
+    converted_.resize(px.size());
+    SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32, px.data(), sprite.width() * 4,
+                      format, converted_.data(), sprite.width() * 4);
+    SDL_UpdateTexture(up.texture, nullptr, converted_.data(), sprite.width() * 4);
     up.version = sprite.version();
     ++uploads_;
-    return up.texture;
+    return &up;
+}
+
+bool SceneRenderer::CoversCanvas(const std::vector<DrawItem>& items) {
+    if (items.empty() || !items.front().image) return false;
+    const DrawItem& first = items.front();
+    const Image& image = *first.image;
+    if (!image.sprite || image.color.a < 1.0f) return false;
+    for (size_t i = 3; i < image.sprite->pixels().size(); i += 4 * 97) {  // a sample is enough
+        if (image.sprite->pixels()[i] != 255) return false;
+    }
+    if (std::fabs(first.world.b) > 1e-5f || std::fabs(first.world.c) > 1e-5f) return false;
+    float minX = first.corners[0].x, maxX = minX, minY = first.corners[0].y, maxY = minY;
+    for (const Vec2& c : first.corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return minX <= 0.5f && minY <= 0.5f && maxX >= kCanvasWidth - 0.5f && maxY >= kCanvasHeight - 0.5f;
 }
 
 void SceneRenderer::Draw(const std::vector<DrawItem>& items, const Letterbox& box) {
@@ -132,12 +163,14 @@ void SceneRenderer::EndFrame() {
 void SceneRenderer::drawImage(const DrawItem& item, const Letterbox& box) {
     const Image& image = *item.image;
     if (image.color.a <= 0.0f) return;
-    SDL_Texture* texture = nullptr;
+    Uploaded* uploaded = nullptr;
     if (image.sprite) {
-        texture = textureFor(*image.sprite);
-        if (!texture) return;  // a broken picture draws nothing rather than a block
+        uploaded = textureFor(*image.sprite);
+        if (!uploaded) return;  // a broken picture draws nothing rather than a block
     }
-    drawQuad(texture, item.corners, image.color, item.world, box);
+    const Vec2 lo{-item.pivot.x * item.size.x, -item.pivot.y * item.size.y};
+    drawQuad(uploaded ? uploaded->texture : nullptr, uploaded && uploaded->opaque, lo, lo + item.size,
+             image.color, item.world, box);
 }
 
 void SceneRenderer::drawText(const DrawItem& item, const Letterbox& box) {
@@ -175,52 +208,64 @@ void SceneRenderer::drawText(const DrawItem& item, const Letterbox& box) {
     // Whole canvas pixels keep unscaled, unrotated text crisp.
     left = std::round(left + item.world.tx) - item.world.tx;
     top = std::round(top + item.world.ty) - item.world.ty;
-    const Vec2 local[4] = {{left, top - h}, {left + w, top - h}, {left + w, top}, {left, top}};
-    Vec2 corners[4];
-    for (int i = 0; i < 4; ++i) corners[i] = item.world.Apply(local[i]);
-    drawQuad(rendered.texture, corners, text.color, item.world, box);
+    drawQuad(rendered.texture, false, {left, top - h}, {left + w, top}, text.color, item.world, box);
 }
 
-void SceneRenderer::drawQuad(SDL_Texture* texture, const Vec2 corners[4], const Color& color,
+void SceneRenderer::drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi, const Color& color,
                              const Affine2& world, const Letterbox& box) {
     const SDL_Color tint{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
-    const bool axisAligned = nearlyZero(world.b) && nearlyZero(world.c);
-    if (axisAligned) {
-        // The common case (no rotation): a plain scaled copy, the renderers' fast path.
-        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-        for (int i = 1; i < 4; ++i) {
-            minX = std::min(minX, corners[i].x);
-            maxX = std::max(maxX, corners[i].x);
-            minY = std::min(minY, corners[i].y);
-            maxY = std::max(maxY, corners[i].y);
-        }
-        const Vec2 topLeft = box.ToScreen({minX, maxY});
-        const SDL_FRect dst{topLeft.x, topLeft.y, (maxX - minX) * box.scale, (maxY - minY) * box.scale};
-        if (dst.w <= 0.0f || dst.h <= 0.0f) return;
-        if (!texture) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
-            SDL_RenderFillRectF(renderer_, &dst);
-            return;
-        }
+    if (texture) {
+        // Opaque pictures (the table) are copied, not blended: far cheaper in software.
+        SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
-        int flip = SDL_FLIP_NONE;
-        if (world.a < 0.0f) flip |= SDL_FLIP_HORIZONTAL;
-        if (world.d < 0.0f) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0.0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
-        return;
     }
-    // Rotated or sheared: two textured triangles carry the exact transform.
+    // Split the matrix into scale and rotation; a shear (a rotated parent with an
+    // unevenly scaled child) is drawn exactly as two triangles instead.
+    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
+    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
+    if (sx <= 0.0f || sy <= 0.0f || hi.x <= lo.x || hi.y <= lo.y) return;
+    const float det = world.a * world.d - world.b * world.c;
+    const bool sheared = std::fabs(world.a * world.c + world.b * world.d) > 1e-4f * sx * sy;
+    if (!sheared) {
+        // Rotation (counter-clockwise, y up) and scale, maybe mirrored in x: the renderers'
+        // own rotated copy, which every backend does well (the software one included).
+        const bool mirrored = det < 0.0f;
+        // With a mirror the first column points the other way: R(t) * diag(-sx, sy).
+        const float angle = (mirrored ? std::atan2(-world.b, -world.a) : std::atan2(world.b, world.a)) *
+                            57.29577951308232f;
+        // Local coordinates once scaled (mirroring undone, re-applied as a flip).
+        const float scaleX = sx * box.scale, scaleY = sy * box.scale;
+        const Vec2 origin = box.ToScreen({world.tx, world.ty});
+        const float left = mirrored ? -hi.x : lo.x;
+        SDL_FRect dst{origin.x + left * scaleX, origin.y - hi.y * scaleY, (hi.x - lo.x) * scaleX,
+                      (hi.y - lo.y) * scaleY};
+        const SDL_FPoint centre{-left * scaleX, hi.y * scaleY};  // the local origin, in dst
+        const bool turned = std::fabs(angle) > 1e-3f;
+        if (!texture) {
+            if (!turned) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+                SDL_RenderFillRectF(renderer_, &dst);
+                return;
+            }
+        } else {
+            // Screen angles turn clockwise: the sign flips with the y axis.
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, turned ? -angle : 0.0, &centre,
+                              mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            return;
+        }
+    }
     if (texture) {
+        // Vertex colours carry the tint here.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
-    static const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};  // bl br tr tl
+    const Vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};  // bl br tr tl
+    static const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        const Vec2 p = box.ToScreen(corners[i]);
+        const Vec2 p = box.ToScreen(world.Apply(local[i]));
         vertices[i].position = {p.x, p.y};
         vertices[i].color = tint;
         vertices[i].tex_coord = uv[i];

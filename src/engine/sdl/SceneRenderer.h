@@ -46,6 +46,10 @@ public:
     // unchanged frame need not be drawn again.
     static uint64_t Signature(const std::vector<DrawItem>& items);
 
+    // Whether the first item is an opaque picture over the whole canvas (the table), so
+    // clearing underneath it first would be wasted work.
+    static bool CoversCanvas(const std::vector<DrawItem>& items);
+
     TextCache& texts() { return texts_; }
     size_t textureCount() const { return textures_.size(); }
     uint64_t uploads() const { return uploads_; }
@@ -56,19 +60,21 @@ private:
         uint64_t version = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false;  // every pixel has alpha 255: drawn without blending
         uint64_t lastUsed = 0;
     };
 
-    SDL_Texture* textureFor(const Sprite& sprite);
+    Uploaded* textureFor(const Sprite& sprite);
     void drawImage(const DrawItem& item, const Letterbox& box);
     void drawText(const DrawItem& item, const Letterbox& box);
-    // A quad given by its four canvas corners (bl, br, tr, tl) with a texture or a colour.
-    void drawQuad(SDL_Texture* texture, const Vec2 corners[4], const Color& color,
+    // The local rectangle lo..hi (y up) under `world`, with a texture or a plain colour.
+    void drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi, const Color& color,
                   const Affine2& world, const Letterbox& box);
 
     SDL_Renderer* renderer_;
     TextCache texts_;
     std::unordered_map<uint64_t, Uploaded> textures_;  // by sprite id
+    std::vector<uint8_t> converted_;  // upload scratch
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
 };

@@ -153,9 +153,13 @@ void SdlBackend::render(bool force) {
     if (!force && !forceRedraw_ && signature == lastSignature_) return;
     lastSignature_ = signature;
     forceRedraw_ = false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    drawCanvas(outputBox());
+    const Letterbox box = outputBox();
+    const bool bars = box.offsetX >= 0.5f || box.offsetY >= 0.5f;
+    if (bars || !SceneRenderer::CoversCanvas(items_)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    drawCanvas(box);
     SDL_RenderPresent(renderer_);
     ++drawnFrames_;
 }

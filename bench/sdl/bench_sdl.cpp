@@ -1,0 +1,107 @@
+// Frame cost of the SDL backend and the CPU an idle window takes. Needs a display:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/sdl/bench_sdl
+// The software renderer is used throughout, the slowest and most predictable one.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/sdl/DemoScene.h"
+#include "engine/sdl/SdlBackend.h"
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+bool haveDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+    state.SkipWithError("no display: run under xvfb-run");
+    return false;
+}
+
+engine::sdl::SdlBackend::Options windowOptions() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    engine::sdl::SdlBackend::Options options;
+    options.width = static_cast<int>(engine::kCanvasWidth);
+    options.height = static_cast<int>(engine::kCanvasHeight);
+    options.sound = false;
+    return options;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Update + render of the demo filled up to 150 images, 40 texts and 100 tweens.
+void BM_DemoFrame(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    engine::sdl::SdlBackend backend(windowOptions());
+    if (!backend.ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    engine::sdl::BuildDemoScene({.images = 150, .texts = 40, .tweens = 100});
+    for (int i = 0; i < 30; ++i) backend.Frame(1.0 / 60);  // textures and texts uploaded
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        backend.Frame(1.0 / 60);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    const double median = frameMs[frameMs.size() / 2];
+    state.counters["images"] = engine::sdl::CountImages();
+    state.counters["texts"] = engine::sdl::CountTexts();
+    state.counters["tweens"] = engine::tween::ActiveCount();
+    state.counters["median_ms"] = median;
+    state.counters["budget_share"] = median / kBudgetMs;
+}
+BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The real frame loop for 10 s, CPU time over wall time. Arg 0: the demo with its
+// endless animations stopped (an idle table); arg 1: the demo as shipped.
+void BM_IdleWindowCpu(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    const bool animated = state.range(0) != 0;
+    for (auto _ : state) {
+        engine::sdl::SdlBackend backend(windowOptions());
+        if (!backend.ok()) {
+            state.SkipWithError("no window");
+            return;
+        }
+        engine::Time::SetTargetFrameRate(60);
+        engine::sdl::BuildDemoScene();
+        if (!animated) {
+            // Let the entrance play, then stop the endless loops.
+            backend.Frame(0.0);
+            engine::tween::KillAll(true);
+        }
+        engine::tween::DelayedCall(12.0f, [] { engine::Engine::Current().RequestQuit(); });
+        engine::tween::DelayedCall(2.0f, [&] {
+            state.counters["cpu_start"] = cpuSeconds();
+            state.counters["frames_start"] = static_cast<double>(backend.drawnFrames());
+        });
+        backend.Run();
+        const double cpu = cpuSeconds() - state.counters["cpu_start"];
+        state.counters["cpu_share_of_core"] = cpu / 10.0;
+        state.counters["drawn_frames_per_s"] = (backend.drawnFrames() - state.counters["frames_start"]) / 10.0;
+        state.counters.erase("cpu_start");
+        state.counters.erase("frames_start");
+    }
+}
+BENCHMARK(BM_IdleWindowCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
