@@ -32,7 +32,9 @@ const std::vector<Position>& recordedPositions() {
         o.matches = 20;
         o.length = 3;
         selfplay::Driver driver(o);
-        driver.beforeBotTurn = [&](int p) { out.push_back({selfplay::RuleSnapshot::capture(), p}); };
+        driver.beforeBotTurn = [&](int p) {
+            out.push_back({selfplay::RuleSnapshot::capture(), p});
+        };
         driver.run();
         return out;
     }();
@@ -115,8 +117,8 @@ void BM_HeadlessHand(benchmark::State& state) {
     }
     state.counters["turns_per_hand"] =
         benchmark::Counter(static_cast<double>(turns) / static_cast<double>(state.iterations()));
-    state.counters["hands_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["hands_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessHand)->Arg(0)->Arg(1)->ArgName("checks");
 

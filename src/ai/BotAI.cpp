@@ -102,12 +102,31 @@ bool worthTaking(const BotAnalysis& a, int p, int card, int points) {
     return false;
 }
 
+std::string listText(const CardList& list) {
+    std::string s;
+    for (int code : list) s += std::to_string(code) + "\t";
+    return s;
+}
+
+// A bot that took the top discard is expected to open with it; say so when it did not.
+void logTakenButNotOpened(const BotAnalysis& a, int p, int cardOnCorner) {
+    log::error("KART ÇEKTİ AMA AÇMADI.");
+    log::error("Player Cards -> " + listText(GameLogic::toCardList(p)));
+    log::error("TILE_ON_CORNER ->" + std::to_string(cardOnCorner));
+    log::error("TILE_WILL_THROW ->" + std::to_string(GameAI::TILE_WILL_THROW));
+    for (const MeldList* list : {&a.valid_pairs, &a.color_pairs, &a.straight_pairs}) {
+        for (const CardList& meld : *list) log::error(listText(meld));
+    }
+    log::error(listText(a.other_tiles));
+}
+
 // Row filling of the arrangement: a meld moves to the next row when it would bring
 // the row to seven cards or more; a row breaks after eight cards; the bottom row
 // takes everything else.
 class RowFiller {
-public:
-    RowFiller(CardList& upper, CardList& middle, CardList& bottom) : rows_{&upper, &middle, &bottom} {}
+  public:
+    RowFiller(CardList& upper, CardList& middle, CardList& bottom)
+        : rows_{&upper, &middle, &bottom} {}
 
     void breakBefore(size_t entries) {
         if (n_ + static_cast<int>(entries) >= 7 && row_ != 2 && n_ > 0) {
@@ -130,7 +149,7 @@ public:
         }
     }
 
-private:
+  private:
     CardList* rows_[3];
     int row_ = 0;
     int n_ = 0;
@@ -220,8 +239,8 @@ int GameAI::calculateSeriPlayerPoint() {
 
 int GameAI::findThrowTile(const CardList& OK_tiles, int playerID) {
     if (OK_tiles.empty()) return kEmpty;
-    const bool opened = playerID >= 0 && playerID < kPlayerCount &&
-                        GameCore::playerData_didOpenned[playerID];
+    const bool opened =
+        playerID >= 0 && playerID < kPlayerCount && GameCore::playerData_didOpenned[playerID];
     auto value = [](int code) { return code == kJoker ? 999 : gtv(code); };
     int choice = OK_tiles[0];
     for (int candidate : OK_tiles) {
@@ -252,7 +271,9 @@ int GameAI::cardSetsToMiddle(const MiddleCardSet& ms, int playerID, float delayT
     return meldIndex;
 }
 
-const BotAnalysis& GameAI::lastAnalysis() { return workingAnalysis(); }
+const BotAnalysis& GameAI::lastAnalysis() {
+    return workingAnalysis();
+}
 
 void GameAI::resetBotState() {
     _pairs.clear();
@@ -360,8 +381,8 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
         }
         for (size_t k = 0; k < _pairs.size(); ++k) {
             const MiddleCardSet set(_pairs[k], _pairs_type[k], true);
-            const float delay =
-                GameCore::playSpeedFromCornerToBot + GameCore::playSpeedOpenHand * static_cast<float>(k);
+            const float delay = GameCore::playSpeedFromCornerToBot +
+                                GameCore::playSpeedOpenHand * static_cast<float>(k);
             cardSetsToMiddle(set, p, delay);
             view.PlayBotOpenSound(0.8f, p, static_cast<int>(k), 1);
             laidSeries.insert(laidSeries.end(), _pairs[k].begin(), _pairs[k].end());
@@ -531,6 +552,9 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
         return;
     }
     TILE_WILL_THROW = findThrowTile(candidates, p);
+    if (lastTurn.tookDiscard && !GameCore::playerData_didOpenned[p]) {
+        logTakenButNotOpened(a, p, cardOnCorner);
+    }
 
     const int thrown = TILE_WILL_THROW;
     disableTile(p, thrown);

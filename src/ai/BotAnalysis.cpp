@@ -7,9 +7,15 @@ namespace lumora {
 
 namespace {
 
-int suitOf(int v) { return GameAI::getSuit(v); }
-int rankOf(int v) { return GameAI::getNumber(v); }
-bool isAce(int v) { return rankOf(v) == kRankAce; }
+int suitOf(int v) {
+    return GameAI::getSuit(v);
+}
+int rankOf(int v) {
+    return GameAI::getNumber(v);
+}
+bool isAce(int v) {
+    return rankOf(v) == kRankAce;
+}
 
 void retire(CardList& twoCardRun) {
     twoCardRun[0] = kEmpty;

@@ -49,9 +49,11 @@ struct BotAnalysis {
     int placeJokers();
 
     // Whether a two-card-run entry is still in use.
-    static bool isLive(const CardList& twoCardRun) { return !twoCardRun.empty() && twoCardRun[0] != kEmpty; }
+    static bool isLive(const CardList& twoCardRun) {
+        return !twoCardRun.empty() && twoCardRun[0] != kEmpty;
+    }
 
-private:
+  private:
     bool placeJokerPhase1();
     bool placeJokerPhase2();
 };

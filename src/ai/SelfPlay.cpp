@@ -101,7 +101,8 @@ void standInOpens(Stats& stats) {
                        (opened && !GameCore::playerData_isPair[p] && seri > 0));
     if (seriesAllowed) {
         size_t cards = 0;
-        for (const MiddleCardSet& set : GamePlayHelper::playerCardSets) cards += set.cardNumbers.size();
+        for (const MiddleCardSet& set : GamePlayHelper::playerCardSets)
+            cards += set.cardNumbers.size();
         if (static_cast<int>(cards) >= held) return;  // nothing would be left to discard
         if (!opened) openFirstTime(false, seri, stats);
         const std::vector<MiddleCardSet> sets = GamePlayHelper::playerCardSets;
@@ -217,7 +218,8 @@ std::string describeInvalidMeld(const MiddleCardSet& meld) {
             std::array<bool, kSuitCount> suits{};
             for (int code : c) {
                 if (code == kJoker) continue;
-                if (rank >= 0 && code % kRankCount != rank) return "group of mixed ranks " + meldText(meld);
+                if (rank >= 0 && code % kRankCount != rank)
+                    return "group of mixed ranks " + meldText(meld);
                 rank = code % kRankCount;
                 if (suits[code / kRankCount]) return "group with a suit twice " + meldText(meld);
                 suits[code / kRankCount] = true;
@@ -227,7 +229,8 @@ std::string describeInvalidMeld(const MiddleCardSet& meld) {
         }
         case kSetPair:
             if (n != 2) return "pair not of 2 cards " + meldText(meld);
-            if (c[0] != c[1] && c[0] != kJoker && c[1] != kJoker) return "unequal pair " + meldText(meld);
+            if (c[0] != c[1] && c[0] != kJoker && c[1] != kJoker)
+                return "unequal pair " + meldText(meld);
             return "";
         default:
             return "unknown set type " + meldText(meld);
@@ -247,7 +250,8 @@ std::string checkCardConservation() {
     if (GameLogic::card_index < 0 || GameLogic::card_index >= kDeckSize) {
         return "deck index " + std::to_string(GameLogic::card_index) + " outside the deck";
     }
-    for (int i = GameLogic::card_index + 1; i < kDeckSize; ++i) count(GameLogic::CardsInMainDeck[i], "the deck");
+    for (int i = GameLogic::card_index + 1; i < kDeckSize; ++i)
+        count(GameLogic::CardsInMainDeck[i], "the deck");
     count(GameCore::GOSTERGE_CARD, "the indicator");
     for (const auto& hand : GameLogic::playerCards) {
         for (int code : hand) {
@@ -353,7 +357,8 @@ bool Driver::playHand() {
             stats_.penalties51 += r.penalised;
             stats_.discardsTaken += r.tookDiscard;
             if (!GameCore::handEnd.ended) {
-                if (r.discard == kEmpty) return fail("player " + std::to_string(p) + " did not discard");
+                if (r.discard == kEmpty)
+                    return fail("player " + std::to_string(p) + " did not discard");
                 // The end of the discard flight passes the turn on; an empty deck ends the hand.
                 GameLogic::in_game_player_turn = (p + 1) % kPlayerCount;
                 if (GameLogic::getNumOfCardsInMainDeck() <= 0) GameCore::recordHandEnd(-1, -1);

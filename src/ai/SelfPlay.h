@@ -15,10 +15,10 @@ namespace lumora::selfplay {
 // stand-in for the human (see humanStandInTurn). After every turn the rule state is
 // checked; the first violation stops the run with a message to replay it.
 struct Options {
-    uint64_t seed = 1;   // match m is seeded with seed + m, so one match replays alone
+    uint64_t seed = 1;  // match m is seeded with seed + m, so one match replays alone
     int matches = 1;
-    int length = 3;      // hands per match: 1, 3, 5 or 7
-    int minimum = 51;    // opening minimum: 51, 71, 81 or 101
+    int length = 3;    // hands per match: 1, 3, 5 or 7
+    int minimum = 51;  // opening minimum: 51, 71, 81 or 101
     bool doubling = false;
     bool takeDiscard = false;  // let the bots take the top discard
     bool checkInvariants = true;
@@ -63,7 +63,7 @@ std::string describeInvalidMeld(const MiddleCardSet& meld);
 bool humanStandInTurn(Stats& stats);
 
 class Driver {
-public:
+  public:
     explicit Driver(Options options);
 
     // Plays options.matches matches. False at the first violation (see failure()).
@@ -79,7 +79,7 @@ public:
     // positions from it).
     std::function<void(int)> beforeBotTurn;
 
-private:
+  private:
     bool fail(const std::string& what);
 
     Options options_;

@@ -20,9 +20,9 @@ HandScore scoreHand(int finisher, int cardNum, bool openedInFinishingTurn,
                     const std::array<PlayerHand, kPlayerCount>& players) {
     HandScore score;
     const bool hasFinisher = finisher >= 0 && finisher < kPlayerCount && cardNum != kEmpty;
-    score.multiplier =
-        hasFinisher ? handMultiplier(cardNum, players[finisher].openedWithPairs, openedInFinishingTurn)
-                    : 1;
+    score.multiplier = hasFinisher ? handMultiplier(cardNum, players[finisher].openedWithPairs,
+                                                    openedInFinishingTurn)
+                                   : 1;
     const int m = score.multiplier;
     for (int p = 0; p < kPlayerCount; ++p) {
         if (hasFinisher && p == finisher) {
@@ -80,7 +80,8 @@ bool totalsAddUp(int handsScored) {
     for (int p = 0; p < kPlayerCount; ++p) {
         int sum = 0;
         for (int h = 1; h <= handsScored && h <= GameCore::MAX_HAND_NUMBER; ++h) {
-            sum += GameCore::playerPointDatas_positive[h][p] + GameCore::playerPointDatas_negative[h][p];
+            sum += GameCore::playerPointDatas_positive[h][p] +
+                   GameCore::playerPointDatas_negative[h][p];
         }
         if (sum != GameCore::playersTotalPoints[p]) return false;
     }

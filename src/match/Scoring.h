@@ -10,7 +10,7 @@ namespace lumora {
 // scene's FinishGame calls these and presents what they return.
 namespace scoring {
 
-inline constexpr int kFinisherBonus = -100;  // times the multiplier
+inline constexpr int kFinisherBonus = -100;   // times the multiplier
 inline constexpr int kUnopenedPenalty = 100;  // times the multiplier
 
 enum class HandResult { Win, Lose, Draw };

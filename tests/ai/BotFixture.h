@@ -14,10 +14,18 @@
 namespace lumora::testing {
 
 // Card codes by suit and face value 2..14 (11 jack, 12 queen, 13 king, 14 ace).
-constexpr int D(int face) { return 0 * kRankCount + face - 2; }
-constexpr int C(int face) { return 1 * kRankCount + face - 2; }
-constexpr int H(int face) { return 2 * kRankCount + face - 2; }
-constexpr int S(int face) { return 3 * kRankCount + face - 2; }
+constexpr int D(int face) {
+    return 0 * kRankCount + face - 2;
+}
+constexpr int C(int face) {
+    return 1 * kRankCount + face - 2;
+}
+constexpr int H(int face) {
+    return 2 * kRankCount + face - 2;
+}
+constexpr int S(int face) {
+    return 3 * kRankCount + face - 2;
+}
 constexpr int J = kJoker;
 
 // Records what a bot turn asks the table to show.
@@ -41,14 +49,16 @@ struct RecordingView : TableView {
     void CreateTweenForBotThrow(int playerId, int card, float, bool nextMove) override {
         throws.push_back({playerId, card, nextMove});
     }
-    void OnFinishAction(int playerId, int cardNum, float) override { finishes.push_back({playerId, cardNum}); }
+    void OnFinishAction(int playerId, int cardNum, float) override {
+        finishes.push_back({playerId, cardNum});
+    }
     void SetWarning(const std::string& text) override { warnings.push_back(text); }
     void SetBotNameLabel(int, const std::string& text) override { labels.push_back(text); }
 };
 
 // Clean rule state, a recording view and helpers to set up hands, deck and table.
 class BotFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previousSink_ = log::setSink([](log::Level, std::string_view) {});
         TableView::Set(&view);
@@ -81,7 +91,8 @@ protected:
     // The closed deck holds cardsLeft cards; the next draws are `next` in order.
     static void setDeck(int cardsLeft, const CardList& next) {
         GameLogic::card_index = kDeckSize - 1 - cardsLeft;
-        for (int i = GameLogic::card_index + 1; i < kDeckSize; ++i) GameLogic::CardsInMainDeck[i] = S(14);
+        for (int i = GameLogic::card_index + 1; i < kDeckSize; ++i)
+            GameLogic::CardsInMainDeck[i] = S(14);
         for (size_t k = 0; k < next.size(); ++k) {
             GameLogic::CardsInMainDeck[GameLogic::card_index + 1 + static_cast<int>(k)] = next[k];
         }
@@ -101,7 +112,7 @@ protected:
 
     RecordingView view;
 
-private:
+  private:
     log::Sink previousSink_;
 };
 

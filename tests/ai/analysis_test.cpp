@@ -53,11 +53,9 @@ TEST(ColourGroups, ThresholdDecidesWhetherTwoSuitsMakeAGroup) {
         MeldList groups;
     };
     const std::vector<Row> rows = {
-        {{7, 20, 33}, 2, {{7, 20, 33}}},
-        {{7, 20}, 2, {}},
-        {{7, 20}, 1, {{7, 20}}},
+        {{7, 20, 33}, 2, {{7, 20, 33}}},         {{7, 20}, 2, {}}, {{7, 20}, 1, {{7, 20}}},
         {{46, 7, 33, 20}, 2, {{7, 20, 33, 46}}},  // suit order, not hand order
-        {{7, 7, 20, 20, 33}, 2, {{7, 20, 33}}},  // one group per rank per pass
+        {{7, 7, 20, 20, 33}, 2, {{7, 20, 33}}},   // one group per rank per pass
     };
     for (const Row& row : rows) {
         BotAnalysis a = counted(row.hand);
@@ -170,23 +168,66 @@ TEST(JokerPlacement, PicksTheCandidateTheKeysPrefer) {
     const std::vector<Row> rows = {
         {"two loose cards with a gap", {}, {}, {}, {D(4), D(6)}, 1, {{D(4), J, D(6)}}, {}},
         {"a king-ace run takes it below", {}, {}, {{S(13), S(14)}}, {}, 1, {{J, S(13), S(14)}}, {}},
-        {"two-card run with a loose card above", {}, {}, {{C(5), C(6)}}, {C(8)}, 1,
-         {{C(5), C(6), J, C(8)}}, {}},
+        {"two-card run with a loose card above",
+         {},
+         {},
+         {{C(5), C(6)}},
+         {C(8)},
+         1,
+         {{C(5), C(6), J, C(8)}},
+         {}},
         // The two-card run 9-10 keys 9, the group of two sevens keys gtv 7.
-        {"higher key wins", {}, {{D(7), C(7)}}, {{H(9), H(10)}}, {}, 1, {{H(9), H(10), J}},
+        {"higher key wins",
+         {},
+         {{D(7), C(7)}},
+         {{H(9), H(10)}},
+         {},
+         1,
+         {{H(9), H(10), J}},
          {{D(7), C(7)}}},
         // Phase 2, loose card two above a run's top: its key is a rank position, the
         // plain top extension's a card value, and they are compared as they stand.
-        {"low run: value key wins", {{S(3), S(4), S(5)}}, {}, {}, {S(7)}, 1, {{S(3), S(4), S(5), J}}, {}},
-        {"high run: rank key wins", {{S(10), S(11), S(12)}}, {}, {}, {S(14)}, 1,
-         {{S(10), S(11), S(12), J, S(14)}}, {}},
-        {"ace-high run gets it in front", {{H(12), H(13), H(14)}}, {}, {}, {}, 1,
-         {{J, H(12), H(13), H(14)}}, {}},
-        {"group of three gets a fourth", {}, {{D(9), C(9), H(9)}}, {}, {}, 1, {}, {{D(9), C(9), H(9), J}}},
+        {"low run: value key wins",
+         {{S(3), S(4), S(5)}},
+         {},
+         {},
+         {S(7)},
+         1,
+         {{S(3), S(4), S(5), J}},
+         {}},
+        {"high run: rank key wins",
+         {{S(10), S(11), S(12)}},
+         {},
+         {},
+         {S(14)},
+         1,
+         {{S(10), S(11), S(12), J, S(14)}},
+         {}},
+        {"ace-high run gets it in front",
+         {{H(12), H(13), H(14)}},
+         {},
+         {},
+         {},
+         1,
+         {{J, H(12), H(13), H(14)}},
+         {}},
+        {"group of three gets a fourth",
+         {},
+         {{D(9), C(9), H(9)}},
+         {},
+         {},
+         1,
+         {},
+         {{D(9), C(9), H(9), J}}},
         // A whole suit: no room below the two nor above the ace.
         {"full suit takes no joker",
-         {{C(2), C(3), C(4), C(5), C(6), C(7), C(8), C(9), C(10), C(11), C(12), C(13), C(14)}}, {}, {}, {}, 1,
-         {{C(2), C(3), C(4), C(5), C(6), C(7), C(8), C(9), C(10), C(11), C(12), C(13), C(14)}}, {}},
+         {{C(2), C(3), C(4), C(5), C(6), C(7), C(8), C(9), C(10), C(11), C(12), C(13), C(14)}},
+         {},
+         {},
+         {},
+         1,
+         {{C(2), C(3), C(4), C(5), C(6), C(7), C(8), C(9), C(10), C(11), C(12), C(13), C(14)}},
+         {}},
     };
     for (const Row& row : rows) {
         BotAnalysis a;
@@ -220,11 +261,8 @@ TEST(MeldHelpers, FindThrowTileDependsOnWhetherThePlayerOpened) {
         int expected;
     };
     const std::vector<Row> rows = {
-        {{4, 9, J}, false, 4},
-        {{4, 9, J}, true, J},
-        {{9, 13}, false, 13},
-        {{9, 13}, true, 9},
-        {{D(10), C(11)}, true, D(10)},  // equal values: the earliest stays
+        {{4, 9, J}, false, 4}, {{4, 9, J}, true, J},          {{9, 13}, false, 13},
+        {{9, 13}, true, 9},    {{D(10), C(11)}, true, D(10)},  // equal values: the earliest stays
     };
     for (const Row& row : rows) {
         GameCore::playerData_didOpenned[2] = row.opened;

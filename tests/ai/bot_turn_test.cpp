@@ -46,7 +46,7 @@ TEST_F(BotTurn, StarterWithFifteenCardsDoesNotDraw) {
 
 TEST_F(BotTurn, LayingMustLeaveTwoCardsCountedBeforeTheDraw) {
     // Runs cover 13 of 14 cards; the draw either extends a run (14 of 15) or not.
-    const CardList hand = {H(2), H(3), H(4), H(5), H(6), H(7), H(8),
+    const CardList hand = {H(2), H(3),  H(4),  H(5),  H(6),  H(7),  H(8),
                            S(9), S(10), S(11), S(12), S(13), S(14), D(5)};
     struct Row {
         int drawn;
@@ -65,7 +65,8 @@ TEST_F(BotTurn, LayingMustLeaveTwoCardsCountedBeforeTheDraw) {
 TEST_F(BotTurn, DoublingRaisesTheMinimumsForLaterOpeners) {
     // Runs 10..A of hearts (51) and the four fours (16): 67 points.
     GameCore::isKatlamali = true;
-    giveHand(1, {H(10), H(11), H(12), H(13), H(14), D(4), C(4), H(4), S(4), D(7), C(9), S(2), D(12), C(13)});
+    giveHand(1, {H(10), H(11), H(12), H(13), H(14), D(4), C(4), H(4), S(4), D(7), C(9), S(2), D(12),
+                 C(13)});
     setDeck(20, {S(8)});
     play(1);
     EXPECT_TRUE(GameCore::playerData_didOpenned[1]);
@@ -76,7 +77,8 @@ TEST_F(BotTurn, DoublingRaisesTheMinimumsForLaterOpeners) {
     EXPECT_EQ(view.labels.back(), "AI_1 (67)");
 
     // Six pairs and nothing else worth opening with.
-    giveHand(2, {D(2), D(2), C(3), C(3), C(5), C(5), H(8), H(8), S(11), S(11), D(13), D(13), H(2), S(7)});
+    giveHand(2, {D(2), D(2), C(3), C(3), C(5), C(5), H(8), H(8), S(11), S(11), D(13), D(13), H(2),
+                 S(7)});
     setDeck(20, {C(10)});
     play(2);
     EXPECT_TRUE(GameCore::playerData_isPair[2]);
@@ -87,7 +89,8 @@ TEST_F(BotTurn, DoublingRaisesTheMinimumsForLaterOpeners) {
 }
 
 TEST_F(BotTurn, PlainModeLeavesTheMinimumsAlone) {
-    giveHand(1, {H(10), H(11), H(12), H(13), H(14), D(4), C(4), H(4), S(4), D(7), C(9), S(2), D(12), C(13)});
+    giveHand(1, {H(10), H(11), H(12), H(13), H(14), D(4), C(4), H(4), S(4), D(7), C(9), S(2), D(12),
+                 C(13)});
     setDeck(20, {S(8)});
     play(1);
     EXPECT_TRUE(GameCore::playerData_didOpenned[1]);
@@ -144,7 +147,8 @@ TEST_F(BotTurn, FullAdditionNearTheEndKeepsOneCardToDiscard) {
         setDeck(20, {row.drawn});
         play(1);
         EXPECT_EQ(GameAI::lastTurn.cardsAdded, row.addedCards) << row.what;
-        EXPECT_EQ(GameCore::middleCardSetList[0].cardNumbers.size(), 3u + row.addedCards) << row.what;
+        EXPECT_EQ(GameCore::middleCardSetList[0].cardNumbers.size(), 3u + row.addedCards)
+            << row.what;
         EXPECT_EQ(GameAI::lastTurn.finished, row.finishes) << row.what;
         EXPECT_FALSE(GameAI::lastTurn.penalised) << row.what;
         EXPECT_EQ(held(1), row.finishes ? 0 : 1) << row.what;
@@ -181,14 +185,16 @@ TEST_F(BotTurn, JokerComesBackWhenAnAddedCardTakesItsPlace) {
     EXPECT_EQ(GameCore::middleCardSetList[0].cardNumbers, (CardList{S(7), S(8), S(9), J}));
     EXPECT_EQ(GameAI::lastTurn.cardsAdded, 2);
     EXPECT_EQ(GameCore::droppedCards, (CardList{C(12)}));
-    EXPECT_EQ(GameLogic::toCardList(3), (CardList{D(2), -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(GameLogic::toCardList(3),
+              (CardList{D(2), -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
 }
 
 TEST_F(BotTurn, DiscardStagesKeepCardsThatFitTheTableUntilEveryCardFits) {
     // Not opened: nothing is added. The only loose card (8♥) fits the table run, so the
     // discard comes from the colour pair 9♦ 9♣.
     putOnTable({H(5), H(6), H(7)}, kSetRun);
-    giveHand(1, {D(2), D(3), D(4), C(2), C(3), C(4), S(2), S(3), S(4), D(9), C(9), S(6), S(7), H(8)});
+    giveHand(1,
+             {D(2), D(3), D(4), C(2), C(3), C(4), S(2), S(3), S(4), D(9), C(9), S(6), S(7), H(8)});
     setDeck(20, {D(5)});
     play(1);
     EXPECT_EQ(GameAI::TILE_WILL_THROW, D(9));
@@ -199,9 +205,11 @@ TEST_F(BotTurn, DiscardStagesKeepCardsThatFitTheTableUntilEveryCardFits) {
     GameCore::middleCardSetList.clear();
     GameCore::droppedCards.clear();
     for (int suit = 0; suit < kSuitCount; ++suit) {
-        putOnTable({suit * 13 + 3, suit * 13 + 4, suit * 13 + 5, suit * 13 + 6, suit * 13 + 7}, kSetRun);
+        putOnTable({suit * 13 + 3, suit * 13 + 4, suit * 13 + 5, suit * 13 + 6, suit * 13 + 7},
+                   kSetRun);
     }
-    giveHand(2, {D(4), D(4), C(4), C(4), H(4), H(4), S(4), S(4), D(10), D(10), C(10), C(10), H(10)});
+    giveHand(2,
+             {D(4), D(4), C(4), C(4), H(4), H(4), S(4), S(4), D(10), D(10), C(10), C(10), H(10)});
     setDeck(40, {H(10)});  // held: the 62 points of groups may not open
     play(2);
     EXPECT_FALSE(GameCore::playerData_didOpenned[2]);

@@ -1,6 +1,7 @@
 // Seeded headless hands under the invariants, and the checks themselves.
-#include "BotFixture.h"
 #include "ai/SelfPlay.h"
+
+#include "BotFixture.h"
 
 namespace lumora::testing {
 namespace {
@@ -9,7 +10,7 @@ using selfplay::Driver;
 using selfplay::Options;
 
 class SelfPlay : public BotFixture {
-protected:
+  protected:
     void SetUp() override {
         BotFixture::SetUp();
         TableView::Set(nullptr);  // whole hands run with no table at all
@@ -88,9 +89,9 @@ TEST_F(SelfPlay, ChecksCatchLostDuplicatedAndInvalidCards) {
         {{H(5), H(6), H(7)}, kSetRun, true},
         {{H(5), J, H(7)}, kSetRun, true},
         {{J, H(3), H(4)}, kSetRun, true},
-        {{J, J, H(3)}, kSetRun, false},          // jokers below the two
-        {{H(13), H(14), J}, kSetRun, false},     // a joker above the ace
-        {{D(14), C(2), C(3)}, kSetRun, false},   // no ace-two wrap
+        {{J, J, H(3)}, kSetRun, false},         // jokers below the two
+        {{H(13), H(14), J}, kSetRun, false},    // a joker above the ace
+        {{D(14), C(2), C(3)}, kSetRun, false},  // no ace-two wrap
         {{H(5), H(6)}, kSetRun, false},
         {{H(5), S(6), H(7)}, kSetRun, false},
         {{D(7), C(7), J, S(7)}, kSetGroup, true},
@@ -102,7 +103,8 @@ TEST_F(SelfPlay, ChecksCatchLostDuplicatedAndInvalidCards) {
         {{D(7), C(7)}, kSetPair, false},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(selfplay::describeInvalidMeld(MiddleCardSet(r.cards, r.type, true)).empty(), r.valid)
+        EXPECT_EQ(selfplay::describeInvalidMeld(MiddleCardSet(r.cards, r.type, true)).empty(),
+                  r.valid)
             << cardName(r.cards[0]) << " " << cardName(r.cards[1]) << " type " << r.type;
     }
 }
@@ -115,10 +117,10 @@ TEST_F(SelfPlay, RackReadingNeverMakesJokersStandBeyondTheTwoOrTheAce) {
         MeldList sets;
     };
     const std::vector<Row> rows = {
-        {{J, J, H(3)}, {{H(3), J, J}}},                  // read downwards: 5 4 3
-        {{S(12), S(13), J, J}, {{S(12), S(13), J}}},    // Q K A; the second joker stays out
-        {{H(3), J, J}, {{H(3), J, J}}},                  // 3 4 5 upwards, unchanged
-        {{J, J, S(14)}, {{J, J, S(14)}}},                // Q K A
+        {{J, J, H(3)}, {{H(3), J, J}}},               // read downwards: 5 4 3
+        {{S(12), S(13), J, J}, {{S(12), S(13), J}}},  // Q K A; the second joker stays out
+        {{H(3), J, J}, {{H(3), J, J}}},               // 3 4 5 upwards, unchanged
+        {{J, J, S(14)}, {{J, J, S(14)}}},             // Q K A
     };
     for (const Row& r : rows) {
         GamePlayHelper::setCounter = 0;

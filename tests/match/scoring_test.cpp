@@ -1,10 +1,11 @@
 // Hand-end arithmetic: multiplier, per-hand rows, totals, match result and coins.
+#include "match/Scoring.h"
+
 #include <gtest/gtest.h>
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "match/Scoring.h"
 
 namespace lumora {
 namespace {
@@ -19,8 +20,8 @@ TEST(HandMultiplier, DoublesForJokerPairsAndOpeningInTheFinishingTurn) {
     };
     const std::vector<Row> rows = {
         {kEmpty, true, true, 1},  // nobody finished
-        {7, false, false, 1},     {kJoker, false, false, 2}, {7, true, false, 2},
-        {7, false, true, 2},      {kJoker, true, false, 4},  {kJoker, true, true, 8},
+        {7, false, false, 1},    {kJoker, false, false, 2}, {7, true, false, 2},
+        {7, false, true, 2},     {kJoker, true, false, 4},  {kJoker, true, true, 8},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(scoring::handMultiplier(r.cardNum, r.pairs, r.openedNow), r.expected)
@@ -60,14 +61,15 @@ TEST(ScoreHand, RowsForEachKindOfHandEnd) {
          {0, 0, 0, 0}},
     };
     for (const Row& r : rows) {
-        const scoring::HandScore s = scoring::scoreHand(r.finisher, r.cardNum, r.openedNow, r.players);
+        const scoring::HandScore s =
+            scoring::scoreHand(r.finisher, r.cardNum, r.openedNow, r.players);
         EXPECT_EQ(s.positive, r.positive) << r.what;
         EXPECT_EQ(s.negative, r.negative) << r.what;
     }
 }
 
 class CurrentHandScoring : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameLogic::resetForTests();
         GameCore::resetForTests();
@@ -79,9 +81,9 @@ TEST_F(CurrentHandScoring, InHandPenaltiesStayAndTotalsAccumulateOverHands) {
     GameCore::numOfPlayedGame = 1;
     GameCore::playerData_didOpenned = {true, true, false, true};
     GameCore::playerData_isPair = {false, true, false, false};
-    GameLogic::playerCards[1][0] = 12;      // ace: 11, doubled for pairs
-    GameLogic::playerCards[3][0] = kJoker;  // 25
-    GameLogic::playerCards[3][1] = 3;       // five: 5
+    GameLogic::playerCards[1][0] = 12;               // ace: 11, doubled for pairs
+    GameLogic::playerCards[3][0] = kJoker;           // 25
+    GameLogic::playerCards[3][1] = 3;                // five: 5
     GameCore::playerPointDatas_positive[1][0] = 51;  // the finisher discarded an addable card
     EXPECT_EQ(scoring::scoreCurrentHand(0, 20), 1);
     EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{-49, 22, 100, 30}));
@@ -112,7 +114,7 @@ TEST(MatchEnd, WinnerAndCoins) {
         int earned;
     };
     const std::vector<Row> rows = {
-        {3, {120, 120, 300, 180}, true, 303},  // tie for lowest is a win: 96 * 3 + 15
+        {3, {120, 120, 300, 180}, true, 303},   // tie for lowest is a win: 96 * 3 + 15
         {3, {121, 120, 300, 180}, false, 110},  // 479 / 5 = 95, + 15
         {1, {400, 0, 0, 0}, false, 5},          // negative share counts 0
         {1, {203, 300, 300, 300}, true, 5},     // -3 / 5 truncates to 0

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 #include "ai/SelfPlay.h"
 #include "core/Log.h"
@@ -22,16 +23,24 @@ int main(int argc, char** argv) {
         "add up; the first violation stops the run (exit code 1) with the seed to replay."};
     app.add_option("--seed", options.seed, "Seed of the first match (match m uses seed + m)");
     app.add_option("--matches", options.matches, "Matches to play")->check(CLI::PositiveNumber);
-    app.add_option("--length", options.length, "Hands per match")->check(CLI::IsMember({1, 3, 5, 7}));
+    app.add_option("--length", options.length, "Hands per match")
+        ->check(CLI::IsMember({1, 3, 5, 7}));
     app.add_option("--minimum", options.minimum, "Opening minimum")
         ->check(CLI::IsMember({51, 71, 81, 101}));
-    app.add_flag("--doubling", options.doubling, "Doubling mode: every first opening raises the bar");
+    app.add_flag("--doubling", options.doubling,
+                 "Doubling mode: every first opening raises the bar");
     app.add_flag("--take-discard", options.takeDiscard,
                  "Let the computer players take the top discard when it helps them");
     app.add_flag("--verbose", verbose, "Keep the computer players' diagnostic log lines");
     CLI11_PARSE(app, argc, argv);
 
-    if (!verbose) lumora::log::setMinimumLevel(lumora::log::Level::Error);
+    // Quiet by default: the bots' diagnostic lines are dropped, errors only counted.
+    long long errorLines = 0;
+    if (!verbose) {
+        lumora::log::setSink([&errorLines](lumora::log::Level level, std::string_view) {
+            if (level == lumora::log::Level::Error) ++errorLines;
+        });
+    }
 
     lumora::selfplay::Driver driver(options);
     const auto start = std::chrono::steady_clock::now();
@@ -50,7 +59,9 @@ int main(int argc, char** argv) {
     std::printf("51-point penalties:    %d\n", s.penalties51);
     if (options.takeDiscard) std::printf("top discards taken:    %d\n", s.discardsTaken);
     std::printf("human match wins:      %d\n", s.humanMatchWins);
-    std::printf("average turns/hand:    %.1f\n", s.hands ? static_cast<double>(s.turns) / s.hands : 0.0);
+    std::printf("average turns/hand:    %.1f\n",
+                s.hands ? static_cast<double>(s.turns) / s.hands : 0.0);
+    if (!verbose) std::printf("error log lines:       %lld\n", errorLines);
     std::printf("wall time:             %.3f s\n", seconds);
     std::printf("hands per second:      %.0f\n", seconds > 0 ? s.hands / seconds : 0.0);
     if (!ok) {
