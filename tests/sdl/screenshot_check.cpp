@@ -20,16 +20,20 @@ class Screenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         const char* path = std::getenv("LUMORA_SCREENSHOT");
-        ASSERT_NE(path, nullptr) << "run through screenshot_test.sh";
+        ASSERT_EQ(TTF_Init(), 0);
+        if (!path) return;  // the tests skip
         SDL_Surface* loaded = IMG_Load(path);
         ASSERT_NE(loaded, nullptr) << IMG_GetError();
         shot_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);
-        ASSERT_EQ(TTF_Init(), 0);
     }
     static void TearDownTestSuite() {
         SDL_FreeSurface(shot_);
+        shot_ = nullptr;
         TTF_Quit();
+    }
+    void SetUp() override {
+        if (!shot_) GTEST_SKIP() << "no LUMORA_SCREENSHOT: run through screenshot_test.sh";
     }
 
     static const uint8_t* pixel(int x, int y) {

@@ -136,9 +136,15 @@ int SdlBackend::Run() {
     return status;
 }
 
+void SdlBackend::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
 void SdlBackend::Frame(double dt) {
     if (!ok()) return;
     updateTextInput();
+    PumpEvents();
     platform_.Pump();  // finished downloads answer on the main thread, before the frame
     engine_.Frame(dt);
     render(false);

@@ -52,8 +52,12 @@ public:
     // requested screenshot could not be written.
     int Run();
 
-    // One frame of the loop without waiting: events, engine frame, drawing.
+    // One frame of the loop without waiting: pending events, finished downloads, the
+    // engine frame, drawing (skipped when the picture has not changed).
     void Frame(double dt);
+    // Hands every pending window event to the engine (Frame does this first).
+    void PumpEvents();
+    bool closeRequested() const { return quit_; }
 
     // Draws the canvas at 1920x1080 into an off-screen target and writes it as PNG.
     bool SaveScreenshot(const std::string& path);

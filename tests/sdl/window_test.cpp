@@ -1,0 +1,186 @@
+// The backend's event handling on a real (hidden) window: run under Xvfb by
+// screenshot_test.sh. Events are pushed into SDL's queue as the window system would.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/Components.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "engine/sdl/SdlBackend.h"
+
+using engine::Vec2;
+
+namespace {
+
+struct Recorder : engine::Component, engine::IPointerDownHandler, engine::IPointerUpHandler,
+                  engine::IDragHandler, engine::ICancelHandler {
+    std::vector<Vec2> downs, ups, drags;
+    int cancels = 0;
+    void OnPointerDown(engine::PointerEventData& e) override { downs.push_back(e.position); }
+    void OnPointerUp(engine::PointerEventData& e) override { ups.push_back(e.position); }
+    void OnDrag(engine::PointerEventData& e) override { drags.push_back(e.position); }
+    void OnCancel(engine::PointerEventData&) override { ++cancels; }
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        engine::sdl::SdlBackend::Options options;
+        options.width = 960;  // half the canvas: window pixels are canvas units / 2
+        options.height = 540;
+        options.hidden = true;
+        options.sound = false;
+        backend_ = std::make_unique<engine::sdl::SdlBackend>(options);
+        ASSERT_TRUE(backend_->ok());
+        SDL_SetWindowSize(backend_->window(), 960, 540);
+        target_ = engine::GameObject::Create("Target");
+        target_->SetSize({1920, 1080});
+        target_->SetPosition({960, 540});
+        target_->AddComponent<engine::Image>();
+        recorder_ = target_->AddComponent<Recorder>();
+        backend_->Frame(0);
+    }
+
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        push(e);
+    }
+    void key(Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        push(e);
+    }
+    void frame() { backend_->Frame(1.0 / 60); }
+
+    std::unique_ptr<engine::sdl::SdlBackend> backend_;
+    engine::GameObject* target_ = nullptr;
+    Recorder* recorder_ = nullptr;
+};
+
+void expectAt(Vec2 got, Vec2 want) {
+    EXPECT_NEAR(got.x, want.x, 0.5f);
+    EXPECT_NEAR(got.y, want.y, 0.5f);
+}
+
+TEST_F(Window, MouseAndTouchArriveInCanvasCoordinatesWithYUp) {
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    frame();
+    mouse(SDL_MOUSEMOTION, 300, 400);
+    frame();
+    mouse(SDL_MOUSEBUTTONUP, 300, 400);
+    frame();
+    ASSERT_EQ(recorder_->downs.size(), 1u);
+    expectAt(recorder_->downs[0], {200, 980});
+    ASSERT_FALSE(recorder_->drags.empty());
+    expectAt(recorder_->ups.at(0), {600, 280});
+
+    // One finger drives the pointer; a second finger meanwhile changes nothing.
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.fingerId = 7;
+    touch.tfinger.x = 0.25f;
+    touch.tfinger.y = 0.5f;
+    push(touch);
+    SDL_Event other = touch;
+    other.tfinger.fingerId = 8;
+    other.tfinger.x = 0.9f;
+    push(other);
+    frame();
+    touch.type = SDL_FINGERUP;
+    push(touch);
+    frame();
+    ASSERT_EQ(recorder_->downs.size(), 2u);
+    expectAt(recorder_->downs[1], {480, 540});
+    EXPECT_EQ(recorder_->ups.size(), 2u);
+}
+
+TEST_F(Window, EscapeIsBackAndHomeIsHome) {
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_HOME);
+    frame();
+    EXPECT_TRUE(engine::Input::GetKey(engine::Key::Back));
+    EXPECT_TRUE(engine::Input::GetKey(engine::Key::Home));
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    frame();
+    EXPECT_FALSE(engine::Input::GetKey(engine::Key::Back));
+}
+
+TEST_F(Window, LosingFocusCancelsAPressAndPausesTheGame) {
+    std::vector<bool> pauses;
+    engine::SetPauseHandler([&](bool paused) { pauses.push_back(paused); });
+    mouse(SDL_MOUSEBUTTONDOWN, 480, 270);
+    frame();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(backend_->window());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    frame();
+    EXPECT_EQ(recorder_->cancels, 1);
+    EXPECT_FALSE(engine::Input::PointerHeld());
+    mouse(SDL_MOUSEBUTTONUP, 480, 270);  // the release of a cancelled press goes nowhere
+    frame();
+    EXPECT_TRUE(recorder_->ups.empty());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(focus);
+    frame();
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    engine::SetPauseHandler({});
+}
+
+TEST_F(Window, TypedTextGoesOnlyToASelectedField) {
+    engine::GameObject* fieldObject = engine::GameObject::Create("Field");
+    fieldObject->SetSize({400, 80});
+    fieldObject->AddComponent<engine::Image>();
+    auto* field = fieldObject->AddComponent<engine::InputField>();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "ş", sizeof text.text.text);
+    push(text);
+    frame();
+    EXPECT_EQ(field->text(), "");
+
+    engine::Input::SetSelected(fieldObject);
+    frame();  // text input switches on for the selected field
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    push(text);
+    SDL_strlcpy(text.text.text, "İ", sizeof text.text.text);
+    push(text);
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    frame();
+    EXPECT_EQ(field->text(), "ş");
+    engine::Input::SetSelected(nullptr);
+    frame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(Window, AnUnchangedPictureIsNotDrawnAgain) {
+    frame();
+    const long long before = backend_->drawnFrames();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(backend_->drawnFrames(), before);
+    target_->SetPosition({900, 540});
+    frame();
+    EXPECT_EQ(backend_->drawnFrames(), before + 1);
+}
+
+}  // namespace
