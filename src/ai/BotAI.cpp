@@ -124,7 +124,7 @@ void logTakenButNotOpened(const BotAnalysis& a, int p, int cardOnCorner) {
 // the row to seven cards or more; a row breaks after eight cards; the bottom row
 // takes everything else.
 class RowFiller {
-  public:
+public:
     RowFiller(CardList& upper, CardList& middle, CardList& bottom)
         : rows_{&upper, &middle, &bottom} {}
 
@@ -149,7 +149,7 @@ class RowFiller {
         }
     }
 
-  private:
+private:
     CardList* rows_[3];
     int row_ = 0;
     int n_ = 0;

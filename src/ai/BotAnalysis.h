@@ -53,7 +53,7 @@ struct BotAnalysis {
         return !twoCardRun.empty() && twoCardRun[0] != kEmpty;
     }
 
-  private:
+private:
     bool placeJokerPhase1();
     bool placeJokerPhase2();
 };

@@ -63,7 +63,7 @@ std::string describeInvalidMeld(const MiddleCardSet& meld);
 bool humanStandInTurn(Stats& stats);
 
 class Driver {
-  public:
+public:
     explicit Driver(Options options);
 
     // Plays options.matches matches. False at the first violation (see failure()).
@@ -79,7 +79,7 @@ class Driver {
     // positions from it).
     std::function<void(int)> beforeBotTurn;
 
-  private:
+private:
     bool fail(const std::string& what);
 
     Options options_;

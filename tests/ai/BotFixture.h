@@ -58,7 +58,7 @@ struct RecordingView : TableView {
 
 // Clean rule state, a recording view and helpers to set up hands, deck and table.
 class BotFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         previousSink_ = log::setSink([](log::Level, std::string_view) {});
         TableView::Set(&view);
@@ -112,7 +112,7 @@ class BotFixture : public ::testing::Test {
 
     RecordingView view;
 
-  private:
+private:
     log::Sink previousSink_;
 };
 

@@ -10,7 +10,7 @@ using selfplay::Driver;
 using selfplay::Options;
 
 class SelfPlay : public BotFixture {
-  protected:
+protected:
     void SetUp() override {
         BotFixture::SetUp();
         TableView::Set(nullptr);  // whole hands run with no table at all

@@ -69,7 +69,7 @@ TEST(ScoreHand, RowsForEachKindOfHandEnd) {
 }
 
 class CurrentHandScoring : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         GameLogic::resetForTests();
         GameCore::resetForTests();
