@@ -57,7 +57,9 @@ void BM_DemoFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         backend.Frame(1.0 / 60);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs[frameMs.size() / 2];
@@ -95,7 +97,8 @@ void BM_IdleWindowCpu(benchmark::State& state) {
         backend.Run();
         const double cpu = cpuSeconds() - state.counters["cpu_start"];
         state.counters["cpu_share_of_core"] = cpu / 10.0;
-        state.counters["drawn_frames_per_s"] = (backend.drawnFrames() - state.counters["frames_start"]) / 10.0;
+        state.counters["drawn_frames_per_s"] =
+            (backend.drawnFrames() - state.counters["frames_start"]) / 10.0;
         state.counters.erase("cpu_start");
         state.counters.erase("frames_start");
     }

@@ -104,9 +104,13 @@ Audio& Sound() {
     return s.current.audio ? *s.current.audio : s.inertAudio;
 }
 
-void SetPlatform(const PlatformServices& services) { installed().current = services; }
+void SetPlatform(const PlatformServices& services) {
+    installed().current = services;
+}
 
-void ResetPlatform() { installed().current = PlatformServices{}; }
+void ResetPlatform() {
+    installed().current = PlatformServices{};
+}
 
 void SetPauseHandler(std::function<void(bool paused)> handler) {
     installed().pauseHandler = std::move(handler);
@@ -119,7 +123,9 @@ void NotifyPause(bool paused) {
     if (s.pauseHandler) s.pauseHandler(paused);
 }
 
-bool IsPaused() { return installed().paused; }
+bool IsPaused() {
+    return installed().paused;
+}
 
 bool IsWebUrl(std::string_view url) {
     auto startsWithNoCase = [&](std::string_view prefix) {

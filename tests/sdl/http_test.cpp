@@ -111,7 +111,8 @@ TEST(HttpClient, RefusedConnectionAndForeignSchemesFail) {
     EXPECT_EQ(refused->status, 0);
     EXPECT_FALSE(refused->error.empty());
 
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://a", "", "http://"}) {
+    for (const char* url :
+         {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://a", "", "http://"}) {
         SCOPED_TRACE(url);
         auto result = fetch(client, url);
         ASSERT_TRUE(result);

@@ -1,10 +1,11 @@
+#include "engine/Platform.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 #include <vector>
 
-#include "engine/Platform.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/Synth.h"
 
@@ -45,8 +46,10 @@ TEST(Locale, TwoLetterLanguageFromLocaleNames) {
         const char* language;
     };
     const Case cases[] = {
-        {"tr_TR.UTF-8", "tr"}, {"de-DE", "de"}, {"FR", "fr"}, {"es", "es"}, {"en_US@euro", "en"},
-        {"C", ""},  {"C.UTF-8", ""}, {"POSIX", ""}, {"", ""}, {"fil_PH", ""}, {"1x", ""},
+        {"tr_TR.UTF-8", "tr"}, {"de-DE", "de"},      {"FR", "fr"},
+        {"es", "es"},          {"en_US@euro", "en"}, {"C", ""},
+        {"C.UTF-8", ""},       {"POSIX", ""},        {"", ""},
+        {"fil_PH", ""},        {"1x", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(engine::LanguageFromLocale(c.locale), c.language) << c.locale;
@@ -74,7 +77,8 @@ TEST(Locale, EnvironmentPrecedenceIsLcAllThenLcMessagesThenLang) {
 }
 
 TEST(WebUrl, OnlyHttpAndHttpsWithAHostPass) {
-    for (const char* good : {"http://example.com", "https://a.b/c?d=e#f", "HTTPS://X.Y", "http://127.0.0.1:8080/"}) {
+    for (const char* good :
+         {"http://example.com", "https://a.b/c?d=e#f", "HTTPS://X.Y", "http://127.0.0.1:8080/"}) {
         EXPECT_TRUE(engine::IsWebUrl(good)) << good;
     }
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "ftp://a.b", "http://",
@@ -90,13 +94,18 @@ TEST(Reachability, NeedsAnUpDefaultRouteOffLoopback) {
     const std::string v4Header =
         "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
     const std::string v4Default = v4Header +
-        "eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
-        "eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
-    const std::string v4LocalOnly = v4Header + "eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
-    const std::string v4DefaultDown = v4Header + "eth0\t00000000\t0102A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n";
+                                  "eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+                                  "eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
+    const std::string v4LocalOnly =
+        v4Header + "eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
+    const std::string v4DefaultDown =
+        v4Header + "eth0\t00000000\t0102A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n";
     const std::string zeros(32, '0');
-    const std::string v6Default = zeros + " 00 " + zeros + " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003     eth0\n";
-    const std::string v6Unreachable = zeros + " 00 " + zeros + " 00 " + zeros + " ffffffff 00000001 00000000 00200200       lo\n";
+    const std::string v6Default =
+        zeros + " 00 " + zeros +
+        " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003     eth0\n";
+    const std::string v6Unreachable =
+        zeros + " 00 " + zeros + " 00 " + zeros + " ffffffff 00000001 00000000 00200200       lo\n";
 
     EXPECT_TRUE(engine::sdl::HasDefaultRoute(v4Default, ""));
     EXPECT_FALSE(engine::sdl::HasDefaultRoute(v4LocalOnly, ""));
@@ -112,7 +121,8 @@ TEST(InertPlatform, AnswersSafelyBeforeABackendIsInstalled) {
     EXPECT_FALSE(engine::Device().OpenURL("https://example.com"));
     EXPECT_FALSE(engine::Net().InternetReachable());
     bool failed = false;
-    engine::Net().HttpGet("https://example.com", [&](const engine::HttpResult& r) { failed = !r.ok; });
+    engine::Net().HttpGet("https://example.com",
+                          [&](const engine::HttpResult& r) { failed = !r.ok; });
     EXPECT_FALSE(failed) << "not before the pump";
     EXPECT_EQ(engine::Net().Pump(), 1);
     EXPECT_TRUE(failed);
@@ -150,8 +160,8 @@ TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
                       engine::sounds::Chime, engine::sounds::WinJingle}) {
         SCOPED_TRACE(std::string(name));
         const auto samples = engine::sdl::SynthesizeEffect(name, 44100);
-        ASSERT_GT(samples.size(), 441u);       // longer than 10 ms
-        ASSERT_LT(samples.size(), 44100u * 2); // shorter than 2 s
+        ASSERT_GT(samples.size(), 441u);        // longer than 10 ms
+        ASSERT_LT(samples.size(), 44100u * 2);  // shorter than 2 s
         int peak = 0;
         for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 16000);

@@ -85,9 +85,11 @@ TEST(Letterbox, FitsTheCanvasCentredWithBars) {
         float scale, offsetX, offsetY;
     };
     const Case cases[] = {
-        {1920, 1080, 1.0f, 0, 0},       {1280, 720, 2.0f / 3, 0, 0},
+        {1920, 1080, 1.0f, 0, 0},
+        {1280, 720, 2.0f / 3, 0, 0},
         {1000, 1000, 1000.0f / 1920, 0, (1000 - 562.5f) / 2},
-        {2000, 1080, 1.0f, 40, 0},      {0, 0, 1.0f, 0, 0},
+        {2000, 1080, 1.0f, 40, 0},
+        {0, 0, 1.0f, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

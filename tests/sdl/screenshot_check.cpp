@@ -48,8 +48,8 @@ protected:
 
     // Renders `text` as the demo does and compares it with the screenshot around the
     // expected centre (screen pixels), at the best of a few pixel offsets.
-    static Match match(const std::string& text, engine::FontStyle style, int size,
-                                           int centreX, int centreY) {
+    static Match match(const std::string& text, engine::FontStyle style, int size, int centreX,
+                       int centreY) {
         std::string font;
         for (const auto& candidate : engine::sdl::FontCandidates(style)) {
             if (std::filesystem::exists(candidate)) {
@@ -73,8 +73,8 @@ protected:
                     for (int x = 0; x < glyphs->w; ++x) {
                         const int sx = left + x, sy = top + y;
                         if (sx < 0 || sy < 0 || sx >= shot_->w || sy >= shot_->h) continue;
-                        const uint8_t alpha =
-                            static_cast<const uint8_t*>(glyphs->pixels)[y * glyphs->pitch + x * 4 + 3];
+                        const uint8_t alpha = static_cast<const uint8_t*>(
+                            glyphs->pixels)[y * glyphs->pitch + x * 4 + 3];
                         const uint8_t* p = pixel(sx, sy);
                         if (alpha > 200) {
                             ++ink;
@@ -87,7 +87,8 @@ protected:
                 }
                 const long wrong = (ink - inkLight) + (clear - clearFelt);
                 if (best.wrong < 0 || wrong < best.wrong) {
-                    best = {ink ? double(inkLight) / ink : 0, clear ? double(clearFelt) / clear : 0, wrong};
+                    best = {ink ? double(inkLight) / ink : 0, clear ? double(clearFelt) / clear : 0,
+                            wrong};
                 }
             }
         }
@@ -135,15 +136,19 @@ TEST_F(Screenshot, TurkishHeadlineIsDrawnWithItsOwnLetters) {
     // The same words without Turkish letters must fit clearly worse: the dotted capital
     // I, the cedilla and the dotless i are really there.
     const auto plain = match("Isler kart attiniz!!!", engine::FontStyle::Bold, 110, 960, 520);
-    EXPECT_LT(turkish.wrong * 5, plain.wrong) << turkish.wrong << " pixels off, " << plain.wrong << " without the Turkish letters";
+    EXPECT_LT(turkish.wrong * 5, plain.wrong)
+        << turkish.wrong << " pixels off, " << plain.wrong << " without the Turkish letters";
 }
 
 TEST_F(Screenshot, EveryTurkishLetterIsDrawn) {
-    const auto letters = match("İ ı Ş ş Ğ ğ Ç ç Ö ö Ü ü", engine::FontStyle::Normal, 44, 960, 1080 - 450);
+    const auto letters =
+        match("İ ı Ş ş Ğ ğ Ç ç Ö ö Ü ü", engine::FontStyle::Normal, 44, 960, 1080 - 450);
     EXPECT_GT(letters.inkLight, 0.9);
     EXPECT_GT(letters.clearFelt, 0.9);
-    const auto plain = match("I i S s G g C c O o U u", engine::FontStyle::Normal, 44, 960, 1080 - 450);
-    EXPECT_LT(letters.wrong * 5, plain.wrong) << letters.wrong << " pixels off, " << plain.wrong << " without the Turkish letters";
+    const auto plain =
+        match("I i S s G g C c O o U u", engine::FontStyle::Normal, 44, 960, 1080 - 450);
+    EXPECT_LT(letters.wrong * 5, plain.wrong)
+        << letters.wrong << " pixels off, " << plain.wrong << " without the Turkish letters";
 }
 
 }  // namespace

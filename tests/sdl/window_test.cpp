@@ -15,8 +15,11 @@ using engine::Vec2;
 
 namespace {
 
-struct Recorder : engine::Component, engine::IPointerDownHandler, engine::IPointerUpHandler,
-                  engine::IDragHandler, engine::ICancelHandler {
+struct Recorder : engine::Component,
+                  engine::IPointerDownHandler,
+                  engine::IPointerUpHandler,
+                  engine::IDragHandler,
+                  engine::ICancelHandler {
     std::vector<Vec2> downs, ups, drags;
     int cancels = 0;
     void OnPointerDown(engine::PointerEventData& e) override { downs.push_back(e.position); }

@@ -36,7 +36,9 @@ public:
     bool reachable = false;
     std::vector<std::string> requestedUrls;
     // The answer for a URL; unknown URLs fail with "no response".
-    void SetResponse(const std::string& url, HttpResult result) { responses_[url] = std::move(result); }
+    void SetResponse(const std::string& url, HttpResult result) {
+        responses_[url] = std::move(result);
+    }
 
     bool InternetReachable() override { return reachable; }
     void HttpGet(const std::string& url, HttpCallback done) override;

@@ -97,13 +97,15 @@ std::function<bool(float, float)> suitShape(int suit, float cx, float cy, float 
         };
         auto disc = [](float dx, float dy, float r) { return dx * dx + dy * dy <= r * r; };
         switch (suit) {
-            case 0: return std::fabs(x) * 1.3f + std::fabs(y) <= 1.0f;  // diamond
-            case 1:                                                      // club
+            case 0:
+                return std::fabs(x) * 1.3f + std::fabs(y) <= 1.0f;  // diamond
+            case 1:                                                 // club
                 return disc(x, y - 0.42f, 0.36f) || disc(x - 0.42f, y + 0.1f, 0.36f) ||
                        disc(x + 0.42f, y + 0.1f, 0.36f) ||
                        (std::fabs(x) <= 0.1f + (-0.3f - y) * 0.35f && y <= 0.0f && y >= -0.95f);
-            case 2: return heart(x * 1.1f, y * 1.1f + 0.15f);  // heart
-            default:                                             // spade
+            case 2:
+                return heart(x * 1.1f, y * 1.1f + 0.15f);  // heart
+            default:                                       // spade
                 return heart(x * 1.1f, -y * 1.1f + 0.35f) ||
                        (std::fabs(x) <= 0.08f + (-0.3f - y) * 0.35f && y <= -0.2f && y >= -0.95f);
         }
@@ -120,8 +122,10 @@ SpritePtr feltSprite() {
             const float dx = (x - w / 2.0f) / (w / 2.0f), dy = (y - h / 2.0f) / (h / 2.0f);
             const float light = 1.0f - 0.45f * std::min(1.0f, dx * dx * 0.6f + dy * dy * 0.8f);
             const float weave = ((x * 7 + y * 13) % 5 == 0) ? 0.96f : 1.0f;
-            p.set(x, y, {static_cast<uint8_t>(18 * light * weave), static_cast<uint8_t>(110 * light * weave),
-                         static_cast<uint8_t>(62 * light * weave), 255});
+            p.set(x, y,
+                  {static_cast<uint8_t>(18 * light * weave),
+                   static_cast<uint8_t>(110 * light * weave),
+                   static_cast<uint8_t>(62 * light * weave), 255});
         }
     }
     return Sprites().Add("demo_felt", w, h, p.take());
@@ -155,23 +159,27 @@ SpritePtr cardBackSprite() {
     Painter p(w, h);
     p.fill(roundedRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, 14), {240, 240, 240, 255});
     p.fill(roundedRect(7, 7, w - 7.0f, h - 7.0f, 9), {30, 60, 150, 255});
-    p.fill([](float x, float y) { return static_cast<int>((x + y) / 9.0f) % 2 == 0; }, {60, 100, 200, 255},
-           10, 10, w - 10, h - 10);
-    p.fill([=](float x, float y) {
-        const float dx = (x - w / 2.0f) / 34.0f, dy = (y - h / 2.0f) / 34.0f;
-        return std::fabs(dx) + std::fabs(dy) <= 1.0f;
-    }, {230, 190, 60, 255});
+    p.fill([](float x, float y) { return static_cast<int>((x + y) / 9.0f) % 2 == 0; },
+           {60, 100, 200, 255}, 10, 10, w - 10, h - 10);
+    p.fill(
+        [=](float x, float y) {
+            const float dx = (x - w / 2.0f) / 34.0f, dy = (y - h / 2.0f) / 34.0f;
+            return std::fabs(dx) + std::fabs(dy) <= 1.0f;
+        },
+        {230, 190, 60, 255});
     return Sprites().Add("demo_back", w, h, p.take());
 }
 
 SpritePtr arrowSprite() {
     const int w = 160, h = 90;
     Painter p(w, h);
-    p.fill([=](float x, float y) {
-        const float cy = h / 2.0f;
-        if (x < 95) return x >= 4 && std::fabs(y - cy) <= 16;                   // shaft
-        return x <= w - 4 && std::fabs(y - cy) <= (w - 4 - x) * 40.0f / 61.0f;  // head
-    }, {255, 210, 60, 255});
+    p.fill(
+        [=](float x, float y) {
+            const float cy = h / 2.0f;
+            if (x < 95) return x >= 4 && std::fabs(y - cy) <= 16;                   // shaft
+            return x <= w - 4 && std::fabs(y - cy) <= (w - 4 - x) * 40.0f / 61.0f;  // head
+        },
+        {255, 210, 60, 255});
     return Sprites().Add("demo_arrow", w, h, p.take());
 }
 
@@ -184,10 +192,12 @@ SpritePtr panelSprite(const std::string& name, int w, int h, Rgba fill, Rgba bor
 
 SpritePtr discSprite(const std::string& name, int d, Rgba fill) {
     Painter p(d, d);
-    p.fill([=](float x, float y) {
-        const float r = d / 2.0f - 1, dx = x - d / 2.0f, dy = y - d / 2.0f;
-        return dx * dx + dy * dy <= r * r;
-    }, fill);
+    p.fill(
+        [=](float x, float y) {
+            const float r = d / 2.0f - 1, dx = x - d / 2.0f, dy = y - d / 2.0f;
+            return dx * dx + dy * dy <= r * r;
+        },
+        fill);
     return Sprites().Add(name, d, d, p.take());
 }
 
@@ -201,7 +211,8 @@ GameObject* makeImage(const std::string& name, GameObject* parent, SpritePtr spr
 }
 
 Text* makeText(const std::string& name, GameObject* parent, const std::string& content, int size,
-               Vec2 at, Vec2 box, Color color = Color::White(), TextAlign align = TextAlign::MiddleCenter) {
+               Vec2 at, Vec2 box, Color color = Color::White(),
+               TextAlign align = TextAlign::MiddleCenter) {
     GameObject* o = GameObject::Create(name, parent);
     o->SetSize(box);
     o->SetPosition(at);
@@ -214,8 +225,11 @@ Text* makeText(const std::string& name, GameObject* parent, const std::string& c
 }
 
 // The card the player can pick up and move anywhere on the table.
-class DemoDraggable : public Component, public IPointerDownHandler, public IBeginDragHandler,
-                      public IDragHandler, public IEndDragHandler {
+class DemoDraggable : public Component,
+                      public IPointerDownHandler,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler {
 public:
     void OnPointerDown(PointerEventData&) override { gameObject()->SetAsLastSibling(); }
     void OnBeginDrag(PointerEventData&) override {
@@ -249,7 +263,8 @@ public:
 
 void addLoad(GameObject* root, const DemoOptions& options) {
     // Small table cards in rows across the lower half.
-    const SpritePtr small[4] = {smallCardSprite(0), smallCardSprite(1), smallCardSprite(2), smallCardSprite(3)};
+    const SpritePtr small[4] = {smallCardSprite(0), smallCardSprite(1), smallCardSprite(2),
+                                smallCardSprite(3)};
     std::vector<GameObject*> cards;
     while (CountImages() < options.images) {
         const int index = static_cast<int>(cards.size());
@@ -286,13 +301,15 @@ void addLoad(GameObject* root, const DemoOptions& options) {
 int CountImages() {
     std::vector<DrawItem> items;
     Engine::Current().CollectDrawList(items);
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const DrawItem& d) { return d.image; }));
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const DrawItem& d) { return d.image; }));
 }
 
 int CountTexts() {
     std::vector<DrawItem> items;
     Engine::Current().CollectDrawList(items);
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const DrawItem& d) { return d.text; }));
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const DrawItem& d) { return d.text; }));
 }
 
 DemoScene BuildDemoScene(const DemoOptions& options) {
@@ -313,15 +330,18 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
     headline->style = FontStyle::Bold;
     scene.headline = headline->gameObject();
 
-    const SpritePtr faces[4] = {cardFaceSprite(0), cardFaceSprite(1), cardFaceSprite(2), cardFaceSprite(3)};
+    const SpritePtr faces[4] = {cardFaceSprite(0), cardFaceSprite(1), cardFaceSprite(2),
+                                cardFaceSprite(3)};
     const SpritePtr back = cardBackSprite();
     const char* ranks[] = {"A", "K", "Q", "10"};
 
     // Three cards that come in one after another: move, turn, fade, then go back.
     Sequence sequence = tween::NewSequence();
     for (int i = 0; i < 3; ++i) {
-        GameObject* card = makeImage("SeqCard_" + std::to_string(i), root, faces[i + 1], {160, 820});
-        const Color ink = (i + 1) % 2 == 0 ? Color{0.78f, 0.12f, 0.16f, 1} : Color{0.1f, 0.1f, 0.14f, 1};
+        GameObject* card =
+            makeImage("SeqCard_" + std::to_string(i), root, faces[i + 1], {160, 820});
+        const Color ink =
+            (i + 1) % 2 == 0 ? Color{0.78f, 0.12f, 0.16f, 1} : Color{0.1f, 0.1f, 0.14f, 1};
         Text* rank = makeText("Rank", card, ranks[i], 30, {0, 0}, {40, 40}, ink);
         rank->style = FontStyle::Bold;
         rank->gameObject()->SetLocalPosition({-44, 72});
@@ -352,7 +372,10 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
 
     // The hint arrow, back and forth without end.
     GameObject* arrow = makeImage("Arrow", root, arrowSprite(), {1480, 840});
-    tween::MoveX(arrow, 1700, 1.0f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad).SetTarget(arrow);
+    tween::MoveX(arrow, 1700, 1.0f)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetEase(Ease::InOutQuad)
+        .SetTarget(arrow);
     scene.arrow = arrow;
 
     // A card to drag around, with its back up.
@@ -362,15 +385,16 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
     scene.draggableCard = draggable;
 
     // A button that plays each effect in turn.
-    GameObject* button = makeImage("SoundButton", root,
-                                   panelSprite("demo_button", 320, 96, {200, 70, 40, 255}, {255, 220, 180, 255}, 22),
-                                   {300, 200});
+    GameObject* button =
+        makeImage("SoundButton", root,
+                  panelSprite("demo_button", 320, 96, {200, 70, 40, 255}, {255, 220, 180, 255}, 22),
+                  {300, 200});
     Text* buttonLabel = makeText("Label", button, "Ses çal", 36, {0, 0}, {300, 80});
     buttonLabel->gameObject()->SetLocalPosition({0, 0});
     auto* clicker = button->AddComponent<Button>();
     clicker->onClick = [button, next = 0]() mutable {
-        const std::string_view effects[] = {sounds::Chime, sounds::Click, sounds::CardFlip, sounds::Shuffle,
-                                            sounds::WinJingle};
+        const std::string_view effects[] = {sounds::Chime, sounds::Click, sounds::CardFlip,
+                                            sounds::Shuffle, sounds::WinJingle};
         Sound().Play(effects[next]);
         next = (next + 1) % 5;
         tween::Kill(button);
@@ -382,14 +406,15 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
     scene.button = button;
 
     // The master volume.
-    GameObject* slider = makeImage("VolumeSlider", root,
-                                   panelSprite("demo_track", 480, 24, {40, 40, 50, 255}, {20, 20, 25, 255}, 12),
-                                   {960, 200});
-    GameObject* fill = makeImage("Fill", slider,
-                                 panelSprite("demo_fill", 480, 24, {90, 200, 120, 255}, {40, 120, 70, 255}, 12),
-                                 {960, 200});
+    GameObject* slider = makeImage(
+        "VolumeSlider", root,
+        panelSprite("demo_track", 480, 24, {40, 40, 50, 255}, {20, 20, 25, 255}, 12), {960, 200});
+    GameObject* fill = makeImage(
+        "Fill", slider,
+        panelSprite("demo_fill", 480, 24, {90, 200, 120, 255}, {40, 120, 70, 255}, 12), {960, 200});
     fill->GetComponent<Image>()->raycastTarget = false;
-    GameObject* knob = makeImage("Handle", slider, discSprite("demo_knob", 48, {245, 245, 245, 255}), {960, 200});
+    GameObject* knob =
+        makeImage("Handle", slider, discSprite("demo_knob", 48, {245, 245, 245, 255}), {960, 200});
     knob->GetComponent<Image>()->raycastTarget = false;
     Text* volumeLabel = makeText("VolumeLabel", root, "Ses: %100", 30, {960, 260}, {400, 40});
     auto* volume = slider->AddComponent<Slider>();
@@ -404,11 +429,12 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
     scene.slider = slider;
 
     // A name field.
-    GameObject* field = makeImage("NameField", root,
-                                  panelSprite("demo_field", 420, 80, {250, 250, 250, 255}, {90, 90, 110, 255}, 10),
-                                  {1560, 200});
-    Text* fieldText = makeText("Text", field, "", 32, {0, 0}, {390, 70}, Color{0.1f, 0.1f, 0.15f, 1},
-                               TextAlign::MiddleLeft);
+    GameObject* field =
+        makeImage("NameField", root,
+                  panelSprite("demo_field", 420, 80, {250, 250, 250, 255}, {90, 90, 110, 255}, 10),
+                  {1560, 200});
+    Text* fieldText = makeText("Text", field, "", 32, {0, 0}, {390, 70},
+                               Color{0.1f, 0.1f, 0.15f, 1}, TextAlign::MiddleLeft);
     fieldText->gameObject()->SetLocalPosition({0, 0});
     auto* input = field->AddComponent<InputField>();
     input->textComponent = fieldText;

@@ -39,13 +39,17 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 // Query strings may carry keys; the log gets the address only.
-std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+std::string withoutQuery(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
 
 }  // namespace
 
 HttpClient::HttpClient() : HttpClient(Limits{}) {}
 
-HttpClient::HttpClient(Limits limits) : limits_(limits) { initCurlOnce(); }
+HttpClient::HttpClient(Limits limits) : limits_(limits) {
+    initCurlOnce();
+}
 
 HttpClient::~HttpClient() {
     {
@@ -77,7 +81,8 @@ int HttpClient::Pump() {
     }
     for (auto& job : ready) {
         // Logged here rather than on the worker: the log is a main-thread facility.
-        if (!job.result.ok) lumora::log::warning("HTTP GET " + withoutQuery(job.url) + ": " + job.result.error);
+        if (!job.result.ok)
+            lumora::log::warning("HTTP GET " + withoutQuery(job.url) + ": " + job.result.error);
         if (job.done) job.done(job.result);
     }
     return static_cast<int>(ready.size());
@@ -124,7 +129,8 @@ HttpResult HttpClient::fetch(const std::string& url) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits_.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Lumora/0.1");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);

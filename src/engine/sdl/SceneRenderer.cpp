@@ -15,7 +15,9 @@ namespace {
 
 constexpr uint64_t kTextureIdleFrames = 600;
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // FNV-1a over raw bytes: enough to tell one frame's picture from the next.
 struct Hasher {
@@ -77,7 +79,8 @@ uint64_t SceneRenderer::Signature(const std::vector<DrawItem>& items) {
 
 SceneRenderer::Uploaded* SceneRenderer::textureFor(const Sprite& sprite) {
     if (sprite.width() <= 0 || sprite.height() <= 0) return nullptr;
-    if (sprite.pixels().size() < static_cast<size_t>(sprite.width()) * sprite.height() * 4) return nullptr;
+    if (sprite.pixels().size() < static_cast<size_t>(sprite.width()) * sprite.height() * 4)
+        return nullptr;
     Uploaded& up = textures_[sprite.id()];
     up.lastUsed = frame_;
     if (up.texture && up.version == sprite.version()) return &up;
@@ -92,12 +95,14 @@ SceneRenderer::Uploaded* SceneRenderer::textureFor(const Sprite& sprite) {
         }
     }
     const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    if (up.texture && (up.width != sprite.width() || up.height != sprite.height() || up.opaque != opaque)) {
+    if (up.texture &&
+        (up.width != sprite.width() || up.height != sprite.height() || up.opaque != opaque)) {
         SDL_DestroyTexture(up.texture);
         up.texture = nullptr;
     }
     if (!up.texture) {
-        up.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, sprite.width(), sprite.height());
+        up.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, sprite.width(),
+                                       sprite.height());
         if (!up.texture) {
             lumora::log::error("texture for " + sprite.name() + ": " + SDL_GetError());
             textures_.erase(sprite.id());
@@ -110,8 +115,8 @@ SceneRenderer::Uploaded* SceneRenderer::textureFor(const Sprite& sprite) {
         up.opaque = opaque;
     }
     converted_.resize(px.size());
-    SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32, px.data(), sprite.width() * 4,
-                      format, converted_.data(), sprite.width() * 4);
+    SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32, px.data(),
+                      sprite.width() * 4, format, converted_.data(), sprite.width() * 4);
     SDL_UpdateTexture(up.texture, nullptr, converted_.data(), sprite.width() * 4);
     up.version = sprite.version();
     ++uploads_;
@@ -134,7 +139,8 @@ bool SceneRenderer::CoversCanvas(const std::vector<DrawItem>& items) {
         minY = std::min(minY, c.y);
         maxY = std::max(maxY, c.y);
     }
-    return minX <= 0.5f && minY <= 0.5f && maxX >= kCanvasWidth - 0.5f && maxY >= kCanvasHeight - 0.5f;
+    return minX <= 0.5f && minY <= 0.5f && maxX >= kCanvasWidth - 0.5f &&
+           maxY >= kCanvasHeight - 0.5f;
 }
 
 void SceneRenderer::Draw(const std::vector<DrawItem>& items, const Letterbox& box) {
@@ -169,15 +175,17 @@ void SceneRenderer::drawImage(const DrawItem& item, const Letterbox& box) {
         if (!uploaded) return;  // a broken picture draws nothing rather than a block
     }
     const Vec2 lo{-item.pivot.x * item.size.x, -item.pivot.y * item.size.y};
-    drawQuad(uploaded ? uploaded->texture : nullptr, uploaded && uploaded->opaque, lo, lo + item.size,
-             image.color, item.world, box);
+    drawQuad(uploaded ? uploaded->texture : nullptr, uploaded && uploaded->opaque, lo,
+             lo + item.size, image.color, item.world, box);
 }
 
 void SceneRenderer::drawText(const DrawItem& item, const Letterbox& box) {
     const Text& text = *item.text;
     if (text.color.a <= 0.0f) return;
-    const int wrapWidth = text.wrap ? static_cast<int>(std::lround(std::max(item.size.x, 1.0f))) : 0;
-    const auto rendered = texts_.Get(text.text, text.fontSize, text.style, wrapWidth, text.alignment);
+    const int wrapWidth =
+        text.wrap ? static_cast<int>(std::lround(std::max(item.size.x, 1.0f))) : 0;
+    const auto rendered =
+        texts_.Get(text.text, text.fontSize, text.style, wrapWidth, text.alignment);
     if (!rendered.texture) return;
 
     // Place the rendered block inside the object's rectangle (local space, y up).
@@ -190,33 +198,45 @@ void SceneRenderer::drawText(const DrawItem& item, const Letterbox& box) {
     switch (text.alignment) {
         case TextAlign::UpperLeft:
         case TextAlign::MiddleLeft:
-        case TextAlign::LowerLeft: left = lo.x; break;
+        case TextAlign::LowerLeft:
+            left = lo.x;
+            break;
         case TextAlign::UpperRight:
         case TextAlign::MiddleRight:
-        case TextAlign::LowerRight: left = hi.x - w; break;
-        default: break;
+        case TextAlign::LowerRight:
+            left = hi.x - w;
+            break;
+        default:
+            break;
     }
     switch (text.alignment) {
         case TextAlign::UpperLeft:
         case TextAlign::UpperCenter:
-        case TextAlign::UpperRight: top = hi.y; break;
+        case TextAlign::UpperRight:
+            top = hi.y;
+            break;
         case TextAlign::LowerLeft:
         case TextAlign::LowerCenter:
-        case TextAlign::LowerRight: top = lo.y + h; break;
-        default: break;
+        case TextAlign::LowerRight:
+            top = lo.y + h;
+            break;
+        default:
+            break;
     }
     // Whole canvas pixels keep unscaled, unrotated text crisp.
     left = std::round(left + item.world.tx) - item.world.tx;
     top = std::round(top + item.world.ty) - item.world.ty;
-    drawQuad(rendered.texture, false, {left, top - h}, {left + w, top}, text.color, item.world, box);
+    drawQuad(rendered.texture, false, {left, top - h}, {left + w, top}, text.color, item.world,
+             box);
 }
 
-void SceneRenderer::drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi, const Color& color,
-                             const Affine2& world, const Letterbox& box) {
+void SceneRenderer::drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi,
+                             const Color& color, const Affine2& world, const Letterbox& box) {
     const SDL_Color tint{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
     if (texture) {
         // Opaque pictures (the table) are copied, not blended: far cheaper in software.
-        SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture,
+                                opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
     }
@@ -232,8 +252,9 @@ void SceneRenderer::drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi
         // own rotated copy, which every backend does well (the software one included).
         const bool mirrored = det < 0.0f;
         // With a mirror the first column points the other way: R(t) * diag(-sx, sy).
-        const float angle = (mirrored ? std::atan2(-world.b, -world.a) : std::atan2(world.b, world.a)) *
-                            57.29577951308232f;
+        const float angle =
+            (mirrored ? std::atan2(-world.b, -world.a) : std::atan2(world.b, world.a)) *
+            57.29577951308232f;
         // Local coordinates once scaled (mirroring undone, re-applied as a flip).
         const float scaleX = sx * box.scale, scaleY = sy * box.scale;
         const Vec2 origin = box.ToScreen({world.tx, world.ty});

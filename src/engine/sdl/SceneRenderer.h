@@ -74,7 +74,7 @@ private:
     SDL_Renderer* renderer_;
     TextCache texts_;
     std::unordered_map<uint64_t, Uploaded> textures_;  // by sprite id
-    std::vector<uint8_t> converted_;  // upload scratch
+    std::vector<uint8_t> converted_;                   // upload scratch
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
 };

@@ -15,7 +15,9 @@ constexpr int kSampleRate = 44100;
 constexpr int kChannels = 16;  // enough for a shuffle under flips and clicks
 }  // namespace
 
-SdlAudio::~SdlAudio() { Close(); }
+SdlAudio::~SdlAudio() {
+    Close();
+}
 
 bool SdlAudio::Open() {
     if (open_) return true;
@@ -30,11 +32,12 @@ bool SdlAudio::Open() {
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
-    for (std::string_view name : {sounds::CardFlip, sounds::Click, sounds::Shuffle, sounds::Chime,
-                                  sounds::WinJingle}) {
+    for (std::string_view name :
+         {sounds::CardFlip, sounds::Click, sounds::Shuffle, sounds::Chime, sounds::WinJingle}) {
         const auto wav = WavFile(SynthesizeEffect(name, kSampleRate), kSampleRate);
         // The mixer converts the mono file to the device format and owns the copy.
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        Mix_Chunk* chunk =
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk) {
             lumora::log::warning(std::string("sound ") + std::string(name) + ": " + Mix_GetError());
             continue;

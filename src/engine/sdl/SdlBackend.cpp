@@ -39,7 +39,8 @@ double FrameInterval(int framesPerSecond) {
 
 SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
 
-SdlBackend::SdlBackend(Options options) : options_(std::move(options)), platform_(options_.httpLimits) {
+SdlBackend::SdlBackend(Options options)
+    : options_(std::move(options)), platform_(options_.httpLimits) {
     // Touches drive the pointer themselves; no second, synthesised mouse press.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -50,8 +51,9 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)), platform
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(options_.width, 160), std::max(options_.height, 90), flags);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options_.width, 160), std::max(options_.height, 90), flags);
     if (!window_) {
         lumora::log::error(std::string("no window: ") + SDL_GetError());
         return;
@@ -109,7 +111,8 @@ int SdlBackend::Run() {
     while (!quit_ && !engine_.quitRequested()) {
         double interval = FrameInterval(Time::targetFrameRate());
         if (minimised_) interval = std::max(interval, 0.1);  // nothing to show: tick slowly
-        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+        const auto step =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
         next += step;
         auto now = Clock::now();
         if (next < now - step) next = now;  // far behind (a stall): do not rush to catch up
@@ -119,7 +122,8 @@ int SdlBackend::Run() {
             while (SDL_PollEvent(&event)) handleEvent(event);
             now = Clock::now();
             if (now >= next || quit_) break;
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
             if (ms < 1) break;
             if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) handleEvent(event);
         }
@@ -170,15 +174,17 @@ void SdlBackend::render(bool force) {
     ++drawnFrames_;
 }
 
-void SdlBackend::drawCanvas(const Letterbox& box) { scene_->Draw(items_, box); }
+void SdlBackend::drawCanvas(const Letterbox& box) {
+    scene_->Draw(items_, box);
+}
 
 std::vector<uint8_t> SdlBackend::ReadCanvas(int& width, int& height) {
     width = static_cast<int>(kCanvasWidth);
     height = static_cast<int>(kCanvasHeight);
     std::vector<uint8_t> pixels;
     if (!ok()) return pixels;
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                            width, height);
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target) {
         lumora::log::error(std::string("screenshot target: ") + SDL_GetError());
         return pixels;
@@ -189,7 +195,8 @@ std::vector<uint8_t> SdlBackend::ReadCanvas(int& width, int& height) {
     engine_.CollectDrawList(items_);
     drawCanvas(Letterbox{});
     pixels.resize(static_cast<size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             width * 4) != 0) {
         lumora::log::error(std::string("screenshot read: ") + SDL_GetError());
         pixels.clear();
     }
@@ -233,17 +240,29 @@ void SdlBackend::updateTextInput() {
 void SdlBackend::pointer(int kind, Vec2 windowPoint) {
     const Vec2 canvas = windowBox().ToCanvas(windowPoint);
     switch (kind) {
-        case kDown: Input::FeedPointerDown(canvas); break;
-        case kMove: Input::FeedPointerMove(canvas); break;
-        case kUp: Input::FeedPointerUp(canvas); break;
+        case kDown:
+            Input::FeedPointerDown(canvas);
+            break;
+        case kMove:
+            Input::FeedPointerMove(canvas);
+            break;
+        case kUp:
+            Input::FeedPointerUp(canvas);
+            break;
     }
 }
 
 void SdlBackend::handleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: NotifyPause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: NotifyPause(false); break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            NotifyPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            NotifyPause(false);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -253,7 +272,9 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
                     forceRedraw_ = true;
                     break;
                 }
-                case SDL_WINDOWEVENT_EXPOSED: forceRedraw_ = true; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    forceRedraw_ = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
@@ -272,17 +293,24 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
                     finger_.reset();
                     NotifyPause(true);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: NotifyPause(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    NotifyPause(false);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                finger_)
+                break;
             mouseHeld_ = true;
             pointer(kDown, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !mouseHeld_)
+                break;
             mouseHeld_ = false;
             pointer(kUp, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
@@ -328,22 +356,38 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
             if (!down || !textInputOn_) break;
             // Editing keys go to the selected text field (repeats included).
             switch (key) {
-                case SDLK_BACKSPACE: Input::FeedEditKey(EditKey::Backspace); break;
-                case SDLK_DELETE: Input::FeedEditKey(EditKey::Delete); break;
-                case SDLK_LEFT: Input::FeedEditKey(EditKey::Left); break;
-                case SDLK_RIGHT: Input::FeedEditKey(EditKey::Right); break;
-                case SDLK_HOME: Input::FeedEditKey(EditKey::LineStart); break;
-                case SDLK_END: Input::FeedEditKey(EditKey::LineEnd); break;
+                case SDLK_BACKSPACE:
+                    Input::FeedEditKey(EditKey::Backspace);
+                    break;
+                case SDLK_DELETE:
+                    Input::FeedEditKey(EditKey::Delete);
+                    break;
+                case SDLK_LEFT:
+                    Input::FeedEditKey(EditKey::Left);
+                    break;
+                case SDLK_RIGHT:
+                    Input::FeedEditKey(EditKey::Right);
+                    break;
+                case SDLK_HOME:
+                    Input::FeedEditKey(EditKey::LineStart);
+                    break;
+                case SDLK_END:
+                    Input::FeedEditKey(EditKey::LineEnd);
+                    break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: Input::FeedEditKey(EditKey::Enter); break;
-                default: break;
+                case SDLK_KP_ENTER:
+                    Input::FeedEditKey(EditKey::Enter);
+                    break;
+                default:
+                    break;
             }
             break;
         }
         case SDL_TEXTINPUT:
             if (textInputOn_) Input::FeedText(e.text.text);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -27,8 +27,8 @@ public:
         int height = 720;
         bool hidden = false;  // no window on screen (benchmarks)
         bool sound = true;
-        std::string screenshotPath;              // set: save the canvas after...
-        double screenshotAfter = 1.0;            // ...this many seconds, then stop
+        std::string screenshotPath;    // set: save the canvas after...
+        double screenshotAfter = 1.0;  // ...this many seconds, then stop
         HttpClient::Limits httpLimits;
     };
 

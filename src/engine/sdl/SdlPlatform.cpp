@@ -114,7 +114,9 @@ std::string SdlPlatform::OperatingSystem() const {
     return text;
 }
 
-bool SdlPlatform::IsAndroid() const { return std::string_view(SDL_GetPlatform()) == "Android"; }
+bool SdlPlatform::IsAndroid() const {
+    return std::string_view(SDL_GetPlatform()) == "Android";
+}
 
 bool SdlPlatform::OpenURL(const std::string& url) {
     if (!IsWebUrl(url)) {

@@ -52,8 +52,7 @@ void addFlip(Buffer& b, double start, double length, double gain, Noise& noise) 
     }
 }
 
-void addTone(Buffer& b, double start, double length, double frequency, double gain,
-             double decay) {
+void addTone(Buffer& b, double start, double length, double frequency, double gain, double decay) {
     const size_t from = b.at(start);
     const size_t count = b.at(length);
     for (size_t i = 0; i < count && from + i < b.data.size(); ++i) {
@@ -132,7 +131,7 @@ std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples, int sampleRate
     auto put = [&](uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>(v >> (8 * i));
     };
-    auto tag = [&](const char (&t)[5]) {
+    auto tag = [&](const char(&t)[5]) {
         for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(t[i]);
     };
     const auto rate = static_cast<uint32_t>(sampleRate);

@@ -21,11 +21,14 @@ int horizontalAlign(TextAlign a) {
     switch (a) {
         case TextAlign::UpperLeft:
         case TextAlign::MiddleLeft:
-        case TextAlign::LowerLeft: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::LowerLeft:
+            return TTF_WRAPPED_ALIGN_LEFT;
         case TextAlign::UpperRight:
         case TextAlign::MiddleRight:
-        case TextAlign::LowerRight: return TTF_WRAPPED_ALIGN_RIGHT;
-        default: return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlign::LowerRight:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_CENTER;
     }
 }
 
@@ -38,9 +41,9 @@ std::vector<std::string> FontCandidates(FontStyle style) {
         if (const char* own = std::getenv("LUMORA_FONT"); own && *own) out.emplace_back(own);
     }
     const std::string dejavu = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    for (const char* folder : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
-                               "/usr/share/fonts/dejavu/", "/usr/share/fonts/dejavu-sans-fonts/",
-                               "/usr/local/share/fonts/"}) {
+    for (const char* folder :
+         {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
+          "/usr/share/fonts/dejavu-sans-fonts/", "/usr/local/share/fonts/"}) {
         out.push_back(folder + dejavu);
     }
     // Other faces that also cover Turkish, for systems without DejaVu.
@@ -70,7 +73,9 @@ TextCache::~TextCache() {
     if (ttfStarted_) TTF_Quit();
 }
 
-bool TextCache::HasFont() { return font(32, FontStyle::Normal) != nullptr; }
+bool TextCache::HasFont() {
+    return font(32, FontStyle::Normal) != nullptr;
+}
 
 TTF_Font* TextCache::font(int size, FontStyle style) {
     if (!ttfStarted_) return nullptr;
