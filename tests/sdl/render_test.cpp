@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "engine/Components.h"
@@ -201,6 +202,121 @@ TEST_F(RenderFixture, SignatureTracksWhatIsDrawn) {
     EXPECT_NE(faded, moved);
     sprite->MarkChanged();
     EXPECT_NE(signature(), faded);
+}
+
+}  // namespace
+
+namespace {
+
+// Incremental drawing must leave exactly the picture a whole redraw makes, whatever
+// changed: moves, fades, turns, sprite edits, texts, order, objects coming and going.
+TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
+    engine::Engine engine;
+    SDL_Surface* surfaces[2];
+    SDL_Renderer* renderers[2];
+    std::unique_ptr<SceneRenderer> scenes[2];
+    for (int i = 0; i < 2; ++i) {
+        surfaces[i] = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888);
+        renderers[i] = SDL_CreateSoftwareRenderer(surfaces[i]);
+        scenes[i] = std::make_unique<SceneRenderer>(renderers[i]);
+    }
+    const Letterbox box = Letterbox::Fit(1920, 1080);  // the table is copied 1:1
+    int partial = 0;
+
+    auto make = [](const char* name, Vec2 at, Vec2 size, engine::SpritePtr sprite) {
+        GameObject* o = GameObject::Create(name);
+        o->SetSize(size);
+        o->SetPosition(at);
+        o->AddComponent<engine::Image>()->sprite = std::move(sprite);
+        return o;
+    };
+    std::vector<uint8_t> felt(1920 * 1080 * 4);
+    for (size_t i = 0; i < felt.size(); i += 4) {
+        felt[i] = static_cast<uint8_t>(i % 200);
+        felt[i + 1] = 120;
+        felt[i + 2] = static_cast<uint8_t>(i / 7000 % 256);
+        felt[i + 3] = 255;
+    }
+    GameObject* table = make("Table", {960, 540}, {1920, 1080},
+                             engine::Sprites().Add("inc_felt", 1920, 1080, felt));
+    std::vector<uint8_t> card(20 * 28 * 4);
+    for (size_t i = 0; i < card.size(); i += 4) {
+        card[i] = 250;
+        card[i + 1] = static_cast<uint8_t>(i % 251);
+        card[i + 2] = 30;
+        card[i + 3] = (i / 4) % 20 == 0 ? 0 : 220;  // see-through edge, half-opaque body
+    }
+    auto cardSprite = engine::Sprites().Add("inc_card", 20, 28, card);
+    GameObject* a = make("A", {400, 400}, {140, 196}, cardSprite);
+    GameObject* b = make("B", {480, 440}, {140, 196}, cardSprite);
+    GameObject* label = GameObject::Create("Label");
+    label->SetSize({600, 100});
+    label->SetPosition({1200, 700});
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "Şeşbeş";
+    text->fontSize = 60;
+
+    auto frame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        engine.Frame(0);  // runs delayed destroys
+        std::vector<engine::DrawItem> items;
+        engine.CollectDrawList(items);
+        static bool first = true;
+        scenes[0]->Render(items, box, !first);
+        scenes[1]->Render(items, box, false);
+        first = false;
+        for (int i = 0; i < 2; ++i) SDL_RenderPresent(renderers[i]);
+        long differing = 0;
+        for (int y = 0; y < 1080; ++y) {
+            const auto* p =
+                static_cast<const uint8_t*>(surfaces[0]->pixels) + y * surfaces[0]->pitch;
+            const auto* q =
+                static_cast<const uint8_t*>(surfaces[1]->pixels) + y * surfaces[1]->pitch;
+            differing += std::memcmp(p, q, 1920 * 4) != 0;
+        }
+        EXPECT_EQ(differing, 0) << "rows that differ";
+        partial += scenes[0]->lastAreaDrawn() < 1920L * 1080 / 2;
+    };
+
+    frame("first");
+    frame("unchanged");
+    a->SetPosition({900, 300});
+    frame("moved");
+    b->GetComponent<engine::Image>()->color = Color{0.5f, 1, 1, 0.4f};
+    frame("tinted and faded");
+    a->SetLocalRotation(33);
+    frame("turned");
+    a->SetLocalRotation(40);
+    frame("still turning");
+    frame("came to rest");
+    a->SetLocalScale({-1.0f, 0.7f});
+    frame("mirrored");
+    card[5] = 0;
+    cardSprite->SetPixels(20, 28, card);
+    frame("sprite edited");
+    text->text = "Düşeş";
+    frame("text changed");
+    text->color = Color{1, 0.2f, 0.2f, 0.7f};
+    frame("text recoloured");
+    b->SetAsFirstSibling();  // now under the table: hidden
+    frame("reordered");
+    b->SetAsLastSibling();
+    frame("back on top");
+    engine::Destroy(a);
+    frame("destroyed");
+    make("C", {1700, 200}, {100, 100}, cardSprite);
+    frame("created");
+    engine::Destroy(table);
+    frame("no table: cleared areas");
+    b->SetPosition({300, 800});
+    frame("moved over nothing");
+
+    EXPECT_GT(partial, 10) << "most steps redraw only what changed";
+    for (int i = 0; i < 2; ++i) {
+        scenes[i].reset();
+        SDL_DestroyRenderer(renderers[i]);
+        SDL_FreeSurface(surfaces[i]);
+    }
 }
 
 }  // namespace

@@ -46,7 +46,11 @@ Letterbox Letterbox::Fit(int width, int height) {
     return box;
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {
+    SDL_RendererInfo info{};
+    softwareRenderer_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
@@ -110,6 +114,7 @@ SceneRenderer::Uploaded* SceneRenderer::textureFor(const Sprite& sprite) {
         }
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+        up.scaleMode = SDL_ScaleModeLinear;
         up.width = sprite.width();
         up.height = sprite.height();
         up.opaque = opaque;
@@ -144,11 +149,182 @@ bool SceneRenderer::CoversCanvas(const std::vector<DrawItem>& items) {
 }
 
 void SceneRenderer::Draw(const std::vector<DrawItem>& items, const Letterbox& box) {
-    for (const DrawItem& item : items) {
-        if (item.image) {
-            drawImage(item, box);
-        } else if (item.text) {
-            drawText(item, box);
+    render(items, box, false, false);
+}
+
+bool SceneRenderer::Render(const std::vector<DrawItem>& items, const Letterbox& box,
+                           bool incremental) {
+    return render(items, box, incremental, true);
+}
+
+SceneRenderer::Prepared SceneRenderer::prepare(const DrawItem& item, size_t index,
+                                               const Letterbox& box) {
+    Prepared p;
+    p.key = item.image ? static_cast<const void*>(item.image) : static_cast<const void*>(item.text);
+    p.world = item.world;
+    p.visible = item.image ? prepareImage(item, p) : item.text && prepareText(item, p);
+    Hasher h;
+    h.value(index);
+    h.value(p.visible);
+    if (item.text) h.bytes(item.text->text.data(), item.text->text.size());
+    if (item.image && item.image->sprite) h.value(item.image->sprite->id());
+    if (p.visible) {
+        // Screen bounds of the four corners, padded for filtering at the edges.
+        const Vec2 local[4] = {p.lo, {p.hi.x, p.lo.y}, p.hi, {p.lo.x, p.hi.y}};
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (const Vec2& corner : local) {
+            const Vec2 s = box.ToScreen(p.world.Apply(corner));
+            minX = std::min(minX, s.x);
+            maxX = std::max(maxX, s.x);
+            minY = std::min(minY, s.y);
+            maxY = std::max(maxY, s.y);
+        }
+        p.bounds = {static_cast<int>(std::floor(minX)) - 2, static_cast<int>(std::floor(minY)) - 2,
+                    static_cast<int>(std::ceil(maxX - minX)) + 5,
+                    static_cast<int>(std::ceil(maxY - minY)) + 5};
+        p.angle = std::atan2(p.world.b, p.world.a);
+        if (p.uploaded && std::fabs(p.world.b) < 1e-5f && std::fabs(p.world.c) < 1e-5f) {
+            const float w = (maxX - minX), h = (maxY - minY);
+            p.oneToOne = std::fabs(w - p.uploaded->width) < 0.01f &&
+                         std::fabs(h - p.uploaded->height) < 0.01f &&
+                         std::fabs(minX - std::round(minX)) < 0.01f &&
+                         std::fabs(minY - std::round(minY)) < 0.01f;
+        }
+        h.value(p.texture);
+        h.value(p.uploaded ? p.uploaded->version : 0);
+        h.value(p.color);
+        h.value(p.lo);
+        h.value(p.hi);
+        h.value(p.world);
+    }
+    p.hash = h.h;
+    return p;
+}
+
+bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& box,
+                           bool incremental, bool clear) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    std::unordered_map<const void*, const Remembered*> before;
+    before.reserve(previous_.size());
+    for (const Remembered& r : previous_) before.emplace(r.key, &r);
+
+    std::vector<Prepared> prepared;
+    prepared.reserve(items.size());
+    std::vector<SDL_Rect> damage;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Prepared p = prepare(items[i], i, box);
+        const auto found = before.find(p.key);
+        const Remembered* old = found == before.end() ? nullptr : found->second;
+        if (old) {
+            if (softwareRenderer_ && p.uploaded && p.visible) {
+                // Turning pictures are sampled nearest while they move (the software
+                // renderer's smooth rotation costs four times as much) and smoothly
+                // again once they rest.
+                const bool turning = std::fabs(p.angle - old->angle) > 1e-4f;
+                const bool rotated = std::fabs(p.world.b) > 1e-5f || p.world.a < 0.0f;
+                p.scaleMode = turning && rotated ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+            }
+            // Coming to rest changes the sampling, so the picture too.
+            if (p.scaleMode != SDL_ScaleModeLinear) p.hash = ~p.hash;
+            if (old->hash != p.hash) {
+                if (old->visible) damage.push_back(old->bounds);
+                if (p.visible) damage.push_back(p.bounds);
+            }
+            before.erase(found);
+        } else if (p.visible) {
+            damage.push_back(p.bounds);
+        }
+        prepared.push_back(p);
+    }
+    for (const auto& [key, old] : before) {
+        if (old->visible) damage.push_back(old->bounds);  // gone since the last frame
+    }
+
+    previous_.clear();
+    for (const Prepared& p : prepared) {
+        previous_.push_back({p.key, p.hash, p.bounds, p.angle, p.visible});
+    }
+
+    const bool covered = CoversCanvas(items);
+    const SDL_Rect screen{0, 0, outW, outH};
+    // Only a copy that maps texels 1:1 gives the same pixels when clipped (a scaled copy
+    // resamples from a shifted origin), so the table must be drawn unscaled, and every
+    // other item touching a redrawn area is drawn whole: the area grows to hold it.
+    if (incremental && covered && !prepared.front().oneToOne) incremental = false;
+    if (incremental) {
+        mergeRects(damage, screen);
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (size_t i = covered ? 1 : 0; i < prepared.size(); ++i) {
+                const Prepared& p = prepared[i];
+                if (!p.visible) continue;
+                for (SDL_Rect& r : damage) {
+                    SDL_Rect onScreen, both;
+                    if (!SDL_IntersectRect(&p.bounds, &screen, &onScreen)) continue;
+                    if (!SDL_IntersectRect(&onScreen, &r, &both)) continue;
+                    if (both.w == onScreen.w && both.h == onScreen.h) continue;  // inside
+                    SDL_UnionRect(&r, &onScreen, &r);
+                    grown = true;
+                }
+            }
+            if (grown) mergeRects(damage, screen);
+        }
+        long area = 0;
+        for (const SDL_Rect& r : damage) area += static_cast<long>(r.w) * r.h;
+        // Past about half the screen a whole redraw is as cheap and simpler.
+        if (area * 2 > static_cast<long>(outW) * outH) incremental = false;
+    }
+    if (!incremental) {
+        damage.assign(1, screen);
+    }
+    lastArea_ = 0;
+    for (const SDL_Rect& r : damage) lastArea_ += static_cast<long>(r.w) * r.h;
+    if (damage.empty()) return false;
+    for (const SDL_Rect& r : damage) {
+        if (incremental) SDL_RenderSetClipRect(renderer_, &r);
+        if (clear && (!covered || box.offsetX >= 0.5f || box.offsetY >= 0.5f)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        for (const Prepared& p : prepared) {
+            if (!p.visible || !SDL_HasIntersection(&p.bounds, &r)) continue;
+            if (p.uploaded && p.uploaded->scaleMode != p.scaleMode) {
+                // The software renderer reads the mode when it runs its queue: let the
+                // queued copies run with the mode they were made with.
+                SDL_RenderFlush(renderer_);
+                SDL_SetTextureScaleMode(p.texture, p.scaleMode);
+                p.uploaded->scaleMode = p.scaleMode;
+            }
+            drawQuad(p.texture, p.opaque, p.lo, p.hi, p.color, p.world, box);
+        }
+    }
+    if (incremental) SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+}
+
+void SceneRenderer::mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& screen) {
+    for (SDL_Rect& r : rects) {
+        SDL_Rect clipped;
+        if (!SDL_IntersectRect(&r, &screen, &clipped)) clipped = {0, 0, 0, 0};
+        r = clipped;
+    }
+    std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    // Overlapping or nearly touching areas become one: fewer passes over the list.
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect grown{rects[i].x - 16, rects[i].y - 16, rects[i].w + 32, rects[i].h + 32};
+                if (SDL_HasIntersection(&grown, &rects[j])) {
+                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+            }
         }
     }
 }
@@ -166,27 +342,29 @@ void SceneRenderer::EndFrame() {
     texts_.EndFrame();
 }
 
-void SceneRenderer::drawImage(const DrawItem& item, const Letterbox& box) {
+bool SceneRenderer::prepareImage(const DrawItem& item, Prepared& out) {
     const Image& image = *item.image;
-    if (image.color.a <= 0.0f) return;
-    Uploaded* uploaded = nullptr;
+    if (image.color.a <= 0.0f) return false;
     if (image.sprite) {
-        uploaded = textureFor(*image.sprite);
-        if (!uploaded) return;  // a broken picture draws nothing rather than a block
+        out.uploaded = textureFor(*image.sprite);
+        if (!out.uploaded) return false;  // a broken picture draws nothing rather than a block
+        out.texture = out.uploaded->texture;
+        out.opaque = out.uploaded->opaque;
     }
-    const Vec2 lo{-item.pivot.x * item.size.x, -item.pivot.y * item.size.y};
-    drawQuad(uploaded ? uploaded->texture : nullptr, uploaded && uploaded->opaque, lo,
-             lo + item.size, image.color, item.world, box);
+    out.lo = {-item.pivot.x * item.size.x, -item.pivot.y * item.size.y};
+    out.hi = out.lo + item.size;
+    out.color = image.color;
+    return true;
 }
 
-void SceneRenderer::drawText(const DrawItem& item, const Letterbox& box) {
+bool SceneRenderer::prepareText(const DrawItem& item, Prepared& out) {
     const Text& text = *item.text;
-    if (text.color.a <= 0.0f) return;
+    if (text.color.a <= 0.0f) return false;
     const int wrapWidth =
         text.wrap ? static_cast<int>(std::lround(std::max(item.size.x, 1.0f))) : 0;
     const auto rendered =
         texts_.Get(text.text, text.fontSize, text.style, wrapWidth, text.alignment);
-    if (!rendered.texture) return;
+    if (!rendered.texture) return false;
 
     // Place the rendered block inside the object's rectangle (local space, y up).
     const Vec2 lo{-item.pivot.x * item.size.x, -item.pivot.y * item.size.y};
@@ -226,8 +404,11 @@ void SceneRenderer::drawText(const DrawItem& item, const Letterbox& box) {
     // Whole canvas pixels keep unscaled, unrotated text crisp.
     left = std::round(left + item.world.tx) - item.world.tx;
     top = std::round(top + item.world.ty) - item.world.ty;
-    drawQuad(rendered.texture, false, {left, top - h}, {left + w, top}, text.color, item.world,
-             box);
+    out.texture = rendered.texture;
+    out.lo = {left, top - h};
+    out.hi = {left + w, top};
+    out.color = text.color;
+    return true;
 }
 
 void SceneRenderer::drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi,

@@ -1,4 +1,7 @@
 #pragma once
+#include <SDL_rect.h>
+#include <SDL_render.h>
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -6,9 +9,6 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/sdl/TextCache.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine::sdl {
 
@@ -38,7 +38,13 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // Draws the whole list over what the target holds.
     void Draw(const std::vector<DrawItem>& items, const Letterbox& box);
+    // Clears (unless the table covers the canvas) and draws. Incremental: only the screen areas
+    // where something changed since the previous call are drawn again, clipped; the rest of the
+    // picture must still be on the target (true of the software renderer's window surface). Falls
+    // back to a whole redraw when most of the screen changed. Returns false when nothing was drawn.
+    bool Render(const std::vector<DrawItem>& items, const Letterbox& box, bool incremental);
     // Drops textures of sprites not drawn for a while, and old texts.
     void EndFrame();
 
@@ -50,6 +56,10 @@ public:
     // clearing underneath it first would be wasted work.
     static bool CoversCanvas(const std::vector<DrawItem>& items);
 
+    // Screen pixels the last Render or Draw covered (0: nothing changed).
+    long lastAreaDrawn() const { return lastArea_; }
+    // The software renderer keeps its picture between frames, so Render may be incremental.
+    bool software() const { return softwareRenderer_; }
     TextCache& texts() { return texts_; }
     size_t textureCount() const { return textures_.size(); }
     uint64_t uploads() const { return uploads_; }
@@ -62,11 +72,41 @@ private:
         int height = 0;
         bool opaque = false;  // every pixel has alpha 255: drawn without blending
         uint64_t lastUsed = 0;
+        SDL_ScaleMode scaleMode{};
+    };
+
+    // A draw item made ready for this frame.
+    struct Prepared {
+        const void* key = nullptr;  // the Image or Text component
+        Uploaded* uploaded = nullptr;
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        bool visible = false;
+        bool oneToOne = false;  // an unscaled, unturned copy on whole pixels
+        Vec2 lo, hi;            // local rectangle drawn, y up
+        Color color;
+        Affine2 world;
+        SDL_Rect bounds{};  // on screen, padded
+        float angle = 0.0f;
+        SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // nearest: turning, software renderer
+        uint64_t hash = 0;
+    };
+    // What the previous Render drew, to find what changed.
+    struct Remembered {
+        const void* key;
+        uint64_t hash;
+        SDL_Rect bounds;
+        float angle;
+        bool visible;
     };
 
     Uploaded* textureFor(const Sprite& sprite);
-    void drawImage(const DrawItem& item, const Letterbox& box);
-    void drawText(const DrawItem& item, const Letterbox& box);
+    bool render(const std::vector<DrawItem>& items, const Letterbox& box, bool incremental,
+                bool clear);
+    Prepared prepare(const DrawItem& item, size_t index, const Letterbox& box);
+    bool prepareImage(const DrawItem& item, Prepared& out);
+    bool prepareText(const DrawItem& item, Prepared& out);
+    static void mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& screen);
     // The local rectangle lo..hi (y up) under `world`, with a texture or a plain colour.
     void drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi, const Color& color,
                   const Affine2& world, const Letterbox& box);
@@ -75,6 +115,9 @@ private:
     TextCache texts_;
     std::unordered_map<uint64_t, Uploaded> textures_;  // by sprite id
     std::vector<uint8_t> converted_;                   // upload scratch
+    std::vector<Remembered> previous_;
+    bool softwareRenderer_ = false;
+    long lastArea_ = 0;
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
 };

@@ -162,20 +162,11 @@ void SdlBackend::render(bool force) {
     // An unchanged picture is not drawn again: an idle table costs almost nothing.
     if (!force && !forceRedraw_ && signature == lastSignature_) return;
     lastSignature_ = signature;
+    const bool incremental = scene_->software() && !forceRedraw_;
     forceRedraw_ = false;
-    const Letterbox box = outputBox();
-    const bool bars = box.offsetX >= 0.5f || box.offsetY >= 0.5f;
-    if (bars || !SceneRenderer::CoversCanvas(items_)) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    drawCanvas(box);
+    if (!scene_->Render(items_, outputBox(), incremental)) return;
     SDL_RenderPresent(renderer_);
     ++drawnFrames_;
-}
-
-void SdlBackend::drawCanvas(const Letterbox& box) {
-    scene_->Draw(items_, box);
 }
 
 std::vector<uint8_t> SdlBackend::ReadCanvas(int& width, int& height) {
@@ -190,10 +181,8 @@ std::vector<uint8_t> SdlBackend::ReadCanvas(int& width, int& height) {
         return pixels;
     }
     SDL_SetRenderTarget(renderer_, target);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     engine_.CollectDrawList(items_);
-    drawCanvas(Letterbox{});
+    scene_->Render(items_, Letterbox{}, false);
     pixels.resize(static_cast<size_t>(width) * height * 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
                              width * 4) != 0) {

@@ -71,7 +71,6 @@ private:
     void handleEvent(const SDL_Event& e);
     void pointer(int kind, Vec2 windowPoint);
     void render(bool force);
-    void drawCanvas(const Letterbox& box);
     void updateTextInput();
     Letterbox windowBox() const;  // window coordinates (mouse) to canvas
     Letterbox outputBox() const;  // renderer pixels to canvas
