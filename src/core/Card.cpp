@@ -10,12 +10,18 @@ bool isCard(int code) {
     return code >= 0 && code <= kJoker;
 }
 
+// The record of an empty slot (-1) is made like any card's: truncating division puts it
+// in suit 0, so it reads Karo and "karo_0", a name no picture carries.
+bool hasSuitIndex(int code) {
+    return code > -kRankCount && code < kJoker;
+}
+
 }  // namespace
 
 CardType cardTypeOf(int code) {
     static constexpr std::array<CardType, kSuitCount> bySuit{CardType::Karo, CardType::Sinek,
                                                              CardType::Kupa, CardType::Maca};
-    if (code >= 0 && code < kJoker) return bySuit[code / kRankCount];
+    if (hasSuitIndex(code)) return bySuit[code / kRankCount];
     return CardType::Joker;
 }
 
@@ -23,7 +29,7 @@ std::string cardFileNameOf(int code) {
     static constexpr std::array<const char*, kSuitCount> prefix{"karo_", "sinek_", "kupa_",
                                                                 "maca_"};
     if (code == kJoker) return "joker";
-    if (!isCard(code)) return "";
+    if (!hasSuitIndex(code)) return "";
     return prefix[code / kRankCount] + std::to_string(code % kRankCount + 1);
 }
 

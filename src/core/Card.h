@@ -56,10 +56,12 @@ struct CardNumberHolder {
 // "-" for an empty slot and "?<code>" for anything that is not a card.
 std::string cardName(int code);
 
-// "karo_" .. "maca_" followed by rank index + 1, or "joker"; "" for a non-card code.
+// "karo_" .. "maca_" followed by rank index + 1, or "joker". The empty slot (-1) gives
+// "karo_0" like the record of any code below 52; "" for a code of no suit at all.
 std::string cardFileNameOf(int code);
 
-// Suit as the card records see it (the CardType column of the face-picture table).
+// Suit as the card records see it (the CardType column of the face-picture table);
+// Karo for the empty slot, whose suit index is 0.
 CardType cardTypeOf(int code);
 
 }  // namespace lumora

@@ -22,6 +22,7 @@ TEST(CardRecord, CodeGivesSuitPictureAndValue) {
         {49, CardType::Maca, "maca_11", "Q♠", 10},
         {51, CardType::Maca, "maca_13", "A♠", 11},
         {52, CardType::Joker, "joker", "Joker", 3},
+        {kEmpty, CardType::Karo, "karo_0", "-", 1},  // an empty slot's record: suit index 0
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
@@ -32,7 +33,6 @@ TEST(CardRecord, CodeGivesSuitPictureAndValue) {
         EXPECT_EQ(cardName(row.code), row.name);
         EXPECT_EQ(GamePlayHelper::getCardValue(row.code), row.value);
     }
-    EXPECT_EQ(cardName(kEmpty), "-");
 }
 
 // The two value families differ exactly for the joker and the empty slot.
