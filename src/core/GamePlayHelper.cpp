@@ -483,26 +483,49 @@ bool GamePlayHelper::singleBotTileIsCheck(int t_id, int player) {
     return isleCard(t_id, player, false, -1, 0.0f);
 }
 
+namespace {
+
+bool putJokerIntoFreeSlot(int playerID) {
+    for (int& slot : GameLogic::playerCards[playerID]) {
+        if (slot == kEmpty) {
+            slot = kJoker;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void GamePlayHelper::giveJoker(int playerID) {
     if (playerID < 0 || playerID >= kPlayerCount) return;
     TableView* view = TableView::Get();
     // A bot holds the joker at once. The human's rack adds it when the flight lands;
     // with no table to fly it, it goes straight into the hand so no card is lost.
     if (playerID != kHumanPlayer || view == nullptr) {
-        auto& hand = GameLogic::playerCards[playerID];
-        bool placed = false;
-        for (int& slot : hand) {
-            if (slot == kEmpty) {
-                slot = kJoker;
-                placed = true;
-                break;
-            }
+        // A player who drew holds 15 cards, and the card that took the joker's place
+        // leaves the hand only after this call: the joker then waits for that slot.
+        if (!putJokerIntoFreeSlot(playerID)) {
+            jokersOwed[playerID] += 1;
+            log::info("giveJoker: the joker of player " + std::to_string(playerID) +
+                      " waits for the added card to leave the hand");
         }
-        if (!placed)
-            log::error("giveJoker: no empty slot for the joker of player " +
-                       std::to_string(playerID));
     }
     if (view) view->CreateTweenForJokerAI(playerID);
+}
+
+int GamePlayHelper::takeOwedJokers(int playerID) {
+    if (playerID < 0 || playerID >= kPlayerCount) return 0;
+    int placed = 0;
+    while (jokersOwed[playerID] > 0 && putJokerIntoFreeSlot(playerID)) {
+        jokersOwed[playerID] -= 1;
+        ++placed;
+    }
+    if (jokersOwed[playerID] > 0) {
+        log::error("takeOwedJokers: still no free slot for the joker of player " +
+                   std::to_string(playerID));
+    }
+    return placed;
 }
 
 void GamePlayHelper::resetForTests() {
@@ -523,6 +546,7 @@ void GamePlayHelper::resetForTests() {
     canAddTwoSide = false;
     middleSetIndex = -1;
     indexOfCardObject = -1;
+    jokersOwed.fill(0);
 }
 
 }  // namespace lumora

@@ -83,7 +83,8 @@ class GamePlayHelper {
     static inline int indexOfCardObject = -1;
 
     // Whether card t_id fits a table meld (checkOnlyOneSet = a meld index, or -1 for
-    // all); with isAction also puts it there. Not for the joker (see isleJoker).
+    // all); with isAction also puts it there. Not for the joker (see isleJoker). The
+    // caller then takes the card out of the adder's hand and calls takeOwedJokers.
     static bool isleCard(int t_id, int player, bool isAction, int checkOnlyOneSet, float delay);
     // The same for the joker; may leave a choice of end to the human (canAddTwoSide).
     static bool isleJoker(int t_id, int player, bool isAction, int checkOnlyOneSet);
@@ -91,6 +92,14 @@ class GamePlayHelper {
     static bool singleBotTileIsCheck(int t_id, int player);
     // Hands a joker taken off the table to that player.
     static void giveJoker(int playerID);
+
+    // Jokers handed back to a player whose hand had no free slot at that moment: the
+    // card that took the joker's place is still in the hand until the adder takes it
+    // out, which is the caller's part of adding a card.
+    static inline std::array<int, kPlayerCount> jokersOwed{};
+    // Puts the jokers owed to the player into its first free slots; the adder calls it
+    // once the added card has left the hand. Returns how many were placed.
+    static int takeOwedJokers(int playerID);
 
     // Restores the load values above.
     static void resetForTests();

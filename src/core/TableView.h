@@ -77,8 +77,9 @@ public:
         (void)position;
     }
     // The joker flight from (GamePlayHelper.jokerX, jokerY) to the player. A bot's hand
-    // already holds the joker when this is called; the human's rack adds it when the
-    // flight lands (givePlayerJoker).
+    // already holds the joker when this is called, unless it was full (then the joker
+    // enters with GamePlayHelper::takeOwedJokers once the added card has left); the
+    // human's rack adds it when the flight lands (givePlayerJoker).
     virtual void CreateTweenForJokerAI(int playerID) { (void)playerID; }
 
     // ---- Computer players' turns ----

@@ -168,6 +168,7 @@ TEST_F(DeckTest, HandStartResetsHandStateAndUsesTheChosenMinimum) {
     GameCore::playerData_didOpenned = {true, true, true, true};
     GameCore::playerData_isPair = {true, false, true, false};
     GameCore::middleCardSetList.emplace_back(CardList{1, 2, 3}, kSetRun, true);
+    GamePlayHelper::jokersOwed = {0, 1, 0, 0};
 
     Random::Seed(11);
     GameCore::StartNewHand();
@@ -181,6 +182,7 @@ TEST_F(DeckTest, HandStartResetsHandStateAndUsesTheChosenMinimum) {
                  GameCore::canPullCard);
     EXPECT_EQ(GameCore::playerData_didOpenned, (std::array<bool, 4>{}));
     EXPECT_EQ(GameCore::playerData_isPair, (std::array<bool, 4>{}));
+    EXPECT_EQ(GamePlayHelper::jokersOwed, (std::array<int, 4>{}));
 }
 
 TEST_F(DeckTest, HandStartTellsTheTableWhoStarts) {

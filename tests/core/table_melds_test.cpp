@@ -154,6 +154,37 @@ TEST_F(TableMelds, HumanGetsATakenJokerFromTheFlightOrAtOnceWithoutATable) {
     EXPECT_EQ(GameAI::countTheCards(0), 4);
 }
 
+// After a draw the adder holds 15 cards, and the added card leaves the hand only after
+// the call: the joker waits for that slot instead of being lost. Two copies of the
+// added card show that the hand keeps the other one.
+TEST_F(TableMelds, AJokerTakenIntoAFullHandWaitsForTheAddedCard) {
+    struct Case {
+        const char* name;
+        int player;
+    };
+    const Case cases[] = {{"bot", 1}, {"human with no table", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameCore::middleCardSetList.clear();
+        GamePlayHelper::jokersOwed.fill(0);
+        lay({44, J, 46}, kSetRun);  // 7♠ joker 9♠
+        setHand(c.player, {45, 45, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+
+        ASSERT_TRUE(GamePlayHelper::isleCard(45, c.player, true, -1, 0));
+        EXPECT_EQ(meld(0), (CardList{44, 45, 46}));
+        EXPECT_FALSE(GameAI::isTileOnBot(J, c.player));
+        EXPECT_EQ(GamePlayHelper::jokersOwed[c.player], 1);
+
+        GameAI::disableTile(c.player, 45);  // the caller's part
+        EXPECT_EQ(GamePlayHelper::takeOwedJokers(c.player), 1);
+        EXPECT_EQ(GameAI::countTheCards(c.player), 15);
+        EXPECT_TRUE(GameAI::isTileOnBot(J, c.player));
+        EXPECT_TRUE(GameAI::isTileOnBot(45, c.player));
+        EXPECT_EQ(GamePlayHelper::jokersOwed[c.player], 0);
+        EXPECT_EQ(GamePlayHelper::takeOwedJokers(c.player), 0);
+    }
+}
+
 TEST_F(TableMelds, WhereAJokerGoes) {
     struct Case {
         const char* name;
