@@ -446,6 +446,7 @@ bool GamePlayHelper::isleJoker(int t_id, int player, bool isAction, int checkOnl
         firstNonJoker(set.cardNumbers, a, f);
         const int low = a < 0 ? 0 : a % kRankCount - f;  // rank standing at position 0
         const bool roomBelow = a >= 0 && low > 0;
+        // A run that already reaches the ace (or, malformed, beyond it) has no room above.
         const bool roomAbove = a >= 0 && low + static_cast<int>(n) < kRankCount;
 
         enum class End { None, Top, Bottom } end = End::None;

@@ -35,7 +35,7 @@ struct CardDisplay {
 // Meld bookkeeping: card comparisons, reading the rack into series and pairs, and
 // adding cards and jokers to the melds on the table. Static state only.
 class GamePlayHelper {
-  public:
+public:
     GamePlayHelper() = delete;
 
     enum class RowType { Upper = 0, Middle = 1, Lower = 2 };

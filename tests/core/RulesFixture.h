@@ -14,7 +14,7 @@ namespace lumora::test {
 
 // Records every scene call the rules make, in order, as readable lines.
 class RecordingView : public TableView {
-  public:
+public:
     std::vector<std::string> calls;
     bool canTouch = true;
     float cardX = 0.0f, cardY = 0.0f;
@@ -56,7 +56,7 @@ class RecordingView : public TableView {
 
 // Every test starts from the load values of the rule state, with no view registered.
 class RulesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { resetAll(); }
     void TearDown() override { resetAll(); }
 

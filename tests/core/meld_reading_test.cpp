@@ -22,7 +22,7 @@ struct ReadCase {
 };
 
 class MeldReading : public RulesTest {
-  protected:
+protected:
     // Reads codes as the upper row, their slots numbered from 100 so they differ from
     // every position.
     static std::vector<CardDisplay> readUpper(const CardList& row,

@@ -9,7 +9,7 @@ namespace lumora::test {
 namespace {
 
 class TableMelds : public RulesTest {
-  protected:
+protected:
     void SetUp() override {
         RulesTest::SetUp();
         for (int p = 0; p < kPlayerCount; ++p) setHand(p, {0, 1, 2});
