@@ -337,6 +337,8 @@ bool BotAnalysis::placeJokerPhase2() {
             }
         }
     }
+    // All runs are offered a joker on top before any is offered one below, so on equal
+    // keys a top extension found later in the list still wins over a bottom one.
     for (size_t i = 0; i < valid_pairs.size(); ++i) {
         const CardList& run = valid_pairs[i];
         const int last = run.back();
@@ -349,6 +351,10 @@ bool BotAnalysis::placeJokerPhase2() {
                 first = i;
             }
         }
+    }
+    for (size_t i = 0; i < valid_pairs.size(); ++i) {
+        const CardList& run = valid_pairs[i];
+        const int last = run.back();
         // A run that starts at the two has no room below; a joker there would stand
         // for a card that does not exist.
         if (isAce(last) && !(run[0] == kJoker && rankOf(run[1]) == 1) &&

@@ -51,11 +51,10 @@ int scoreCurrentHand(int finisher, int cardNum) {
     for (int p = 0; p < kPlayerCount; ++p) {
         // In-hand penalties (51 for an addable discard) are already in the row.
         GameCore::playerPointDatas_positive[h][p] += score.positive[p];
-        if (score.negative[p] != 0) {
-            GameCore::playerPointDatas_negative[h][p] = score.negative[p];
-            GameCore::playersTotalPoints[p] += score.negative[p];
-        }
-        GameCore::playersTotalPoints[p] += GameCore::playerPointDatas_positive[h][p];
+        // The bonus row is written for everyone: the finisher's bonus, 0 for the rest.
+        GameCore::playerPointDatas_negative[h][p] = score.negative[p];
+        GameCore::playersTotalPoints[p] +=
+            score.negative[p] + GameCore::playerPointDatas_positive[h][p];
     }
     return score.multiplier;
 }

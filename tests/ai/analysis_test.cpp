@@ -211,6 +211,16 @@ TEST(JokerPlacement, PicksTheCandidateTheKeysPrefer) {
          1,
          {{J, H(12), H(13), H(14)}},
          {}},
+        // Equal keys (a jack either way): every run is offered the joker on top before
+        // any is offered one below, so the later run's top extension is kept.
+        {"top before bottom on a tie",
+         {{D(12), D(13), D(14)}, {C(8), C(9), C(10)}},
+         {},
+         {},
+         {},
+         1,
+         {{D(12), D(13), D(14)}, {C(8), C(9), C(10), J}},
+         {}},
         {"group of three gets a fourth",
          {},
          {{D(9), C(9), H(9)}},

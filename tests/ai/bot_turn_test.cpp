@@ -127,6 +127,29 @@ TEST_F(BotTurn, PairsOpenersLayOnlyPairsAndSeriesOpenersPairsOnlyAfterAPairsOpen
     }
 }
 
+TEST_F(BotTurn, SeriesThatCoverTooManyCardsBlockThePairsToo) {
+    // Doubled runs (six pairs) and 10-J of clubs; the drawn queen makes runs of all 15
+    // cards, 87 points. They cannot be laid (15 is not below 14), and while they reach
+    // the minimum the pairs are not even looked at; under a minimum of 101 they are.
+    const CardList hand = {H(2), H(2), H(3), H(3), H(4), H(4),  S(5),
+                           S(5), S(6), S(6), S(7), S(7), C(10), C(11)};
+    struct Row {
+        int minTotalOpen;
+        bool openedWithPairs;
+        size_t melds;
+    };
+    for (const Row row : {Row{51, false, 0}, Row{101, true, 6}}) {
+        resetState();
+        GameCore::minTotalOpen = row.minTotalOpen;
+        giveHand(1, hand);
+        setDeck(20, {C(12)});
+        play(1);
+        EXPECT_EQ(GameCore::playerData_didOpenned[1], row.openedWithPairs) << row.minTotalOpen;
+        EXPECT_EQ(GameCore::playerData_isPair[1], row.openedWithPairs) << row.minTotalOpen;
+        EXPECT_EQ(GameCore::middleCardSetList.size(), row.melds) << row.minTotalOpen;
+    }
+}
+
 TEST_F(BotTurn, FullAdditionNearTheEndKeepsOneCardToDiscard) {
     struct Row {
         const char* what;
@@ -277,6 +300,15 @@ TEST_F(BotTurn, ArrangementRowsBreakBeforeSevenCards) {
     EXPECT_EQ(GameAI::_bottomRow, (CardList{D(13)}));
     EXPECT_TRUE(GameCore::middleCardSetList.empty());
     EXPECT_TRUE(GameCore::droppedCards.empty());
+
+    // The pass that places the groups of two still makes the break test for the four
+    // nines placed before it: 4 + 4 moves on to the bottom row, although the two queens
+    // alone (4 + 2) would have stayed in the middle one.
+    GameAI::BotAI({H(2), H(3), H(4), H(5), H(6), D(9), C(9), H(9), S(9), D(12), C(12)},
+                  kHumanPlayer, -1);
+    EXPECT_EQ(GameAI::_upperRow, (CardList{H(2), H(3), H(4), H(5), H(6)}));
+    EXPECT_EQ(GameAI::_middleRow, (CardList{D(9), C(9), H(9), S(9)}));
+    EXPECT_EQ(GameAI::_bottomRow, (CardList{D(12), C(12)}));
 }
 
 TEST_F(BotTurn, ArrangementPutsEveryCardOfTheHandInARow) {
