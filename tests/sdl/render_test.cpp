@@ -265,7 +265,10 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
         scenes[0]->Render(items, box, !first);
         scenes[1]->Render(items, box, false);
         first = false;
-        for (int i = 0; i < 2; ++i) SDL_RenderPresent(renderers[i]);
+        for (int i = 0; i < 2; ++i) {
+            SDL_RenderPresent(renderers[i]);
+            scenes[i]->EndFrame();
+        }
         long differing = 0;
         for (int y = 0; y < 1080; ++y) {
             const auto* p =

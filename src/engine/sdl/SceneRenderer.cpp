@@ -53,7 +53,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [id, t] : textures_) {
+        SDL_DestroyTexture(t.texture);
+        if (t.scaled) SDL_DestroyTexture(t.scaled);
+    }
 }
 
 uint64_t SceneRenderer::Signature(const std::vector<DrawItem>& items) {
@@ -109,6 +112,7 @@ SceneRenderer::Uploaded* SceneRenderer::textureFor(const Sprite& sprite) {
                                        sprite.height());
         if (!up.texture) {
             lumora::log::error("texture for " + sprite.name() + ": " + SDL_GetError());
+            if (up.scaled) SDL_DestroyTexture(up.scaled);
             textures_.erase(sprite.id());
             return nullptr;
         }
@@ -183,12 +187,24 @@ SceneRenderer::Prepared SceneRenderer::prepare(const DrawItem& item, size_t inde
                     static_cast<int>(std::ceil(maxX - minX)) + 5,
                     static_cast<int>(std::ceil(maxY - minY)) + 5};
         p.angle = std::atan2(p.world.b, p.world.a);
-        if (p.uploaded && std::fabs(p.world.b) < 1e-5f && std::fabs(p.world.c) < 1e-5f) {
-            const float w = (maxX - minX), h = (maxY - minY);
-            p.oneToOne = std::fabs(w - p.uploaded->width) < 0.01f &&
-                         std::fabs(h - p.uploaded->height) < 0.01f &&
-                         std::fabs(minX - std::round(minX)) < 0.01f &&
-                         std::fabs(minY - std::round(minY)) < 0.01f;
+        if (p.uploaded && std::fabs(p.world.b) < 1e-5f && std::fabs(p.world.c) < 1e-5f &&
+            p.world.a > 0.0f && p.world.d > 0.0f) {
+            const float w = maxX - minX, h = maxY - minY;
+            const int wi = static_cast<int>(std::lround(w)), hi = static_cast<int>(std::lround(h));
+            p.exactDst = {static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
+                          wi, hi};
+            const bool whole = std::fabs(minX - std::round(minX)) < 0.01f &&
+                               std::fabs(minY - std::round(minY)) < 0.01f;
+            if (std::fabs(w - p.uploaded->width) < 0.01f &&
+                std::fabs(h - p.uploaded->height) < 0.01f) {
+                p.oneToOne = whole;
+            } else if (softwareRenderer_ && item.image && item.image->sprite && whole &&
+                       std::fabs(w - wi) < 0.01f && std::fabs(h - hi) < 0.01f) {
+                if (SDL_Texture* scaled = prescaled(*p.uploaded, *item.image->sprite, wi, hi)) {
+                    p.texture = scaled;
+                    p.oneToOne = true;
+                }
+            }
         }
         h.value(p.texture);
         h.value(p.uploaded ? p.uploaded->version : 0);
@@ -290,18 +306,71 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
         }
         for (const Prepared& p : prepared) {
             if (!p.visible || !SDL_HasIntersection(&p.bounds, &r)) continue;
-            if (p.uploaded && p.uploaded->scaleMode != p.scaleMode) {
+            if (p.uploaded && p.texture == p.uploaded->texture &&
+                p.uploaded->scaleMode != p.scaleMode) {
                 // The software renderer reads the mode when it runs its queue: let the
                 // queued copies run with the mode they were made with.
                 SDL_RenderFlush(renderer_);
                 SDL_SetTextureScaleMode(p.texture, p.scaleMode);
                 p.uploaded->scaleMode = p.scaleMode;
             }
-            drawQuad(p.texture, p.opaque, p.lo, p.hi, p.color, p.world, box);
+            if (p.oneToOne) {
+                drawExact(p);
+            } else {
+                drawQuad(p.texture, p.opaque, p.lo, p.hi, p.color, p.world, box);
+            }
         }
     }
     if (incremental) SDL_RenderSetClipRect(renderer_, nullptr);
     return true;
+}
+
+SDL_Texture* SceneRenderer::prescaled(Uploaded& up, const Sprite& sprite, int w, int h) {
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h > 4096L * 4096) return nullptr;
+    if (up.scaled && up.scaledW == w && up.scaledH == h && up.scaledVersion == up.version) {
+        return up.scaled;
+    }
+    // Only a size asked for two frames running is worth the work: a scale tween asks
+    // for a new one every frame and is simply drawn scaled.
+    const bool steady = up.wantW == w && up.wantH == h && up.wantFrame + 1 == frame_;
+    if (up.wantFrame != frame_) {
+        up.wantW = w;
+        up.wantH = h;
+        up.wantFrame = frame_;
+    }
+    if (!steady) return nullptr;
+    const Uint32 format = up.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormat(0, sprite.width(), sprite.height(), 32, format);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    SDL_Texture* texture = nullptr;
+    if (source && target &&
+        SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32,
+                          sprite.pixels().data(), sprite.width() * 4, format, source->pixels,
+                          source->pitch) == 0 &&
+        SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0) {
+        texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (texture) SDL_UpdateTexture(texture, nullptr, target->pixels, target->pitch);
+    }
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(target);
+    if (!texture) return nullptr;
+    if (up.scaled) SDL_DestroyTexture(up.scaled);
+    up.scaled = texture;
+    up.scaledW = w;
+    up.scaledH = h;
+    up.scaledVersion = up.version;
+    return texture;
+}
+
+void SceneRenderer::drawExact(const Prepared& p) {
+    const SDL_Color tint{channel(p.color.r), channel(p.color.g), channel(p.color.b),
+                         channel(p.color.a)};
+    SDL_SetTextureBlendMode(p.texture,
+                            p.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(p.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(p.texture, tint.a);
+    SDL_RenderCopy(renderer_, p.texture, nullptr, &p.exactDst);
 }
 
 void SceneRenderer::mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& screen) {
@@ -334,6 +403,7 @@ void SceneRenderer::EndFrame() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kTextureIdleFrames) {
             SDL_DestroyTexture(it->second.texture);
+            if (it->second.scaled) SDL_DestroyTexture(it->second.scaled);
             it = textures_.erase(it);
         } else {
             ++it;

@@ -73,6 +73,13 @@ private:
         bool opaque = false;  // every pixel has alpha 255: drawn without blending
         uint64_t lastUsed = 0;
         SDL_ScaleMode scaleMode{};
+        // Software renderer: a copy resampled once to the size it is drawn at, so that
+        // each frame copies it 1:1 instead of scaling it again.
+        SDL_Texture* scaled = nullptr;
+        int scaledW = 0, scaledH = 0;
+        uint64_t scaledVersion = 0;
+        int wantW = 0, wantH = 0;  // size asked for in frame `wantFrame`
+        uint64_t wantFrame = 0;
     };
 
     // A draw item made ready for this frame.
@@ -83,6 +90,7 @@ private:
         bool opaque = false;
         bool visible = false;
         bool oneToOne = false;  // an unscaled, unturned copy on whole pixels
+        SDL_Rect exactDst{};    // where a 1:1 copy goes
         Vec2 lo, hi;            // local rectangle drawn, y up
         Color color;
         Affine2 world;
@@ -106,6 +114,8 @@ private:
     Prepared prepare(const DrawItem& item, size_t index, const Letterbox& box);
     bool prepareImage(const DrawItem& item, Prepared& out);
     bool prepareText(const DrawItem& item, Prepared& out);
+    SDL_Texture* prescaled(Uploaded& up, const Sprite& sprite, int w, int h);
+    void drawExact(const Prepared& p);
     static void mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& screen);
     // The local rectangle lo..hi (y up) under `world`, with a texture or a plain colour.
     void drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi, const Color& color,

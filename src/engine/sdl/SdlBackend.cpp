@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "core/Log.h"
 #include "engine/Input.h"
@@ -26,6 +27,25 @@ bool takesText(const GameObject* object) {
     if (!object) return false;
     for (const auto& c : object->components()) {
         if (dynamic_cast<const ITextInputHandler*>(c.get()) && c->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+// Whether the renderer draws through an OpenGL that is itself a CPU rasteriser.
+bool softwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+        if (text.find(soft) != std::string::npos) return true;
     }
     return false;
 }
@@ -65,6 +85,17 @@ SdlBackend::SdlBackend(Options options)
     if (!renderer_) {
         lumora::log::error(std::string("no renderer: ") + SDL_GetError());
         return;
+    }
+    if (softwareGl(renderer_) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        // OpenGL emulated on the CPU (Xvfb, virtual machines) costs far more than SDL's own
+        // software renderer, which also redraws only what changed.
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            lumora::log::error(std::string("no renderer: ") + SDL_GetError());
+            return;
+        }
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
