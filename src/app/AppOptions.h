@@ -1,7 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace engine {
+class JsonFileStore;
+}
 
 // Command-line options shared by every mode of the lumora binary.
 struct AppOptions {
@@ -18,3 +23,10 @@ int runDealPrint(const AppOptions& options);
 
 // Opens the window with the engine demo scene.
 int runEngineDemo(const AppOptions& options);
+
+// The stored settings file in --data-dir, or else in the platform's user data folder,
+// installed as the engine's store (engine::Storage()). Null, with a warning, when
+// there is no folder: the settings then live in memory for this run. The caller keeps
+// the store alive while the game runs and calls engine::SetStorage(nullptr) before
+// releasing it.
+std::unique_ptr<engine::JsonFileStore> OpenSettingsStore(const AppOptions& options);

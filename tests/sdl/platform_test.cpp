@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/Synth.h"
 
@@ -175,6 +176,51 @@ TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(wav[44], 1);
     EXPECT_EQ(wav[46], 0xff);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessPlatform, StandsInWithPresetAnswersAndRecordsRequests) {
+    engine::GameRandomSource random;
+    {
+        engine::HeadlessPlatform platform;
+        platform.Install(&random);
+        platform.language = "tr";
+        platform.SetResponse("https://config.example/ads.json", {true, 200, "{}", ""});
+        EXPECT_EQ(engine::Device().Language(), "tr");
+
+        std::vector<std::string> answers;
+        engine::Net().HttpGet("https://config.example/ads.json",
+                              [&](const engine::HttpResult& r) { answers.push_back(r.body); });
+        engine::Net().HttpGet("https://unknown.example/",
+                              [&](const engine::HttpResult& r) { answers.push_back(r.error); });
+        EXPECT_TRUE(answers.empty()) << "answered from the pump, like the real download";
+        EXPECT_EQ(engine::Net().Pump(), 2);
+        EXPECT_EQ(answers, (std::vector<std::string>{"{}", "no response"}));
+
+        int quits = 0, stays = 0;
+        engine::Alert alert{"Lumora", "?", "Evet", "Hayır", [&] { ++quits; }, [&] { ++stays; }};
+        engine::Dialog().ShowAlert(alert);
+        platform.alertAnswer = engine::HeadlessPlatform::AlertAnswer::Positive;
+        engine::Dialog().ShowAlert(alert);
+        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(stays, 1);
+        EXPECT_EQ(platform.shownAlerts.size(), 2u);
+
+        engine::Sound().Play(engine::sounds::Click);
+        engine::Sound().SetMasterVolume(0.0f);
+        engine::Sound().Play(engine::sounds::Chime);  // muted: not heard
+        EXPECT_EQ(platform.playedSounds, (std::vector<std::string>{"click"}));
+
+        EXPECT_FALSE(engine::Device().OpenURL("javascript:alert(1)"));
+        EXPECT_TRUE(engine::Device().OpenURL("https://example.com/"));
+        EXPECT_EQ(platform.openedUrls, (std::vector<std::string>{"https://example.com/"}));
+    }
+    // Gone with the stand-in: the inert services answer again.
+    EXPECT_EQ(engine::Device().Language(), "en");
+    EXPECT_EQ(engine::Net().Pump(), 0);
 }
 
 }  // namespace

@@ -132,6 +132,22 @@ TEST_F(RenderFixture, RotationAndScaleFollowTheWorldTransform) {
     o->SetLocalScale({-1.0f, 1.0f});  // mirrored: still drawn
     draw();
     expectNear(at({1100, 540}), {0, 255, 0});
+
+    // Left half red, right half white: a mirror swaps the halves, with or without a turn.
+    std::vector<uint8_t> halves(2 * 1 * 4, 255);
+    halves[1] = halves[2] = 0;
+    o->GetComponent<engine::Image>()->sprite = engine::Sprites().Add("t_halves", 2, 1, halves);
+    o->SetLocalScale({1.0f, 1.0f});
+    draw();
+    expectNear(at({860, 540}), {255, 0, 0});
+    o->SetLocalScale({-1.0f, 1.0f});
+    draw();
+    expectNear(at({860, 540}), {255, 255, 255});
+    expectNear(at({1060, 540}), {255, 0, 0});
+    o->SetLocalRotation(90);  // mirrored, then turned a quarter: red ends up at the top
+    draw();
+    expectNear(at({960, 700}), {255, 0, 0});
+    expectNear(at({960, 380}), {255, 255, 255});
 }
 
 TEST_F(RenderFixture, TextureIsUploadedOnceAndAgainOnlyWhenTheSpriteChanges) {
