@@ -471,6 +471,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
                 }
                 if (added) {
                     disableTile(p, code);
+                    GamePlayHelper::takeOwedJokers(p);
                     TILE_COUNT = countTheCards(p);
                     ++lastTurn.cardsAdded;
                     laidSomething = true;
@@ -484,6 +485,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
                 turnDelay += GameCore::playSpeedOpenHand;
                 if (GamePlayHelper::isleCard(code, p, true, -1, turnDelay)) {
                     disableTile(p, code);
+                    GamePlayHelper::takeOwedJokers(p);
                     code = kEmpty;
                     TILE_COUNT = countTheCards(p);
                     ++lastTurn.cardsAdded;

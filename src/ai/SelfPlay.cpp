@@ -138,6 +138,7 @@ void standInAdds() {
         if (GameAI::countTheCards(p) < 2) return;
         if (GamePlayHelper::isleCard(code, p, true, -1, 0.0f)) {
             GameLogic::playerCards[p][slot] = kEmpty;
+            GamePlayHelper::takeOwedJokers(p);
         }
     }
 }

@@ -212,6 +212,21 @@ TEST_F(BotTurn, JokerComesBackWhenAnAddedCardTakesItsPlace) {
               (CardList{D(2), -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
 }
 
+TEST_F(BotTurn, JokerTakenIntoAFullHandIsKeptOnceTheAddedCardLeaves) {
+    // An opened bot with 14 cards draws to 15, so no slot is free when its loose 8♠
+    // takes the table joker; the joker must still end up in its hand.
+    putOnTable({S(7), J, S(9)}, kSetRun);
+    opened(1);
+    giveHand(1, {S(8), D(2), D(5), D(9), D(13), C(3), C(7), C(11), H(4), H(10), H(14), S(2),
+                 S(5), C(14)});
+    setDeck(20, {D(7)});
+    play(1);
+    EXPECT_EQ(GameCore::middleCardSetList[0].cardNumbers, (CardList{S(7), S(8), S(9)}));
+    EXPECT_TRUE(GameAI::isTileOnBot(J, 1));
+    EXPECT_EQ(GameAI::countTheCards(1), 14);
+    EXPECT_EQ(GamePlayHelper::jokersOwed[1], 0);
+}
+
 TEST_F(BotTurn, DiscardStagesKeepCardsThatFitTheTableUntilEveryCardFits) {
     // Not opened: nothing is added. The only loose card (8♥) fits the table run, so the
     // discard comes from the colour pair 9♦ 9♣.
