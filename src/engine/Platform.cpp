@@ -25,7 +25,7 @@ private:
 
 class InertDevice final : public DeviceInfo {
 public:
-    std::string Language() const override { return "en"; }
+    std::string Language() const override { return ""; }
     std::string OperatingSystem() const override { return ""; }
     bool IsAndroid() const override { return false; }
     bool OpenURL(const std::string&) override { return false; }

@@ -34,7 +34,8 @@ public:
 class DeviceInfo {
 public:
     virtual ~DeviceInfo() = default;
-    // Two-letter lower-case language code of the user's preferred language; "en" when unknown.
+    // Two-letter lower-case language code of the user's preferred language; empty when the
+    // device does not say, so the game can tell "unknown" from a real choice of English.
     virtual std::string Language() const = 0;
     // Free-form description of the operating system, e.g. "Linux 6.1.0 / x86_64".
     virtual std::string OperatingSystem() const = 0;

@@ -173,6 +173,8 @@ TEST_F(Localization, StartUpChoosesTheStoredLanguageThenTheDevice) {
     };
     const Case cases[] = {
         {nullptr, "it", "en", nullptr, 1, "NEW GAME"},
+        // A device that does not tell its language: English, and nothing stored.
+        {nullptr, "", "en", nullptr, 1, "NEW GAME"},
         {nullptr, "de", "de", "de", 2, "NEUES SPIEL"},
         {nullptr, "tr", "tr", "tr", 0, "YENI OYUN"},
         {nullptr, "es", "es", "es", 4, "NUEVO JUEGO"},

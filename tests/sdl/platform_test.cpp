@@ -118,7 +118,7 @@ TEST(Reachability, NeedsAnUpDefaultRouteOffLoopback) {
 
 TEST(InertPlatform, AnswersSafelyBeforeABackendIsInstalled) {
     engine::ResetPlatform();
-    EXPECT_EQ(engine::Device().Language(), "en");
+    EXPECT_EQ(engine::Device().Language(), "");
     EXPECT_FALSE(engine::Device().OpenURL("https://example.com"));
     EXPECT_FALSE(engine::Net().InternetReachable());
     bool failed = false;
@@ -153,7 +153,20 @@ TEST(SdlPlatform, DescribesTheDevice) {
     EXPECT_EQ(os.rfind("Linux ", 0), 0u) << os;
     EXPECT_NE(os.find(" / "), std::string::npos) << os;
     EXPECT_FALSE(platform.IsAndroid());
-    EXPECT_EQ(platform.Language().size(), 2u);
+
+    // The locale variables decide on Linux; a bare "C" locale names no language.
+    const char* saved = std::getenv("LC_ALL");
+    const std::string savedValue = saved ? saved : "";
+    unsetenv("LANGUAGE");
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ(platform.Language(), "de");
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(platform.Language(), "");
+    if (saved) {
+        setenv("LC_ALL", savedValue.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
 }
 
 TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
@@ -219,7 +232,7 @@ TEST(HeadlessPlatform, StandsInWithPresetAnswersAndRecordsRequests) {
         EXPECT_EQ(platform.openedUrls, (std::vector<std::string>{"https://example.com/"}));
     }
     // Gone with the stand-in: the inert services answer again.
-    EXPECT_EQ(engine::Device().Language(), "en");
+    EXPECT_EQ(engine::Device().Language(), "");
     EXPECT_EQ(engine::Net().Pump(), 0);
 }
 

@@ -101,8 +101,7 @@ std::string SdlPlatform::Language() const {
         SDL_free(locales);
         if (!code.empty()) return code;
     }
-    std::string code = LanguageFromEnvironment();
-    return code.empty() ? "en" : code;
+    return LanguageFromEnvironment();
 }
 
 std::string SdlPlatform::OperatingSystem() const {
