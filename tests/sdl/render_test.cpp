@@ -301,6 +301,17 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
     frame("unchanged");
     a->SetPosition({900, 300});
     frame("moved");
+    // Native-size pictures off whole pixels, overlapping: the one not moving is redrawn
+    // only where the moving one was, clipped.
+    GameObject* d = make("D", {1000.3f, 900.6f}, {20, 28}, cardSprite);
+    make("E", {1012.0f, 910.0f}, {20, 28}, cardSprite);
+    frame("native size at a fraction");
+    d->SetPosition({1001.8f, 903.2f});
+    frame("moved by fractions");
+    make("F", {700.5f, 600.25f}, {140, 196}, cardSprite);  // scaled, off whole pixels
+    frame("scaled off whole pixels");
+    d->SetPosition({775.5f, 650.5f});
+    frame("moved onto the edge of a scaled one");
     b->GetComponent<engine::Image>()->color = Color{0.5f, 1, 1, 0.4f};
     frame("tinted and faded");
     a->SetLocalRotation(33);
@@ -308,8 +319,14 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
     a->SetLocalRotation(40);
     frame("still turning");
     frame("came to rest");
+    d->SetPosition({960.5f, 330.5f});
+    frame("moved onto the edge of a turned one");
+    d->SetPosition({900.5f, 200.5f});
+    frame("moved along it");
     a->SetLocalScale({-1.0f, 0.7f});
     frame("mirrored");
+    d->SetPosition({955.5f, 250.5f});
+    frame("moved onto the edge of a scaled one");
     card[5] = 0;
     cardSprite->SetPixels(20, 28, card);
     frame("sprite edited");

@@ -132,14 +132,10 @@ SceneRenderer::Uploaded* SceneRenderer::textureFor(const Sprite& sprite) {
     return &up;
 }
 
-bool SceneRenderer::CoversCanvas(const std::vector<DrawItem>& items) {
-    if (items.empty() || !items.front().image) return false;
-    const DrawItem& first = items.front();
-    const Image& image = *first.image;
-    if (!image.sprite || image.color.a < 1.0f) return false;
-    for (size_t i = 3; i < image.sprite->pixels().size(); i += 4 * 97) {  // a sample is enough
-        if (image.sprite->pixels()[i] != 255) return false;
-    }
+bool SceneRenderer::coversCanvas(const DrawItem& first, const Prepared& p) {
+    // Opacity comes from the upload, which looked at every pixel once.
+    if (!first.image || !p.visible || !p.uploaded || !p.uploaded->opaque) return false;
+    if (first.image->color.a < 1.0f) return false;
     if (std::fabs(first.world.b) > 1e-5f || std::fabs(first.world.c) > 1e-5f) return false;
     float minX = first.corners[0].x, maxX = minX, minY = first.corners[0].y, maxY = minY;
     for (const Vec2& c : first.corners) {
@@ -150,6 +146,29 @@ bool SceneRenderer::CoversCanvas(const std::vector<DrawItem>& items) {
     }
     return minX <= 0.5f && minY <= 0.5f && maxX >= kCanvasWidth - 0.5f &&
            maxY >= kCanvasHeight - 0.5f;
+}
+
+bool SceneRenderer::clipsExactly(const Prepared& p, const Letterbox& box) const {
+    if (p.oneToOne) return true;
+    // The software renderer's own copies, as drawQuad makes them (the same sums, to the
+    // last bit). A turned or mirrored one is made whole off-screen and then copied 1:1;
+    // a plain one drops the fractions of its rectangle and, when the size then equals the
+    // texture's, is copied unscaled. Only a plain scaled copy (and a sheared one, drawn as
+    // triangles) depends on the clip.
+    const Affine2& world = p.world;
+    if (!softwareRenderer_ || !p.texture || p.hi.x <= p.lo.x || p.hi.y <= p.lo.y) return false;
+    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
+    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
+    if (sx <= 0.0f || sy <= 0.0f) return false;
+    const float det = world.a * world.d - world.b * world.c;
+    const bool sheared = std::fabs(world.a * world.c + world.b * world.d) > 1e-4f * sx * sy;
+    if (sheared) return false;
+    if (det < 0.0f) return true;
+    const float angle = std::atan2(world.b, world.a) * 57.29577951308232f;
+    if (std::fabs(angle) > 1e-3f) return true;
+    const float scaleX = sx * box.scale, scaleY = sy * box.scale;
+    const float w = (p.hi.x - p.lo.x) * scaleX, h = (p.hi.y - p.lo.y) * scaleY;
+    return static_cast<int>(w) == p.texW && static_cast<int>(h) == p.texH;
 }
 
 void SceneRenderer::Draw(const std::vector<DrawItem>& items, const Letterbox& box) {
@@ -221,13 +240,14 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
                            bool incremental, bool clear) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    std::unordered_map<const void*, const Remembered*> before;
-    before.reserve(previous_.size());
+    auto& before = before_;
+    before.clear();
     for (const Remembered& r : previous_) before.emplace(r.key, &r);
 
-    std::vector<Prepared> prepared;
-    prepared.reserve(items.size());
-    std::vector<SDL_Rect> damage;
+    auto& prepared = prepared_;
+    prepared.clear();
+    auto& damage = damage_;
+    damage.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         Prepared p = prepare(items[i], i, box);
         const auto found = before.find(p.key);
@@ -251,22 +271,25 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
         } else if (p.visible) {
             damage.push_back(p.bounds);
         }
+        p.clipExact = p.visible && clipsExactly(p, box);
         prepared.push_back(p);
     }
     for (const auto& [key, old] : before) {
         if (old->visible) damage.push_back(old->bounds);  // gone since the last frame
     }
+    before.clear();  // it points into previous_
 
     previous_.clear();
     for (const Prepared& p : prepared) {
         previous_.push_back({p.key, p.hash, p.bounds, p.angle, p.visible});
     }
 
-    const bool covered = CoversCanvas(items);
+    const bool covered = !items.empty() && coversCanvas(items.front(), prepared.front());
     const SDL_Rect screen{0, 0, outW, outH};
     // Only a copy that maps texels 1:1 gives the same pixels when clipped (a scaled copy
     // resamples from a shifted origin), so the table must be drawn unscaled, and every
-    // other item touching a redrawn area is drawn whole: the area grows to hold it.
+    // other item touching a redrawn area is drawn whole unless it is such a copy: the area
+    // grows to hold it.
     if (incremental && covered && !prepared.front().oneToOne) incremental = false;
     if (incremental) {
         mergeRects(damage, screen);
@@ -274,7 +297,7 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
             grown = false;
             for (size_t i = covered ? 1 : 0; i < prepared.size(); ++i) {
                 const Prepared& p = prepared[i];
-                if (!p.visible) continue;
+                if (!p.visible || p.clipExact) continue;
                 for (SDL_Rect& r : damage) {
                     SDL_Rect onScreen, both;
                     if (!SDL_IntersectRect(&p.bounds, &screen, &onScreen)) continue;
@@ -420,6 +443,8 @@ bool SceneRenderer::prepareImage(const DrawItem& item, Prepared& out) {
         if (!out.uploaded) return false;  // a broken picture draws nothing rather than a block
         out.texture = out.uploaded->texture;
         out.opaque = out.uploaded->opaque;
+        out.texW = out.uploaded->width;
+        out.texH = out.uploaded->height;
     }
     out.lo = {-item.pivot.x * item.size.x, -item.pivot.y * item.size.y};
     out.hi = out.lo + item.size;
@@ -475,6 +500,8 @@ bool SceneRenderer::prepareText(const DrawItem& item, Prepared& out) {
     left = std::round(left + item.world.tx) - item.world.tx;
     top = std::round(top + item.world.ty) - item.world.ty;
     out.texture = rendered.texture;
+    out.texW = rendered.width;
+    out.texH = rendered.height;
     out.lo = {left, top - h};
     out.hi = {left + w, top};
     out.color = text.color;

@@ -52,12 +52,11 @@ public:
     // unchanged frame need not be drawn again.
     static uint64_t Signature(const std::vector<DrawItem>& items);
 
-    // Whether the first item is an opaque picture over the whole canvas (the table), so
-    // clearing underneath it first would be wasted work.
-    static bool CoversCanvas(const std::vector<DrawItem>& items);
-
     // Screen pixels the last Render or Draw covered (0: nothing changed).
     long lastAreaDrawn() const { return lastArea_; }
+    // The screen areas the last Render or Draw drew, in output pixels: all that needs
+    // presenting when the rest of the window already shows the previous picture.
+    const std::vector<SDL_Rect>& lastAreas() const { return damage_; }
     // The software renderer keeps its picture between frames, so Render may be incremental.
     bool software() const { return softwareRenderer_; }
     TextCache& texts() { return texts_; }
@@ -90,6 +89,10 @@ private:
         bool opaque = false;
         bool visible = false;
         bool oneToOne = false;  // an unscaled, unturned copy on whole pixels
+        // A clipped draw gives exactly the pixels of a whole one, so a redrawn area need
+        // not grow to hold it.
+        bool clipExact = false;
+        int texW = 0, texH = 0;  // texture size
         SDL_Rect exactDst{};    // where a 1:1 copy goes
         Vec2 lo, hi;            // local rectangle drawn, y up
         Color color;
@@ -109,6 +112,10 @@ private:
     };
 
     Uploaded* textureFor(const Sprite& sprite);
+    // Whether the first item is an opaque picture over the whole canvas (the table), so
+    // clearing underneath it first would be wasted work.
+    static bool coversCanvas(const DrawItem& first, const Prepared& p);
+    bool clipsExactly(const Prepared& p, const Letterbox& box) const;
     bool render(const std::vector<DrawItem>& items, const Letterbox& box, bool incremental,
                 bool clear);
     Prepared prepare(const DrawItem& item, size_t index, const Letterbox& box);
@@ -126,6 +133,10 @@ private:
     std::unordered_map<uint64_t, Uploaded> textures_;  // by sprite id
     std::vector<uint8_t> converted_;                   // upload scratch
     std::vector<Remembered> previous_;
+    // Per-frame scratch, kept to spare the allocations.
+    std::vector<Prepared> prepared_;
+    std::vector<SDL_Rect> damage_;
+    std::unordered_map<const void*, const Remembered*> before_;
     bool softwareRenderer_ = false;
     long lastArea_ = 0;
     uint64_t frame_ = 0;

@@ -196,8 +196,21 @@ void SdlBackend::render(bool force) {
     const bool incremental = scene_->software() && !forceRedraw_;
     forceRedraw_ = false;
     if (!scene_->Render(items_, outputBox(), incremental)) return;
-    SDL_RenderPresent(renderer_);
+    present();
     ++drawnFrames_;
+}
+
+void SdlBackend::present() {
+    // The software renderer draws straight into the window surface, and its present sends
+    // all of it to the display. Sending just the areas drawn shows the same picture, as the
+    // rest of the window already holds the previous frame.
+    const auto& areas = scene_->lastAreas();
+    if (scene_->software() && !areas.empty() && SDL_RenderFlush(renderer_) == 0 &&
+        SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size())) ==
+            0) {
+        return;
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 std::vector<uint8_t> SdlBackend::ReadCanvas(int& width, int& height) {

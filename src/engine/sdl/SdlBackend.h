@@ -71,6 +71,7 @@ private:
     void handleEvent(const SDL_Event& e);
     void pointer(int kind, Vec2 windowPoint);
     void render(bool force);
+    void present();  // shows what the last render drew
     void updateTextInput();
     Letterbox windowBox() const;  // window coordinates (mouse) to canvas
     Letterbox outputBox() const;  // renderer pixels to canvas
