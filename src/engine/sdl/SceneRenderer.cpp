@@ -404,19 +404,17 @@ void SceneRenderer::mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& scr
     }
     std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
     // Overlapping or nearly touching areas become one: fewer passes over the list.
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                SDL_Rect grown{rects[i].x - 16, rects[i].y - 16, rects[i].w + 32, rects[i].h + 32};
-                if (SDL_HasIntersection(&grown, &rects[j])) {
-                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
-                    rects.erase(rects.begin() + static_cast<long>(j));
-                    merged = true;
-                    break;
-                }
-            }
+    // One sweep per area: it takes in every other one near it, looking again at those
+    // already passed whenever it grows, so no two areas left are near each other.
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const SDL_Rect grown{rects[i].x - 16, rects[i].y - 16, rects[i].w + 32,
+                                 rects[i].h + 32};
+            if (!SDL_HasIntersection(&grown, &rects[j])) continue;
+            SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+            rects[j] = rects.back();
+            rects.pop_back();
+            j = i;  // from the start again: the grown area may reach ones passed over
         }
     }
 }
