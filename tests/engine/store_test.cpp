@@ -163,6 +163,14 @@ TEST_F(StoreTest, WriteFailureIsLoggedNotThrown) {
 TEST_F(StoreTest, KilledWriterAlwaysLeavesAReadableFile) {
     std::mt19937 rng(12345);
     constexpr int kRounds = 12;
+    {
+        // Every key exists before the first kill, so a writer killed between its first
+        // and second change (a slow start on a busy machine) still leaves all of them.
+        JsonFileStore s(file());
+        s.SetInt("Counter", -1);
+        s.SetString("Padding", "");
+        s.SetFloat("Half", 0.0f);
+    }
     for (int round = 0; round < kRounds; ++round) {
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
@@ -181,7 +189,7 @@ TEST_F(StoreTest, KilledWriterAlwaysLeavesAReadableFile) {
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        if (!fs::exists(file())) continue;  // killed before its first rename
+        ASSERT_TRUE(fs::exists(file())) << "round " << round;
         JsonFileStore s(file());
         EXPECT_EQ(brokenCopies(), 0) << "round " << round;
         ASSERT_TRUE(s.HasKey("Counter")) << "round " << round;
