@@ -31,8 +31,11 @@ test-asan: setup
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE no-sanitize
 
+# The window benchmark needs a display: it runs under Xvfb at the reference size.
 bench: build
-	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+	./$(BUILD)/bench/ai/bench_ai
+	./$(BUILD)/bench/engine/bench_engine
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/sdl/bench_sdl
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
