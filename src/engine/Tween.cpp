@@ -43,7 +43,7 @@ float EaseValue(Ease ease, float t) {
 
 double TweenImpl::span() const {
     if (loops < 0) return std::numeric_limits<double>::infinity();
-    return delay + duration * loops;
+    return delay + length() * loops;
 }
 
 double TweenImpl::playTimeFor(int c, double local) const {
@@ -175,13 +175,21 @@ void SequenceImpl::Shift(double by) {
     lastStart += by;
 }
 
-void SequenceImpl::Startup() {
+double SequenceImpl::builtLength() const {
     // Steps may have changed their delay or loops after being added.
     double d = end;
-    for (auto& s : steps) {
+    for (const auto& s : steps) {
         if (s.tween) d = std::max(d, s.at + s.tween->span());
     }
-    duration = d;
+    return d;
+}
+
+double SequenceImpl::length() const {
+    return started ? duration : builtLength();
+}
+
+void SequenceImpl::Startup() {
+    duration = builtLength();
     std::stable_sort(steps.begin(), steps.end(),
                      [](const Step& a, const Step& b) { return a.at < b.at; });
 }
@@ -415,16 +423,7 @@ float TweenHandle::Elapsed() const {
 float TweenHandle::Duration(bool includeLoops) const {
     auto t = t_.lock();
     if (!t) return 0.0f;
-    double d = t->duration;
-    if (t->IsSequence()) {
-        auto* s = static_cast<SequenceImpl*>(t.get());
-        if (!t->started) {
-            d = s->end;
-            for (auto& st : s->steps) {
-                if (st.tween) d = std::max(d, st.at + st.tween->span());
-            }
-        }
-    }
+    double d = t->length();
     if (!includeLoops) return static_cast<float>(d);
     if (t->loops < 0) return -1.0f;
     return static_cast<float>(d * t->loops);

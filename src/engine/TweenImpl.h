@@ -41,6 +41,8 @@ public:
     }
     // Delay + all loops; infinite for endless.
     double span() const;
+    // One loop. A sequence that has not started yet is as long as its steps so far.
+    virtual double length() const { return duration; }
 
     // Moves the timeline to `t` (delay included). Forward moves fire callbacks;
     // backward moves (a sequence playing back) only re-render.
@@ -93,12 +95,16 @@ public:
     void Add(double at, std::shared_ptr<TweenImpl> t);
     void AddCallback(double at, std::function<void()> fn);
     void Shift(double by);
+    double length() const override;
 
 protected:
     void Startup() override;
     void Render(double playTime) override;
     void Rewind() override;
     void OnKilled() override;
+
+private:
+    double builtLength() const;
 };
 
 }  // namespace engine

@@ -85,6 +85,26 @@ TEST_F(TweenTest, SequenceWithJoinInsertIntervalAndCallbacks) {
     EXPECT_EQ(log, "m1 cb done");
 }
 
+TEST_F(TweenTest, SequenceInsideASequencePlaysItsWholeLength) {
+    // The inner sequence is added before it has started: its length comes from its steps.
+    auto inner = tween::NewSequence();
+    inner.Append(tween::MoveX(card, 100, 1.0f).SetEase(Ease::Linear)).AppendInterval(0.5f);
+    auto outer = tween::NewSequence();
+    outer.Append(inner).Append(tween::MoveY(card, 100, 1.0f).SetEase(Ease::Linear));
+    EXPECT_FLOAT_EQ(inner.Duration(), 1.5f);
+    EXPECT_FLOAT_EQ(outer.Duration(), 2.5f);
+
+    backend.Step(0.5);
+    EXPECT_NEAR(x(), 50, 1e-3);
+    EXPECT_NEAR(card->position().y, 0, 1e-3);  // waits for the whole inner sequence
+    backend.Step(1.5);
+    EXPECT_NEAR(x(), 100, 1e-3);
+    EXPECT_NEAR(card->position().y, 50, 1e-3);
+    backend.Step(1.0);
+    EXPECT_FALSE(outer.IsActive());
+    EXPECT_NEAR(card->position().y, 100, 1e-3);
+}
+
 TEST_F(TweenTest, LeftoverTimeCarriesIntoNextStepWithoutDrift) {
     // 100 steps of 0.1 s in one sequence, driven by frames that never line up
     // with the step boundaries.
