@@ -10,8 +10,8 @@ namespace lumora::settings {
 
 struct CipherInputs {
     std::string passwordHash;  // PBKDF2 password (UTF-8 bytes)
-    std::string saltKey;       // PBKDF2 salt (ASCII bytes)
-    std::string viKey;         // AES-CBC IV: exactly 16 ASCII characters
+    std::string saltKey;       // PBKDF2 salt (ASCII bytes; other characters count as '?')
+    std::string viKey;         // AES-CBC IV: exactly 16 characters, taken as ASCII
 };
 
 // The values compiled into this build.

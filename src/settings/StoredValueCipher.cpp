@@ -16,10 +16,12 @@ namespace {
 using Key = std::array<unsigned char, kCipherKeyBytes>;
 
 bool deriveKey(const CipherInputs& inputs, Key& key) {
-    const auto* salt = reinterpret_cast<const unsigned char*>(inputs.saltKey.data());
+    // The password goes in as UTF-8, the salt as ASCII.
+    const std::string saltBytes = AsciiBytes(inputs.saltKey);
+    const auto* salt = reinterpret_cast<const unsigned char*>(saltBytes.data());
     return PKCS5_PBKDF2_HMAC(inputs.passwordHash.data(),
                              static_cast<int>(inputs.passwordHash.size()), salt,
-                             static_cast<int>(inputs.saltKey.size()), kCipherIterations, EVP_sha1(),
+                             static_cast<int>(saltBytes.size()), kCipherIterations, EVP_sha1(),
                              kCipherKeyBytes, key.data()) == 1;
 }
 
@@ -31,7 +33,8 @@ using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
 // Runs AES-256-CBC over whole blocks without library padding, in either direction.
 std::optional<std::string> runCipher(std::string_view input, const CipherInputs& inputs,
                                      bool encrypt) {
-    if (inputs.viKey.size() != kCipherBlockBytes) {
+    const std::string ivBytes = AsciiBytes(inputs.viKey);
+    if (ivBytes.size() != kCipherBlockBytes) {
         log::error("stored-value cipher: the IV setting must be 16 characters");
         return std::nullopt;
     }
@@ -47,7 +50,7 @@ std::optional<std::string> runCipher(std::string_view input, const CipherInputs&
     if (!ctx) {
         return std::nullopt;
     }
-    const auto* iv = reinterpret_cast<const unsigned char*>(inputs.viKey.data());
+    const auto* iv = reinterpret_cast<const unsigned char*>(ivBytes.data());
     if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv, encrypt ? 1 : 0) !=
             1 ||
         EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
@@ -120,44 +123,67 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence starting at bytes[i], or 0 when the
+// bytes there are not one.
+size_t utf8SequenceLength(std::string_view bytes, size_t i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    size_t extra = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) {
+        return 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() - i <= extra) {
+        return 0;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(bytes[i + k]);
+        if ((cc & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    static constexpr uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return 0;
+    }
+    return extra + 1;
+}
+
+}  // namespace
+
 bool IsValidUtf8(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        size_t extra = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t n = utf8SequenceLength(bytes, i);
+        if (n == 0) {
             return false;
         }
-        if (bytes.size() - i <= extra) {
-            return false;
-        }
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(bytes[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                return false;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += extra + 1;
+        i += n;
     }
     return true;
+}
+
+std::string AsciiBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = utf8SequenceLength(text, i);
+        out += n == 1 ? text[i] : '?';
+        i += n == 0 ? 1 : n;
+    }
+    return out;
 }
 
 std::optional<std::string> EncryptStoredValue(std::string_view plainText,

@@ -32,4 +32,8 @@ std::optional<std::string> Base64Decode(std::string_view text);
 
 bool IsValidUtf8(std::string_view bytes);
 
+// The salt and the IV go into the cipher as ASCII: every character outside
+// ASCII (and every byte that is not UTF-8) becomes one '?'.
+std::string AsciiBytes(std::string_view text);
+
 }  // namespace lumora::settings

@@ -13,13 +13,15 @@ const CipherInputs& defaults() {
 }
 
 // Expected values computed with the openssl command line, independently of this code:
+// clang-format off
 //   KEY=$(openssl kdf -keylen 32 -kdfopt digest:SHA1 -kdfopt pass:870312465
-//         -kdfopt salt:870312465 -kdfopt iter:1000 PBKDF2 | tr -d ':')   (one line)
+//         -kdfopt salt:870312465 -kdfopt iter:1000 PBKDF2 | tr -d ':')
 //   IV=$(printf 'qwmvtzrplbxndkfj' | xxd -p)
-//   { printf '0'; head -c 15 /dev/zero; } | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV |
-//   base64 printf '1234567890123456' | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV | base64 {
-//   printf '12345678901234567'; head -c 15 /dev/zero; }
-//         | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV | base64 -w0   (one line)
+//   { printf '0'; head -c 15 /dev/zero; } | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV | base64
+//   printf '1234567890123456' | openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV | base64
+//   { printf '12345678901234567'; head -c 15 /dev/zero; } |
+//         openssl enc -aes-256-cbc -nopad -K $KEY -iv $IV | base64 -w0
+// clang-format on
 TEST(StoredValueCipher, MatchesTheOpensslCommandLine) {
     struct Case {
         const char* plain;
@@ -92,6 +94,29 @@ TEST(StoredValueCipher, RefusesAnIvOfTheWrongLength) {
     badIv.viKey = "short";
     EXPECT_FALSE(EncryptStoredValue("0", badIv).has_value());
     EXPECT_FALSE(DecryptStoredValue("Qe2/naFLpNjFux4rDIjylQ==", badIv).has_value());
+}
+
+TEST(StoredValueCipher, SaltAndIvAreAsciiWhileThePasswordIsUtf8) {
+    const auto encrypt = [](const CipherInputs& in) { return EncryptStoredValue("42", in); };
+    CipherInputs questionMarks = defaults();
+    questionMarks.saltKey = "8703124?5";
+    questionMarks.viKey = "qwmvtzrplbxndk?j";
+    CipherInputs accented = defaults();
+    accented.saltKey = "8703124ş5";       // one character, two UTF-8 bytes
+    accented.viKey = "qwmvtzrplbxndkğj";  // 16 characters, 17 bytes
+    ASSERT_TRUE(encrypt(accented).has_value());
+    EXPECT_EQ(encrypt(accented), encrypt(questionMarks));
+    EXPECT_NE(encrypt(questionMarks), encrypt(defaults()));
+
+    // The password keeps its UTF-8 bytes: a non-ASCII password is not its '?' form.
+    CipherInputs passwordAccented = defaults();
+    passwordAccented.passwordHash = "8703124ş5";
+    CipherInputs passwordQuestion = defaults();
+    passwordQuestion.passwordHash = "8703124?5";
+    EXPECT_NE(encrypt(passwordAccented), encrypt(passwordQuestion));
+
+    // A stray byte and a four-byte character each become one '?'.
+    EXPECT_EQ(AsciiBytes(std::string("a\xFF") + "b𝄞"), "a?b?");
 }
 
 TEST(Base64, HandlesEveryPaddingLength) {
