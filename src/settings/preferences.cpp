@@ -80,9 +80,14 @@ void GameManager::CloseSound() {
 
 void GameManager::SavePlayerName() {
     engine::KeyValueStore& store = engine::Storage();
+    engine::InputField* field = inputField.Get();
+    if (field == nullptr) {
+        // Nothing was typed anywhere: keep the stored name rather than blank it.
+        lumora::log::warning("SavePlayerName: no name field in this scene");
+        return;
+    }
     // Stored exactly as typed: no trimming, no length limit, empty allowed.
-    const std::string typed = inputField ? inputField->text() : std::string();
-    store.SetString(keys::PlayerName, typed);
+    store.SetString(keys::PlayerName, field->text());
     const std::string shown = store.GetString(keys::PlayerName);
     if (engine::Text* label = playerNameText.Get()) {
         label->text = shown;

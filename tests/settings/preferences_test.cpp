@@ -177,6 +177,11 @@ TEST_F(Preferences, PlayerNameIsStoredAsTypedAndOnlyTheExactTriggerOpensTheAdDeb
     gm->inputField->SetText("Qorbitza");
     gm->SavePlayerName();
     EXPECT_EQ(store.GetString(keys::PlayerName), "Qorbitza");
+
+    // A scene without the name field has nothing to save: the stored name stays.
+    engine::Destroy(gm->inputField->gameObject());
+    gm->SavePlayerName();
+    EXPECT_EQ(store.GetString(keys::PlayerName), "Qorbitza");
 }
 
 TEST_F(Preferences, CheckPlayerNameKeepsTheSceneTextUntilANameIsStored) {
