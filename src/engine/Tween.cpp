@@ -69,10 +69,7 @@ void TweenImpl::GoTo(double t) {
     if (duration <= 0.0) {
         // Nothing to animate: straight to the end.
         Render(playTimeFor(loops < 0 ? 0 : loops - 1, 0.0));
-        completed = true;
-        if (onUpdate) onUpdate();
-        if (onStepComplete) onStepComplete();
-        if (onComplete) onComplete();
+        finishCallbacks();
         return;
     }
     for (;;) {
@@ -86,10 +83,7 @@ void TweenImpl::GoTo(double t) {
         Render(playTimeFor(cycle, duration));
         if (killed) return;
         if (loops >= 0 && cycle + 1 >= loops) {
-            completed = true;
-            if (onUpdate) onUpdate();
-            if (onStepComplete) onStepComplete();
-            if (onComplete) onComplete();
+            finishCallbacks();
             return;
         }
         if (onStepComplete) onStepComplete();
@@ -97,6 +91,15 @@ void TweenImpl::GoTo(double t) {
         ++cycle;
         if (loopType == LoopType::Restart) Rewind();
     }
+}
+
+void TweenImpl::finishCallbacks() {
+    // The last update may still kill the tween; after it, the tween is complete.
+    if (onUpdate) onUpdate();
+    if (killed) return;
+    completed = true;
+    if (onStepComplete) onStepComplete();
+    if (onComplete) onComplete();
 }
 
 void TweenImpl::renderBackward(double t) {
@@ -135,10 +138,10 @@ void TweenImpl::Finish() {
 
 void TweenImpl::KillNow() {
     if (killed) return;
-    bool wasComplete = completed;
     killed = true;
     OnKilled();
-    (void)wasComplete;
+    // Kill(complete = true) ends it completed: that is no kill to report.
+    if (completed) return;
     if (onKill) {
         auto fn = std::move(onKill);
         fn();

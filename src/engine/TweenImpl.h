@@ -61,6 +61,7 @@ protected:
 
 private:
     double playTimeFor(int c, double local) const;
+    void finishCallbacks();  // the last loop's end: onUpdate, then complete
     void renderBackward(double t);
 };
 

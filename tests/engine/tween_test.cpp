@@ -211,6 +211,29 @@ TEST_F(TweenTest, CompleteJumpsToEndWithCallbacksKillDoesNot) {
     EXPECT_FALSE(tween::IsTweening(card));
 }
 
+TEST_F(TweenTest, AKilledTweenNeverCompletesAndACompletedOneIsNotReportedKilled) {
+    std::string log;
+    auto finished = tween::MoveX(card, 100, 1.0f)
+                        .OnComplete([&] { log += "complete "; })
+                        .OnKill([&] { log += "kill "; });
+    finished.Kill(/*complete=*/true);
+    EXPECT_EQ(log, "complete ");
+    EXPECT_FLOAT_EQ(x(), 100);
+
+    // Killed by its own update on the frame it reaches the end.
+    log.clear();
+    TweenHandle self;
+    self = tween::MoveX(card, 0, 0.5f)
+               .OnUpdate([&] {
+                   if (x() == 0) self.Kill();
+               })
+               .OnStepComplete([&] { log += "step "; })
+               .OnComplete([&] { log += "complete "; })
+               .OnKill([&] { log += "kill "; });
+    backend.Step(1.0);
+    EXPECT_EQ(log, "kill ");
+}
+
 TEST_F(TweenTest, CompletionOrderFollowsTimeAndCreationOrder) {
     std::string log;
     tween::MoveX(card, 1, 0.3f).OnComplete([&] { log += "b"; });
