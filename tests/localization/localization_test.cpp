@@ -176,6 +176,8 @@ TEST_F(Localization, StartUpChoosesTheStoredLanguageThenTheDevice) {
         // A device that does not tell its language: English, and nothing stored.
         {nullptr, "", "en", nullptr, 1, "NEW GAME"},
         {nullptr, "de", "de", "de", 2, "NEUES SPIEL"},
+        // English is a recognised device language, so unlike Italian it is stored.
+        {nullptr, "en", "en", "en", 1, "NEW GAME"},
         {nullptr, "tr", "tr", "tr", 0, "YENI OYUN"},
         {nullptr, "es", "es", "es", 4, "NUEVO JUEGO"},
         {nullptr, "fr", "fr", "fr", 3, "NOUVEAU JEU"},
