@@ -363,7 +363,10 @@ void GameObject::WorldCorners(Vec2 out[4]) const {
 }
 
 bool GameObject::ContainsWorldPoint(Vec2 canvasPoint) const {
-    Vec2 local = worldMatrix().Inverse().Apply(canvasPoint);
+    const Affine2& w = worldMatrix();
+    // Flattened to a line or a point (scale 0 on an axis): it covers no area.
+    if (w.a * w.d - w.b * w.c == 0.0f) return false;
+    Vec2 local = w.Inverse().Apply(canvasPoint);
     Vec2 lo = rectMin(), hi = rectMax();
     return local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y;
 }

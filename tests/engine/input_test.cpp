@@ -101,6 +101,14 @@ TEST_F(InputTest, HitTestHonoursRotationAndScale) {
     bar->SetLocalScale(0.5f);  // half as tall
     EXPECT_FALSE(Input::Raycast({960, 700}));
     EXPECT_TRUE(Input::Raycast({960, 620}));
+    // Scaled to nothing (a pop-in from zero) it covers no point, not every point.
+    GameObject* below = box("below", {200, 200}, nullptr, false);
+    below->SetAsFirstSibling();
+    for (Vec2 scale : {Vec2{0, 0}, Vec2{0, 1}}) {
+        bar->SetLocalScale(scale);
+        EXPECT_EQ(Input::Raycast({960, 540}), nullptr);
+        EXPECT_EQ(Input::Raycast({200, 200}), below);
+    }
 }
 
 TEST_F(InputTest, ClickSequenceAndEventsBubbleToNearestHandler) {
