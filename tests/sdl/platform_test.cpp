@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/Synth.h"
 
@@ -167,6 +171,29 @@ TEST(SdlPlatform, DescribesTheDevice) {
     } else {
         unsetenv("LC_ALL");
     }
+}
+
+TEST(SdlAudio, MasterVolumeReachesTheMixerAndSilenceMutesEffects) {
+    // The dummy driver mixes without a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::sdl::SdlAudio audio;
+    audio.SetMasterVolume(0.5f);  // before the device opens: applied when it does
+    if (!audio.Open()) GTEST_SKIP() << "no dummy audio driver";
+    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 2);
+    for (auto [set, want] : {std::pair{2.0f, 1.0f}, {-1.0f, 0.0f}, {NAN, 0.0f}, {0.25f, 0.25f}}) {
+        audio.SetMasterVolume(set);
+        EXPECT_EQ(audio.MasterVolume(), want) << set;
+        EXPECT_EQ(Mix_Volume(-1, -1), static_cast<int>(std::lround(want * MIX_MAX_VOLUME)));
+    }
+    audio.SetMasterVolume(0.0f);
+    audio.Play(engine::sounds::Chime);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    audio.SetMasterVolume(1.0f);
+    audio.Play(engine::sounds::Chime);
+    audio.Play("no such sound");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio.Close();
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
