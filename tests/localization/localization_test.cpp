@@ -9,6 +9,7 @@
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessPlatform.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
@@ -19,15 +20,6 @@ namespace keys = lumora::settings::keys;
 
 namespace {
 
-class FixedDevice : public engine::DeviceInfo {
-  public:
-    std::string language = "tr";
-    std::string Language() const override { return language; }
-    std::string OperatingSystem() const override { return "test"; }
-    bool IsAndroid() const override { return false; }
-    bool OpenURL(const std::string&) override { return false; }
-};
-
 // A headless scene with an empty store and a device language chosen per test.
 class Localization : public ::testing::Test {
   protected:
@@ -36,6 +28,7 @@ class Localization : public ::testing::Test {
         Varnel::Localization::Language = "tr";
         engine::SetStorage(&store);
         engine::PlatformServices services;
+        device.language = "tr";
         services.device = &device;
         engine::SetPlatform(services);
     }
@@ -57,7 +50,7 @@ class Localization : public ::testing::Test {
 
     engine::HeadlessBackend backend;
     engine::MemoryStore store;
-    FixedDevice device;
+    engine::HeadlessPlatform device;  // only its device answers are installed
 };
 
 std::vector<std::string> keysOf(const lumora::TextTable& table) {

@@ -9,6 +9,7 @@
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessPlatform.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
@@ -32,15 +33,6 @@ class RecordingAudio : public engine::Audio {
     std::vector<float> volumes;
 };
 
-class FixedDevice : public engine::DeviceInfo {
-  public:
-    std::string language = "tr";
-    std::string Language() const override { return language; }
-    std::string OperatingSystem() const override { return "test"; }
-    bool IsAndroid() const override { return false; }
-    bool OpenURL(const std::string&) override { return false; }
-};
-
 // A table controller with its preference controls on a headless scene, an empty
 // store, and recording sound and log.
 class Preferences : public ::testing::Test {
@@ -52,6 +44,7 @@ class Preferences : public ::testing::Test {
         engine::SetStorage(&store);
         engine::PlatformServices services;
         services.audio = &audio;
+        device.language = "tr";
         services.device = &device;
         engine::SetPlatform(services);
         previousSink =
@@ -78,7 +71,7 @@ class Preferences : public ::testing::Test {
     engine::HeadlessBackend backend;
     engine::MemoryStore store;
     RecordingAudio audio;
-    FixedDevice device;
+    engine::HeadlessPlatform device;  // only its device answers are installed
     lumora::log::Sink previousSink;
     std::vector<std::pair<lumora::log::Level, std::string>> logged;
     GameManager* gm = nullptr;
