@@ -11,7 +11,7 @@
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
-#include "core/Log.h"
+#include "log/Log.h"
 
 namespace {
 

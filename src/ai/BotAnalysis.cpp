@@ -1,7 +1,7 @@
 #include "ai/BotAnalysis.h"
 
 #include "ai/GameAI.h"
-#include "core/Log.h"
+#include "log/Log.h"
 
 namespace lumora {
 

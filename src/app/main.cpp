@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "AppOptions.h"
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/JsonFileStore.h"
 #include "engine/sdl/SdlPlatform.h"
 

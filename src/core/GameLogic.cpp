@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "core/Random.h"
 
 namespace lumora {

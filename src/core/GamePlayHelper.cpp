@@ -5,7 +5,7 @@
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/Log.h"
+#include "log/Log.h"
 #include "core/TableView.h"
 
 namespace lumora {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/EngineState.h"
 #include "engine/Tween.h"

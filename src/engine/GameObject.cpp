@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/EngineState.h"
 
 namespace engine {

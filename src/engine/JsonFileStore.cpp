@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "core/Log.h"
+#include "log/Log.h"
 
 namespace engine {
 

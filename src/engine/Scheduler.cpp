@@ -1,7 +1,7 @@
 // Delayed and repeating calls, and routines.
 #include <algorithm>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/EngineState.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"

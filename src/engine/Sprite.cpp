@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "core/Log.h"
+#include "log/Log.h"
 
 namespace engine {
 

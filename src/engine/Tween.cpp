@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/EngineState.h"
 #include "engine/TweenImpl.h"

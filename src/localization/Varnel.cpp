@@ -1,6 +1,6 @@
 #include "localization/Varnel.h"
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "localization/LocalizationManager.h"
 #include "localization/TextRows.h"
 

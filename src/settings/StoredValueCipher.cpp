@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Log.h"
+#include "log/Log.h"
 
 namespace lumora::settings {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "core/GameCore.h"
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "settings/CipherSettings.h"

@@ -8,7 +8,7 @@
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
-#include "core/Log.h"
+#include "log/Log.h"
 #include "core/TableView.h"
 
 namespace lumora::testing {

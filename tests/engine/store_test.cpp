@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/JsonFileStore.h"
 
 using namespace engine;

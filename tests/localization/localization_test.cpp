@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameCore.h"
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"

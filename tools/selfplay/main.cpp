@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ai/SelfPlay.h"
-#include "core/Log.h"
+#include "log/Log.h"
 
 int main(int argc, char** argv) {
     lumora::selfplay::Options options;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"

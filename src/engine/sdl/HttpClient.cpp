@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-#include "core/Log.h"
+#include "log/Log.h"
 
 namespace engine::sdl {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/Sprite.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/sdl/Synth.h"
 
 namespace engine::sdl {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Log.h"
+#include "log/Log.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-#include "core/Log.h"
+#include "log/Log.h"
 
 namespace engine::sdl {
 namespace {

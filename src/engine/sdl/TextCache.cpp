@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/Log.h"
+#include "log/Log.h"
 
 namespace engine::sdl {
 namespace {
