@@ -69,14 +69,14 @@ void TweenImpl::GoTo(double t) {
     if (duration <= 0.0) {
         // Nothing to animate: straight to the end.
         Render(playTimeFor(loops < 0 ? 0 : loops - 1, 0.0));
-        finishCallbacks();
+        if (!killed) finishCallbacks();
         return;
     }
     for (;;) {
         double cycleStart = cycle * duration;
         if (tt < cycleStart + duration) {
             Render(playTimeFor(cycle, tt - cycleStart));
-            if (onUpdate) onUpdate();
+            if (!killed && onUpdate) onUpdate();
             return;
         }
         // This loop ends inside the step; what is left goes to the next one.
@@ -205,6 +205,11 @@ void SequenceImpl::Render(double playTime) {
     bool forward = t >= lastTime;
     lastTime = t;
     auto step = [&](Step& s) {
+        // A callback may have destroyed what the sequence belongs to.
+        if (targetDead()) {
+            KillNow();
+            return;
+        }
         if (!s.tween) {
             if (forward && !s.fired && s.at <= t) {
                 s.fired = true;
@@ -216,6 +221,11 @@ void SequenceImpl::Render(double playTime) {
         }
         TweenImpl& tw = *s.tween;
         if (tw.killed) return;
+        if (tw.targetDead()) {
+            // Its object is gone: no more updates, and its callbacks never run.
+            tw.KillNow();
+            return;
+        }
         double local = std::clamp(t - s.at, 0.0, tw.span());
         if (forward) {
             // Not reached yet (on a later loop it was rewound already): rendering
@@ -618,11 +628,19 @@ TweenHandle DelayedCall(float seconds, std::function<void()> fn, GameObject* tar
     return launch(std::move(t));
 }
 
-Sequence NewSequence() {
+Sequence NewSequence(GameObject* target) {
     auto s = std::make_shared<SequenceImpl>();
+    if (target) {
+        s->hasTarget = true;
+        s->target = target->SlotOf();
+    }
     std::weak_ptr<TweenImpl> w = s;
     ts().Add(std::move(s));
     return Sequence(w);
+}
+
+Sequence NewSequence() {
+    return NewSequence(nullptr);
 }
 
 int Kill(GameObject* o, bool complete) {

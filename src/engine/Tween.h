@@ -10,11 +10,13 @@
 // advances in the next frame. Time left over when a step or loop ends flows
 // into the next step/loop, so long chains do not drift.
 //
-// Tweens are bound weakly to their target object: once it is destroyed the
-// tween is killed (no completion callback) and never touches it again.
+// Tweens and sequences are bound weakly to their target object: once it is
+// destroyed the tween is killed (no completion callback) and never touches it
+// again. A step inside a sequence whose own target is gone is killed the same
+// way; the rest of the sequence plays on.
 //
 //   tween::Move(card, {960, 300}, 0.5f).SetEase(Ease::Linear).OnComplete([]{...});
-//   auto s = tween::NewSequence();
+//   auto s = tween::NewSequence(card);
 //   s.Append(tween::Move(card, a, 0.5f)).Join(tween::Scale(card, 0.7f, 0.2f))
 //    .Append(tween::Fade(image, 0, 0.4f)).AppendCallback([]{...});
 #include <functional>
@@ -117,11 +119,16 @@ TweenHandle To(std::function<float()> get, std::function<void(float)> set, float
                GameObject* target = nullptr);
 // A delay that only calls back: DelayedCall(1.0f, fn).
 TweenHandle DelayedCall(float seconds, std::function<void()> fn, GameObject* target = nullptr);
-Sequence NewSequence();
+// A sequence bound to `target`: destroying it kills the sequence (no completion),
+// and tween::Kill / Complete of it reach the sequence. Pass the object the
+// sequence animates or belongs to; nullptr makes a sequence no object owns,
+// which only KillAll or its handle stop.
+Sequence NewSequence(GameObject* target);
+[[deprecated("bind the sequence to its object: NewSequence(target)")]] Sequence NewSequence();
 
 // Top-level tweens whose target is `o`: the property tweens made on `o` or on
-// one of its components, and sequences given `o` with SetTarget. Steps inside
-// a sequence follow their sequence.
+// one of its components, and the sequences made for `o` (or given it with
+// SetTarget). Steps inside a sequence follow their sequence.
 int Kill(GameObject* o, bool complete = false);
 int Complete(GameObject* o);
 bool IsTweening(GameObject* o);
