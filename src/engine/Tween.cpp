@@ -557,13 +557,44 @@ TweenHandle LocalMoveY(GameObject* o, float to, float d) {
             o->SetLocalPosition({o->localPosition().x, v});
         });
 }
-TweenHandle Rotate(GameObject* o, float to, float d) {
-    return valueTween(
-        o, to, d, [o] { return o->rotation(); }, [o](float v) { o->SetRotation(v); });
+}  // namespace tween
+
+namespace {
+// The turn from `from` to `to` the short way: -180 < result <= 180.
+float shortestTurn(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
 }
-TweenHandle LocalRotate(GameObject* o, float to, float d) {
-    return valueTween(
-        o, to, d, [o] { return o->localRotation(); }, [o](float v) { o->SetLocalRotation(v); });
+
+template <typename Get, typename Set>
+TweenHandle rotateTween(GameObject* o, float to, float d, RotateMode mode, Get get,
+                        Set set) {
+    if (!o) return {};
+    if (mode == RotateMode::Numeric) return valueTween(o, to, d, get, set);
+    auto t = makeProperty(o, d);
+    auto from = std::make_shared<float>();
+    auto turn = std::make_shared<float>();
+    t->startup = [from, turn, get, to] {
+        *from = get();
+        *turn = shortestTurn(*from, to);
+    };
+    // The last step lands on the angle asked for, not on an equivalent one 360 away.
+    t->apply = [from, turn, to, set](float k) { set(k == 1.0f ? to : *from + *turn * k); };
+    return launch(std::move(t));
+}
+}  // namespace
+
+namespace tween {
+TweenHandle Rotate(GameObject* o, float to, float d, RotateMode mode) {
+    return rotateTween(
+        o, to, d, mode, [o] { return o->rotation(); }, [o](float v) { o->SetRotation(v); });
+}
+TweenHandle LocalRotate(GameObject* o, float to, float d, RotateMode mode) {
+    return rotateTween(
+        o, to, d, mode, [o] { return o->localRotation(); },
+        [o](float v) { o->SetLocalRotation(v); });
 }
 TweenHandle Scale(GameObject* o, Vec2 to, float d) {
     return valueTween(

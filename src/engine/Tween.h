@@ -38,6 +38,9 @@ enum class LoopType {
     Yoyo,     // forward, then backward, ...
 };
 
+// How a rotate tween reaches its angle (see tween::Rotate).
+enum class RotateMode { Shortest, Numeric };
+
 class TweenImpl;  // engine-internal
 class SequenceImpl;
 
@@ -101,9 +104,14 @@ TweenHandle MoveY(GameObject* o, float to, float duration);
 TweenHandle LocalMove(GameObject* o, Vec2 to, float duration);
 TweenHandle LocalMoveX(GameObject* o, float to, float duration);
 TweenHandle LocalMoveY(GameObject* o, float to, float duration);
-// Z rotation in degrees, interpolated numerically from the current angle.
-TweenHandle Rotate(GameObject* o, float toDegrees, float duration);       // world
-TweenHandle LocalRotate(GameObject* o, float toDegrees, float duration);  // local
+// Z rotation in degrees. Shortest (the default) turns the short way round to the
+// angle and ends exactly on `toDegrees` (180 to -11 turns 169 degrees, not 191);
+// Numeric goes from the current angle to the value given, so 0 to 360 is one
+// whole turn and 0 to 720 two.
+TweenHandle Rotate(GameObject* o, float toDegrees, float duration,
+                   RotateMode mode = RotateMode::Shortest);  // world
+TweenHandle LocalRotate(GameObject* o, float toDegrees, float duration,
+                        RotateMode mode = RotateMode::Shortest);  // local
 TweenHandle Scale(GameObject* o, Vec2 to, float duration);
 TweenHandle Scale(GameObject* o, float to, float duration);
 TweenHandle Size(GameObject* o, Vec2 to, float duration);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Components.h"
@@ -268,6 +270,43 @@ TEST_F(TweenTest, DestroyingTargetKillsItsTweens) {
     EXPECT_FALSE(stepDone);  // the card's own step died with it
     EXPECT_TRUE(seqDone);
     EXPECT_FLOAT_EQ(other->position().x, 50);
+}
+
+TEST_F(TweenTest, RotationTakesTheShortWayUnlessAskedForTheNumbers) {
+    // Same angle modulo 360.
+    auto sameAngle = [](float a, float b) {
+        float d = std::fmod(std::fabs(a - b), 360.0f);
+        return std::min(d, 360.0f - d) < 1e-3f;
+    };
+    struct Case {
+        float from, to;
+        RotateMode mode;
+        float halfway;
+    } cases[] = {
+        {180, -11, RotateMode::Shortest, 264.5f},  // a card turning to its tilt
+        {10, 350, RotateMode::Shortest, 0},
+        {350, 10, RotateMode::Shortest, 0},
+        {-170, 170, RotateMode::Shortest, 180},
+        {0, 180, RotateMode::Shortest, 90},
+        {0, 360, RotateMode::Numeric, 180},  // a whole turn on purpose
+        {180, -11, RotateMode::Numeric, 84.5f},
+    };
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetLocalRotation(30);
+    GameObject* child = GameObject::Create("Child", parent);
+    for (const Case& c : cases) {
+        card->SetRotation(c.from);
+        tween::Rotate(card, c.to, 1.0f, c.mode).SetEase(Ease::Linear);
+        child->SetLocalRotation(c.from);
+        tween::LocalRotate(child, c.to, 1.0f, c.mode).SetEase(Ease::Linear);
+        backend.Step(0.5);
+        EXPECT_TRUE(sameAngle(card->rotation(), c.halfway))
+            << c.from << " to " << c.to << ": " << card->rotation();
+        EXPECT_TRUE(sameAngle(child->localRotation(), c.halfway)) << child->localRotation();
+        backend.Step(0.5);
+        EXPECT_FLOAT_EQ(card->rotation(), c.to);  // the angle asked for, not one 360 away
+        EXPECT_FLOAT_EQ(child->localRotation(), c.to);
+    }
 }
 
 TEST_F(TweenTest, SequenceIsBoundToItsObject) {
