@@ -168,6 +168,14 @@ void JsonFileStore::DeleteAll() {
     changed();
 }
 
+int JsonFileStore::syncToDisk(int fd) {
+    return ::fsync(fd);
+}
+
+int JsonFileStore::replaceFile(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
 void JsonFileStore::changed() {
     lastWriteOk_ = save();
 }
@@ -211,7 +219,7 @@ bool JsonFileStore::save() {
         return false;
     }
     bool ok = writeAll(fd, data);
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && syncToDisk(fd) != 0) ok = false;
     std::string why = ok ? "" : errnoText();
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -223,14 +231,14 @@ bool JsonFileStore::save() {
         return false;
     }
     // The rename is the moment the new file replaces the old one, whole.
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+    if (replaceFile(tmp.c_str(), path_.c_str()) != 0) {
         lumora::log::error("settings: cannot replace " + path_.string() + ": " + errnoText());
         ::unlink(tmp.c_str());
         return false;
     }
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        if (::fsync(dfd) != 0) {
+        if (syncToDisk(dfd) != 0) {
             lumora::log::warning("settings: cannot sync folder " + dir.string() + ": " +
                                  errnoText());
         }

@@ -44,6 +44,10 @@ public:
 
 protected:
     void changed() override;
+    // The steps that make a write durable and atomic, as the system calls they
+    // stand for (0 or -1 with errno); tests override them to see their order.
+    virtual int syncToDisk(int fd);
+    virtual int replaceFile(const char* from, const char* to);
 
 private:
     void load();

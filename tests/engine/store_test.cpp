@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +220,54 @@ TEST_F(StoreTest, WriteFailureIsLoggedNotThrown) {
     EXPECT_NO_THROW(s.SetInt("Sound", 1));
     EXPECT_FALSE(s.lastWriteOk());
     EXPECT_EQ(s.GetInt("Sound"), 1);  // the value stays for this run
+    EXPECT_FALSE(warnings.empty());
+}
+
+// Records the durable-write steps in order; can make the file's flush fail.
+class RecordingStore : public JsonFileStore {
+public:
+    using JsonFileStore::JsonFileStore;
+    std::vector<std::string> steps;
+    bool failFileSync = false;
+
+protected:
+    int syncToDisk(int fd) override {
+        struct stat st {};
+        ::fstat(fd, &st);
+        if (S_ISDIR(st.st_mode)) {
+            steps.push_back("sync folder");
+        } else {
+            steps.push_back("sync file of " + std::to_string(st.st_size) + " bytes");
+            if (failFileSync) {
+                errno = EIO;
+                return -1;
+            }
+        }
+        return JsonFileStore::syncToDisk(fd);
+    }
+    int replaceFile(const char* from, const char* to) override {
+        steps.push_back("rename " + fs::path(from).filename().string() + " to " +
+                        fs::path(to).filename().string());
+        return JsonFileStore::replaceFile(from, to);
+    }
+};
+
+TEST_F(StoreTest, EveryWriteIsOnDiskBeforeItReplacesTheFile) {
+    RecordingStore s(file());
+    s.SetString("PlayerName", "Ayşe");
+    const auto size = fs::file_size(file());
+    EXPECT_EQ(s.steps, (std::vector<std::string>{
+                           "sync file of " + std::to_string(size) + " bytes",
+                           "rename settings.json.tmp to settings.json", "sync folder"}));
+
+    // A flush that fails is a failed write: the old file stays as it was.
+    s.steps.clear();
+    s.failFileSync = true;
+    s.SetString("PlayerName", "Mehmet");
+    EXPECT_FALSE(s.lastWriteOk());
+    EXPECT_EQ(s.steps.size(), 1u);
+    EXPECT_EQ(JsonFileStore(file()).GetString("PlayerName"), "Ayşe");
+    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
     EXPECT_FALSE(warnings.empty());
 }
 
