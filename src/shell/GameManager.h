@@ -140,6 +140,9 @@ class GameManager : public engine::Component, public lumora::TableView {
     // Rewrites the rack points label: series total on the rack "/" the minimum.
     void WritePointsLabel(int seriesTotal);
     bool CanTouch() const override { return canTouchable; }
+    // Called by the clean-up once the last hand's objects are gone and before
+    // the next start (the scene checks use it).
+    std::function<void()> afterHandCleanUp;
     void ShowBotNames() override;
 
     // --- Turns and the warning line (src/match/turns.cpp).
@@ -156,6 +159,15 @@ class GameManager : public engine::Component, public lumora::TableView {
     engine::Routine WaitForWarning();
     void ClearCardPullFromCorner() override { isCardPullFromCorner = false; }
     std::string GetLocalizedText(const std::string& key) const override;
+    // Seat 0's draw and discard as table operations: the rule change, the card
+    // objects, the permission flags and passing the turn on. The watch player
+    // plays through them; false when the move is not allowed now.
+    bool PlayerDrawFromDeck();
+    bool PlayerDiscard(int slot);
+    // Set while a bot's discard is flying to the pile (the turn passes when it lands).
+    bool discardFlightStarted = false;
+    // Turns completed in this run (the turn passed on, or the hand ended).
+    long long turnsPassed = 0;
 
     // --- Hand end: scoring, result texts, coins, next-hand and new-match buttons
     //     (src/match/hand_end.cpp).
@@ -168,6 +180,8 @@ class GameManager : public engine::Component, public lumora::TableView {
     engine::SpritePtr cupSpriteLose;
     engine::Handle<engine::Text> coinGainedText;  // "+303": coins just earned
     int player1_earned = 0;  // coins the human earned in the match just ended
+    engine::Handle<engine::GameObject> handEndButtons;  // holder of the three buttons
+    bool handEndRunning = false;  // FinishGame has started for this hand
 
     void OnFinishAction(int playerId, int cardNum, float delayTime) override;
     engine::Routine FinishGame(int playerId, int cardNum, float delayTime);
@@ -175,6 +189,12 @@ class GameManager : public engine::Component, public lumora::TableView {
     void OnGameLoseEvent();
     void OnGameDrawEvent();
     engine::Routine ShowInterstitialIfLoaded();
+    // The resume button: closes the score board.
+    void ResumeGame();
+    void ShowScoreBoard();
+    void HideScoreBoard();
+    // The three buttons at their first place (beside the X2 offer) or their second.
+    void MoveHandEndButtons(bool firstPosition);
 
     // --- Rack rows and card objects (src/rack/rows.cpp).
     std::vector<lumora::Card> playerCardList;  // the four hands' records, in slot order
@@ -197,8 +217,15 @@ class GameManager : public engine::Component, public lumora::TableView {
     // --- Dragging (src/rack/dragging.cpp).
 
     // --- Start-up, frame loop, pause (src/shell/startup.cpp).
+    bool startFirstHand = true;  // off: a test starts the hand itself
+    // Creation step: sound, points, frame rate, then the start animation.
+    void Start() override;
     // Plays the start animation, which ends in AfterStartAnimation.
     void PlayStartAnimation();
+    // Kills every tween and reserves room for the table's.
+    void ClearTweens();
+    // Canvas scale and the reference image height, the units of the rack layout.
+    void ReadCanvasScale();
     // Starts the match (no hand played yet) or the next hand.
     void AfterStartAnimation();
 
@@ -267,6 +294,21 @@ class GameManager : public engine::Component, public lumora::TableView {
     void OpenCardsThrowBG(bool openTutorial) override;
     void CloseCardsThrowBG() override;
     void OpenPullCardAnimation(bool doKill);
+    void ThrowCardArrowMoveSecondPos(bool isLeftHanded);
+    void ThrowCardArrowMoveFirstPos(bool isLeftHanded);
+    void PullCardArrowMoveSecondPos(bool isLeftHanded);
+    void PullCardArrowMoveFirstPos(bool isLeftHanded);
+    bool IsLeftHanded() const;
+    // The rack's cards placed on the arc in three rows (the rack's own sort and
+    // arrangement take over from this).
+    void LayOutRack();
+    // Seat 0's card objects made anew from the hand (after a change of the hand).
+    void RebuildRackCards();
+    // The discard picture "DropCard_<n>" on top of the pile and its record in
+    // droppedCardList; n counts the hand's discards.
+    engine::GameObject* AddDiscardPicture(int card);
+    // Pile pictures made or dropped to match GameCore::droppedCards.
+    void SyncDiscardPile();
     void SetDiscardPileReceivesHits(bool receivesHits) override;
     std::string GetBotNameLabel(int playerID) const override;
     void SetBotNameLabel(int playerID, const std::string& text) override;
