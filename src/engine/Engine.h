@@ -5,7 +5,8 @@
 // FRAME ORDER (Engine::Frame(realDt)), the same for the SDL and headless backends:
 //   1. clocks: real time += realDt; game time += realDt * timeScale
 //   2. Start() of components attached since the last frame (that are active)
-//   3. input: queued key, text and pointer events, dispatched to handlers
+//   3. input: queued key, text and pointer events and pause/resume reports, in
+//      arrival order, dispatched to handlers (the pause handler included)
 //   4. Update() of every active, enabled, started component (in attach order)
 //   5. delayed and repeating calls that are due (game time, in time order)
 //   6. routines whose wait is over (game time, real time, next frame)

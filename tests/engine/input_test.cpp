@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Components.h"
+#include "engine/Platform.h"
 #include "engine/headless/HeadlessBackend.h"
 
 using namespace engine;
@@ -195,6 +196,60 @@ TEST_F(InputTest, ObjectDestroyedDuringPressGetsNothingMore) {
     backend.PointerUp({500, 400});
     backend.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "b:down"}));
+}
+
+// What the table's pause handler does: a card being dragged is dropped as if
+// released, by handing its drag component a fresh pointer-up.
+struct PauseProbe : Component {
+    std::vector<bool> seen;        // pause reports, in order
+    std::vector<bool> sawDragging;  // Input::IsDragging() when each arrived
+    bool handledBeforeUpdate = false;
+    Handle<GameObject> dragged;
+    void OnPause(bool paused) {
+        seen.push_back(paused);
+        sawDragging.push_back(Input::IsDragging());
+        if (paused && dragged) {
+            PointerEventData fresh;
+            fresh.position = Input::PointerPosition();
+            dragged->GetComponent<Recorder>()->OnPointerUp(fresh);
+        }
+    }
+    void Update() override { handledBeforeUpdate = !seen.empty(); }
+};
+
+TEST_F(InputTest, PauseIsHandledInTheFrameAndADragEndsOnlyThroughTheGame) {
+    GameObject* card = box("card", {300, 300});
+    auto* probe = GameObject::Create("probe")->AddComponent<PauseProbe>();
+    probe->dragged = card;
+    SetPauseHandler([probe](bool paused) { probe->OnPause(paused); });
+    backend.Step();
+    backend.PointerDown({300, 300});
+    backend.Step();
+    backend.PointerMove({400, 300});
+    backend.Step();
+    ASSERT_TRUE(Input::IsDragging());
+    log.clear();
+
+    NotifyPause(true);
+    NotifyPause(true);  // focus lost and minimised: one pause
+    EXPECT_TRUE(probe->seen.empty()) << "outside the frame";
+    backend.Step();
+    EXPECT_EQ(probe->seen, std::vector<bool>{true});
+    EXPECT_EQ(probe->sawDragging, std::vector<bool>{true});
+    EXPECT_TRUE(probe->handledBeforeUpdate);  // the input step comes before Update
+    // Ended once, by the game; the engine only let go of the press.
+    EXPECT_EQ(log, std::vector<std::string>{"card:up"});
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_FALSE(Input::IsDragging());
+
+    // The release of that press, after coming back, goes nowhere.
+    log.clear();
+    backend.PointerUp({400, 300});
+    NotifyPause(false);
+    backend.Step();
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "card:up"), 0);
+    SetPauseHandler({});
 }
 
 struct KeyWatcher : Component {
