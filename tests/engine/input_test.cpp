@@ -171,6 +171,55 @@ TEST_F(InputTest, WholeDragWithEnterExitOverDropAreaAndUpAfterLeaving) {
     EXPECT_EQ(count("card:click"), 0);
 }
 
+TEST_F(InputTest, ADragBeginsAtExactlyTheThreshold) {
+    box("card", {300, 300});
+    const float t = Input::DragThreshold();
+    backend.PointerDown({300, 300});
+    backend.Step();
+    backend.PointerMove({300 + t * 0.99f, 300});
+    backend.Step();
+    EXPECT_FALSE(Input::IsDragging());
+    backend.PointerMove({300 + t, 300});
+    backend.Step();
+    EXPECT_TRUE(Input::IsDragging());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "card:begin"), 1);
+}
+
+// A press that slides off a button and a drag that comes back over its own object
+// are stopped by different guards; each case shows only one of them at work.
+TEST_F(InputTest, NoClickAfterSlidingOffAButtonOrDraggingBackOntoTheObject) {
+    // A plain button: it cannot be dragged, so only "still over it" stops the click.
+    GameObject* button = GameObject::Create("button");
+    button->AddComponent<Image>();
+    button->SetPosition({300, 300});
+    int clicks = 0;
+    button->AddComponent<Button>()->onClick = [&] { ++clicks; };
+    backend.PointerDown({300, 300});
+    backend.Step();
+    backend.PointerMove({600, 300});
+    backend.Step();
+    backend.PointerUp({600, 300});
+    backend.Step();
+    EXPECT_EQ(clicks, 0);
+    backend.Click({300, 300});
+    EXPECT_EQ(clicks, 1);  // the button does click
+
+    // A draggable object dragged away and released back over itself: the pointer is
+    // over it again, so only "a drag began" stops the click.
+    box("card", {900, 300});
+    log.clear();
+    backend.PointerDown({900, 300});
+    backend.Step();
+    backend.PointerMove({1100, 300});
+    backend.Step();
+    backend.PointerMove({900, 300});
+    backend.Step();
+    backend.PointerUp({900, 300});
+    backend.Step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "card:begin"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "card:click"), 0);
+}
+
 TEST_F(InputTest, CancelEndsPressWithoutUpOrClick) {
     box("b", {400, 400});
     backend.PointerDown({400, 400});
