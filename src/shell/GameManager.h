@@ -9,6 +9,7 @@
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 
 class GameManager : public engine::Component {
   public:
@@ -59,6 +60,21 @@ class GameManager : public engine::Component {
     static std::string Decrypt(std::string_view encryptedText);
     // The one place the master volume is set from the game's sound toggle.
     static void SetMasterVolume(float volume);
+
+    // --- Services: the rating prompt (src/services/rate_prompt.cpp). The hand end
+    //     sets the winner flag; the rating check reads and clears it.
+    bool playerWonLastGame = false;
+    bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
+    // The rate prompt's title, message and rate / later / reject button texts.
+    std::string RB_Title;
+    std::string RB_Message;
+    std::string RB_Rate;
+    std::string RB_Post;
+    std::string RB_Reject;
+    // Fills the five texts for the current language.
+    void RatePromptDefaults();
+    // Waits 0.3 s, then shows the rate prompt with those texts.
+    engine::Routine ShowRatePrompt();
 
     // --- Rack buttons (src/rack/). The arrange-pairs button's label is also
     //     relabelled when the language changes.
