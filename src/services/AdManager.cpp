@@ -40,6 +40,22 @@ void AdManager::Awake() {
     GameManager::openAdDebugger = [] {
         if (AdManager::instance) AdManager::instance->OpenMediationDebugger();
     };
+    // What the table calls: requests and shows between hands, the X2 offer and button.
+    GameManager::requestInterstitial = [] {
+        if (AdManager::instance) AdManager::instance->RequestInterstitial();
+    };
+    GameManager::showInterstitialIfLoaded = [] {
+        if (AdManager::instance) AdManager::instance->ShowInterstitial();
+    };
+    GameManager::isRewardedVideoReady = [] {
+        return AdManager::instance && AdManager::instance->IsRewardedVideoReady();
+    };
+    GameManager::offerDoublePoints = [] {
+        return AdManager::instance && AdManager::instance->OfferDoublePoints();
+    };
+    GameManager::showRewardedVideo = [] {
+        if (AdManager::instance) AdManager::instance->ShowRewardedVideo();
+    };
 }
 
 void AdManager::OnDestroy() {
@@ -47,6 +63,11 @@ void AdManager::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
         GameManager::openAdDebugger = nullptr;
+        GameManager::requestInterstitial = nullptr;
+        GameManager::showInterstitialIfLoaded = nullptr;
+        GameManager::isRewardedVideoReady = nullptr;
+        GameManager::offerDoublePoints = nullptr;
+        GameManager::showRewardedVideo = nullptr;
     }
 }
 
@@ -230,22 +251,52 @@ bool AdManager::OfferDoublePoints() {
     }
     offerOpen_ = true;
     isRewardedGive = false;
-    if (engine::Text* label = rewardedVideoButtonText.Get())
-        label->text = "X2 " + LocalizationManager::Localize("PUAN");
-    if (engine::Button* button = rewardedVideoButton.Get()) button->gameObject()->SetActive(true);
-    if (table.placeEndButtons) table.placeEndButtons(true);
+    if (engine::Text* label = offerLabel()) label->text = "X2 " + LocalizationManager::Localize("PUAN");
+    if (engine::GameObject* button = offerButton()) button->SetActive(true);
+    placeEndButtons(true);
     return true;
 }
 
 void AdManager::WithdrawDoublePoints() {
     if (offerOpen_) lg::info("Double-points offer withdrawn.");
     offerOpen_ = false;
-    if (engine::Button* button = rewardedVideoButton.Get()) button->gameObject()->SetActive(false);
+    if (engine::GameObject* button = offerButton()) button->SetActive(false);
 }
 
 void AdManager::hideOffer() {
-    if (engine::Button* button = rewardedVideoButton.Get()) button->gameObject()->SetActive(false);
-    if (table.placeEndButtons) table.placeEndButtons(false);
+    if (engine::GameObject* button = offerButton()) button->SetActive(false);
+    placeEndButtons(false);
+}
+
+engine::GameObject* AdManager::offerButton() const {
+    if (rewardedVideoButton) return rewardedVideoButton.Get();
+    return GameManager::instance ? GameManager::instance->rewardedVideoButton.Get() : nullptr;
+}
+
+engine::Text* AdManager::offerLabel() const {
+    if (rewardedVideoButtonText) return rewardedVideoButtonText.Get();
+    return GameManager::instance ? GameManager::instance->rewardedVideoButtonText.Get() : nullptr;
+}
+
+int AdManager::earnedPoints() const {
+    if (table.earnedPoints) return table.earnedPoints();
+    return GameManager::instance ? GameManager::instance->player1_earned : 0;
+}
+
+void AdManager::creditCoins(int coins) const {
+    if (table.updateCoins) table.updateCoins(coins);
+    else if (GameManager::instance) GameManager::instance->UpdateCoins(coins);
+}
+
+void AdManager::showCoinsGained(const std::string& text) const {
+    if (table.showCoinsGained) table.showCoinsGained(text);
+    else if (GameManager::instance && GameManager::instance->coinGainedText)
+        GameManager::instance->coinGainedText->text = text;
+}
+
+void AdManager::placeEndButtons(bool offerShown) const {
+    if (table.placeEndButtons) table.placeEndButtons(offerShown);
+    else if (GameManager::placeEndOfHandButtons) GameManager::placeEndOfHandButtons(offerShown);
 }
 
 void AdManager::OnRewardReceived(const std::string&) { isRewardedGive = true; }
@@ -254,12 +305,14 @@ void AdManager::OnRewardedHidden(const std::string&) {
     lg::info("Rewarded ad full screen content closed.");
     if (isRewardedGive) {
         isRewardedGive = false;
+        // The end-of-match panel may have been left while the ad was up.
+        engine::GameObject* button = offerButton();
+        if (offerOpen_ && button && !button->activeInHierarchy()) offerOpen_ = false;
         if (offerOpen_) {
             // One payment per offer, however many reward events arrive.
             offerOpen_ = false;
             hideOffer();
-            const int earned = table.earnedPoints ? table.earnedPoints() : 0;
-            engine::StartCoroutine(this, creditSecondTime(earned));
+            engine::StartCoroutine(this, creditSecondTime(earnedPoints()));
         } else {
             lg::info("Reward arrived after the offer was left: nothing paid.");
         }
@@ -269,8 +322,8 @@ void AdManager::OnRewardedHidden(const std::string&) {
 
 engine::Routine AdManager::creditSecondTime(int earned) {
     co_await engine::WaitForSecondsRealtime{0.2};
-    if (table.updateCoins) table.updateCoins(earned);
-    if (table.showCoinsGained) table.showCoinsGained("+" + std::to_string(2 * earned));
+    creditCoins(earned);
+    showCoinsGained("+" + std::to_string(2 * earned));
 }
 
 engine::Routine AdManager::reloadRewardedNextFrame() {

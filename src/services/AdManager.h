@@ -32,13 +32,15 @@ public:
     bool isRewardedLoaded = false;        // a rewarded ad finished loading at least once
     static inline bool isRewardedGive = false;  // the current rewarded ad granted its reward
 
-    // The double-points button on the end-of-match panel and its label.
-    engine::Handle<engine::Button> rewardedVideoButton;
+    // The double-points button on the end-of-match panel and its label; unset, the
+    // table controller's are used.
+    engine::Handle<engine::GameObject> rewardedVideoButton;
     engine::Handle<engine::Text> rewardedVideoButtonText;
 
     // What the reward needs from the table: the points the player earned in the match
     // just ended, crediting points, the "+N" label, and placing the three end-of-hand
-    // buttons (offer shown: beside the double-points button). Unset ones are skipped.
+    // buttons (offer shown: beside the double-points button). Unset ones go to the
+    // table controller (player1_earned, UpdateCoins, coinGainedText, its hook).
     struct TableHooks {
         std::function<int()> earnedPoints;
         std::function<void(int)> updateCoins;
@@ -104,5 +106,11 @@ private:
     engine::Routine firstRequestsAfterStart();
     engine::Routine creditSecondTime(int earned);
     engine::Routine reloadRewardedNextFrame();
+    engine::GameObject* offerButton() const;
+    engine::Text* offerLabel() const;
+    int earnedPoints() const;
+    void creditCoins(int coins) const;
+    void showCoinsGained(const std::string& text) const;
+    void placeEndButtons(bool offerShown) const;
     bool offerOpen_ = false;  // the double-points offer of this match can still pay
 };

@@ -4,6 +4,7 @@
 
 #include "log/Log.h"
 #include "services/Providers.h"
+#include "shell/GameManager.h"
 
 namespace lg = lumora::log;
 using lumora::services::Analytics;
@@ -12,10 +13,16 @@ AnalyticsManager::~AnalyticsManager() {
     if (instance == this) instance = nullptr;
 }
 
-void AnalyticsManager::Awake() { instance = this; }
+void AnalyticsManager::Awake() {
+    instance = this;
+    GameManager::logAnalyticsEvent = [](const std::string& name) { setAnalyticsEvent(name); };
+}
 
 void AnalyticsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        GameManager::logAnalyticsEvent = nullptr;
+    }
 }
 
 void AnalyticsManager::Start() {

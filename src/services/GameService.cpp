@@ -21,10 +21,19 @@ GameService::~GameService() {
     if (instance == this) instance = nullptr;
 }
 
-void GameService::Awake() { instance = this; }
+void GameService::Awake() {
+    instance = this;
+    // UpdateCoins reports every change of the cumulative points through this.
+    GameManager::reportScore = [](int score) {
+        if (GameService::instance) GameService::instance->ReportScore(score);
+    };
+}
 
 void GameService::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        GameManager::reportScore = nullptr;
+    }
 }
 
 void GameService::Start() {

@@ -280,6 +280,12 @@ class GameManager : public engine::Component, public lumora::TableView {
     static inline std::function<void()> showInterstitialIfLoaded;
     static inline std::function<bool()> isRewardedVideoReady;
     static inline std::function<void()> showRewardedVideo;  // the X2 button
+    // The match end: shows the X2 offer (label, button, end-of-hand buttons moved) when
+    // a rewarded ad is ready; true when it is shown. The reward pays once per offer.
+    static inline std::function<bool()> offerDoublePoints;
+    // Installed by the hand end: puts the resume, new-match and next-hand buttons beside
+    // the X2 offer (true) or back in their usual place (false).
+    static inline std::function<void(bool offerShown)> placeEndOfHandButtons;
     static inline std::function<void(int)> reportScore;     // leaderboard
     static inline std::function<void(const std::string&)> logAnalyticsEvent;
     engine::Handle<engine::GameObject> rewardedVideoButton;

@@ -20,8 +20,9 @@ protected:
         ads->table.placeEndButtons = [this](bool offer) { buttonsBesideOffer = offer; };
         engine::GameObject* button = engine::GameObject::Create("RewardedVideoButton");
         button->AddComponent<engine::Image>();
-        ads->rewardedVideoButton = button->AddComponent<engine::Button>();
-        ads->rewardedVideoButtonText = engine::GameObject::Create("Label", button)->AddComponent<engine::Text>();
+        button->AddComponent<engine::Button>();
+        gm->rewardedVideoButton = button;
+        gm->rewardedVideoButtonText = engine::GameObject::Create("Label", button)->AddComponent<engine::Text>();
         button->SetActive(false);
     }
 
@@ -194,6 +195,7 @@ TEST_F(Advertising, DoublePointsRewardIsPaidOnlyWhenWatchedAndAtMostOncePerOffer
         {"hidden twice", {"reward", "hidden", "hidden"}, 1},
         {"reward, hidden, reward, hidden", {"reward", "hidden", "reward", "hidden"}, 1},
         {"reward after the panel was left", {"leave", "reward", "hidden"}, 0},
+        {"the end panel went away while the ad was up", {"reward", "panel gone", "hidden"}, 0},
     };
     started();
     for (const Row& row : rows) {
@@ -203,14 +205,15 @@ TEST_F(Advertising, DoublePointsRewardIsPaidOnlyWhenWatchedAndAtMostOncePerOffer
         earned = 40;
         providers.ads.FireRewardedLoaded();
         ASSERT_TRUE(ads->OfferDoublePoints());
-        EXPECT_TRUE(ads->rewardedVideoButton->gameObject()->activeSelf());
-        EXPECT_EQ(ads->rewardedVideoButtonText->text, "X2 ?") << "the text of PUAN (no tables here)";
+        EXPECT_TRUE(gm->rewardedVideoButton->activeSelf());
+        EXPECT_EQ(gm->rewardedVideoButtonText->text, "X2 ?") << "the text of PUAN (no tables here)";
         EXPECT_TRUE(buttonsBesideOffer);
         ads->ShowRewardedVideo();
         providers.ads.calls.clear();
         for (const auto& e : row.events) {
             if (e == "reward") providers.ads.FireReward();
             else if (e == "hidden") providers.ads.FireRewardedHidden();
+            else if (e == "panel gone") gm->rewardedVideoButton->SetActive(false);
             else ads->WithdrawDoublePoints();
         }
         backend.Run(0.3);
@@ -218,7 +221,7 @@ TEST_F(Advertising, DoublePointsRewardIsPaidOnlyWhenWatchedAndAtMostOncePerOffer
         EXPECT_EQ(coinsLabel, row.credits ? "+80" : "+40");
         EXPECT_GE(providers.ads.count("LoadRewarded"), 1) << "the next rewarded ad is loaded";
         if (row.credits) {
-            EXPECT_FALSE(ads->rewardedVideoButton->gameObject()->activeSelf());
+            EXPECT_FALSE(gm->rewardedVideoButton->activeSelf());
             EXPECT_FALSE(buttonsBesideOffer);
         }
         ads->WithdrawDoublePoints();
@@ -228,7 +231,7 @@ TEST_F(Advertising, DoublePointsRewardIsPaidOnlyWhenWatchedAndAtMostOncePerOffer
 TEST_F(Advertising, NoOfferWithoutARewardedAdAndALoadFailureWithdrawsIt) {
     started();
     EXPECT_FALSE(ads->OfferDoublePoints());
-    EXPECT_FALSE(ads->rewardedVideoButton->gameObject()->activeSelf());
+    EXPECT_FALSE(gm->rewardedVideoButton->activeSelf());
     ads->ShowRewardedVideo();
     EXPECT_EQ(providers.ads.count("ShowRewarded"), 0);
 
@@ -236,7 +239,7 @@ TEST_F(Advertising, NoOfferWithoutARewardedAdAndALoadFailureWithdrawsIt) {
     ASSERT_TRUE(ads->OfferDoublePoints());
     providers.ads.FireRewardedLoadFailed("no fill");
     EXPECT_TRUE(loggedLine("OnRewardedAdLoadFailedEvent::no fill"));
-    EXPECT_FALSE(ads->rewardedVideoButton->gameObject()->activeSelf());
+    EXPECT_FALSE(gm->rewardedVideoButton->activeSelf());
     EXPECT_FALSE(buttonsBesideOffer);
 
     providers.ads.FireRewardedDisplayFailed();
