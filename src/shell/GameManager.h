@@ -280,9 +280,28 @@ class GameManager : public engine::Component, public lumora::TableView {
     static inline std::function<void()> showInterstitialIfLoaded;
     static inline std::function<bool()> isRewardedVideoReady;
     static inline std::function<void()> showRewardedVideo;  // the X2 button
+    // The match end: shows the X2 offer (label, button, end-of-hand buttons moved) when
+    // a rewarded ad is ready; true when it is shown. The reward pays once per offer.
+    static inline std::function<bool()> offerDoublePoints;
+    // Installed by the hand end: puts the resume, new-match and next-hand buttons beside
+    // the X2 offer (true) or back in their usual place (false).
+    static inline std::function<void(bool offerShown)> placeEndOfHandButtons;
     static inline std::function<void(int)> reportScore;     // leaderboard
     static inline std::function<void(const std::string&)> logAnalyticsEvent;
     engine::Handle<engine::GameObject> rewardedVideoButton;
     engine::Handle<engine::Text> rewardedVideoButtonText;
+    // The rating prompt (src/services/rate_prompt.cpp); the rating check reads and
+    // clears playerWonLastGame, which the hand end sets.
+    bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
+    // The rate prompt's title, message and rate / later / reject button texts.
+    std::string RB_Title;
+    std::string RB_Message;
+    std::string RB_Rate;
+    std::string RB_Post;
+    std::string RB_Reject;
+    // Fills the five texts for the current language.
+    void RatePromptDefaults();
+    // Waits 0.3 s, then shows the rate prompt with those texts.
+    engine::Routine ShowRatePrompt();
 
 };
