@@ -158,6 +158,48 @@ std::vector<engine::SpritePtr> TurnMarkerFrames() {
     });
 }
 
+engine::SpritePtr PlainCardBack(int design) {
+    const std::string name = "deal_back_" + std::to_string(design);
+    if (auto existing = engine::Sprites().Find(name)) return existing;
+    constexpr int kW = 120, kH = 168;
+    Canvas c(kW, kH);
+    const float r = design == 0 ? 0.62f : 0.15f, g = design == 0 ? 0.12f : 0.3f,
+                b = design == 0 ? 0.15f : 0.62f;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            // Rounded corners: distance from the inner rectangle.
+            const float dx = std::max(std::fabs(x + 0.5f - kW / 2.0f) - (kW / 2.0f - 12), 0.0f);
+            const float dy = std::max(std::fabs(y + 0.5f - kH / 2.0f) - (kH / 2.0f - 12), 0.0f);
+            const float d = std::hypot(dx, dy);
+            if (d > 12.0f) continue;
+            const bool border = d > 7.0f;
+            const float a = std::clamp(12.5f - d, 0.0f, 1.0f);
+            if (border) {
+                c.blend(x, y, 0.97f, 0.97f, 0.95f, a);
+            } else {
+                const bool stripe = ((x + y) / 8) % 2 == 0;
+                const float k = stripe ? 1.0f : 0.8f;
+                c.blend(x, y, r * k, g * k, b * k, 1.0f);
+            }
+        }
+    }
+    return engine::Sprites().Add(name, kW, kH, c.take());
+}
+
+engine::SpritePtr SoftSpot(int diameter) {
+    const std::string name = "soft_spot_" + std::to_string(diameter);
+    if (auto existing = engine::Sprites().Find(name)) return existing;
+    Canvas c(diameter, diameter);
+    const float half = diameter / 2.0f;
+    for (int y = 0; y < diameter; ++y) {
+        for (int x = 0; x < diameter; ++x) {
+            const float d = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+            if (d < 1.0f) c.blend(x, y, 1, 1, 1, (1.0f - d) * (1.0f - d));
+        }
+    }
+    return engine::Sprites().Add(name, diameter, diameter, c.take());
+}
+
 std::vector<engine::Color> FireworkColors() {
     return {
         {1.0f, 0.82f, 0.25f, 1.0f},  // gold

@@ -16,6 +16,11 @@ std::vector<engine::SpritePtr> FireworkFrames();
 // A soft glow that breathes around a seat's name while it is that seat's turn.
 std::vector<engine::SpritePtr> TurnMarkerFrames();
 
+// A plain card back for the deal when the card pictures are not loaded (design 0 or 1).
+engine::SpritePtr PlainCardBack(int design);
+// A soft round glow, white, for markers (tinted by the image colour).
+engine::SpritePtr SoftSpot(int diameter);
+
 // Colours of the fireworks of one win, all clearly different.
 std::vector<engine::Color> FireworkColors();
 

@@ -42,6 +42,9 @@ void LogoAnimator::ShowNextFrame() {
         if (Image* img = childImage.Get()) {
             engine::tween::Fade(img, 0.0f, kFadeTime).SetDelay(kFadeDelay);
         }
+        if (engine::Text* t = title.Get()) {
+            engine::tween::Fade(t, 0.0f, kFadeTime).SetDelay(kFadeDelay);
+        }
         if (Image* own = gameObject()->GetComponent<Image>()) {
             engine::tween::Fade(own, 0.0f, kFadeTime).SetDelay(kFadeDelay).OnComplete([this] {
                 Finish();

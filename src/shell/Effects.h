@@ -24,6 +24,7 @@ class LogoAnimator : public engine::Component {
 
     std::vector<engine::SpritePtr> animationSprites;
     engine::Handle<engine::Image> childImage;  // where the frames are shown
+    engine::Handle<engine::Text> title;        // the name under the logo; fades with it
     std::string splashSound;                   // empty: silent
     bool splashScreenIsActivated = true;
     int i = 0;  // next frame
