@@ -9,12 +9,12 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "log/Log.h"
+#include "match/ScoreBoard.h"
 #include "match/Scoring.h"
 #include "settings/StoredKeys.h"
-#include "shell/CardPictures.h"
+#include "shell/Effects.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
-#include "shell/SceneBuild.h"
 
 using lumora::GameCore;
 namespace L = lumora::layout;
@@ -74,12 +74,16 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
         const bool won = scoring::humanWinsMatch(GameCore::playersTotalPoints);
         if (won) {
             OnGameWinEvent();
+            if (FireworksSpawner* fireworks = fireworksSpawner.Get()) fireworks->SetEnabled(true);
             if (logAnalyticsEvent) logAnalyticsEvent("event_game_win");
         } else {
             OnGameLoseEvent();
             if (logAnalyticsEvent) logAnalyticsEvent("event_game_lost");
         }
-        if (isRewardedVideoReady && isRewardedVideoReady()) {
+        // The advertising controller shows the X2 offer when a rewarded video is ready.
+        if (offerDoublePoints) {
+            offerDoublePoints();
+        } else if (isRewardedVideoReady && isRewardedVideoReady()) {
             if (engine::Text* t = rewardedVideoButtonText.Get())
                 t->text = "X2 " + GetLocalizedText("PUAN");
             setActive(rewardedVideoButton, true);
@@ -124,57 +128,21 @@ engine::Routine GameManager::ShowInterstitialIfLoaded() {
 }
 
 void GameManager::ResumeGame() {
-    HideScoreBoard();
-    setActive(resumeButton, false);
+    if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ResumeGame();
 }
 
-// A plain board of names and match totals, drawn above everything else.
 void GameManager::ShowScoreBoard() {
-    engine::GameObject* place = scoreBoardPlace.Get();
-    if (place == nullptr) return;
-    if (place->childCount() == 0) {
-        lumora::shell::MakeImage("Panel", place, {0, 0}, L::kScoreBoardSize,
-                                 engine::Color{0.07f, 0.09f, 0.08f, 0.92f});
-        lumora::shell::MakeText("Title", place, {0, 250}, {900, 60},
-                                GetLocalizedText("textList_16"), 44,
-                                engine::Color{1.0f, 0.92f, 0.5f, 1.0f});
-        for (int p = 0; p < lumora::kPlayerCount; ++p) {
-            const float y = 140.0f - 95.0f * static_cast<float>(p);
-            lumora::shell::MakeText("Name_" + std::to_string(p), place, {-200, y}, {500, 60}, "",
-                                    38, engine::Color::White())
-                ->alignment = engine::TextAlign::MiddleLeft;
-            lumora::shell::MakeText("Total_" + std::to_string(p), place, {300, y}, {200, 60}, "",
-                                    38, engine::Color::White())
-                ->alignment = engine::TextAlign::MiddleRight;
-        }
-    }
-    if (engine::Text* coins = coinGainedText.Get()) coins->text.clear();
-    for (int p = 0; p < lumora::kPlayerCount; ++p) {
-        std::string name = p == 0 ? (playerNameText ? playerNameText->text : std::string())
-                                  : GetBotNameLabel(p);
-        if (name.empty()) name = "-";
-        if (engine::GameObject* t = place->Find("Name_" + std::to_string(p))) t->GetComponent<engine::Text>()->text = name;
-        if (engine::GameObject* t = place->Find("Total_" + std::to_string(p)))
-            t->GetComponent<engine::Text>()->text =
-                std::to_string(GameCore::playersTotalPoints[static_cast<size_t>(p)]);
-    }
-    place->SetActive(true);
-    place->SetAsLastSibling();
-    // The result, the cup, the coins and the buttons stay readable above the board.
-    for (engine::GameObject* o :
-         {gameResultText ? gameResultText->gameObject() : nullptr,
-          cupImg ? cupImg->gameObject() : nullptr, coinGainedText ? coinGainedText->gameObject() : nullptr,
-          handEndButtons.Get(), rewardedVideoButton.Get()}) {
-        if (o) o->SetAsLastSibling();
-    }
+    if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ShowScoreBoard();
 }
 
 void GameManager::HideScoreBoard() {
-    if (engine::GameObject* place = scoreBoardPlace.Get()) place->SetActive(false);
+    if (engine::GameObject* board = scoreBoardPlace.Get()) board->SetActive(false);
 }
 
 void GameManager::MoveHandEndButtons(bool firstPosition) {
-    if (engine::GameObject* b = handEndButtons.Get()) {
-        b->SetLocalPosition(firstPosition ? L::kButtonsPos1 : L::kButtonsPos2);
+    engine::GameObject* place = (firstPosition ? buttonsPos_1 : buttonsPos_2).Get();
+    if (place == nullptr) return;
+    for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
+        if (engine::GameObject* o = b.Get()) o->SetPosition(place->position());
     }
 }

@@ -13,7 +13,6 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
-#include "match/MatchOptions.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
@@ -25,10 +24,13 @@ using lumora::GameLogic;
 namespace {
 
 constexpr int kOpeningMinimums[4] = {51, 71, 81, 101};
+// Option buttons: the selected one is tinted beige, the others white.
+constexpr engine::Color kSelectedOption{0.7411765f, 0.64705884f, 0.5176471f, 1.0f};
+constexpr engine::Color kUnselectedOption{1.0f, 1.0f, 1.0f, 1.0f};
 
 void tint(const engine::Handle<engine::Image>& image, bool selected) {
     if (engine::Image* img = image.Get()) {
-        img->color = selected ? lumora::match::kSelectedOption : lumora::match::kUnselectedOption;
+        img->color = selected ? kSelectedOption : kUnselectedOption;
     }
 }
 
@@ -57,13 +59,10 @@ std::optional<int> storedInt(const char* key) {
     return std::nullopt;
 }
 
-void destroyNamed(const char* name) {
-    if (engine::GameObject* o = engine::GameObject::FindGlobal(name)) engine::Destroy(o);
-}
-
 }  // namespace
 
 void GameManager::StartNewGame() {
+    ResetFireworks();
     CheckPlayerName();
     GameCore::StartNewGame();
     InitGame();
@@ -98,8 +97,10 @@ void GameManager::InitGame() {
     for (const auto& stack : {AI_1_Cards, AI_2_Cards, AI_3_Cards}) {
         if (engine::GameObject* o = stack.Get()) o->SetActive(true);
     }
-    for (const char* name : {"PlayerAnimCards", "AI_1_AnimCards", "AI_2_AnimCards", "AI_3_AnimCards"})
-        destroyNamed(name);
+    for (auto* group : {&playerAnimCards, &AI_1_AnimCards, &AI_2_AnimCards, &AI_3_AnimCards}) {
+        engine::Destroy(*group);
+        group->Reset();
+    }
 
     // 5.-6. Announce the hand; the mode field follows the store.
     SendWarningOnStartOfTheGame();
@@ -152,9 +153,15 @@ void GameManager::InitGame() {
 
     // 13. Counters.
     UpdateTotalDeckCardsOnStartOfGame();
+
+    // 14. The turn marker follows the player on turn.
+    engine::CancelInvoke(this, "TurnAnimationActivator");
+    engine::InvokeRepeating(this, "TurnAnimationActivator", 0.1f, 0.1f,
+                            [this] { TurnAnimationActivator(); });
 }
 
 void GameManager::RestartGame() {
+    ResetFireworks();
     GameCore::numOfPlayedGame = 0;
     if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
     OnGameStarted();
@@ -194,8 +201,9 @@ void GameManager::OnGameStarted() {
         AI_1_CardList.clear();
         AI_2_CardList.clear();
         AI_3_CardList.clear();
-        for (const auto& stack : {AI_1_Cards, AI_2_Cards, AI_3_Cards}) {
-            if (engine::GameObject* o = stack.Get()) o->SetActive(false);
+        for (const auto& hidden : {AI_1_Cards, AI_2_Cards, AI_3_Cards, turn_Animation_Player,
+                                   turn_Animation_AI_1, turn_Animation_AI_2, turn_Animation_AI_3}) {
+            if (engine::GameObject* o = hidden.Get()) o->SetActive(false);
         }
         if (engine::Text* t = deckCountText.Get()) t->text = "48";
         if (engine::Text* t = totalScoreText.Get()) t->text.clear();
@@ -203,8 +211,7 @@ void GameManager::OnGameStarted() {
         SetPairsButtonLabel("textList_19");
         if (engine::Text* t = gameWarningText.Get()) t->color.a = 0.0f;
         if (engine::Image* bg = parentOfWarnings.Get()) bg->color.a = 0.0f;
-        if (engine::GameObject* marker = engine::GameObject::FindGlobal("OnAnimationStartPosition"))
-            marker->SetActive(true);
+        if (engine::GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(true);
         if (engine::GameObject* pile = thrownCardImgParent.Get()) {
             for (int i = pile->childCount() - 1; i >= 0; --i) engine::Destroy(pile->GetChild(i));
         }
@@ -255,7 +262,7 @@ void GameManager::SetGameLenght() {
     for (const auto& b : {buttonFor_1, buttonFor_3, buttonFor_5, buttonFor_7}) tint(b, false);
     GameCore::finishNum = n;
     if (auto* img = pressed->GetComponent<engine::Image>()) {
-        img->color = lumora::match::kSelectedOption;
+        img->color = kSelectedOption;
     }
     if (n == 1) PreloadRewardedVideo();
     engine::Storage().SetInt(keys::GameLenght, n);
@@ -269,7 +276,7 @@ void GameManager::SetGameFinishCount(int finishGameCount) {
     bool isOptionButton = false;
     for (const auto& b : gamePointList) isOptionButton = isOptionButton || (img && b.Get() == img);
     if (isOptionButton) {
-        img->color = lumora::match::kSelectedOption;
+        img->color = kSelectedOption;
     } else {
         tint(gamePointList[0], true);
     }
@@ -422,4 +429,12 @@ void GameManager::ShowBotNames() {
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
         if (store.HasKey(nameKeys[p - 1])) SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
     }
+}
+
+void GameManager::ReadCanvasScale() {
+    if (engine::GameObject* c = canvas.Get()) {
+        scaleX = c->localScale().x;
+        scaleY = c->localScale().y;
+    }
+    if (engine::GameObject* ref = referanceImg.Get()) heightOfReferanceImg = ref->size().y;
 }

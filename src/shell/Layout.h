@@ -75,17 +75,13 @@ inline constexpr engine::Vec2 kWarningPos{960.0f, 640.0f};
 inline constexpr engine::Vec2 kWarningSize{1100.0f, 70.0f};
 inline constexpr float kWarningBackgroundAlpha = 80.0f / 255.0f;
 
-// Hand end: the score board panel in the middle, the result above it, the
-// buttons below it (second position; first position when the X2 offer shows).
-inline constexpr engine::Vec2 kScoreBoardPos{960.0f, 560.0f};
-inline constexpr engine::Vec2 kScoreBoardSize{1100.0f, 640.0f};
-inline constexpr engine::Vec2 kResultPos{960.0f, 935.0f};
-inline constexpr engine::Vec2 kCupPos{700.0f, 935.0f};
-inline constexpr engine::Vec2 kButtonsPos2{960.0f, 170.0f};
-inline constexpr engine::Vec2 kButtonsPos1{760.0f, 170.0f};
-inline constexpr engine::Vec2 kRewardedButtonPos{1240.0f, 170.0f};
-inline constexpr engine::Vec2 kButtonSize{300.0f, 84.0f};
-inline constexpr float kButtonGap = 330.0f;  // resume, new match, next hand side by side
-inline constexpr engine::Vec2 kCoinGainedPos{1770.0f, 140.0f};
+// Hand end, in the score board panel's coordinates: the result line and cup
+// above the panel; the buttons in its button row (second position, or first
+// beside the X2 offer).
+inline constexpr engine::Vec2 kResultOffset{0.0f, 372.0f};
+inline constexpr engine::Vec2 kCupOffset{-420.0f, 372.0f};
+inline constexpr engine::Vec2 kButtonsPos1Offset{-190.0f, 0.0f};
+inline constexpr engine::Vec2 kRewardedButtonOffset{190.0f, 0.0f};
+inline constexpr engine::Vec2 kButtonSize{320.0f, 88.0f};
 
 }  // namespace lumora::layout

@@ -10,6 +10,9 @@ struct TableSceneOptions {
     // Start the first hand when the scene starts (off: a test calls
     // GameManager::AfterStartAnimation itself).
     bool startFirstHand = true;
+    // The opening card and the deal before every hand, and the logo at the start.
+    bool dealAnimation = true;
+    bool splash = true;
 };
 
 // Builds the scene under the canvas root of the current engine and returns its

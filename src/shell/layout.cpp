@@ -405,14 +405,14 @@ void GameManager::RebuildRackCards() {
 }
 
 GameObject* GameManager::AddDiscardPicture(int card) {
+    droppedCardList.emplace_back(card);
     GameObject* pile = thrownCardImgParent.Get();
     if (pile == nullptr) return nullptr;
-    static int counter = 0;
-    GameObject* pic = GameObject::Create("DropCard_" + std::to_string(counter++), pile);
+    GameObject* pic = GameObject::Create(
+        "DropCard_" + std::to_string(droppedCardList.size() - 1), pile);
     pic->SetTag("Card_drop");
     pic->SetSize({L::kCardWidth, L::kCardHeight});
     engine::Image* img = pic->AddComponent<engine::Image>();
-    droppedCardList.emplace_back(card);
     img->sprite = lumora::shell::CardPicture(droppedCardList.back().cardFileName);
     if (img->sprite) img->SetNativeSize();
     img->raycastTarget = false;

@@ -7,12 +7,14 @@
 #include "engine/Components.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
-#include "match/MatchOptions.h"
-#include "settings/PreferenceControls.h"
+#include "match/ScoreBoard.h"
+#include "shell/AllCardsHolder.h"
+#include "shell/Art.h"
 #include "shell/CardPictures.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 #include "shell/SceneBuild.h"
+#include "shell/ShellScene.h"
 #include "shell/TableScene.h"
 
 namespace lumora::shell {
@@ -141,7 +143,13 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
         MakeObject("AnchorPanel", canvas, L::kRackAnchor, {L::kCardWidth, L::kCardHeight},
                    kCanvasAnchor);
     gm.anchorPanel = anchor;
-    MakeObject("OnAnimationStartPosition", canvas, {960, 620}, {10, 10}, kCanvasAnchor);
+    // Its height is the unit of the rack arc's depth.
+    gm.referanceImg = MakeObject("ReferanceImg", canvas, {20, 20},
+                                 {10, L::kReferenceImageHeight}, kCanvasAnchor);
+    engine::Text* name = MakeText("playerNameText", canvas, L::kPlayerNamePos, {280, 50}, "", 34,
+                                  kLabelColour, kCanvasAnchor);
+    name->style = engine::FontStyle::Bold;
+    gm.playerNameText = name;
 }
 
 void buildHintArrow(GameManager& gm, GameObject* canvas) {
@@ -160,118 +168,81 @@ void buildWarningLine(GameManager& gm, GameObject* canvas) {
     gm.gameWarningText = text;
 }
 
-// Result label, cup, coins earned, the three hand-end buttons and the X2 offer.
-void buildHandEnd(GameManager& gm, GameObject* canvas, std::vector<engine::Handle<engine::Text>>& labels) {
+// The score board with what the hand end adds to it: the result line and cup
+// above the panel, the next-hand and new-match buttons in its button row beside
+// its resume button, and the X2 offer.
+void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) {
     engine::Handle<GameManager> owner(&gm);
-    GameObject* place = MakeObject("ScoreBoardPlace", canvas, L::kScoreBoardPos,
-                                   L::kScoreBoardSize, kCanvasAnchor);
-    gm.scoreBoardPlace = place;
-    engine::Text* result = MakeText("GameResultText", canvas, L::kResultPos, {600, 80}, "", 56,
-                                    Color{1.0f, 0.86f, 0.3f, 1.0f}, kCanvasAnchor);
+    ScoreBoardScript* board = ScoreBoardScript::Build(canvas);
+    board->tableBotNames = {gm.AI_1_Name, gm.AI_2_Name, gm.AI_3_Name};
+    board->popUpOptionPanel = gm.popUpPanel;
+    gm.scoreBoardPlace = board->gameObject();
+    gm.coinGainedText = board->coinGainedText;
+    GameObject* panel = board->content.Get();
+
+    engine::Text* result = MakeText("GameResultText", panel, L::kResultOffset, {700, 80}, "", 56,
+                                    Color{1.0f, 0.86f, 0.3f, 1.0f});
     result->style = engine::FontStyle::Bold;
     gm.gameResultText = result;
-    engine::Image* cup = MakeImage("CupImg", canvas, L::kCupPos, {120, 120}, Color::White(),
-                                   kCanvasAnchor);
+    engine::Image* cup = MakeImage("CupImg", panel, L::kCupOffset, {art::kCupSize * 0.7f,
+                                   art::kCupSize * 0.7f}, Color::White());
     cup->gameObject()->SetActive(false);
     gm.cupImg = cup;
-    engine::Text* gained = MakeText("CoinGainedText", canvas, L::kCoinGainedPos, {240, 50}, "",
-                                    40, Color{1.0f, 0.86f, 0.3f, 1.0f}, kCanvasAnchor);
-    gm.coinGainedText = gained;
+    gm.cupSpriteWin = art::CupWin();
+    gm.cupSpriteLose = art::CupLose();
 
     auto call = [owner](void (GameManager::*action)()) {
         return [owner, action] {
             if (GameManager* g = owner.Get()) (g->*action)();
         };
     };
-    GameObject* buttons =
-        MakeObject("HandEndButtons", canvas, L::kButtonsPos2, {1000, 100}, kCanvasAnchor);
-    engine::Button* resume = MakeButton("ResumeButton", buttons, {-L::kButtonGap, 0},
-                                        L::kButtonSize, "", call(&GameManager::ResumeGame));
-    engine::Button* newGame = MakeButton("NewGameButton", buttons, {0, 0}, L::kButtonSize, "",
+    GameObject* row = board->buttonRow.Get();
+    gm.handEndButtons = row;
+    gm.buttonsPos_2 = MakeObject("buttonsPos_2", row, {0, 0}, {10, 10});
+    gm.buttonsPos_1 = MakeObject("buttonsPos_1", row, L::kButtonsPos1Offset, {10, 10});
+    engine::Button* newGame = MakeButton("NewGameButton", row, {0, 0}, L::kButtonSize, "",
                                          call(&GameManager::RestartGame));
-    engine::Button* newHand = MakeButton("NewHandButton", buttons, {L::kButtonGap, 0},
-                                         L::kButtonSize, "", call(&GameManager::LoadNewHand));
-    for (engine::Button* b : {resume, newGame, newHand}) b->gameObject()->SetActive(false);
-    gm.resumeButton = resume->gameObject();
+    engine::Button* newHand = MakeButton("NewHandButton", row, {0, 0}, L::kButtonSize, "",
+                                         call(&GameManager::LoadNewHand));
+    for (engine::Button* b : {newGame, newHand}) {
+        b->gameObject()->GetComponent<engine::Image>()->sprite =
+            art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
+        b->gameObject()->SetActive(false);
+    }
+    gm.resumeButton = board->resumeButton ? board->resumeButton->gameObject() : nullptr;
     gm.newGameButton = newGame->gameObject();
     gm.newHandButton = newHand->gameObject();
-    gm.handEndButtons = buttons;
-    labels[6] = resume->gameObject()->Find("Text")->GetComponent<engine::Text>();
     labels[7] = newGame->gameObject()->Find("Text")->GetComponent<engine::Text>();
     labels[8] = newHand->gameObject()->Find("Text")->GetComponent<engine::Text>();
 
-    engine::Button* x2 = MakeButton("RewardedVideoButton", canvas, L::kRewardedButtonPos,
+    engine::Button* x2 = MakeButton("RewardedVideoButton", row, L::kRewardedButtonOffset,
                                     L::kButtonSize, "", [] {
                                         if (GameManager::showRewardedVideo)
                                             GameManager::showRewardedVideo();
-                                    },
-                                    kCanvasAnchor);
+                                    });
+    x2->gameObject()->GetComponent<engine::Image>()->sprite =
+        art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
+    x2->gameObject()->GetComponent<engine::Image>()->color = Color{0.98f, 0.75f, 0.25f, 1};
     x2->gameObject()->SetActive(false);
     gm.rewardedVideoButton = x2->gameObject();
     gm.rewardedVideoButtonText = x2->gameObject()->Find("Text")->GetComponent<engine::Text>();
-}
-
-// The options pop-up: the preference and language controls, and the match options.
-void buildOptions(GameManager& gm, GameObject* canvas,
-                  std::vector<engine::Handle<engine::Text>> labels) {
-    engine::Image* panel = MakeImage("PopUpPanel", canvas, {960, 560}, {1400, 860},
-                                     Color{0.08f, 0.10f, 0.09f, 0.94f}, kCanvasAnchor);
-    panel->raycastTarget = true;  // the table under it takes no clicks
-    gm.popUpPanel = panel->gameObject();
-
-    GameObject* prefs = MakeObject("Preferences", panel->gameObject(), {-330, 60}, {600, 600});
-    lumora::settings::BuildPreferenceControls(prefs, gm);
-    GameObject* languages = MakeObject("Languages", panel->gameObject(), {-330, -340}, {200, 100});
-    LocalizationManager* manager = lumora::BuildLanguageControls(languages);
-
-    GameObject* match = MakeObject("MatchOptions", panel->gameObject(), {330, 0}, {640, 800});
-    const auto optionLabels = lumora::match::BuildMatchOptionButtons(gm, match);
-    for (size_t i = 0; i < optionLabels.size() && i < labels.size(); ++i) {
-        if (optionLabels[i]) labels[i] = optionLabels[i];
-    }
-    // Labels no control of ours shows yet are kept, hidden, so the list is complete.
-    GameObject* spare = MakeObject("SpareLabels", panel->gameObject(), {0, 0}, {10, 10});
-    spare->SetActive(false);
-    lumora::AssignInterfaceLabels(*manager, std::move(labels), spare);
-
-    engine::Handle<GameManager> owner(&gm);
-    MakeButton("ClosePopUp", panel->gameObject(), {600, 380}, {120, 70}, "X", [owner] {
-        if (GameManager* g = owner.Get()) g->popUpPanel->SetActive(false);
-    });
-    panel->gameObject()->SetActive(false);
-    MakeButton("OptionsButton", canvas, L::kOptionsButtonPos, {110, 80}, "...", [owner] {
-        GameManager* g = owner.Get();
-        if (g == nullptr || !g->popUpPanel) return;
-        g->popUpPanel->SetActive(!g->popUpPanel->activeSelf());
-        g->SetSiblingIndexOfPopUpPanel();
-    },
-               kCanvasAnchor);
-
-    // The name and the cumulative points belong on the table, not in the pop-up.
-    if (engine::Text* name = gm.playerNameText.Get()) {
-        name->gameObject()->SetParent(canvas, false);
-        name->gameObject()->SetAnchor(kCanvasAnchor);
-        name->gameObject()->SetLocalPosition(L::kPlayerNamePos);
-        name->fontSize = 34;
-        name->style = engine::FontStyle::Bold;
-    }
-    if (engine::Text* coins = gm.coinText.Get()) {
-        coins->gameObject()->SetParent(canvas, false);
-        coins->gameObject()->SetAnchor(kCanvasAnchor);
-        coins->gameObject()->SetLocalPosition(L::kCoinsPos);
-        coins->fontSize = 34;
-    }
+    GameManager::placeEndOfHandButtons = [owner](bool offerShown) {
+        if (GameManager* g = owner.Get()) g->MoveHandEndButtons(offerShown);
+    };
 }
 
 }  // namespace
 
 GameManager* BuildTableScene(const TableSceneOptions& options) {
+    AllCardsHolder::Create();
     GameObject* canvas = MakeObject("Canvas", nullptr, {0, 0},
                                     {L::kCanvasWidth, L::kCanvasHeight}, kCanvasAnchor);
     canvas->SetPivot({0, 0});
     GameManager* gm = canvas->AddComponent<GameManager>();
     gm->canvas = canvas;
-    gm->startFirstHand = options.startFirstHand;
+    gm->startOnCreate = options.startFirstHand;
+    gm->animateOnStart = options.dealAnimation;
+    gm->upperLineY = L::kUpperLineOffset;
 
     buildFelt(canvas);
     for (int p = 1; p < kPlayerCount; ++p) buildSeat(*gm, canvas, p);
@@ -283,9 +254,16 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     buildWarningLine(*gm, canvas);
     GameObject* ad = MakeObject("AdImage", canvas, {960, 1050}, {728, 60}, kCanvasAnchor);
     gm->adImageTransform = ad;
-    std::vector<engine::Handle<engine::Text>> labels(LocalizationManager::kLabelCount);
+
+    InterfaceLabels labels{};
+    BuildShellScene(*gm, canvas, labels, ShellSceneOptions{options.splash});
     buildHandEnd(*gm, canvas, labels);
-    buildOptions(*gm, canvas, std::move(labels));
+    if (LocalizationManager* manager = LocalizationManager::instance) {
+        // Labels no control shows yet are kept, hidden, so the list is complete.
+        GameObject* spare = MakeObject("SpareLabels", canvas, {0, 0}, {10, 10});
+        spare->SetActive(false);
+        lumora::AssignInterfaceLabels(*manager, {labels.begin(), labels.end()}, spare);
+    }
     return gm;
 }
 
