@@ -2,23 +2,52 @@
 // The one table controller. Its members are grouped by subsystem; each group's
 // member functions are defined in that subsystem's folder, so the code for the
 // sound toggle is in src/settings/, the rack's in src/rack/, and so on.
+//
+// Every group names the folder that defines it. Add members inside your own
+// group; empty groups are left with a blank line so each folder inserts without
+// touching another's lines. GameManager is also the TableView the rules call:
+// declare a TableView override in the group that defines it.
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/Card.h"
+#include "core/TableView.h"
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
 
-class GameManager : public engine::Component {
+class FireworksSpawner;
+
+// A table card waiting to be moved into place, and when (UpdateMiddleCardPosition).
+struct ObjectDelay {
+    engine::Handle<engine::GameObject> go;
+    float delay = 0.0f;
+};
+
+class GameManager : public engine::Component, public lumora::TableView {
   public:
+    // Doubling mode: every first opening raises the bar for the others.
+    enum class GameMode { Katlamali = 0, Katlamasiz = 1 };
+
     // The live controller; every caller reaches the table through it.
     static inline GameManager* instance = nullptr;
 
-    GameManager() { instance = this; }
+    // The controller is also the view the rules show their moves through.
+    GameManager() {
+        instance = this;
+        lumora::TableView::Set(this);
+    }
     GameManager(const GameManager&) = delete;
     ~GameManager() override {
         if (instance == this) instance = nullptr;
+        if (lumora::TableView::Get() == this) lumora::TableView::Set(nullptr);
     }
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
@@ -63,4 +92,274 @@ class GameManager : public engine::Component {
     // --- Rack buttons (src/rack/). The arrange-pairs button's label is also
     //     relabelled when the language changes.
     engine::Handle<engine::Text> CiftDizBtnText;
+
+    // --- Bot moves on the table: table cards of the bots' melds and additions,
+    //     the lay-down sound, the draw, discard and taken-discard flights, the
+    //     joker coming back (src/ai/bot_moves.cpp).
+    engine::Handle<engine::Image> card_Img_AI_1;  // the bots' seat card images: flight ends
+    engine::Handle<engine::Image> card_Img_AI_2;
+    engine::Handle<engine::Image> card_Img_AI_3;
+
+    // --- Match setup and options: match length, opening minimum, doubling mode,
+    //     hand start and clean-up, cumulative points (src/match/setup.cpp).
+    int tempMinTotalOpen = 51;  // chosen opening minimum, applied at the next hand start
+    GameMode gameMode = GameMode::Katlamasiz;
+    engine::Handle<engine::Image> katlamaliGO;  // mode buttons: selected opaque, other clear
+    engine::Handle<engine::Image> katlamasizGO;
+    // Match-length buttons; each object's name is its number.
+    engine::Handle<engine::Image> buttonFor_1;
+    engine::Handle<engine::Image> buttonFor_3;
+    engine::Handle<engine::Image> buttonFor_5;
+    engine::Handle<engine::Image> buttonFor_7;
+    std::array<engine::Handle<engine::Image>, 4> gamePointList;  // 51, 71, 81, 101
+    engine::Handle<engine::Text> gameTurnFadeInText;  // hand counter "2/5"
+    engine::Handle<engine::Text> totalScoreText;      // rack points label "34/51"
+    bool canTouchable = true;                         // the rack accepts input
+    bool isGameStarted = false;                       // a hand's scene exists
+    bool isSignButtonClick = false;
+    int cardCount = 14;  // the human's card objects: 15 when the human starts the hand
+    bool playerWonLastGame = false;
+
+    void StartNewGame();
+    void StartNewHand();
+    void InitGame();
+    void RestartGame();
+    void LoadNewHand();
+    void OnGameStarted();
+    void SetGameLenght();
+    void SetGameFinishCount(int finishGameCount);
+    void SetKatlamali();
+    void SetKatlamasiz();
+    void SetDefaultGameLenght();
+    void SetDefaultGameFinishCount(int finishGameCount);
+    void SetGameModeOnStartOfTheGame();
+    void FindTheGameMode();
+    void SetGameTurnText();
+    void SendWarningOnStartOfTheGame();
+    void UpdateTotalDeckCardsOnStartOfGame() override;
+    void UpdateCoins(int coin);
+    void GiveGostergeCardToPlayer();
+    // Rewrites the rack points label: series total on the rack "/" the minimum.
+    void WritePointsLabel(int seriesTotal);
+    bool CanTouch() const override { return canTouchable; }
+    void ShowBotNames() override;
+
+    // --- Turns and the warning line (src/match/turns.cpp).
+    bool canChangeHandOfPlayer = true;  // false while a bot's discard is flying
+    bool isCardPullFromCorner = false;  // the human's draw came from the discard pile
+    engine::Handle<engine::Text> gameWarningText;
+    engine::Handle<engine::Image> parentOfWarnings;  // the warning line's background
+
+    void InvokePlayBot() override;
+    void PlayBotHand();
+    engine::Routine DelayTime(engine::Handle<engine::GameObject> card, float delayTime);
+    void NextPlayerMove(engine::Handle<engine::GameObject> parent, int indexOfCardParent);
+    void SetWarning(const std::string& warningText) override;
+    engine::Routine WaitForWarning();
+    void ClearCardPullFromCorner() override { isCardPullFromCorner = false; }
+    std::string GetLocalizedText(const std::string& key) const override;
+
+    // --- Hand end: scoring, result texts, coins, next-hand and new-match buttons
+    //     (src/match/hand_end.cpp).
+    engine::Handle<engine::GameObject> resumeButton;
+    engine::Handle<engine::GameObject> newGameButton;  // new match
+    engine::Handle<engine::GameObject> newHandButton;  // next hand
+    engine::Handle<engine::Text> gameResultText;
+    engine::Handle<engine::Image> cupImg;
+    engine::SpritePtr cupSpriteWin;
+    engine::SpritePtr cupSpriteLose;
+    engine::Handle<engine::Text> coinGainedText;  // "+303": coins just earned
+    int player1_earned = 0;  // coins the human earned in the match just ended
+
+    void OnFinishAction(int playerId, int cardNum, float delayTime) override;
+    engine::Routine FinishGame(int playerId, int cardNum, float delayTime);
+    void OnGameWinEvent();
+    void OnGameLoseEvent();
+    void OnGameDrawEvent();
+    engine::Routine ShowInterstitialIfLoaded();
+
+    // --- Rack rows and card objects (src/rack/rows.cpp).
+    std::vector<lumora::Card> playerCardList;  // the four hands' records, in slot order
+    std::vector<lumora::Card> AI_1_CardList;
+    std::vector<lumora::Card> AI_2_CardList;
+    std::vector<lumora::Card> AI_3_CardList;
+    engine::Handle<engine::GameObject> playerCards;  // "Player_Cards": the rack's card images
+
+    // --- Drawing and discarding (src/rack/drawing.cpp).
+    // The discard pile's records, oldest first; the last is the top discard
+    // (mirrors GameCore::droppedCards).
+    std::vector<lumora::Card> droppedCardList;
+
+    // --- Opening (src/rack/opening.cpp).
+
+    // --- Adding to table melds and jokers (src/rack/adding.cpp).
+
+    // --- Automatic arrangement (src/rack/arrangement.cpp).
+
+    // --- Dragging (src/rack/dragging.cpp).
+
+    // --- Start-up, frame loop, pause (src/shell/startup.cpp).
+    bool animateOnStart = true;  // the opening card and the deal before every hand
+    // Off: the controller does not start the first hand itself (tests call
+    // AfterStartAnimation or PlayAfterSplashScreenAnimation when they want).
+    bool startOnCreate = true;
+    bool isGameStartSequenceRunning = false;  // from the start request to AfterStartAnimation
+    engine::Handle<engine::GameObject> referanceImg;  // its height is a layout unit
+    engine::Handle<engine::GameObject> buttonsPos_2;  // resting place of the hand-end buttons
+    engine::Handle<engine::GameObject> onStartAnimationPosition;  // where dealt cards start
+    engine::Handle<engine::GameObject> onAnimationStartPosition;  // hidden when the deal ends
+    engine::SpritePtr backSprite_0;  // the two card backs
+    engine::SpritePtr backSprite_1;
+    std::string longShuffle = "shuffle";  // the deal's sound
+    // Rack-row highlights; the first is where the player's dealt cards fly.
+    std::vector<engine::Handle<engine::GameObject>> positionOfLineHighlights;
+    float startingAnimationLenght = 0.11f;  // seconds per dealt card
+    engine::Handle<engine::GameObject> layerHighLight;  // shown while a rack card is held
+    // The deal's four card groups, destroyed by the hand setup.
+    engine::Handle<engine::GameObject> playerAnimCards;
+    engine::Handle<engine::GameObject> AI_1_AnimCards;
+    engine::Handle<engine::GameObject> AI_2_AnimCards;
+    engine::Handle<engine::GameObject> AI_3_AnimCards;
+    // Asks the platform for a runtime permission; empty where there is none to ask.
+    static inline std::function<void(const std::string&)> requestRuntimePermission;
+
+    // Creation step and scene-start step, in that order, before the first frame.
+    void Start() override;
+    // The frame step: home key, pop-up on top, drag highlight, back key.
+    void Update() override;
+    // The application goes to the background (true) or comes back (false).
+    void OnApplicationPause(bool pauseStatus);
+    void AppQuit();
+    void PlayAfterSplashScreenAnimation();
+    void AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed);
+    void AnimateOnStartOfGame(engine::GameObject* destroyCard);
+    // Plays the start animation, which ends in AfterStartAnimation.
+    void PlayStartAnimation();
+    // Starts the match (no hand played yet) or the next hand.
+    void AfterStartAnimation();
+    void SetDefaultFrameRate(int frameRate);
+    void ClearTweens();
+    void ClearTweenCache();
+    void NotificationPermission();
+    void CheckAndroidVersionForNotificationPermission();
+    // The back key's question; its "Evet" quits.
+    void ShowQuitAlert();
+
+    // --- Table layout and card visuals: the table built by code, the rack arc,
+    //     the indicator card, the deck, the discard area and its hint arrow,
+    //     left-handed mirroring (src/shell/layout.cpp, src/shell/table.cpp).
+    engine::Handle<engine::GameObject> canvas;
+    engine::Handle<engine::GameObject> openedCards;  // parent of every table card
+    // Table cards: one inner list per meld of GameCore::middleCardSetList, in meld order.
+    std::vector<std::vector<engine::Handle<engine::GameObject>>> middleSmallCardObjects;
+    std::vector<ObjectDelay> cardobjects_delay;
+    float smallCardWidth = 0.0f;
+    float smallCardScale = -1.0f;  // from the first table card made
+    float smallCardHeight = 0.0f;
+    engine::Handle<engine::GameObject> deck;  // closed deck: image, child image, count text
+    engine::Handle<engine::Text> deckCountText;
+    engine::Handle<engine::GameObject> thrownCardImgParent;  // discard pile; last child on top
+    engine::Handle<engine::Image> pullCardFromThrownCardsImg;  // the pile's hit area
+    engine::Handle<engine::GameObject> throwCardPanel;
+    engine::Handle<engine::Image> throwCardBG;
+    engine::Handle<engine::Image> throwCardArrow;
+    engine::Handle<engine::GameObject> anchorPanel;
+    float show_startY = 0.0f;
+    engine::Handle<engine::GameObject> AI_1_Cards;  // the bots' card stacks
+    engine::Handle<engine::GameObject> AI_2_Cards;
+    engine::Handle<engine::GameObject> AI_3_Cards;
+    engine::Handle<engine::Text> AI_1_Name;
+    engine::Handle<engine::Text> AI_2_Name;
+    engine::Handle<engine::Text> AI_3_Name;
+    engine::Handle<engine::Text> AI_1_CardCount;  // cards each bot holds
+    engine::Handle<engine::Text> AI_2_CardCount;
+    engine::Handle<engine::Text> AI_3_CardCount;
+    engine::Handle<engine::GameObject> popUpPanel;
+    engine::Handle<engine::GameObject> adImageTransform;
+    engine::Handle<engine::GameObject> scoreBoardPlace;  // where the score board panel sits
+    engine::Handle<engine::Image> leftHandedImg;
+    engine::Handle<engine::Image> rightHandedImg;
+    std::optional<lumora::Card> gostergeCard;
+    engine::Handle<engine::GameObject> dropCard;  // the indicator's picture "DropCard"
+    static constexpr int kCurveCapacity = 200;
+    std::array<float, kCurveCapacity> curve_points_x{};
+    std::array<float, kCurveCapacity> curve_points_y{};
+    int curve_size = 0;
+    int stepSize = 90;
+    float upperLineY = 0.0f;
+    float middleLineY = 0.0f;
+    float lowerLineY = 0.0f;
+    float heightVariable = 0.0f;
+    bool isEllipseCreated = false;
+    float scaleX = 1.0f;  // canvas scale
+    float scaleY = 1.0f;
+    float heightOfReferanceImg = 0.0f;
+
+    void CreateCardsForAll();
+    void CreateCardSprites();
+    void CreateElipsLine();
+    void GetYValuesOfCards();
+    void CreateGostergeCard();
+    void InitDeck();
+    void SetSiblingIndexOfAdImage();
+    void SetSiblingIndexOfPopUpPanel();
+    void SetHandOrientationOnStart();
+    void SetLeftHanded();
+    void SetRightHanded();
+    void ChangeHand(bool isLeftHanded);
+    void OpenCardsThrowBG(bool openTutorial) override;
+    void CloseCardsThrowBG() override;
+    void OpenPullCardAnimation(bool doKill);
+    void SetDiscardPileReceivesHits(bool receivesHits) override;
+    std::string GetBotNameLabel(int playerID) const override;
+    void SetBotNameLabel(int playerID, const std::string& text) override;
+    bool GetTableCardPosition(int meldIndex, int position, float& x, float& y) const override;
+
+    // --- Effects: turn marker, fireworks, panels (src/shell/table_effects.cpp).
+    engine::Handle<engine::GameObject> turn_Animation_Player;  // the four turn markers
+    engine::Handle<engine::GameObject> turn_Animation_AI_1;
+    engine::Handle<engine::GameObject> turn_Animation_AI_2;
+    engine::Handle<engine::GameObject> turn_Animation_AI_3;
+    engine::Handle<engine::GameObject> activeTurnAnimation;  // the one shown
+    engine::Handle<FireworksSpawner> fireworksSpawner;
+
+    // Shows the marker of the player on turn (every 0.1 s from the hand setup).
+    void TurnAnimationActivator();
+    void ResetFireworks();
+    // Bob the shown marker toward its seat, back and forth without end.
+    void AnimateTurnAnimationPlayer();
+    void AnimateTurnAnimationAI_1();
+    void AnimateTurnAnimationAI_2();
+    void AnimateTurnAnimationAI_3();
+
+    // --- Services hooks (src/services/). Installed by the service controllers
+    //     while they exist; empty hooks mean "no such service" and are skipped.
+    static inline std::function<void()> requestInterstitial;
+    static inline std::function<void()> showInterstitialIfLoaded;
+    static inline std::function<bool()> isRewardedVideoReady;
+    static inline std::function<void()> showRewardedVideo;  // the X2 button
+    // The match end: shows the X2 offer (label, button, end-of-hand buttons moved) when
+    // a rewarded ad is ready; true when it is shown. The reward pays once per offer.
+    static inline std::function<bool()> offerDoublePoints;
+    // Installed by the hand end: puts the resume, new-match and next-hand buttons beside
+    // the X2 offer (true) or back in their usual place (false).
+    static inline std::function<void(bool offerShown)> placeEndOfHandButtons;
+    static inline std::function<void(int)> reportScore;     // leaderboard
+    static inline std::function<void(const std::string&)> logAnalyticsEvent;
+    engine::Handle<engine::GameObject> rewardedVideoButton;
+    engine::Handle<engine::Text> rewardedVideoButtonText;
+    // The rating prompt (src/services/rate_prompt.cpp); the rating check reads and
+    // clears playerWonLastGame, which the hand end sets.
+    bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
+    // The rate prompt's title, message and rate / later / reject button texts.
+    std::string RB_Title;
+    std::string RB_Message;
+    std::string RB_Rate;
+    std::string RB_Post;
+    std::string RB_Reject;
+    // Fills the five texts for the current language.
+    void RatePromptDefaults();
+    // Waits 0.3 s, then shows the rate prompt with those texts.
+    engine::Routine ShowRatePrompt();
+
 };
