@@ -22,6 +22,11 @@ std::vector<std::string> AINameGenerator::DefaultNames() {
             "Elif",  "Murat",  "Gülay", "Kemal", "Şükrü",   "Özlem",  "İsmail", "Derya"};
 }
 
+AINameGenerator* AINameGenerator::Create(engine::GameObject* parent) {
+    engine::GameObject* host = engine::GameObject::Create("AINameGenerator", parent);
+    return host->AddComponent<AINameGenerator>();
+}
+
 void AINameGenerator::Start() {
     instance = this;
     ChangeBotNames();

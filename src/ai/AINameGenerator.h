@@ -32,6 +32,10 @@ class AINameGenerator : public engine::Component {
 
     static std::vector<std::string> DefaultNames();
 
+    // A generator on its own object under `parent` (the canvas when null), showing
+    // its names in the table's labels; it draws when it starts (next frame).
+    static AINameGenerator* Create(engine::GameObject* parent = nullptr);
+
   private:
     engine::Text* label(int bot) const;  // bot 1..3
 };

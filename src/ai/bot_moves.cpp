@@ -374,11 +374,11 @@ void GameManager::CreateTweenForJokerAI(int playerID) {
 void GameManager::TweenFromCorner(int playerID) {
     if (!droppedCardList.empty()) droppedCardList.pop_back();
     GameObject* pile = thrownCardImgParent.Get();
-    if (!pile || pile->childCount() == 0) return;
+    // Only a bot's taking flies; the pile stays in its layer otherwise.
+    if (!isBot(playerID) || !pile || pile->childCount() == 0) return;
     GameObject* card = pile->GetChild(pile->childCount() - 1);
     const int pileIndex = pile->GetSiblingIndex();
     pile->SetAsLastSibling();
-    if (!isBot(playerID)) return;
 
     const Handle<GameObject> taken(card);
     const Handle<GameObject> pileHandle(pile);
