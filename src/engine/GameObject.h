@@ -68,12 +68,18 @@ public:
 
     GameObject* gameObject() const { return owner_; }
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool on) { enabled_ = on; }
+    void SetEnabled(bool on);
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
     // Called once when attached (also on clones).
     virtual void Awake() {}
+    // Called when the component becomes active and enabled: after Awake when
+    // attached to an active object, and whenever it or an ancestor is switched
+    // back on. OnDisable is the reverse (also before OnDestroy). Both run at
+    // once inside the call that changes the state; see Engine.h.
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
     // Called once before the first Update this component gets.
     virtual void Start() {}
     virtual void Update() {}
@@ -94,10 +100,15 @@ private:
     friend class GameObject;
     friend class Engine;
     friend struct EngineState;
-    friend GameObject* Instantiate(const GameObject&, GameObject*);
+    friend Handle<GameObject> Instantiate(const GameObject&, GameObject*);
+    // Calls OnEnable / OnDisable when IsActiveAndEnabled() differs from what was last told.
+    void syncEnabled();
+    // Destroyed or removed: OnDisable if it was still enabled.
+    void disableForDestroy();
     GameObject* owner_ = nullptr;
     SlotId slot_{};
     bool enabled_ = true;
+    bool enabledTold_ = false;  // OnEnable called, OnDisable not yet
     bool started_ = false;
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
 };
@@ -105,7 +116,7 @@ private:
 class GameObject {
 public:
     // New object under `parent` (the canvas root when null), as its last child.
-    static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
+    static Handle<GameObject> Create(std::string name = "GameObject", GameObject* parent = nullptr);
 
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -121,7 +132,9 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    // Switching an object off or on calls OnDisable / OnEnable of the components
+    // in its subtree whose state changes.
+    void SetActive(bool active);
 
     // --- hierarchy -------------------------------------------------------
     GameObject* parent() const { return parent_; }
@@ -138,9 +151,9 @@ public:
 
     // Among descendants: a path of child names "a/b/c" (direct children at
     // each step, inactive ones included), like a file path.
-    GameObject* Find(std::string_view path) const;
+    Handle<GameObject> Find(std::string_view path) const;
     // Any descendant (depth first, inactive included) with this name.
-    GameObject* FindDeep(std::string_view name) const;
+    Handle<GameObject> FindDeep(std::string_view name) const;
 
     // --- transform -------------------------------------------------------
     Vec2 localPosition() const { return localPosition_; }
@@ -186,8 +199,8 @@ public:
     void RemoveComponent(Component* c);
 
     // --- global searches (active objects only, depth first from the root) --
-    static GameObject* FindGlobal(std::string_view nameOrPath);
-    static GameObject* FindWithTag(std::string_view tag);
+    static Handle<GameObject> FindGlobal(std::string_view nameOrPath);
+    static Handle<GameObject> FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     bool IsDestroyed() const { return destroyed_; }
@@ -195,7 +208,7 @@ public:
 private:
     friend class Engine;
     friend struct EngineState;
-    friend GameObject* Instantiate(const GameObject&, GameObject*);
+    friend Handle<GameObject> Instantiate(const GameObject&, GameObject*);
     friend void Destroy(GameObject*, float);
     explicit GameObject(std::string name);
 
@@ -203,7 +216,9 @@ private:
     Component* attach(std::unique_ptr<Component> c, Cloner cloner);
     Component* attachCopy(std::unique_ptr<Component> c, Cloner cloner);  // no Awake yet
     void markDestroyed();
+    void callOnDisable();
     void callOnDestroy();
+    void syncEnabledTree();
     void markDirty();
     void recomputeWorld() const;
     Vec2 anchorPoint() const;  // anchor in parent's local space
@@ -232,7 +247,7 @@ private:
 // Deep copy of `original` (children and components) under `parent` (canvas root
 // when null), as its last child; same local transform. Components are copied
 // with their copy constructor; one that cannot be copied is left out with a warning.
-GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+Handle<GameObject> Instantiate(const GameObject& original, GameObject* parent = nullptr);
 
 // Removes the object from the scene at once: handles read dead, Find no longer
 // sees it, its tweens, delayed calls and routines end. Its memory (and the

@@ -1,8 +1,13 @@
 // Scene objects: hierarchy, transforms, searches, clones and destruction.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/Components.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -168,6 +173,36 @@ TEST_F(SceneTest, DestroyedObjectsReadDeadAndAreFreedAtFrameEnd) {
     EXPECT_TRUE(Handle<GameObject>(fresh));
 }
 
+TEST_F(SceneTest, CreateFindRaycastAndCloneHandOutHandlesThatReadDeadLater) {
+    // What a scene keeps from Create, Find, Raycast and Instantiate, with plain `auto`.
+    auto deck = GameObject::Create("Deck");
+    deck->SetTag("Deck");
+    deck->AddComponent<Image>();
+    auto found = GameObject::FindGlobal("Deck");
+    auto tagged = GameObject::FindWithTag("Deck");
+    auto hit = Input::Raycast({960, 540});
+    auto copy = Instantiate(*deck);
+    EXPECT_TRUE(found == deck && tagged == deck && hit == deck);
+    EXPECT_NE(copy, deck);
+
+    // Old code that takes a plain pointer still compiles and works.
+    GameObject* raw = GameObject::Create("Raw", deck);
+    EXPECT_EQ(deck->Find("Raw"), raw);
+    EXPECT_EQ(raw->parent(), deck);
+
+    Destroy(deck);
+    for (const Handle<GameObject>& h : {deck, found, tagged, hit}) {
+        EXPECT_FALSE(h);
+        EXPECT_TRUE(h == nullptr);
+    }
+    EXPECT_TRUE(copy);
+    backend.Step();
+    // A new object in the freed slot is not the old one.
+    auto next = GameObject::Create("Next");
+    EXPECT_FALSE(deck);
+    EXPECT_TRUE(next != nullptr);
+}
+
 TEST_F(SceneTest, DelayedDestroyWaitsForGameTime) {
     GameObject* o = GameObject::Create("Later");
     Handle<GameObject> h = o;
@@ -208,6 +243,68 @@ struct SelfRemover : Component {
     }
     void OnDestroy() override { ++*destroys; }
 };
+
+// Logs its hooks as "<object>:<hook>".
+struct Hooks : Component {
+    std::vector<std::string>* log = nullptr;
+    Hooks() = default;
+    explicit Hooks(std::vector<std::string>* l) : log(l) {}
+    void add(const char* what) {
+        if (log) log->push_back(gameObject()->name() + ":" + what);
+    }
+    void Awake() override { add("awake"); }
+    void OnEnable() override { add("enable"); }
+    void OnDisable() override { add("disable"); }
+    void Start() override { add("start"); }
+    void OnDestroy() override { add("destroy"); }
+};
+
+TEST_F(SceneTest, EnableAndDisableFollowTheComponentAndItsAncestors) {
+    std::vector<std::string> log;
+    auto take = [&] { return std::exchange(log, {}); };
+    using Log = std::vector<std::string>;
+
+    auto panel = GameObject::Create("Panel");
+    auto board = GameObject::Create("Board", panel);
+    auto* hooks = board->AddComponent<Hooks>(&log);
+    EXPECT_EQ(take(), (Log{"Board:awake", "Board:enable"}));  // at once, before Start
+    backend.Step();
+    EXPECT_EQ(take(), (Log{"Board:start"}));
+
+    panel->SetActive(false);  // an ancestor going off reaches the component
+    panel->SetActive(false);  // the same state again: nothing
+    EXPECT_EQ(take(), (Log{"Board:disable"}));
+    hooks->SetEnabled(false);  // off already in the hierarchy: no change to tell
+    panel->SetActive(true);
+    EXPECT_EQ(take(), Log{});
+    hooks->SetEnabled(true);
+    EXPECT_EQ(take(), (Log{"Board:enable"}));
+
+    // Moved under a hidden parent and back.
+    auto hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    board->SetParent(hidden);
+    board->SetParent(panel);
+    EXPECT_EQ(take(), (Log{"Board:disable", "Board:enable"}));
+
+    // Attached while hidden: enabled when shown; a copy of a shown template at once.
+    auto later = GameObject::Create("Later", hidden);
+    later->AddComponent<Hooks>(&log);
+    EXPECT_EQ(take(), (Log{"Later:awake"}));
+    later->SetParent(panel);
+    EXPECT_EQ(take(), (Log{"Later:enable"}));
+    auto copy = Instantiate(*later);
+    copy->SetName("Copy");
+    EXPECT_EQ(take(), (Log{"Later:awake", "Later:enable"}));  // named after the template then
+
+    // Destroyed or removed: disabled just before OnDestroy, at the end of the frame.
+    Destroy(panel);
+    copy->RemoveComponent(copy->GetComponent<Hooks>());
+    EXPECT_EQ(take(), Log{});
+    backend.Step();
+    EXPECT_EQ(take(), (Log{"Copy:disable", "Copy:destroy", "Board:disable", "Later:disable",
+                           "Board:destroy", "Later:destroy"}));
+}
 
 TEST_F(SceneTest, ComponentRemovingItselfDuringUpdateIsFreedAtFrameEnd) {
     int destroys = 0;
