@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "shell/AllCardsHolder.h"
 #include "shell/CardNumberHolder.h"
 #include "shell/GameManager.h"
 
@@ -58,15 +59,16 @@ constexpr float kCornerTurn[4] = {0.0f, -90.0f, 0.0f, 90.0f};
 
 bool isBot(int playerID) { return playerID >= 1 && playerID < lumora::kPlayerCount; }
 
-// Card pictures, looked up by the card's file name; null when there is none.
+// Card pictures by the card's file name; null when there is none (the image then
+// stays empty and the move goes on).
 engine::SpritePtr facePicture(const std::string& fileName) {
-    return engine::Sprites().Find(fileName);
+    return AllCardsHolder::instance ? AllCardsHolder::instance->Card(fileName) : nullptr;
 }
 engine::SpritePtr smallFacePicture(const std::string& fileName) {
-    return engine::Sprites().Find("small_" + fileName);
+    return AllCardsHolder::instance ? AllCardsHolder::instance->SmallCard(fileName) : nullptr;
 }
 engine::SpritePtr backPicture(int design) {
-    return engine::Sprites().Find("BackCard_" + std::to_string(design));
+    return AllCardsHolder::instance ? AllCardsHolder::instance->Back(design) : nullptr;
 }
 
 // A sound source on the controller's object, made the first time it is needed
@@ -77,12 +79,6 @@ SoundSource* soundSource(GameManager& gm, Handle<SoundSource>& field, const char
     GameObject* holder = GameObject::Create(objectName, gm.gameObject());
     SoundSource* s = holder->AddComponent<SoundSource>(clip);
     field = s;
-    return s;
-}
-
-engine::Sequence sequenceFor(GameObject* target) {
-    engine::Sequence s = tween::NewSequence();
-    s.SetTarget(target);
     return s;
 }
 
@@ -262,7 +258,7 @@ void GameManager::CreateTweenForAIBotsPull(int playerId) {
 
     const Handle<GameObject> flying(card);
     const Handle<GameManager> self(this);
-    engine::Sequence flight = sequenceFor(card);
+    engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerId)) {
         flight.Append(tween::Move(card, seat->position(), kPullFlightSeconds));
     } else {
@@ -383,7 +379,7 @@ void GameManager::TweenFromCorner(int playerID) {
     const Handle<GameObject> taken(card);
     const Handle<GameObject> pileHandle(pile);
     const Handle<GameManager> self(this);
-    engine::Sequence flight = sequenceFor(card);
+    engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerID)) {
         flight.Append(tween::Move(card, seat->position(), lumora::GameCore::playSpeedFromCornerToBot));
     } else {

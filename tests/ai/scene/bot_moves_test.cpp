@@ -19,6 +19,7 @@
 #include "engine/Sprite.h"
 #include "log/Log.h"
 #include "settings/StoredKeys.h"
+#include "shell/AllCardsHolder.h"
 #include "shell/CardNumberHolder.h"
 #include "shell/GameManager.h"
 
@@ -38,13 +39,17 @@ using lumora::testing::H;
 using lumora::testing::S;
 namespace keys = lumora::settings::keys;
 
-constexpr float kSmallWidth = 60.0f;
+constexpr float kSmallWidth = 30.0f;
 
 class BotMoves : public lumora::testing::SceneFixture {
   protected:
     void SetUp() override {
         previousSink_ = lumora::log::setSink([](lumora::log::Level, std::string_view) {});
-        gm_ = Build(3, lumora::shell::TableSceneOptions{.startFirstHand = false});
+        // The table without its start sequence: each test sets up the hand it needs.
+        scene.random.Seed(3);
+        gm_ = scene.gm = lumora::shell::BuildTableScene({.startFirstHand = false});
+        gm_->startOnCreate = false;
+        Step();
         StandInTable();
         for (auto& hand : GameLogic::playerCards) hand.fill(kEmpty);
         GameCore::middleCardSetList.clear();
@@ -86,7 +91,9 @@ class BotMoves : public lumora::testing::SceneFixture {
                 *images[p] = img->AddComponent<engine::Image>();
             }
         }
+        // Table cards drawn at half the picture's width, so the scale is not 1 by chance.
         if (gm_->smallCardWidth <= 0.0f) gm_->smallCardWidth = kSmallWidth;
+        if (!AllCardsHolder::instance) AllCardsHolder::Create();
     }
 
     static int CodeOf(const GameObject* card) {
@@ -189,29 +196,33 @@ TEST_F(BotMoves, SecondMeldOfABotStartsHiddenAtItsSeatAndWaitsForItsTurn) {
 }
 
 TEST_F(BotMoves, FirstTableCardPictureSetsTheScaleForAllLaterCards) {
-    auto small = [](int code) { return "small_" + lumora::cardFileNameOf(code); };
-    engine::Sprites().AddSolid(small(H(5)), 80, 112, 255, 255, 255);
-    engine::Sprites().AddSolid(small(H(6)), 40, 56, 255, 255, 255);
     ASSERT_LT(gm_->smallCardScale, 0.0f);
+    const auto small = AllCardsHolder::instance->SmallCard(lumora::cardFileNameOf(H(5)));
+    ASSERT_NE(small, nullptr);
+    const float width = static_cast<float>(small->width());
+    const float scale = gm_->smallCardWidth / width;
 
     // A missing picture leaves the image empty, keeps the meld's shape and decides nothing.
-    engine::Sprites().Remove(small(H(4)));
+    AllCardsHolder* holder = AllCardsHolder::instance;
+    AllCardsHolder::instance = nullptr;
     Lay({H(4)}, lumora::kSetPair, 1, 0.0f);
+    AllCardsHolder::instance = holder;
     EXPECT_LT(gm_->smallCardScale, 0.0f);
     GameObject* blank = gm_->middleSmallCardObjects[0][0].Get();
     ASSERT_NE(blank, nullptr);
     EXPECT_EQ(blank->GetComponent<engine::Image>()->sprite, nullptr);
 
     gm_->CreateOpenedCardsForAI(H(5), 1, 0, 1, 0.0f);
-    EXPECT_FLOAT_EQ(gm_->smallCardScale, kSmallWidth / 80.0f);
-    EXPECT_FLOAT_EQ(gm_->smallCardHeight, 112.0f * kSmallWidth / 80.0f);
-    gm_->smallCardWidth = 30.0f;  // a later card does not change it
+    EXPECT_FLOAT_EQ(gm_->smallCardScale, scale);
+    EXPECT_FLOAT_EQ(gm_->smallCardHeight, static_cast<float>(small->height()) * scale);
+    const float firstWidth = gm_->smallCardWidth;
+    gm_->smallCardWidth = firstWidth * 2.0f;  // a later card does not change it
     gm_->CreateOpenedCardsForAI(H(6), 2, 0, 1, 0.0f);
-    EXPECT_FLOAT_EQ(gm_->smallCardScale, kSmallWidth / 80.0f);
-    EXPECT_FLOAT_EQ(gm_->middleSmallCardObjects[0][1]->localScale().x, kSmallWidth / 80.0f);
-    EXPECT_FLOAT_EQ(gm_->middleSmallCardObjects[0][2]->localScale().x, kSmallWidth / 80.0f);
+    EXPECT_FLOAT_EQ(gm_->smallCardScale, scale);
+    EXPECT_FLOAT_EQ(gm_->middleSmallCardObjects[0][1]->localScale().x, scale);
+    EXPECT_FLOAT_EQ(gm_->middleSmallCardObjects[0][2]->localScale().x, scale);
     // The blank card still has the table-card width on screen.
-    EXPECT_FLOAT_EQ(blank->size().x * blank->localScale().x, kSmallWidth);
+    EXPECT_FLOAT_EQ(blank->size().x * blank->localScale().x, firstWidth);
 }
 
 // Cards added to a run at either end, jokers included, keep names and codes in step.
