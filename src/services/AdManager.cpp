@@ -237,6 +237,8 @@ void AdManager::RequestRewardedVideo() {
 bool AdManager::IsRewardedVideoReady() const { return Ads().IsRewardedReady(adUnitIdRewarded); }
 
 void AdManager::ShowRewardedVideo() {
+    // The offer is open while its button is on screen, whoever showed it.
+    if (engine::GameObject* button = offerButton(); button && button->activeInHierarchy()) offerOpen_ = true;
     if (!offerOpen_) {
         lg::info("Rewarded video: no double-points offer open.");
         return;

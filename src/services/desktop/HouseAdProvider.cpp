@@ -122,6 +122,17 @@ void HouseAdProvider::ShowRewarded(const std::string& unit) {
     if (listener_) listener_->OnRewardedDisplayed(unit);
 }
 
+void HouseAdProvider::LateUpdate() {
+    engine::GameObject* layer = gameObject();
+    engine::GameObject* parent = layer->parent();
+    if (parent && layer->GetSiblingIndex() != parent->childCount() - 1) layer->SetAsLastSibling();
+}
+
+void HouseAdProvider::OnDestroy() {
+    ForgetProvider(static_cast<AdMediation*>(this));
+    if (engine::GameObject* strip = banner_.Get()) engine::Destroy(strip);
+}
+
 void HouseAdProvider::Update() {
     if (!rewarded_) return;
     if (!rewardPaid_) {
@@ -149,14 +160,23 @@ void HouseAdProvider::CreateBanner(const std::string& unit) {
     if (!initialized_) return;
     if (!banner_) {
         // Built hidden at the bottom centre; shown when the game asks.
-        engine::GameObject* strip = engine::GameObject::Create("HouseBanner", gameObject());
-        strip->SetAnchor({0, 0});
-        strip->SetSize(bannerSize);
-        strip->SetPosition(bannerCentre);
+        engine::GameObject* place = bannerPlace.Get();
+        engine::GameObject* strip = engine::GameObject::Create("HouseBanner", place ? place : gameObject());
+        if (place) {
+            bannerSize = place->size();
+            strip->SetSize(bannerSize);
+            strip->SetLocalPosition({(0.5f - place->pivot().x) * bannerSize.x,
+                                     (0.5f - place->pivot().y) * bannerSize.y});
+            strip->SetAnchor(place->pivot());
+        } else {
+            strip->SetSize(bannerSize);
+            strip->SetPosition(bannerCentre);
+        }
         engine::Image* face = strip->AddComponent<engine::Image>();
         face->color = kFelt;
         face->raycastTarget = false;  // a banner never takes a press meant for the table
-        Label("Text", strip, {0, 0}, bannerSize, "Lumora 101  ♠ ♥ ♦ ♣", 44, kGold)->style =
+        Label("Text", strip, {0, 0}, bannerSize, "Lumora 101  ♠ ♥ ♦ ♣",
+              static_cast<int>(std::min(44.0f, bannerSize.y * 0.6f)), kGold)->style =
             engine::FontStyle::Bold;
         strip->SetActive(false);
         banner_ = strip;
