@@ -23,6 +23,8 @@
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 
+class FireworksSpawner;
+
 // A table card waiting to be moved into place, and when (UpdateMiddleCardPosition).
 struct ObjectDelay {
     engine::Handle<engine::GameObject> go;
@@ -197,10 +199,51 @@ class GameManager : public engine::Component, public lumora::TableView {
     // --- Dragging (src/rack/dragging.cpp).
 
     // --- Start-up, frame loop, pause (src/shell/startup.cpp).
+    bool animateOnStart = true;  // the opening card and the deal before every hand
+    // Off: the controller does not start the first hand itself (tests call
+    // AfterStartAnimation or PlayAfterSplashScreenAnimation when they want).
+    bool startOnCreate = true;
+    bool isGameStartSequenceRunning = false;  // from the start request to AfterStartAnimation
+    engine::Handle<engine::GameObject> referanceImg;  // its height is a layout unit
+    engine::Handle<engine::GameObject> buttonsPos_2;  // resting place of the hand-end buttons
+    engine::Handle<engine::GameObject> onStartAnimationPosition;  // where dealt cards start
+    engine::Handle<engine::GameObject> onAnimationStartPosition;  // hidden when the deal ends
+    engine::SpritePtr backSprite_0;  // the two card backs
+    engine::SpritePtr backSprite_1;
+    std::string longShuffle = "shuffle";  // the deal's sound
+    // Rack-row highlights; the first is where the player's dealt cards fly.
+    std::vector<engine::Handle<engine::GameObject>> positionOfLineHighlights;
+    float startingAnimationLenght = 0.11f;  // seconds per dealt card
+    engine::Handle<engine::GameObject> layerHighLight;  // shown while a rack card is held
+    // The deal's four card groups, destroyed by the hand setup.
+    engine::Handle<engine::GameObject> playerAnimCards;
+    engine::Handle<engine::GameObject> AI_1_AnimCards;
+    engine::Handle<engine::GameObject> AI_2_AnimCards;
+    engine::Handle<engine::GameObject> AI_3_AnimCards;
+    // Asks the platform for a runtime permission; empty where there is none to ask.
+    static inline std::function<void(const std::string&)> requestRuntimePermission;
+
+    // Creation step and scene-start step, in that order, before the first frame.
+    void Start() override;
+    // The frame step: home key, pop-up on top, drag highlight, back key.
+    void Update() override;
+    // The application goes to the background (true) or comes back (false).
+    void OnApplicationPause(bool pauseStatus);
+    void AppQuit();
+    void PlayAfterSplashScreenAnimation();
+    void AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed);
+    void AnimateOnStartOfGame(engine::GameObject* destroyCard);
     // Plays the start animation, which ends in AfterStartAnimation.
     void PlayStartAnimation();
     // Starts the match (no hand played yet) or the next hand.
     void AfterStartAnimation();
+    void SetDefaultFrameRate(int frameRate);
+    void ClearTweens();
+    void ClearTweenCache();
+    void NotificationPermission();
+    void CheckAndroidVersionForNotificationPermission();
+    // The back key's question; its "Evet" quits.
+    void ShowQuitAlert();
 
     // --- Table layout and card visuals: the table built by code, the rack arc,
     //     the indicator card, the deck, the discard area and its hint arrow,
@@ -272,7 +315,22 @@ class GameManager : public engine::Component, public lumora::TableView {
     void SetBotNameLabel(int playerID, const std::string& text) override;
     bool GetTableCardPosition(int meldIndex, int position, float& x, float& y) const override;
 
-    // --- Effects: turn marker, fireworks, panels (src/shell/).
+    // --- Effects: turn marker, fireworks, panels (src/shell/table_effects.cpp).
+    engine::Handle<engine::GameObject> turn_Animation_Player;  // the four turn markers
+    engine::Handle<engine::GameObject> turn_Animation_AI_1;
+    engine::Handle<engine::GameObject> turn_Animation_AI_2;
+    engine::Handle<engine::GameObject> turn_Animation_AI_3;
+    engine::Handle<engine::GameObject> activeTurnAnimation;  // the one shown
+    engine::Handle<FireworksSpawner> fireworksSpawner;
+
+    // Shows the marker of the player on turn (every 0.1 s from the hand setup).
+    void TurnAnimationActivator();
+    void ResetFireworks();
+    // Bob the shown marker toward its seat, back and forth without end.
+    void AnimateTurnAnimationPlayer();
+    void AnimateTurnAnimationAI_1();
+    void AnimateTurnAnimationAI_2();
+    void AnimateTurnAnimationAI_3();
 
     // --- Services hooks (src/services/). Installed by the service controllers
     //     while they exist; empty hooks mean "no such service" and are skipped.
