@@ -179,7 +179,12 @@ void AdManager::RequestInterstitial() {
 }
 
 void AdManager::ShowInterstitial() {
-    // A full-screen ad never lands on a card in the player's hand.
+    // Only between hands: the next-hand or new-match button is up. A player who already
+    // pressed it is playing again, and a full-screen ad never lands on a dragged card.
+    if (!betweenHands()) {
+        lg::info("Interstitial skipped: a hand is being played.");
+        return;
+    }
     if (engine::Input::IsDragging()) {
         lg::info("Interstitial skipped: a card is being dragged.");
         return;
@@ -210,6 +215,13 @@ void AdManager::ShowInterstitial() {
     } catch (const std::exception& e) {
         lg::warning(std::string("ShowInterstitial catch 2 ") + e.what());
     }
+}
+
+bool AdManager::betweenHands() const {
+    GameManager* gm = GameManager::instance;
+    if (!gm || (!gm->newHandButton && !gm->newGameButton)) return true;  // no table to ask
+    auto shown = [](const engine::Handle<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
+    return shown(gm->newHandButton) || shown(gm->newGameButton);
 }
 
 void AdManager::runRatingCheck() {
