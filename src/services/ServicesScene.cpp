@@ -13,9 +13,9 @@ namespace {
 constexpr char kLayerName[] = "ServicesLayer";
 }
 
-DesktopProviders::DesktopProviders(engine::GameObject* parent, engine::KeyValueStore& store,
+DesktopProviders::DesktopProviders(engine::KeyValueStore& store,
                                    std::function<std::string()> playerName)
-    : layer_(panel::Box(kLayerName, parent, {0, 0}, {1920, 1080})),
+    : layer_(panel::Box(kLayerName, nullptr, {0, 0}, {1920, 1080})),
       ads_(layer_->AddComponent<HouseAdProvider>()),
       consent_(store, layer_.Get()),
       games_(store, layer_.Get(), std::move(playerName)),
@@ -45,7 +45,7 @@ DesktopServiceRuntime::DesktopServiceRuntime(const DesktopServicesConfig& config
         // Written like the settings: atomically replaced, an unreadable file set aside.
         store_ = std::make_unique<engine::JsonFileStore>(config.dataFolder / kStoreFile);
     }
-    providers_ = std::make_unique<DesktopProviders>(config.canvas, *store_, [] {
+    providers_ = std::make_unique<DesktopProviders>(*store_, [] {
         return engine::Storage().GetString(lumora::settings::keys::PlayerName);
     });
     if (HouseAdProvider* ads = providers_->ads()) ads->bannerPlace = config.bannerPlace;

@@ -22,13 +22,12 @@
 namespace lumora::services {
 
 // The desktop providers, installed while this lives. Their panels go on one layer
-// ("ServicesLayer", full canvas) under `parent`, which the scene keeps above the table.
+// ("ServicesLayer", full canvas) on the canvas root, kept above everything else.
 class DesktopProviders {
 public:
     // `store` keeps the consent answer, the local leaderboard and the event counters;
     // `playerName` is the name the player signs in with.
-    DesktopProviders(engine::GameObject* parent, engine::KeyValueStore& store,
-                     std::function<std::string()> playerName);
+    DesktopProviders(engine::KeyValueStore& store, std::function<std::string()> playerName);
     ~DesktopProviders();
     DesktopProviders(const DesktopProviders&) = delete;
     DesktopProviders& operator=(const DesktopProviders&) = delete;
@@ -61,7 +60,7 @@ struct ServiceComponents {
 // Everything the desktop game needs of the services, in one piece: the providers with
 // their own store, and the components on an object of the canvas.
 struct DesktopServicesConfig {
-    engine::GameObject* canvas = nullptr;       // the panels' layer goes on top of it
+    engine::GameObject* canvas = nullptr;       // the scene: the components go on it
     engine::GameObject* bannerPlace = nullptr;  // the table's place for the banner
     std::filesystem::path dataFolder;           // "services.json" there; empty: memory only
     std::string configUrl;                      // empty: the build's setting

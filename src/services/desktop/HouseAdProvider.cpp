@@ -26,9 +26,12 @@ void drawCardFan(engine::GameObject* parent, engine::Vec2 centre, float scale) {
         engine::Image* card = Rect("PromoCard_" + std::to_string(i), parent, {x, centre.y},
                                    {120 * scale, 170 * scale}, kCard);
         card->gameObject()->SetLocalRotation((2.0f - static_cast<float>(i)) * 8.0f);
-        Label("Rank", card->gameObject(), {0, 0}, {110 * scale, 160 * scale}, ranks[i],
-              static_cast<int>(64 * scale), i % 2 ? kInk : kAccent)
-            ->style = engine::FontStyle::Bold;
+        // The rank in the upper-left corner, where a fanned card still shows it.
+        engine::Text* rank = Label("Rank", card->gameObject(), {-22 * scale, 48 * scale},
+                                   {70 * scale, 70 * scale}, ranks[i], static_cast<int>(44 * scale),
+                                   i % 2 ? kInk : kAccent);
+        rank->style = engine::FontStyle::Bold;
+        rank->wrap = false;
     }
 }
 
@@ -200,7 +203,6 @@ void HouseAdProvider::ShowMediationDebugger(const std::vector<std::string>& appS
         engine::FontStyle::Bold;
     std::vector<std::string> lines{
         "Provider: house ads (desktop)",
-        std::string("SDK key given: ") + (keySet_ ? "yes" : "no"),
         std::string("Banner created: ") + (banner_ ? "yes" : "no") +
             ", visible: " + (banner_ && banner_->activeSelf() ? "yes" : "no"),
     };
