@@ -243,7 +243,9 @@ class GameManager : public engine::Component, public lumora::TableView {
     // --- Dragging (src/rack/dragging.cpp).
 
     // --- Start-up, frame loop, pause (src/shell/startup.cpp).
-    bool animateOnStart = true;  // the opening card and the deal before every hand
+    // The opening card and the deal before every hand; the shell scene turns it on
+    // (a bare table starts its hands at once).
+    bool animateOnStart = false;
     // Off: the controller does not start the first hand itself (tests call
     // AfterStartAnimation or PlayAfterSplashScreenAnimation when they want).
     bool startOnCreate = true;
