@@ -106,7 +106,7 @@ GameObject::~GameObject() {
     slots::Release(slot_);
 }
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
+Handle<GameObject> GameObject::Create(std::string name, GameObject* parent) {
     if (!parent) parent = Engine::Current().Root();
     std::unique_ptr<GameObject> obj(new GameObject(std::move(name)));
     GameObject* raw = obj.get();
@@ -201,7 +201,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     }
 }
 
-GameObject* GameObject::Find(std::string_view path) const {
+Handle<GameObject> GameObject::Find(std::string_view path) const {
     const GameObject* cur = this;
     while (!path.empty() && cur) {
         size_t slash = path.find('/');
@@ -220,7 +220,7 @@ GameObject* GameObject::Find(std::string_view path) const {
     return cur == this ? nullptr : const_cast<GameObject*>(cur);
 }
 
-GameObject* GameObject::FindDeep(std::string_view name) const {
+Handle<GameObject> GameObject::FindDeep(std::string_view name) const {
     for (const auto& c : children_) {
         if (c->name_ == name) return c.get();
         if (GameObject* g = c->FindDeep(name)) return g;
@@ -252,7 +252,7 @@ void findTagged(GameObject* o, std::string_view tag, std::vector<GameObject*>& o
 }
 }  // namespace
 
-GameObject* GameObject::FindGlobal(std::string_view nameOrPath) {
+Handle<GameObject> GameObject::FindGlobal(std::string_view nameOrPath) {
     GameObject* root = Engine::Current().Root();
     if (nameOrPath.find('/') != std::string_view::npos) {
         GameObject* g = root->Find(nameOrPath);
@@ -261,7 +261,7 @@ GameObject* GameObject::FindGlobal(std::string_view nameOrPath) {
     return findActive(root, nameOrPath);
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
+Handle<GameObject> GameObject::FindWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     findTagged(Engine::Current().Root(), tag, out, true);
     return out.empty() ? nullptr : out.front();
@@ -424,7 +424,7 @@ GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
 }
 }  // namespace
 
-GameObject* Instantiate(const GameObject& original, GameObject* parent) {
+Handle<GameObject> Instantiate(const GameObject& original, GameObject* parent) {
     CloneMap map;
     std::vector<Component*> made;
     GameObject* copy = cloneTree(original, parent, map, made);

@@ -94,7 +94,7 @@ private:
     friend class GameObject;
     friend class Engine;
     friend struct EngineState;
-    friend GameObject* Instantiate(const GameObject&, GameObject*);
+    friend Handle<GameObject> Instantiate(const GameObject&, GameObject*);
     GameObject* owner_ = nullptr;
     SlotId slot_{};
     bool enabled_ = true;
@@ -105,7 +105,7 @@ private:
 class GameObject {
 public:
     // New object under `parent` (the canvas root when null), as its last child.
-    static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
+    static Handle<GameObject> Create(std::string name = "GameObject", GameObject* parent = nullptr);
 
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -138,9 +138,9 @@ public:
 
     // Among descendants: a path of child names "a/b/c" (direct children at
     // each step, inactive ones included), like a file path.
-    GameObject* Find(std::string_view path) const;
+    Handle<GameObject> Find(std::string_view path) const;
     // Any descendant (depth first, inactive included) with this name.
-    GameObject* FindDeep(std::string_view name) const;
+    Handle<GameObject> FindDeep(std::string_view name) const;
 
     // --- transform -------------------------------------------------------
     Vec2 localPosition() const { return localPosition_; }
@@ -186,8 +186,8 @@ public:
     void RemoveComponent(Component* c);
 
     // --- global searches (active objects only, depth first from the root) --
-    static GameObject* FindGlobal(std::string_view nameOrPath);
-    static GameObject* FindWithTag(std::string_view tag);
+    static Handle<GameObject> FindGlobal(std::string_view nameOrPath);
+    static Handle<GameObject> FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     bool IsDestroyed() const { return destroyed_; }
@@ -195,7 +195,7 @@ public:
 private:
     friend class Engine;
     friend struct EngineState;
-    friend GameObject* Instantiate(const GameObject&, GameObject*);
+    friend Handle<GameObject> Instantiate(const GameObject&, GameObject*);
     friend void Destroy(GameObject*, float);
     explicit GameObject(std::string name);
 
@@ -232,7 +232,7 @@ private:
 // Deep copy of `original` (children and components) under `parent` (canvas root
 // when null), as its last child; same local transform. Components are copied
 // with their copy constructor; one that cannot be copied is left out with a warning.
-GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+Handle<GameObject> Instantiate(const GameObject& original, GameObject* parent = nullptr);
 
 // Removes the object from the scene at once: handles read dead, Find no longer
 // sees it, its tweens, delayed calls and routines end. Its memory (and the

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -27,10 +28,17 @@ void Release(SlotId id);
 void* Resolve(SlotId id);  // nullptr once released
 }  // namespace slots
 
+//
+// Create, Find, Raycast and Instantiate hand out handles, so a scene field keeps
+// one by default: `Handle<GameObject> deck = GameObject::Create("Deck");`. A
+// handle reads like a pointer (->, *, if (h), h == nullptr is true once dead) and
+// converts to T* where code needs a plain pointer for the moment; that pointer is
+// null once the thing is gone, and must not be kept.
 template <typename T>
 class Handle {
 public:
     constexpr Handle() = default;
+    constexpr Handle(std::nullptr_t) {}  // NOLINT
     Handle(T* thing);  // NOLINT: implicit on purpose, pointers convert to handles
 
     // Slots hold GameObject* or Component* (as void*); cast back through the base.
@@ -44,12 +52,17 @@ public:
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
+    operator T*() const { return Get(); }  // NOLINT: for code that takes a plain pointer
     explicit operator bool() const { return Get() != nullptr; }
     bool IsAlive() const { return Get() != nullptr; }
     SlotId Id() const { return id_; }
     void Reset() { id_ = {}; }
 
+    // Two handles are equal when they name the same slot and generation.
     bool operator==(const Handle& o) const { return id_ == o.id_; }
+    // Against a pointer: what the handle points at now (null once dead).
+    friend bool operator==(const Handle& h, T* p) { return h.Get() == p; }
+    friend bool operator==(const Handle& h, std::nullptr_t) { return h.Get() == nullptr; }
 
 private:
     SlotId id_{};

@@ -304,13 +304,13 @@ Vec2 Input::PointerPosition() {
 bool Input::IsDragging() {
     return in().pointer.dragging;
 }
-GameObject* Input::Selected() {
+Handle<GameObject> Input::Selected() {
     return in().selected.Get();
 }
 void Input::SetSelected(GameObject* object) {
     select(object);
 }
-GameObject* Input::Raycast(Vec2 canvas) {
+Handle<GameObject> Input::Raycast(Vec2 canvas) {
     return hitTest(Engine::Current().Root(), canvas);
 }
 void Input::SetDragThreshold(float pixels) {

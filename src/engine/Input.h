@@ -135,11 +135,11 @@ public:
 
     // The currently selected object (set by a press, cleared by a press on
     // nothing, or set by the game).
-    static GameObject* Selected();
+    static Handle<GameObject> Selected();
     static void SetSelected(GameObject* object);
 
     // Topmost object that receives the pointer at a canvas point (nullptr if none).
-    static GameObject* Raycast(Vec2 canvas);
+    static Handle<GameObject> Raycast(Vec2 canvas);
 
     // Distance (canvas px) the pointer must move while held before a drag begins.
     static void SetDragThreshold(float pixels);

@@ -69,14 +69,14 @@ void TweenImpl::GoTo(double t) {
     if (duration <= 0.0) {
         // Nothing to animate: straight to the end.
         Render(playTimeFor(loops < 0 ? 0 : loops - 1, 0.0));
-        finishCallbacks();
+        if (!killed) finishCallbacks();
         return;
     }
     for (;;) {
         double cycleStart = cycle * duration;
         if (tt < cycleStart + duration) {
             Render(playTimeFor(cycle, tt - cycleStart));
-            if (onUpdate) onUpdate();
+            if (!killed && onUpdate) onUpdate();
             return;
         }
         // This loop ends inside the step; what is left goes to the next one.
@@ -205,6 +205,11 @@ void SequenceImpl::Render(double playTime) {
     bool forward = t >= lastTime;
     lastTime = t;
     auto step = [&](Step& s) {
+        // A callback may have destroyed what the sequence belongs to.
+        if (targetDead()) {
+            KillNow();
+            return;
+        }
         if (!s.tween) {
             if (forward && !s.fired && s.at <= t) {
                 s.fired = true;
@@ -216,6 +221,11 @@ void SequenceImpl::Render(double playTime) {
         }
         TweenImpl& tw = *s.tween;
         if (tw.killed) return;
+        if (tw.targetDead()) {
+            // Its object is gone: no more updates, and its callbacks never run.
+            tw.KillNow();
+            return;
+        }
         double local = std::clamp(t - s.at, 0.0, tw.span());
         if (forward) {
             // Not reached yet (on a later loop it was rewound already): rendering
@@ -547,13 +557,44 @@ TweenHandle LocalMoveY(GameObject* o, float to, float d) {
             o->SetLocalPosition({o->localPosition().x, v});
         });
 }
-TweenHandle Rotate(GameObject* o, float to, float d) {
-    return valueTween(
-        o, to, d, [o] { return o->rotation(); }, [o](float v) { o->SetRotation(v); });
+}  // namespace tween
+
+namespace {
+// The turn from `from` to `to` the short way: -180 < result <= 180.
+float shortestTurn(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
 }
-TweenHandle LocalRotate(GameObject* o, float to, float d) {
-    return valueTween(
-        o, to, d, [o] { return o->localRotation(); }, [o](float v) { o->SetLocalRotation(v); });
+
+template <typename Get, typename Set>
+TweenHandle rotateTween(GameObject* o, float to, float d, RotateMode mode, Get get,
+                        Set set) {
+    if (!o) return {};
+    if (mode == RotateMode::Numeric) return valueTween(o, to, d, get, set);
+    auto t = makeProperty(o, d);
+    auto from = std::make_shared<float>();
+    auto turn = std::make_shared<float>();
+    t->startup = [from, turn, get, to] {
+        *from = get();
+        *turn = shortestTurn(*from, to);
+    };
+    // The last step lands on the angle asked for, not on an equivalent one 360 away.
+    t->apply = [from, turn, to, set](float k) { set(k == 1.0f ? to : *from + *turn * k); };
+    return launch(std::move(t));
+}
+}  // namespace
+
+namespace tween {
+TweenHandle Rotate(GameObject* o, float to, float d, RotateMode mode) {
+    return rotateTween(
+        o, to, d, mode, [o] { return o->rotation(); }, [o](float v) { o->SetRotation(v); });
+}
+TweenHandle LocalRotate(GameObject* o, float to, float d, RotateMode mode) {
+    return rotateTween(
+        o, to, d, mode, [o] { return o->localRotation(); },
+        [o](float v) { o->SetLocalRotation(v); });
 }
 TweenHandle Scale(GameObject* o, Vec2 to, float d) {
     return valueTween(
@@ -618,11 +659,19 @@ TweenHandle DelayedCall(float seconds, std::function<void()> fn, GameObject* tar
     return launch(std::move(t));
 }
 
-Sequence NewSequence() {
+Sequence NewSequence(GameObject* target) {
     auto s = std::make_shared<SequenceImpl>();
+    if (target) {
+        s->hasTarget = true;
+        s->target = target->SlotOf();
+    }
     std::weak_ptr<TweenImpl> w = s;
     ts().Add(std::move(s));
     return Sequence(w);
+}
+
+Sequence NewSequence() {
+    return NewSequence(nullptr);
 }
 
 int Kill(GameObject* o, bool complete) {

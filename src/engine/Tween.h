@@ -10,11 +10,13 @@
 // advances in the next frame. Time left over when a step or loop ends flows
 // into the next step/loop, so long chains do not drift.
 //
-// Tweens are bound weakly to their target object: once it is destroyed the
-// tween is killed (no completion callback) and never touches it again.
+// Tweens and sequences are bound weakly to their target object: once it is
+// destroyed the tween is killed (no completion callback) and never touches it
+// again. A step inside a sequence whose own target is gone is killed the same
+// way; the rest of the sequence plays on.
 //
 //   tween::Move(card, {960, 300}, 0.5f).SetEase(Ease::Linear).OnComplete([]{...});
-//   auto s = tween::NewSequence();
+//   auto s = tween::NewSequence(card);
 //   s.Append(tween::Move(card, a, 0.5f)).Join(tween::Scale(card, 0.7f, 0.2f))
 //    .Append(tween::Fade(image, 0, 0.4f)).AppendCallback([]{...});
 #include <functional>
@@ -35,6 +37,9 @@ enum class LoopType {
     Restart,  // every loop starts again from the start values
     Yoyo,     // forward, then backward, ...
 };
+
+// How a rotate tween reaches its angle (see tween::Rotate).
+enum class RotateMode { Shortest, Numeric };
 
 class TweenImpl;  // engine-internal
 class SequenceImpl;
@@ -99,9 +104,14 @@ TweenHandle MoveY(GameObject* o, float to, float duration);
 TweenHandle LocalMove(GameObject* o, Vec2 to, float duration);
 TweenHandle LocalMoveX(GameObject* o, float to, float duration);
 TweenHandle LocalMoveY(GameObject* o, float to, float duration);
-// Z rotation in degrees, interpolated numerically from the current angle.
-TweenHandle Rotate(GameObject* o, float toDegrees, float duration);       // world
-TweenHandle LocalRotate(GameObject* o, float toDegrees, float duration);  // local
+// Z rotation in degrees. Shortest (the default) turns the short way round to the
+// angle and ends exactly on `toDegrees` (180 to -11 turns 169 degrees, not 191);
+// Numeric goes from the current angle to the value given, so 0 to 360 is one
+// whole turn and 0 to 720 two.
+TweenHandle Rotate(GameObject* o, float toDegrees, float duration,
+                   RotateMode mode = RotateMode::Shortest);  // world
+TweenHandle LocalRotate(GameObject* o, float toDegrees, float duration,
+                        RotateMode mode = RotateMode::Shortest);  // local
 TweenHandle Scale(GameObject* o, Vec2 to, float duration);
 TweenHandle Scale(GameObject* o, float to, float duration);
 TweenHandle Size(GameObject* o, Vec2 to, float duration);
@@ -117,11 +127,16 @@ TweenHandle To(std::function<float()> get, std::function<void(float)> set, float
                GameObject* target = nullptr);
 // A delay that only calls back: DelayedCall(1.0f, fn).
 TweenHandle DelayedCall(float seconds, std::function<void()> fn, GameObject* target = nullptr);
-Sequence NewSequence();
+// A sequence bound to `target`: destroying it kills the sequence (no completion),
+// and tween::Kill / Complete of it reach the sequence. Pass the object the
+// sequence animates or belongs to; nullptr makes a sequence no object owns,
+// which only KillAll or its handle stop.
+Sequence NewSequence(GameObject* target);
+[[deprecated("bind the sequence to its object: NewSequence(target)")]] Sequence NewSequence();
 
 // Top-level tweens whose target is `o`: the property tweens made on `o` or on
-// one of its components, and sequences given `o` with SetTarget. Steps inside
-// a sequence follow their sequence.
+// one of its components, and the sequences made for `o` (or given it with
+// SetTarget). Steps inside a sequence follow their sequence.
 int Kill(GameObject* o, bool complete = false);
 int Complete(GameObject* o);
 bool IsTweening(GameObject* o);

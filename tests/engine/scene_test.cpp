@@ -3,6 +3,7 @@
 
 #include "engine/Components.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -166,6 +167,36 @@ TEST_F(SceneTest, DestroyedObjectsReadDeadAndAreFreedAtFrameEnd) {
     GameObject* fresh = GameObject::Create("Fresh");
     EXPECT_FALSE(hp);
     EXPECT_TRUE(Handle<GameObject>(fresh));
+}
+
+TEST_F(SceneTest, CreateFindRaycastAndCloneHandOutHandlesThatReadDeadLater) {
+    // What a scene keeps from Create, Find, Raycast and Instantiate, with plain `auto`.
+    auto deck = GameObject::Create("Deck");
+    deck->SetTag("Deck");
+    deck->AddComponent<Image>();
+    auto found = GameObject::FindGlobal("Deck");
+    auto tagged = GameObject::FindWithTag("Deck");
+    auto hit = Input::Raycast({960, 540});
+    auto copy = Instantiate(*deck);
+    EXPECT_TRUE(found == deck && tagged == deck && hit == deck);
+    EXPECT_NE(copy, deck);
+
+    // Old code that takes a plain pointer still compiles and works.
+    GameObject* raw = GameObject::Create("Raw", deck);
+    EXPECT_EQ(deck->Find("Raw"), raw);
+    EXPECT_EQ(raw->parent(), deck);
+
+    Destroy(deck);
+    for (const Handle<GameObject>& h : {deck, found, tagged, hit}) {
+        EXPECT_FALSE(h);
+        EXPECT_TRUE(h == nullptr);
+    }
+    EXPECT_TRUE(copy);
+    backend.Step();
+    // A new object in the freed slot is not the old one.
+    auto next = GameObject::Create("Next");
+    EXPECT_FALSE(deck);
+    EXPECT_TRUE(next != nullptr);
 }
 
 TEST_F(SceneTest, DelayedDestroyWaitsForGameTime) {

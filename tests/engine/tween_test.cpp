@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Components.h"
@@ -60,7 +62,7 @@ TEST_F(TweenTest, DelayReadsStartValueWhenItStarts) {
 
 TEST_F(TweenTest, SequenceWithJoinInsertIntervalAndCallbacks) {
     std::string log;
-    auto s = tween::NewSequence();
+    auto s = tween::NewSequence(card);
     s.Append(tween::MoveX(card, 100, 1.0f).SetEase(Ease::Linear).OnComplete([&] { log += "m1 "; }))
         .Join(tween::Scale(card, 2.0f, 0.5f).SetEase(Ease::Linear))
         .AppendCallback([&] { log += "cb "; })
@@ -87,9 +89,9 @@ TEST_F(TweenTest, SequenceWithJoinInsertIntervalAndCallbacks) {
 
 TEST_F(TweenTest, SequenceInsideASequencePlaysItsWholeLength) {
     // The inner sequence is added before it has started: its length comes from its steps.
-    auto inner = tween::NewSequence();
+    auto inner = tween::NewSequence(card);
     inner.Append(tween::MoveX(card, 100, 1.0f).SetEase(Ease::Linear)).AppendInterval(0.5f);
-    auto outer = tween::NewSequence();
+    auto outer = tween::NewSequence(card);
     outer.Append(inner).Append(tween::MoveY(card, 100, 1.0f).SetEase(Ease::Linear));
     EXPECT_FLOAT_EQ(inner.Duration(), 1.5f);
     EXPECT_FLOAT_EQ(outer.Duration(), 2.5f);
@@ -108,7 +110,7 @@ TEST_F(TweenTest, SequenceInsideASequencePlaysItsWholeLength) {
 TEST_F(TweenTest, LeftoverTimeCarriesIntoNextStepWithoutDrift) {
     // 100 steps of 0.1 s in one sequence, driven by frames that never line up
     // with the step boundaries.
-    auto s = tween::NewSequence();
+    auto s = tween::NewSequence(card);
     for (int i = 1; i <= 100; ++i)
         s.Append(tween::MoveX(card, i * 10.0f, 0.1f).SetEase(Ease::Linear));
     bool done = false;
@@ -150,7 +152,7 @@ TEST_F(TweenTest, EndlessRestartAndYoyoSequence) {
 
     // A back-and-forth sequence plays its steps backwards on the way back.
     card->SetPosition({0, 0});
-    auto s = tween::NewSequence();
+    auto s = tween::NewSequence(card);
     s.Append(tween::MoveX(card, 100, 1.0f).SetEase(Ease::Linear))
         .Append(tween::MoveY(card, 100, 1.0f).SetEase(Ease::Linear))
         .SetLoops(-1, LoopType::Yoyo);
@@ -167,7 +169,7 @@ TEST_F(TweenTest, EndlessRestartAndYoyoSequence) {
 
 TEST_F(TweenTest, RestartLoopOfSequenceReplaysStepsFromTheirStartValues) {
     int calls = 0, loops = 0;
-    auto s = tween::NewSequence();
+    auto s = tween::NewSequence(card);
     s.Append(tween::MoveX(card, 100, 0.5f).SetEase(Ease::Linear))
         .AppendCallback([&] { ++calls; })
         .Append(tween::MoveX(card, 200, 0.5f).SetEase(Ease::Linear))
@@ -253,11 +255,11 @@ TEST_F(TweenTest, DestroyingTargetKillsItsTweens) {
     // A sequence step on the card: the rest of the sequence still plays.
     GameObject* other = GameObject::Create("Other");
     other->SetPosition({0, 0});
-    bool seqDone = false;
-    auto s = tween::NewSequence();
-    s.Append(tween::MoveX(card, 50, 0.5f)).Join(tween::MoveX(other, 50, 0.5f)).OnComplete([&] {
-        seqDone = true;
-    });
+    bool seqDone = false, stepDone = false;
+    auto s = tween::NewSequence(other);
+    s.Append(tween::MoveX(card, 50, 0.5f).OnComplete([&] { stepDone = true; }))
+        .Join(tween::MoveX(other, 50, 0.5f))
+        .OnComplete([&] { seqDone = true; });
     backend.Step(0.25);
     Destroy(card);
     backend.Step(0.5);  // the card's memory is gone after this frame; nothing may touch it
@@ -265,8 +267,87 @@ TEST_F(TweenTest, DestroyingTargetKillsItsTweens) {
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(fade.IsActive());
     EXPECT_FALSE(completed);
+    EXPECT_FALSE(stepDone);  // the card's own step died with it
     EXPECT_TRUE(seqDone);
     EXPECT_FLOAT_EQ(other->position().x, 50);
+}
+
+TEST_F(TweenTest, RotationTakesTheShortWayUnlessAskedForTheNumbers) {
+    // Same angle modulo 360.
+    auto sameAngle = [](float a, float b) {
+        float d = std::fmod(std::fabs(a - b), 360.0f);
+        return std::min(d, 360.0f - d) < 1e-3f;
+    };
+    struct Case {
+        float from, to;
+        RotateMode mode;
+        float halfway;
+    } cases[] = {
+        {180, -11, RotateMode::Shortest, 264.5f},  // a card turning to its tilt
+        {10, 350, RotateMode::Shortest, 0},
+        {350, 10, RotateMode::Shortest, 0},
+        {-170, 170, RotateMode::Shortest, 180},
+        {0, 180, RotateMode::Shortest, 90},
+        {0, 360, RotateMode::Numeric, 180},  // a whole turn on purpose
+        {180, -11, RotateMode::Numeric, 84.5f},
+    };
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetLocalRotation(30);
+    GameObject* child = GameObject::Create("Child", parent);
+    for (const Case& c : cases) {
+        card->SetRotation(c.from);
+        tween::Rotate(card, c.to, 1.0f, c.mode).SetEase(Ease::Linear);
+        child->SetLocalRotation(c.from);
+        tween::LocalRotate(child, c.to, 1.0f, c.mode).SetEase(Ease::Linear);
+        backend.Step(0.5);
+        EXPECT_TRUE(sameAngle(card->rotation(), c.halfway))
+            << c.from << " to " << c.to << ": " << card->rotation();
+        EXPECT_TRUE(sameAngle(child->localRotation(), c.halfway)) << child->localRotation();
+        backend.Step(0.5);
+        EXPECT_FLOAT_EQ(card->rotation(), c.to);  // the angle asked for, not one 360 away
+        EXPECT_FLOAT_EQ(child->localRotation(), c.to);
+    }
+}
+
+TEST_F(TweenTest, SequenceIsBoundToItsObject) {
+    // A flight: its landing callback must not run once the card is gone.
+    bool landed = false, done = false;
+    auto flight = tween::NewSequence(card);
+    flight.Append(tween::MoveX(card, 100, 1.0f))
+        .AppendCallback([&] { landed = true; })
+        .OnComplete([&] { done = true; });
+    backend.Step(0.5);
+    Destroy(card);
+    backend.Run(2.0);
+    EXPECT_FALSE(flight.IsActive());
+    EXPECT_FALSE(landed);
+    EXPECT_FALSE(done);
+
+    // A looping hint arrow: killing or completing the arrow's tweens reaches its sequence.
+    GameObject* arrow = GameObject::Create("Arrow");
+    auto bob = tween::NewSequence(arrow);
+    bob.Append(tween::MoveY(arrow, 50, 0.5f)).Append(tween::MoveY(arrow, 0, 0.5f)).SetLoops(-1);
+    backend.Step(0.25);
+    EXPECT_TRUE(tween::IsTweening(arrow));
+    EXPECT_EQ(tween::Kill(arrow), 1);
+    EXPECT_FALSE(bob.IsActive());
+    const float y = arrow->position().y;
+    backend.Step(0.5);
+    EXPECT_FLOAT_EQ(arrow->position().y, y);
+
+    int ends = 0;
+    auto pulse = tween::NewSequence(arrow);
+    pulse.Append(tween::Scale(arrow, 2.0f, 1.0f)).OnComplete([&] { ++ends; });
+    EXPECT_EQ(tween::Complete(arrow), 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FLOAT_EQ(arrow->localScale().x, 2.0f);
+
+    // A callback that destroys the sequence's object stops the rest of it.
+    bool after = false;
+    auto chain = tween::NewSequence(arrow);
+    chain.AppendCallback([&] { Destroy(arrow); }).AppendCallback([&] { after = true; });
+    backend.Step(0.1);
+    EXPECT_FALSE(after);
 }
 
 TEST_F(TweenTest, RemovingTheAnimatedComponentKillsItsFade) {
@@ -317,7 +398,7 @@ TEST_F(TweenTest, CapacityIsRoomNotALimit) {
 TEST_F(TweenTest, GenericFloatAndSequenceRefusesStepsOnceStarted) {
     float v = -1;
     tween::Float(10, 20, 1.0f, [&](float f) { v = f; }).SetEase(Ease::Linear);
-    auto s = tween::NewSequence();
+    auto s = tween::NewSequence(card);
     s.AppendInterval(1.0f);
     backend.Step(0.5);
     EXPECT_NEAR(v, 15, 1e-4);

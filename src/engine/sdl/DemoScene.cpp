@@ -336,7 +336,7 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
     const char* ranks[] = {"A", "K", "Q", "10"};
 
     // Three cards that come in one after another: move, turn, fade, then go back.
-    Sequence sequence = tween::NewSequence();
+    Sequence sequence = tween::NewSequence(root);
     for (int i = 0; i < 3; ++i) {
         GameObject* card =
             makeImage("SeqCard_" + std::to_string(i), root, faces[i + 1], {160, 820});
@@ -399,9 +399,8 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
         next = (next + 1) % 5;
         tween::Kill(button);
         button->SetLocalScale(1.0f);
-        auto pulse = tween::NewSequence();
+        auto pulse = tween::NewSequence(button);
         pulse.Append(tween::Scale(button, 0.92f, 0.07f)).Append(tween::Scale(button, 1.0f, 0.1f));
-        pulse.SetTarget(button);
     };
     scene.button = button;
 
