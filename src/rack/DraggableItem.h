@@ -148,7 +148,7 @@ public:
 protected:
     engine::Image* image() const;
     virtual int takeCode() = 0;     // the code of the card taken, -1 for none
-    virtual void afterTake() = 0;   // what else taking the card does
+    virtual void afterTake(engine::GameObject* card) = 0;  // what else taking the card does
     void takeCard(engine::PointerEventData& e);
     void handOver(engine::PointerEventData& e, bool cancelled);
     bool pressed_ = false;
@@ -162,7 +162,7 @@ public:
 
 protected:
     int takeCode() override;
-    void afterTake() override;
+    void afterTake(engine::GameObject* card) override;
 };
 
 // The discard pile's draw source: takes the top discard.
@@ -175,5 +175,5 @@ public:
 
 protected:
     int takeCode() override;
-    void afterTake() override;
+    void afterTake(engine::GameObject* card) override;
 };

@@ -261,7 +261,7 @@ void PullCardSource::takeCard(engine::PointerEventData& e) {
     g->SetDiscardPileReceivesHits(false);
     GameObject* card = g->AddCardToHand(code, e.position);
     if (!card) return;
-    afterTake();
+    afterTake(card);
     for (int r = 0; r < 3; ++r) g->SortLine(r);
     g->SortAllLines();
     g->SortCardLayers();
@@ -343,7 +343,7 @@ int PullCardFromDeckScript::takeCode() {
     return GameLogic::getCardFromMainDeck();
 }
 
-void PullCardFromDeckScript::afterTake() {
+void PullCardFromDeckScript::afterTake(GameObject*) {
     GameManager* g = gm();
     g->OpenCardsThrowBG(true);
     g->UpdateTotalDeckCardsOnStartOfGame();
@@ -415,8 +415,9 @@ int PullCardFromThrownCards::takeCode() {
     return code;
 }
 
-void PullCardFromThrownCards::afterTake() {
+void PullCardFromThrownCards::afterTake(GameObject* card) {
     GameManager* g = gm();
+    g->firstDropCard = card;
     g->isCardPullFromCorner = true;
     g->OpenCardsThrowBG(true);
     GameObject* pile = g->thrownCardImgParent.Get();

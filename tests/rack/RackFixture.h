@@ -28,7 +28,19 @@ protected:
     using GO = engine::GameObject;
     using V = engine::Vec2;
 
-    void SetUp() override {
+    void SetUp() override { build(); }
+
+    // A fresh scene and rule state, for a table of cases in one test.
+    void Rebuild() {
+        backend().engine().Reset();
+        GameCore::resetForTests();
+        GameLogic::resetForTests();
+        GamePlayHelper::resetForTests();
+        GameAI::resetForTests();
+        build();
+    }
+
+    void build() {
         lumora::shell::TableSceneOptions options;
         options.startFirstHand = false;
         Build(11, options);
