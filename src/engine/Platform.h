@@ -86,10 +86,17 @@ public:
 
 // The application going to the background (paused = true: focus lost, minimised,
 // the home button) and coming back. The game registers one handler; backends and
-// tests report changes, and a report of the state already in force is dropped.
+// tests report changes at any time, and a report of the state already in force is
+// dropped. The handler runs inside the next Engine::Frame, in the input step, in
+// arrival order with the pointer and key events (see engine/Input.h for what a
+// pause does to a press in progress).
 void SetPauseHandler(std::function<void(bool paused)> handler);
 void NotifyPause(bool paused);
-bool IsPaused();
+bool IsPaused();  // the state last reported
+
+namespace detail {
+void RunPauseHandler(bool paused);  // the engine's input step calls it
+}
 
 // The effects made by code at start-up.
 namespace sounds {

@@ -25,6 +25,7 @@
 #include "engine/Sprite.h"
 
 class DraggableItem;
+class FireworksSpawner;
 class PullCardFromDeckScript;
 class PullCardFromThrownCards;
 class ThrowCard;
@@ -325,10 +326,51 @@ class GameManager : public engine::Component, public lumora::TableView {
     void RackFrame();
 
     // --- Start-up, frame loop, pause (src/shell/startup.cpp).
+    bool animateOnStart = true;  // the opening card and the deal before every hand
+    // Off: the controller does not start the first hand itself (tests call
+    // AfterStartAnimation or PlayAfterSplashScreenAnimation when they want).
+    bool startOnCreate = true;
+    bool isGameStartSequenceRunning = false;  // from the start request to AfterStartAnimation
+    engine::Handle<engine::GameObject> referanceImg;  // its height is a layout unit
+    engine::Handle<engine::GameObject> buttonsPos_2;  // resting place of the hand-end buttons
+    engine::Handle<engine::GameObject> onStartAnimationPosition;  // where dealt cards start
+    engine::Handle<engine::GameObject> onAnimationStartPosition;  // hidden when the deal ends
+    engine::SpritePtr backSprite_0;  // the two card backs
+    engine::SpritePtr backSprite_1;
+    std::string longShuffle = "shuffle";  // the deal's sound
+    // Rack-row highlights; the first is where the player's dealt cards fly.
+    std::vector<engine::Handle<engine::GameObject>> positionOfLineHighlights;
+    float startingAnimationLenght = 0.11f;  // seconds per dealt card
+    engine::Handle<engine::GameObject> layerHighLight;  // shown while a rack card is held
+    // The deal's four card groups, destroyed by the hand setup.
+    engine::Handle<engine::GameObject> playerAnimCards;
+    engine::Handle<engine::GameObject> AI_1_AnimCards;
+    engine::Handle<engine::GameObject> AI_2_AnimCards;
+    engine::Handle<engine::GameObject> AI_3_AnimCards;
+    // Asks the platform for a runtime permission; empty where there is none to ask.
+    static inline std::function<void(const std::string&)> requestRuntimePermission;
+
+    // Creation step and scene-start step, in that order, before the first frame.
+    void Start() override;
+    // The frame step: home key, pop-up on top, drag highlight, back key.
+    void Update() override;
+    // The application goes to the background (true) or comes back (false).
+    void OnApplicationPause(bool pauseStatus);
+    void AppQuit();
+    void PlayAfterSplashScreenAnimation();
+    void AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed);
+    void AnimateOnStartOfGame(engine::GameObject* destroyCard);
     // Plays the start animation, which ends in AfterStartAnimation.
     void PlayStartAnimation();
     // Starts the match (no hand played yet) or the next hand.
     void AfterStartAnimation();
+    void SetDefaultFrameRate(int frameRate);
+    void ClearTweens();
+    void ClearTweenCache();
+    void NotificationPermission();
+    void CheckAndroidVersionForNotificationPermission();
+    // The back key's question; its "Evet" quits.
+    void ShowQuitAlert();
 
     // --- Table layout and card visuals: the table built by code, the rack arc,
     //     the indicator card, the deck, the discard area and its hint arrow,
@@ -400,7 +442,22 @@ class GameManager : public engine::Component, public lumora::TableView {
     void SetBotNameLabel(int playerID, const std::string& text) override;
     bool GetTableCardPosition(int meldIndex, int position, float& x, float& y) const override;
 
-    // --- Effects: turn marker, fireworks, panels (src/shell/).
+    // --- Effects: turn marker, fireworks, panels (src/shell/table_effects.cpp).
+    engine::Handle<engine::GameObject> turn_Animation_Player;  // the four turn markers
+    engine::Handle<engine::GameObject> turn_Animation_AI_1;
+    engine::Handle<engine::GameObject> turn_Animation_AI_2;
+    engine::Handle<engine::GameObject> turn_Animation_AI_3;
+    engine::Handle<engine::GameObject> activeTurnAnimation;  // the one shown
+    engine::Handle<FireworksSpawner> fireworksSpawner;
+
+    // Shows the marker of the player on turn (every 0.1 s from the hand setup).
+    void TurnAnimationActivator();
+    void ResetFireworks();
+    // Bob the shown marker toward its seat, back and forth without end.
+    void AnimateTurnAnimationPlayer();
+    void AnimateTurnAnimationAI_1();
+    void AnimateTurnAnimationAI_2();
+    void AnimateTurnAnimationAI_3();
 
     // --- Services hooks (src/services/). Installed by the service controllers
     //     while they exist; empty hooks mean "no such service" and are skipped.
@@ -408,9 +465,28 @@ class GameManager : public engine::Component, public lumora::TableView {
     static inline std::function<void()> showInterstitialIfLoaded;
     static inline std::function<bool()> isRewardedVideoReady;
     static inline std::function<void()> showRewardedVideo;  // the X2 button
+    // The match end: shows the X2 offer (label, button, end-of-hand buttons moved) when
+    // a rewarded ad is ready; true when it is shown. The reward pays once per offer.
+    static inline std::function<bool()> offerDoublePoints;
+    // Installed by the hand end: puts the resume, new-match and next-hand buttons beside
+    // the X2 offer (true) or back in their usual place (false).
+    static inline std::function<void(bool offerShown)> placeEndOfHandButtons;
     static inline std::function<void(int)> reportScore;     // leaderboard
     static inline std::function<void(const std::string&)> logAnalyticsEvent;
     engine::Handle<engine::GameObject> rewardedVideoButton;
     engine::Handle<engine::Text> rewardedVideoButtonText;
+    // The rating prompt (src/services/rate_prompt.cpp); the rating check reads and
+    // clears playerWonLastGame, which the hand end sets.
+    bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
+    // The rate prompt's title, message and rate / later / reject button texts.
+    std::string RB_Title;
+    std::string RB_Message;
+    std::string RB_Rate;
+    std::string RB_Post;
+    std::string RB_Reject;
+    // Fills the five texts for the current language.
+    void RatePromptDefaults();
+    // Waits 0.3 s, then shows the rate prompt with those texts.
+    engine::Routine ShowRatePrompt();
 
 };

@@ -9,6 +9,7 @@
 
 #include <SDL_mixer.h>
 
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -136,7 +137,8 @@ TEST(InertPlatform, AnswersSafelyBeforeABackendIsInstalled) {
     engine::Sound().Play(engine::sounds::Click);
 }
 
-TEST(PauseHook, ReportsOnlyChangesOfState) {
+TEST(PauseHook, ReportsOnlyChangesOfStateInsideTheFrame) {
+    engine::HeadlessBackend backend;
     std::vector<bool> seen;
     engine::SetPauseHandler([&](bool paused) { seen.push_back(paused); });
     engine::NotifyPause(true);
@@ -144,9 +146,12 @@ TEST(PauseHook, ReportsOnlyChangesOfState) {
     EXPECT_TRUE(engine::IsPaused());
     engine::NotifyPause(false);
     engine::NotifyPause(false);
+    EXPECT_TRUE(seen.empty());
+    backend.Step();
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
     engine::SetPauseHandler({});
     engine::NotifyPause(true);  // no handler: still tracked, nothing called
+    backend.Step();
     EXPECT_TRUE(engine::IsPaused());
     engine::NotifyPause(false);
 }

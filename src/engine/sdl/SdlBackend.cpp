@@ -152,7 +152,8 @@ int SdlBackend::Run() {
         while (true) {
             while (SDL_PollEvent(&event)) handleEvent(event);
             now = Clock::now();
-            if (now >= next || quit_) break;
+            // A pause is handled at once: the system may stop the app soon after.
+            if (now >= next || quit_ || pauseReported_) break;
             const auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
             if (ms < 1) break;
@@ -171,6 +172,23 @@ int SdlBackend::Run() {
     return status;
 }
 
+bool SdlBackend::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (!window_) return;
+    const Uint32 mode = fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, mode) != 0) {
+        lumora::log::warning(std::string("full screen: ") + SDL_GetError());
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    engine_.SetScreenSize(w, h);
+    forceRedraw_ = true;
+}
+
 void SdlBackend::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
@@ -181,6 +199,7 @@ void SdlBackend::Frame(double dt) {
     updateTextInput();
     PumpEvents();
     platform_.Pump();  // finished downloads answer on the main thread, before the frame
+    pauseReported_ = false;
     engine_.Frame(dt);
     render(false);
     scene_->EndFrame();
@@ -285,16 +304,24 @@ void SdlBackend::pointer(int kind, Vec2 windowPoint) {
     }
 }
 
+void SdlBackend::pause(bool paused) {
+    if (IsPaused() == paused) return;
+    NotifyPause(paused);
+    pauseReported_ = true;  // run the frame that delivers it without waiting
+}
+
 void SdlBackend::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            NotifyPause(true);
+            mouseHeld_ = false;
+            finger_.reset();
+            pause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            NotifyPause(false);
+            pause(false);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -311,23 +338,26 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
-                    NotifyPause(true);
+                    mouseHeld_ = false;
+                    finger_.reset();
+                    pause(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     minimised_ = false;
                     forceRedraw_ = true;
-                    NotifyPause(false);
+                    pause(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    // A press can never be released into a window that lost focus.
-                    if (mouseHeld_ || finger_) Input::FeedPointerCancel();
+                    // A press can never be released into a window that lost focus. The
+                    // pause ends it in the engine (the game's pause handler drops a
+                    // dragged card); a cancel on top would end the drag twice.
                     mouseHeld_ = false;
                     finger_.reset();
-                    NotifyPause(true);
+                    pause(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    NotifyPause(false);
+                    pause(false);
                     break;
                 default:
                     break;
@@ -376,6 +406,12 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
             const SDL_Keycode key = e.key.keysym.sym;
+            const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+            if (key == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
+                // The desktop's full-screen keys; never passed on to a text field.
+                if (down && !e.key.repeat) ToggleFullscreen();
+                break;
+            }
             std::optional<Key> gameKey;
             if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) gameKey = Key::Back;
             if (key == SDLK_HOME || key == SDLK_AC_HOME) gameKey = Key::Home;

@@ -64,12 +64,17 @@ public:
     // The same pixels, RGBA, rows top first (empty on failure).
     std::vector<uint8_t> ReadCanvas(int& width, int& height);
 
+    // Full screen at the desktop's resolution, or back to the window (F11, Alt+Enter).
+    void ToggleFullscreen();
+    bool fullscreen() const;
+
     // Frames actually drawn (unchanged frames are skipped).
     long long drawnFrames() const { return drawnFrames_; }
 
 private:
     void handleEvent(const SDL_Event& e);
     void pointer(int kind, Vec2 windowPoint);
+    void pause(bool paused);  // reports a change; the engine delivers it in the next frame
     void render(bool force);
     void present();  // shows what the last render drew
     void updateTextInput();
@@ -90,6 +95,7 @@ private:
     bool minimised_ = false;
     bool textInputOn_ = false;
     bool mouseHeld_ = false;
+    bool pauseReported_ = false;
     std::optional<long long> finger_;  // the one touch that drives the pointer
     long long drawnFrames_ = 0;
     bool videoStarted_ = false;
