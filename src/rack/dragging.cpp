@@ -81,7 +81,8 @@ void DraggableItem::pickUp(engine::PointerEventData& e) {
     GameManager* g = gm();
     GameObject* card = gameObject();
     findAreas();
-    if (engine::Image* hl = g->layerHighLight.Get(); hl && !hl->gameObject()->activeSelf()) {
+    engine::Image* hl = g->layerHighLight ? g->layerHighLight->GetComponent<engine::Image>() : nullptr;
+    if (hl && !hl->gameObject()->activeSelf()) {
         GameObject* h = hl->gameObject();
         h->SetActive(true);
         engine::tween::Kill(h);
@@ -150,10 +151,13 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
 
 void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
     GameManager* g = gm();
-    engine::Image* hl = g->layerHighLight.Get();
-    if (!hl || !hl->gameObject()->activeSelf() || newRow < 0 || newRow > 2) return;
+    engine::Image* hl = g->layerHighLight ? g->layerHighLight->GetComponent<engine::Image>() : nullptr;
+    if (!hl || !hl->gameObject()->activeSelf() || newRow < 0 || newRow > 2 ||
+        newRow >= static_cast<int>(g->positionOfLineHighlights.size()) ||
+        !g->positionOfLineHighlights[static_cast<size_t>(newRow)])
+        return;
     GameObject* h = hl->gameObject();
-    const Vec2 place = g->positionOfLineHighlights[static_cast<size_t>(newRow)];
+    const Vec2 place = g->positionOfLineHighlights[static_cast<size_t>(newRow)]->position();
     engine::tween::Kill(h);
     if (hl->color.a > 0.0f) {
         engine::Handle<engine::Image> handle(hl);
@@ -317,10 +321,6 @@ void DraggableItem::FixTheRows() {
 
 void GameManager::RackFrame() {
     if (engine::Input::PointerHeld()) return;
-    if (engine::Image* hl = layerHighLight.Get(); hl && hl->gameObject()->activeSelf()) {
-        engine::tween::Kill(hl->gameObject());
-        hl->gameObject()->SetActive(false);
-    }
     // A card still held with no pointer down lost its release somewhere: back it goes.
     if (GameObject* card = draggingCard.Get()) {
         lumora::log::warning("a rack card was left held without a pointer; it goes back");

@@ -84,18 +84,24 @@ void GameManager::BuildRack() {
     rack->AddComponent<RackUpdater>();
     rackRoot = rack;
 
-    // The row highlight stands behind the rack's cards.
-    GameObject* hl = GameObject::Create("LayerHighLight", rack);
-    hl->SetSize({engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f});
-    auto* hlImage = hl->AddComponent<engine::Image>();
-    hlImage->color = {1.0f, 0.95f, 0.6f, 0.0f};
-    hlImage->raycastTarget = false;
-    hl->SetActive(false);
-    layerHighLight = hlImage;
-    if (curve_size > 0) {
-        const auto mid = GetCardPosition(curve_size / 2);
-        for (int r = 0; r < 3; ++r)
-            positionOfLineHighlights[static_cast<size_t>(r)] = {mid[0], mid[1] - static_cast<float>(r) * heightVariable};
+    // The row highlight (the shell makes it) and where it stands for each row.
+    if (!layerHighLight) {
+        GameObject* hl = GameObject::Create("layerHighLight", rack);
+        hl->SetSize({engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f});
+        hl->AddComponent<engine::Image>()->color = {1.0f, 0.95f, 0.6f, 0.0f};
+        hl->SetActive(false);
+        layerHighLight = hl;
+    }
+    if (auto* img = layerHighLight->GetComponent<engine::Image>()) img->raycastTarget = false;
+    if (GameObject* cards = playerCards.Get()) layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
+    const auto mid = GetCardPosition(curve_size / 2);
+    positionOfLineHighlights.resize(3);
+    for (int r = 0; r < 3; ++r) {
+        const Vec2 at{mid[0], mid[1] - static_cast<float>(r) * heightVariable};
+        auto& marker = positionOfLineHighlights[static_cast<size_t>(r)];
+        if (!marker) marker = GameObject::Create("LineHighlight_" + std::to_string(r), rack);
+        // The first marker is also where the deal flies the player's cards.
+        if (r > 0 || curve_size > 0) marker->SetPosition(at);
     }
 
     // Drop areas.

@@ -313,16 +313,13 @@ class GameManager : public engine::Component, public lumora::TableView {
                      const lumora::CardList& lower);
 
     // --- Dragging (src/rack/dragging.cpp).
-    engine::Handle<engine::Image> layerHighLight;  // the row highlight while a card is held
-    std::array<engine::Vec2, 3> positionOfLineHighlights{};
     engine::Handle<engine::GameObject> rackRoot;  // the rack's buttons, proxies and panels
 
     void BreakTheMultiTouch() {}  // the engine has one pointer
     // Builds the rack's scene objects (draw proxies, drop areas, buttons, highlight,
     // joker panel) on the table built by the shell.
     void BuildRack();
-    // Per frame: the row highlight goes when no pointer is held; a card left held
-    // with no pointer goes back to its row.
+    // Per frame: a card left held with no pointer goes back to its row.
     void RackFrame();
 
     // --- Start-up, frame loop, pause (src/shell/startup.cpp).

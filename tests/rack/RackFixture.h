@@ -43,7 +43,10 @@ protected:
     void build() {
         lumora::shell::TableSceneOptions options;
         options.startFirstHand = false;
-        Build(11, options);
+        scene.random.Seed(11);
+        scene.gm = lumora::shell::BuildTableScene(options);
+        scene.gm->startOnCreate = false;  // the test deals; no match starts by itself
+        Step();
         GameManager* g = gm();
         buildStandIns(*g);
         if (!g->rackRoot) g->BuildRack();

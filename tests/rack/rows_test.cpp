@@ -139,10 +139,10 @@ TEST_F(RackRows, TheRowHighlightGoesWhenThePointerIsReleased) {
     GameManager* g = gm();
     GO* card = (*g->RowList(0))[0].Get();
     Down(At(card));
-    EXPECT_TRUE(g->layerHighLight->gameObject()->activeSelf());
+    EXPECT_TRUE(g->layerHighLight->activeSelf());
     Up(At(card));
     Step();
-    EXPECT_FALSE(g->layerHighLight->gameObject()->activeSelf());
+    EXPECT_FALSE(g->layerHighLight->activeSelf());
 }
 
 TEST(RackRules, PairsArrangementRows) {
