@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/demo/DemoScene.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "engine/sdl/DemoScene.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace {
@@ -51,7 +51,7 @@ void BM_DemoFrame(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    engine::sdl::BuildDemoScene({.images = 150, .texts = 40, .tweens = 100});
+    lumora::demo::BuildDemoScene({.images = 150, .texts = 40, .tweens = 100});
     for (int i = 0; i < 30; ++i) backend.Frame(1.0 / 60);  // textures and texts uploaded
     std::vector<double> frameMs;
     for (auto _ : state) {
@@ -63,8 +63,8 @@ void BM_DemoFrame(benchmark::State& state) {
     }
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs[frameMs.size() / 2];
-    state.counters["images"] = engine::sdl::CountImages();
-    state.counters["texts"] = engine::sdl::CountTexts();
+    state.counters["images"] = lumora::demo::CountImages();
+    state.counters["texts"] = lumora::demo::CountTexts();
     state.counters["tweens"] = engine::tween::ActiveCount();
     state.counters["median_ms"] = median;
     state.counters["budget_share"] = median / kBudgetMs;
@@ -83,7 +83,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
             return;
         }
         engine::Time::SetTargetFrameRate(60);
-        engine::sdl::BuildDemoScene();
+        lumora::demo::BuildDemoScene();
         if (!animated) {
             // Let the entrance play, then stop the endless loops.
             backend.Frame(0.0);

@@ -3,7 +3,7 @@
 
 #include "engine/GameObject.h"
 
-namespace engine::sdl {
+namespace lumora::demo {
 
 // The engine demo: sprites that move, rotate and fade in a sequence, a looping
 // back-and-forth arrow, a draggable card, a button that plays a sound, a volume
@@ -17,13 +17,13 @@ struct DemoOptions {
 };
 
 struct DemoScene {
-    GameObject* root = nullptr;
-    GameObject* draggableCard = nullptr;
-    GameObject* button = nullptr;
-    GameObject* slider = nullptr;
-    GameObject* inputField = nullptr;
-    GameObject* arrow = nullptr;
-    GameObject* headline = nullptr;  // the Turkish sentence
+    engine::Handle<engine::GameObject> root;
+    engine::Handle<engine::GameObject> draggableCard;
+    engine::Handle<engine::GameObject> button;
+    engine::Handle<engine::GameObject> slider;
+    engine::Handle<engine::GameObject> inputField;
+    engine::Handle<engine::GameObject> arrow;
+    engine::Handle<engine::GameObject> headline;  // the Turkish sentence
 };
 
 // The headline of the demo, drawn large in the middle of the table.
@@ -36,4 +36,4 @@ DemoScene BuildDemoScene(const DemoOptions& options = {});
 int CountImages();
 int CountTexts();
 
-}  // namespace engine::sdl
+}  // namespace lumora::demo

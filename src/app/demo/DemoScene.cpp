@@ -1,4 +1,4 @@
-#include "engine/sdl/DemoScene.h"
+#include "app/demo/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,9 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 
-namespace engine::sdl {
+namespace lumora::demo {
+
+using namespace engine;
 namespace {
 
 struct Rgba {
@@ -446,4 +448,4 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
     return scene;
 }
 
-}  // namespace engine::sdl
+}  // namespace lumora::demo
