@@ -71,6 +71,32 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
+// Cards standing still at fixed angles (a fanned rack of 15, 7 tilted discards)
+// redrawn every frame under a card sliding across them, as during a drag.
+void BM_TiltedCardsFrame(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    engine::sdl::SdlBackend backend(windowOptions());
+    if (!backend.ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    lumora::demo::BuildDemoScene({.rack = 15});
+    for (int i = 0; i < 30; ++i) backend.Frame(1.0 / 60);
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        backend.Frame(1.0 / 60);
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    const double median = frameMs[frameMs.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["budget_share"] = median / kBudgetMs;
+}
+BENCHMARK(BM_TiltedCardsFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
 // The real frame loop for 10 s, CPU time over wall time. Arg 0: the demo with its
 // endless animations stopped (an idle table); arg 1: the demo as shipped.
 void BM_IdleWindowCpu(benchmark::State& state) {

@@ -14,6 +14,9 @@ struct DemoOptions {
     int images = 0;
     int texts = 0;
     int tweens = 0;
+    // A fanned rack of this many cards standing at fixed angles, half as many
+    // tilted discards, and a card sliding back and forth over the rack.
+    int rack = 0;
 };
 
 struct DemoScene {
