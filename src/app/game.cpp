@@ -62,16 +62,23 @@ WatchPlayer* addWatchPlayer(GameManager& gm, int matches) {
     return watch;
 }
 
+// The game in its window: splash, the deal, the match (or, with --watch, the
+// computer playing seat 0 too). Closing the window, the back key's "Evet", Ctrl+C
+// and SIGTERM all end the frame loop the same way; every setting is already on
+// disk by then (the store writes each change at once, atomically).
 int runWindow(const AppOptions& options) {
+    // The store outlives the backend: the scene goes first and may still write.
+    SettingsForRun settings(options);
     engine::sdl::SdlBackend::Options window;
     window.screenshotPath = options.screenshot;
     window.screenshotAfter = options.screenshotAfter;
     engine::sdl::SdlBackend backend(window);
     if (!backend.ok()) return 1;
-    SettingsForRun settings(options);
     engine::Rng().Seed(chooseSeed(options));
 
-    GameManager* gm = lumora::shell::BuildTableScene();
+    lumora::shell::TableSceneOptions scene;
+    scene.splash = !options.watch;
+    GameManager* gm = lumora::shell::BuildGameScene(scene);
     if (options.watch) {
         WatchPlayer* watch = addWatchPlayer(*gm, options.matches);
         engine::Handle<WatchPlayer> handle(watch);
@@ -98,14 +105,16 @@ int runHeadless(const AppOptions& options) {
     lumora::GamePlayHelper::resetForTests();
     lumora::GameAI::resetForTests();
 
-    engine::HeadlessBackend backend(kHeadlessFrame);
+    SettingsForRun settings(options);
     engine::HeadlessPlatform platform;
     engine::GameRandomSource random;
+    engine::HeadlessBackend backend(kHeadlessFrame);
     platform.Install(&random);
-    SettingsForRun settings(options);
     random.Seed(seed);
 
-    GameManager* gm = lumora::shell::BuildTableScene();
+    lumora::shell::TableSceneOptions scene;
+    scene.splash = false;
+    GameManager* gm = lumora::shell::BuildGameScene(scene);
     WatchPlayer* watch = addWatchPlayer(*gm, matches);
     lumora::match::SceneChecker checker;
     std::string failure;

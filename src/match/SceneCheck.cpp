@@ -4,7 +4,8 @@
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "engine/Engine.h"
-#include "shell/CardObjects.h"
+#include "rack/DraggableItem.h"
+#include "shell/CardNumberHolder.h"
 #include "shell/CardPictures.h"
 #include "shell/GameManager.h"
 
@@ -18,9 +19,12 @@ int countUnder(const engine::GameObject& o) {
     return n;
 }
 
+// The code a table card or pile picture carries (either holder component).
 int codeOf(const engine::GameObject& o) {
-    const auto* holder = o.GetComponent<CardNumberComponent>();
-    return holder ? holder->numberOfOpenedCard : -2;
+    if (const auto* holder = o.GetComponent<::CardNumberHolder>()) return holder->numberOfOpenedCard;
+    if (const auto* holder = o.GetComponent<CardNumberHolderComponent>())
+        return holder->numberOfOpenedCard;
+    return -2;
 }
 
 std::string checkTableCards(const GameManager& gm) {
@@ -103,15 +107,21 @@ std::string checkCounters(const GameManager& gm) {
 }
 
 std::string checkRack(const GameManager& gm) {
-    const engine::GameObject* group = gm.playerCards.Get();
     for (int slot = 0; slot < kHandSlots; ++slot) {
-        const int code = GameLogic::playerCards[0][static_cast<size_t>(slot)];
-        if (code == kEmpty) continue;
-        const engine::GameObject* card =
-            group ? group->Find("Card_" + std::to_string(slot)).Get() : nullptr;
-        if (card == nullptr) return "no card object for seat 0's slot " + std::to_string(slot);
+        if (GameLogic::playerCards[0][static_cast<size_t>(slot)] == kEmpty) continue;
+        if (gm.RackCardOfSlot(slot) == nullptr) {
+            std::string rows;
+            for (int r = 0; r < 3; ++r) {
+                rows += " row" + std::to_string(r) + ":";
+                for (const auto& h : *gm.RowList(r)) rows += " " + (h ? h->name() : std::string("dead"));
+            }
+            return "no card object for seat 0's slot " + std::to_string(slot) + " (" +
+                   cardName(GameLogic::playerCards[0][static_cast<size_t>(slot)]) + ";" + rows +
+                   "; ended " + std::to_string(GameCore::handEnd.ended) + " turn " +
+                   std::to_string(GameLogic::in_game_player_turn) + ")";
+        }
     }
-    return "";
+    return gm.CheckRackRecords();
 }
 
 }  // namespace

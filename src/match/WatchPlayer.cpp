@@ -2,6 +2,8 @@
 
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "ai/GameAI.h"
 #include "engine/Components.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -10,6 +12,8 @@
 
 using lumora::GameCore;
 using lumora::GameLogic;
+using lumora::GameAI;
+using lumora::GamePlayHelper;
 
 namespace {
 
@@ -17,18 +21,22 @@ bool shown(const engine::Handle<engine::GameObject>& o) {
     return o && o->activeInHierarchy();
 }
 
-// Table cards the stand-in's lay-down left for the caller to show.
-void showLaidTableCards(GameManager& gm) {
-    for (const auto& meld : gm.middleSmallCardObjects) {
-        for (const auto& card : meld) {
-            engine::GameObject* o = card.Get();
-            engine::Image* img = o ? o->GetComponent<engine::Image>() : nullptr;
-            if (img == nullptr || img->color.a >= 1.0f || engine::tween::IsTweening(o)) continue;
-            bool waiting = false;
-            for (const ObjectDelay& d : gm.cardobjects_delay) waiting = waiting || d.go == card;
-            if (!waiting) engine::tween::Fade(img, 1.0f, 0.4f);
-        }
-    }
+int cardsOnRack() {
+    return GameAI::countTheCards(lumora::kHumanPlayer);
+}
+
+int cardsIn(const std::vector<lumora::MiddleCardSet>& sets) {
+    int n = 0;
+    for (const auto& set : sets) n += static_cast<int>(set.cardNumbers.size());
+    return n;
+}
+
+// An animation that never ends must not stop the match.
+constexpr int kRackWaitFrames = 2000;
+
+// The rack's opening and adding run animations during which it takes no input.
+bool rackBusy(const GameManager& gm) {
+    return !gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard;
 }
 
 }  // namespace
@@ -54,34 +62,77 @@ void WatchPlayer::Update() {
 engine::Routine WatchPlayer::PlayTurn() {
     co_await engine::WaitForSeconds{thinkSeconds};
     GameManager* gm = GameManager::instance;
-    if (gm == nullptr || GameCore::handEnd.ended) {
+    auto over = [] { return GameCore::handEnd.ended || GameManager::instance == nullptr; };
+    if (over()) {
         busy_ = false;
         co_return;
     }
     ++turnsPlayed;
     if (GameCore::canPullCard) {
         gm->PlayerDrawFromDeck();
-        if (GameCore::handEnd.ended) {
-            busy_ = false;
-            co_return;
-        }
         co_await engine::WaitForSeconds{thinkSeconds * 0.6f};
-        gm = GameManager::instance;
-        if (gm == nullptr || GameCore::handEnd.ended) {
+        if (over()) {
             busy_ = false;
             co_return;
         }
     }
-    lumora::selfplay::standInLayDown(stats);
-    gm->RebuildRackCards();
-    gm->UpdateMiddleCardPosition();
-    showLaidTableCards(*gm);
+
+    // Lay down with the rack's own buttons, as a player would: arrange by series
+    // and open when the rows allow it; or, not yet opened, open with pairs when
+    // enough stand on the rack; then add what fits.
+    const int p = lumora::kHumanPlayer;
+    if (!GameCore::isClickedCiftButton) {
+        gm->AlignOnButtonClick();
+        const bool opened = GameCore::playerData_didOpenned[p];
+        const int seri = GamePlayHelper::seriCount;
+        const bool allowed = (!opened && seri >= GameCore::minTotalOpen) ||
+                             (opened && !GameCore::playerData_isPair[p] && seri > 0);
+        if (allowed && cardsIn(GamePlayHelper::playerCardSets) < cardsOnRack()) {
+            gm->OpenHand();
+            for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
+        }
+    }
+    if (over()) {
+        busy_ = false;
+        co_return;
+    }
+    {
+        const bool opened = GameCore::playerData_didOpenned[p];
+        lumora::CardList hand;
+        for (int code : GameLogic::playerCards[p])
+            if (code != lumora::kEmpty) hand.push_back(code);
+        const int pairs = static_cast<int>(GameAI::getCiftPairs(GameAI::copyBotTiles(hand)).size());
+        const bool pairsNow = (!opened && pairs >= GameCore::minTotalOpenPair) ||
+                              (opened && GameCore::playerData_isPair[p] && pairs > 0);
+        if (pairsNow && 2 * pairs < cardsOnRack()) {
+            if (!GameCore::isClickedCiftButton) gm->AlignPairsOnButtonClick();  // pairs mode on
+            gm->AlignPairsOnButtonClick();
+            if (GamePlayHelper::pairCount > 0) {
+                gm->OpenHand();
+                for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
+            }
+        }
+    }
+    if (over()) {
+        busy_ = false;
+        co_return;
+    }
+    if (GameCore::playerData_didOpenned[p]) {
+        gm->PlayerIsle();
+        for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
+        co_await engine::WaitForSeconds{thinkSeconds * 0.4f};
+        for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
+    }
+    if (over()) {
+        busy_ = false;
+        co_return;
+    }
 
     const int code = lumora::selfplay::standInChooseDiscard();
     int slot = -1;
-    const auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
+    const auto& rack = GameLogic::playerCards[p];
     for (int s = lumora::kHandSlots - 1; s >= 0 && code != lumora::kEmpty; --s) {
-        if (hand[static_cast<size_t>(s)] == code) slot = s;
+        if (rack[static_cast<size_t>(s)] == code) slot = s;
     }
     if (slot < 0 || !gm->PlayerDiscard(slot)) {
         lumora::log::error("watch: seat 0 found no card to discard");

@@ -1,8 +1,9 @@
 #pragma once
-// Watch mode: the computer plays seat 0 too. It plays with the self-play
-// stand-in's policy through the table's own moves for seat 0 (draw, lay down,
-// discard) and, after a short pause, presses the next-hand or new-match button
-// as a player would, so whole matches play themselves on the table.
+// Watch mode: the computer plays seat 0 too, through the table's own moves for
+// seat 0: it draws from the deck, arranges the rack and opens with the rack's
+// buttons when the rows allow it, adds what fits, and discards the card the
+// self-play stand-in would. After a short pause it presses the next-hand or
+// new-match button as a player would, so whole matches play themselves.
 #include <functional>
 
 #include "ai/SelfPlay.h"

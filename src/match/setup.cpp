@@ -148,8 +148,10 @@ void GameManager::InitGame() {
 
     // 12. Deck, rack layout, the ad image's layer.
     InitDeck();
-    LayOutRack();
+    SortCards();
     SetSiblingIndexOfAdImage();
+    for (int row = 0; row < 3; ++row) SortLineOnEndOfDrag(row);
+    AlignOnButtonClick();
 
     // 13. Counters.
     UpdateTotalDeckCardsOnStartOfGame();

@@ -13,6 +13,7 @@
 #include "engine/Tween.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
+#include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
 
 using lumora::GameAI;
@@ -24,7 +25,6 @@ namespace {
 constexpr float kWarningBackgroundAlpha = 0.3137255f;  // 80 of 255
 constexpr float kWarningFade = 0.3f;
 constexpr float kWarningShown = 2.0f;
-constexpr int kDiscardPenalty = 51;
 
 bool handOver() {
     return GameCore::handEnd.ended;
@@ -112,75 +112,42 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
 }
 
 bool GameManager::PlayerDrawFromDeck() {
-    auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
     if (handOver() || GameLogic::in_game_player_turn != lumora::kHumanPlayer ||
-        !GameCore::canPullCard) {
+        !GameCore::canPullCard || GameAI::countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
         return false;
     }
-    int slot = -1;
-    for (int s = 0; s < lumora::kHandSlots && slot < 0; ++s) {
-        if (hand[static_cast<size_t>(s)] == lumora::kEmpty) slot = s;
-    }
-    if (slot < 0) return false;
     if (GameLogic::getNumOfCardsInMainDeck() <= 0) {
         GameCore::recordHandEnd(-1, -1);
         OnFinishAction(-1, -1, GameCore::playSpeedTurn);
         return true;
     }
-    hand[static_cast<size_t>(slot)] = GameLogic::getCardFromMainDeck();
+    const engine::Vec2 from = deck ? deck->position() : engine::Vec2{};
+    const int code = GameLogic::getCardFromMainDeck();
+    engine::GameObject* card = AddCardToHand(code, from);
+    if (card == nullptr) return false;
     GameCore::canPullCard = false;
     GameCore::canThrowCard = true;
     isCardPullFromCorner = false;
     SetDiscardPileReceivesHits(false);
     OpenCardsThrowBG(true);
-    PlayDrawSound();
-    RebuildRackCards();
+    engine::Sound().Play(engine::sounds::CardFlip);
+    for (int row = 0; row < 3; ++row) SortLine(row);
+    SortAllLines();
+    SortCardLayers();
+    UpdateCardSets();
     UpdateTotalDeckCardsOnStartOfGame();
     return true;
 }
 
 bool GameManager::PlayerDiscard(int slot) {
-    auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
     if (handOver() || GameLogic::in_game_player_turn != lumora::kHumanPlayer ||
-        !GameCore::canThrowCard || slot < 0 || slot >= lumora::kHandSlots ||
-        hand[static_cast<size_t>(slot)] == lumora::kEmpty) {
+        !GameCore::canThrowCard || draggingCard) {
         return false;
     }
-    const int code = hand[static_cast<size_t>(slot)];
-    // Judged while the card still counts in the hand.
-    const bool addable = lumora::GamePlayHelper::singleBotTileIsCheck(code, lumora::kHumanPlayer);
-    hand[static_cast<size_t>(slot)] = lumora::kEmpty;
-    GameCore::droppedCards.push_back(code);
-    CloseCardsThrowBG();
-    engine::Sound().Play(engine::sounds::CardFlip);
-    if (engine::GameObject* pic = AddDiscardPicture(code)) {
-        if (engine::GameObject* group = playerCards.Get()) {
-            if (engine::GameObject* card = group->Find("Card_" + std::to_string(slot)))
-                pic->SetPosition(card->position());
-        }
-        engine::tween::LocalMove(pic, {0, 0}, 0.5f);
-    }
-    const int left = GameAI::countTheCards(lumora::kHumanPlayer);
-    if (addable && left >= 1) {
-        SetWarning(GetLocalizedText("İşler kart attınız!!!"));
-        const int h = GameCore::numOfPlayedGame;
-        if (h >= 1 && h <= GameCore::MAX_HAND_NUMBER) {
-            GameCore::playerPointDatas_positive[static_cast<size_t>(h)][0] += kDiscardPenalty;
-        }
-    }
-    RebuildRackCards();
-    GameCore::canThrowCard = false;
-    if (left == 0) {
-        GameCore::recordHandEnd(lumora::kHumanPlayer, code);
-        OnFinishAction(lumora::kHumanPlayer, code, GameCore::playSpeedTurn);
-    } else if (GameLogic::getNumOfCardsInMainDeck() > 0) {
-        GameCore::IS_OPENNED_AND_FINISHED = false;
-        GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
-        InvokePlayBot();
-    } else {
-        GameCore::recordHandEnd(-1, -1);
-        OnFinishAction(-1, -1, GameCore::playSpeedTurn);
-    }
+    engine::GameObject* card = RackCardOfSlot(slot);
+    DraggableItem* item = card ? card->GetComponent<DraggableItem>() : nullptr;
+    if (item == nullptr) return false;
+    item->discard();
     UpdateTotalDeckCardsOnStartOfGame();
     ++turnsPassed;
     return true;

@@ -1,18 +1,17 @@
 // GameManager's layout group: card objects and pictures, the rack arc, the
 // indicator card, the deck, the hint arrow and left-handed mirroring.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/Random.h"
+#include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "settings/StoredKeys.h"
-#include "shell/CardObjects.h"
+#include "shell/CardNumberHolder.h"
 #include "shell/CardPictures.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
@@ -61,15 +60,6 @@ void setHandImages(GameManager& gm, bool leftHanded) {
     if (off) off->color = engine::Color{0, 0, 0, kDimmedAlpha};
 }
 
-// The slot number of a rack card object "Card_<slot>", or -1.
-int slotOf(const GameObject& card) {
-    const std::string& name = card.name();
-    if (name.rfind("Card_", 0) != 0) return -1;
-    int slot = -1;
-    auto [p, ec] = std::from_chars(name.data() + 5, name.data() + name.size(), slot);
-    return ec == std::errc() && p == name.data() + name.size() ? slot : -1;
-}
-
 }  // namespace
 
 void GameManager::CreateCardsForAll() {
@@ -82,26 +72,16 @@ void GameManager::CreateCardsForAll() {
     }
 }
 
-// The human's card objects. The rack's own components (dragging, the dye
-// overlay) join these objects in the rack's code.
+// The human's card objects: the rack makes each one (picture, dragging); here
+// they appear, fading in.
 void GameManager::CreateCardSprites() {
     for (int i = 0; i < cardCount && i < static_cast<int>(playerCardList.size()); ++i) {
         if (GameLogic::playerCards[0][static_cast<size_t>(i)] == lumora::kEmpty) continue;
-        if (!playerCards) {
-            GameObject* group = GameObject::Create("Player_Cards", canvas.Get());
-            group->SetAnchor({0, 0});
-            group->SetSize({0, 0});
-            if (GameObject* anchor = anchorPanel.Get()) group->SetPosition(anchor->position());
-            playerCards = group;
+        GameObject* card = CreateRackCardObject(i);
+        if (engine::Image* img = card->GetComponent<engine::Image>()) {
+            img->color = engine::Color{1, 1, 1, 0};
+            engine::tween::Fade(img, 1.0f, 0.5f);
         }
-        GameObject* card = GameObject::Create("Card_" + std::to_string(i), playerCards.Get());
-        card->SetTag("Draggable");
-        card->SetSize({L::kCardWidth, L::kCardHeight});
-        engine::Image* img = card->AddComponent<engine::Image>();
-        img->color = engine::Color{1, 1, 1, 0};
-        img->sprite = lumora::shell::CardPicture(playerCardList[static_cast<size_t>(i)].cardFileName);
-        if (img->sprite) img->SetNativeSize();
-        engine::tween::Fade(img, 1.0f, 0.5f);
     }
 }
 
@@ -118,7 +98,9 @@ void GameManager::GetYValuesOfCards() {
         h = group->GetChild(0)->size().y;
     }
     heightVariable = scaleY * 0.65f * h;
-    upperLineY = show_startY + upperLineY + 0.5f * h * scaleY;
+    // The upper row's offset is the scene's constant, so working this out again
+    // gives the same rows.
+    upperLineY = show_startY + L::kUpperLineOffset + 0.5f * h * scaleY;
     middleLineY = upperLineY - heightVariable;
     lowerLineY = upperLineY - 2.0f * heightVariable;
 }
@@ -134,7 +116,7 @@ void GameManager::CreateGostergeCard() {
     img->sprite = lumora::shell::CardPicture(gostergeCard->cardFileName);
     if (img->sprite) img->SetNativeSize();
     img->raycastTarget = false;
-    card->AddComponent<CardNumberComponent>(GameCore::GOSTERGE_CARD);
+    card->AddComponent<CardNumberHolder>(GameCore::GOSTERGE_CARD);
     if (d != nullptr) {
         // Just below the deck, sticking out above it.
         card->SetSiblingIndex(d->GetSiblingIndex());
@@ -328,100 +310,7 @@ bool GameManager::GetTableCardPosition(int meldIndex, int position, float& x, fl
     return true;
 }
 
-void GameManager::LayOutRack() {
-    GameObject* group = playerCards.Get();
-    if (group == nullptr || curve_size < 2) return;
-    std::vector<GameObject*> cards;
-    for (int i = 0; i < group->childCount(); ++i) {
-        GameObject* c = group->GetChild(i);
-        if (!c->IsDestroyed() && slotOf(*c) >= 0) cards.push_back(c);
-    }
-    std::sort(cards.begin(), cards.end(),
-              [](const GameObject* a, const GameObject* b) { return slotOf(*a) < slotOf(*b); });
-    // Slot order, five to a row: upper, middle, then the rest below.
-    const int total = static_cast<int>(cards.size());
-    for (int row = 0; row < 3; ++row) {
-        const int first = row * 5;
-        const int n = row < 2 ? std::clamp(total - first, 0, 5) : std::max(0, total - 10);
-        const int d = n <= 5 ? 10 : 9;
-        for (int k = 0; k < n; ++k) {
-            int o = k * d + curve_size / 2 - (d * (n - 1)) / 2;
-            o = std::clamp(o, 0, curve_size - 2);
-            const float x = curve_points_x[static_cast<size_t>(o)];
-            const float y = curve_points_y[static_cast<size_t>(o)];
-            float angle = 0.0f;
-            if (o > 0) {
-                angle = std::atan2(y - curve_points_y[static_cast<size_t>(o - 1)],
-                                   x - curve_points_x[static_cast<size_t>(o - 1)]) *
-                        180.0f / 3.14159265f;
-            }
-            GameObject* card = cards[static_cast<size_t>(first + k)];
-            card->SetAsLastSibling();
-            const Vec2 target{x, y - static_cast<float>(row) * heightVariable};
-            if (card->position() == Vec2{0, 0} || !isGameStarted) {
-                card->SetPosition(target);
-            } else {
-                engine::tween::Move(card, target, 0.25f);
-            }
-            card->SetLocalRotation(angle);
-        }
-    }
-}
-
-void GameManager::RebuildRackCards() {
-    if (!playerCards) {
-        GameObject* group = GameObject::Create("Player_Cards", canvas.Get());
-        group->SetAnchor({0, 0});
-        group->SetSize({0, 0});
-        if (GameObject* anchor = anchorPanel.Get()) group->SetPosition(anchor->position());
-        playerCards = group;
-    }
-    GameObject* group = playerCards.Get();
-    playerCardList.clear();
-    for (int slot = 0; slot < lumora::kHandSlots; ++slot) {
-        const int code = GameLogic::playerCards[0][static_cast<size_t>(slot)];
-        playerCardList.emplace_back(code);
-        engine::Handle<GameObject> existing = group->Find("Card_" + std::to_string(slot));
-        if (code == lumora::kEmpty) {
-            if (existing) engine::Destroy(existing);
-            continue;
-        }
-        const std::string fileName = playerCardList.back().cardFileName;
-        GameObject* card = existing.Get();
-        if (card == nullptr) {
-            card = GameObject::Create("Card_" + std::to_string(slot), group);
-            card->SetTag("Draggable");
-            card->SetSize({L::kCardWidth, L::kCardHeight});
-            card->AddComponent<engine::Image>();
-            // A new card rises from the deck.
-            if (GameObject* d = deck.Get()) card->SetPosition(d->position());
-        }
-        engine::Image* img = card->GetComponent<engine::Image>();
-        img->sprite = lumora::shell::CardPicture(fileName);
-        img->color = engine::Color::White();
-        if (img->sprite) img->SetNativeSize();
-    }
-    LayOutRack();
-}
-
-GameObject* GameManager::AddDiscardPicture(int card) {
-    droppedCardList.emplace_back(card);
-    GameObject* pile = thrownCardImgParent.Get();
-    if (pile == nullptr) return nullptr;
-    GameObject* pic = GameObject::Create(
-        "DropCard_" + std::to_string(droppedCardList.size() - 1), pile);
-    pic->SetTag("Card_drop");
-    pic->SetSize({L::kCardWidth, L::kCardHeight});
-    engine::Image* img = pic->AddComponent<engine::Image>();
-    img->sprite = lumora::shell::CardPicture(droppedCardList.back().cardFileName);
-    if (img->sprite) img->SetNativeSize();
-    img->raycastTarget = false;
-    pic->AddComponent<CardNumberComponent>(card);
-    pic->SetLocalScale(L::kDiscardScale);
-    pic->SetLocalRotation(static_cast<float>(lumora::Random::Range(-11, 11)));
-    return pic;
-}
-
+// Made to match GameCore::droppedCards when the view did not show a discard.
 void GameManager::SyncDiscardPile() {
     const auto& rules = GameCore::droppedCards;
     GameObject* pile = thrownCardImgParent.Get();
@@ -429,5 +318,19 @@ void GameManager::SyncDiscardPile() {
         droppedCardList.pop_back();
         if (pile && pile->childCount() > 0) engine::Destroy(pile->GetChild(pile->childCount() - 1));
     }
-    while (droppedCardList.size() < rules.size()) AddDiscardPicture(rules[droppedCardList.size()]);
+    while (droppedCardList.size() < rules.size()) {
+        const int code = rules[droppedCardList.size()];
+        droppedCardList.emplace_back(code);
+        if (pile == nullptr) continue;
+        GameObject* pic =
+            GameObject::Create("DropCard_" + std::to_string(droppedCardList.size() - 1), pile);
+        pic->SetTag("Card_drop");
+        pic->AddComponent<CardNumberHolder>(code);
+        engine::Image* img = pic->AddComponent<engine::Image>();
+        img->sprite = lumora::shell::CardPicture(droppedCardList.back().cardFileName);
+        if (img->sprite) img->SetNativeSize();
+        img->raycastTarget = false;
+        pic->SetLocalScale(L::kDiscardScale);
+        pic->SetLocalRotation(static_cast<float>(engine::Rng().Range(-11, 11)));
+    }
 }

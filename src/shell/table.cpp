@@ -241,8 +241,8 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     GameManager* gm = canvas->AddComponent<GameManager>();
     gm->canvas = canvas;
     gm->startOnCreate = options.startFirstHand;
-    gm->animateOnStart = options.dealAnimation;
-    gm->upperLineY = L::kUpperLineOffset;
+    // The language is chosen before any label is written.
+    if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
 
     buildFelt(canvas);
     for (int p = 1; p < kPlayerCount; ++p) buildSeat(*gm, canvas, p);
@@ -256,14 +256,26 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     gm->adImageTransform = ad;
 
     InterfaceLabels labels{};
-    BuildShellScene(*gm, canvas, labels, ShellSceneOptions{options.splash});
     buildHandEnd(*gm, canvas, labels);
     if (LocalizationManager* manager = LocalizationManager::instance) {
-        // Labels no control shows yet are kept, hidden, so the list is complete.
-        GameObject* spare = MakeObject("SpareLabels", canvas, {0, 0}, {10, 10});
-        spare->SetActive(false);
-        lumora::AssignInterfaceLabels(*manager, {labels.begin(), labels.end()}, spare);
+        manager->textList.assign(labels.begin(), labels.end());
     }
+
+    // The rack arc is known before the rack's objects are placed on it.
+    gm->ReadCanvasScale();
+    gm->show_startY = L::kRackAnchor.y;
+    gm->CreateElipsLine();
+    gm->GetYValuesOfCards();
+    return gm;
+}
+
+GameManager* BuildGameScene(const TableSceneOptions& options) {
+    GameManager* gm = BuildTableScene(options);
+    ShellSceneOptions shell;
+    shell.splash = options.splash;
+    shell.animateOnStart = options.dealAnimation;
+    BuildShellScene(*gm, shell);
+    gm->BuildRack();
     return gm;
 }
 
