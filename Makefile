@@ -6,8 +6,9 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RUN_ARGS ?=
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup build run test test-plain test-asan bench clean
+.PHONY: all setup build run test test-plain test-asan bench install clean
 
 all: build
 
@@ -36,6 +37,11 @@ bench: build
 	./$(BUILD)/bench/ai/bench_ai
 	./$(BUILD)/bench/engine/bench_engine
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/sdl/bench_sdl
+
+# The binary, its launcher entry and its icon under PREFIX (default ~/.local).
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
+	-@command -v update-desktop-database >/dev/null && update-desktop-database -q "$(PREFIX)/share/applications" || true
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -57,39 +57,56 @@ fs::path JsonFileStore::PathIn(const fs::path& dataDir) {
     return dataDir / kFileName;
 }
 
+void JsonFileStore::setAside(const std::string& why) {
+    std::error_code ec;
+    fs::path aside = path_;
+    aside += ".broken-" + timestamp();
+    for (int n = 1; fs::exists(aside, ec); ++n) {
+        aside = path_;
+        aside += ".broken-" + timestamp() + "-" + std::to_string(n);
+    }
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        lumora::log::warning("settings file " + path_.string() + " is " + why +
+                             " and could not be moved aside (" + ec.message() +
+                             "); starting with defaults");
+    } else {
+        brokenCopy_ = aside;
+        lumora::log::warning("settings file " + path_.string() + " is " + why + "; kept as " +
+                             aside.string() + ", starting with defaults");
+    }
+}
+
 void JsonFileStore::load() {
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;  // first start
 
+    // Read at most one byte past the limit, so that neither a huge file nor one
+    // that grows while we read is ever held whole.
     std::string text;
     bool readOk = false;
+    bool tooLarge = false;
     {
         std::ifstream in(path_, std::ios::binary);
         if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-            readOk = !in.bad();
+            const std::uintmax_t size = fs::file_size(path_, ec);
+            tooLarge = !ec && size > kMaxFileBytes;
+            if (!tooLarge) {
+                text.resize(kMaxFileBytes + 1);
+                in.read(text.data(), static_cast<std::streamsize>(text.size()));
+                text.resize(static_cast<std::size_t>(in.gcount()));
+                readOk = !in.bad();
+                tooLarge = text.size() > kMaxFileBytes;
+            }
         }
+    }
+    if (tooLarge) {
+        setAside("larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB");
+        return;
     }
     json doc = readOk ? json::parse(text, nullptr, /*allow_exceptions=*/false) : json();
     if (!readOk || doc.is_discarded() || !doc.is_object()) {
-        fs::path aside = path_;
-        aside += ".broken-" + timestamp();
-        for (int n = 1; fs::exists(aside, ec); ++n) {
-            aside = path_;
-            aside += ".broken-" + timestamp() + "-" + std::to_string(n);
-        }
-        fs::rename(path_, aside, ec);
-        if (ec) {
-            lumora::log::warning("settings file " + path_.string() +
-                                 " is unreadable and could not be moved aside (" + ec.message() +
-                                 "); starting with defaults");
-        } else {
-            brokenCopy_ = aside;
-            lumora::log::warning("settings file " + path_.string() + " is unreadable; kept as " +
-                                 aside.string() + ", starting with defaults");
-        }
+        setAside("unreadable");
         return;
     }
 
@@ -116,9 +133,47 @@ void JsonFileStore::load() {
             values_[it.key()] = v.get<std::string>();
             continue;
         }
+        // Someone else's value, or one written by hand: not ours to read, not ours to lose.
+        foreign_[it.key()] = v.dump(-1, ' ', false, json::error_handler_t::replace);
         lumora::log::warning("settings file: value of \"" + it.key() +
-                             "\" is not an int, float or string; ignored");
+                             "\" is not an int, float or string; kept in the file, not used");
     }
+}
+
+void JsonFileStore::SetInt(const std::string& key, int value) {
+    foreign_.erase(key);
+    MemoryStore::SetInt(key, value);
+}
+
+void JsonFileStore::SetFloat(const std::string& key, float value) {
+    foreign_.erase(key);
+    MemoryStore::SetFloat(key, value);
+}
+
+void JsonFileStore::SetString(const std::string& key, const std::string& value) {
+    foreign_.erase(key);
+    MemoryStore::SetString(key, value);
+}
+
+void JsonFileStore::DeleteKey(const std::string& key) {
+    const bool hadForeign = foreign_.erase(key) > 0;
+    const bool hadValue = values_.erase(key) > 0;
+    if (hadForeign || hadValue) changed();
+}
+
+void JsonFileStore::DeleteAll() {
+    if (values_.empty() && foreign_.empty()) return;
+    foreign_.clear();
+    values_.clear();
+    changed();
+}
+
+int JsonFileStore::syncToDisk(int fd) {
+    return ::fsync(fd);
+}
+
+int JsonFileStore::replaceFile(const char* from, const char* to) {
+    return ::rename(from, to);
 }
 
 void JsonFileStore::changed() {
@@ -129,6 +184,7 @@ bool JsonFileStore::save() {
     std::string data;
     try {
         json doc = json::object();
+        for (const auto& [key, text] : foreign_) doc[key] = json::parse(text);
         for (const auto& [key, value] : values_) {
             if (const int* i = std::get_if<int>(&value)) {
                 doc[key] = *i;
@@ -149,6 +205,12 @@ bool JsonFileStore::save() {
         lumora::log::error(std::string("settings: could not encode the file: ") + e.what());
         return false;
     }
+    // A file the next start would set aside loses every setting; keep the last good one.
+    if (data.size() > kMaxFileBytes) {
+        lumora::log::error("settings: the file would be larger than " +
+                           std::to_string(kMaxFileBytes / 1024) + " KiB; not written");
+        return false;
+    }
 
     std::error_code ec;
     fs::path dir = path_.parent_path();
@@ -163,7 +225,7 @@ bool JsonFileStore::save() {
         return false;
     }
     bool ok = writeAll(fd, data);
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && syncToDisk(fd) != 0) ok = false;
     std::string why = ok ? "" : errnoText();
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -175,14 +237,14 @@ bool JsonFileStore::save() {
         return false;
     }
     // The rename is the moment the new file replaces the old one, whole.
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+    if (replaceFile(tmp.c_str(), path_.c_str()) != 0) {
         lumora::log::error("settings: cannot replace " + path_.string() + ": " + errnoText());
         ::unlink(tmp.c_str());
         return false;
     }
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        if (::fsync(dfd) != 0) {
+        if (syncToDisk(dfd) != 0) {
             lumora::log::warning("settings: cannot sync folder " + dir.string() + ": " +
                                  errnoText());
         }

@@ -1,5 +1,8 @@
 #include "engine/Store.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine {
 
 bool MemoryStore::HasKey(const std::string& key) const {
@@ -9,15 +12,26 @@ bool MemoryStore::HasKey(const std::string& key) const {
 int MemoryStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    const int* v = std::get_if<int>(&it->second);
-    return v ? *v : defaultValue;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    // A whole float (a hand-written "5.0") is that number; a fraction is no count,
+    // option or marker the game keeps, so it reads like a value of another type.
+    if (const float* f = std::get_if<float>(&it->second)) {
+        const double d = *f;
+        if (d == std::trunc(d) && d >= std::numeric_limits<int>::min() &&
+            d <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(d);
+        }
+    }
+    return defaultValue;
 }
 
 float MemoryStore::GetFloat(const std::string& key, float defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    const float* v = std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    // An integer is a number too: "Volume": 0 written by hand means 0.0.
+    if (const int* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
+    return defaultValue;
 }
 
 std::string MemoryStore::GetString(const std::string& key, const std::string& defaultValue) const {

@@ -7,7 +7,10 @@
 namespace engine {
 
 // Typed key-value store of the stored settings. Reading an absent key, or a key
-// that holds another type, gives the default (0, 0.0 or "").
+// that holds another type, gives the default (0, 0.0 or ""). Numbers are numbers:
+// an int reads as a float, and a float with no fraction reads as an int (a float
+// with a fraction, or outside the int range, gives the default). Strings are never
+// read as numbers, nor numbers as strings.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;

@@ -2,23 +2,59 @@
 // The one table controller. Its members are grouped by subsystem; each group's
 // member functions are defined in that subsystem's folder, so the code for the
 // sound toggle is in src/settings/, the rack's in src/rack/, and so on.
+//
+// Every group names the folder that defines it. Add members inside your own
+// group; empty groups are left with a blank line so each folder inserts without
+// touching another's lines. GameManager is also the TableView the rules call:
+// declare a TableView override in the group that defines it.
+#include <array>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ai/SoundSource.h"
+#include "core/Card.h"
+#include "core/TableView.h"
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
 
-class GameManager : public engine::Component {
+class DraggableItem;
+class FireworksSpawner;
+class PullCardFromDeckScript;
+class PullCardFromThrownCards;
+class ThrowCard;
+class HandleScript;
+
+// A table card waiting to be moved into place, and when (UpdateMiddleCardPosition).
+struct ObjectDelay {
+    engine::Handle<engine::GameObject> go;
+    float delay = 0.0f;
+};
+
+class GameManager : public engine::Component, public lumora::TableView {
   public:
+    // Doubling mode: every first opening raises the bar for the others.
+    enum class GameMode { Katlamali = 0, Katlamasiz = 1 };
+
     // The live controller; every caller reaches the table through it.
     static inline GameManager* instance = nullptr;
 
-    GameManager() { instance = this; }
+    // The controller is also the view the rules show their moves through.
+    GameManager() {
+        instance = this;
+        lumora::TableView::Set(this);
+    }
     GameManager(const GameManager&) = delete;
     ~GameManager() override {
         if (instance == this) instance = nullptr;
+        if (lumora::TableView::Get() == this) lumora::TableView::Set(nullptr);
     }
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
@@ -63,4 +99,437 @@ class GameManager : public engine::Component {
     // --- Rack buttons (src/rack/). The arrange-pairs button's label is also
     //     relabelled when the language changes.
     engine::Handle<engine::Text> CiftDizBtnText;
+    void SetPairsButtonLabel(const std::string& textKey) override;
+    // What the human did with the rack so far (the autoplay summary reads them).
+    int rackOpeningsSeries = 0;
+    int rackOpeningsPairs = 0;
+    int rackAdditions = 0;
+    int rackJokersTaken = 0;
+
+    // --- Bot moves on the table: table cards of the bots' melds and additions,
+    //     the lay-down sound, the draw, discard and taken-discard flights, the
+    //     joker coming back (src/ai/bot_moves.cpp).
+    engine::Handle<engine::Image> card_Img_AI_1;  // the bots' seat card images: flight ends
+    engine::Handle<engine::Image> card_Img_AI_2;
+    engine::Handle<engine::Image> card_Img_AI_3;
+    // Sound sources, made on first use when the scene gives none: the draw sound and
+    // the lay-down sound (cloned once per meld so the sounds of one opening overlap).
+    engine::Handle<SoundSource> flipCard_3;
+    engine::Handle<SoundSource> openBotHandSound;
+
+    // A table card for every player: parent openedCards, started at the player's seat.
+    void OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
+                    int playerID, float delayTime);
+    // The table card "Element_<indexInCardSet>_<listIndex>" showing cardNum under
+    // _transform; registered in middleSmallCardObjects, and in cardobjects_delay when it
+    // appears after a delay. -1 as delayTime: the caller shows it itself.
+    engine::GameObject* CreateOpenedCardsForAI(engine::GameObject* _transform, int cardNum,
+                                               int listIndex, int indexInCardSet,
+                                               int playerID, float delayTime);
+    void CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
+                                float delayTime) override;
+    // The table cards of the meld just appended (OpenAIHand per card).
+    void CardSetsToMiddle(int meldIndex, int playerID, float delayTime) override;
+    void ShiftTableCardsUp(int meldIndex) override;
+    void DestroyJoker(int meldIndex, int position) override;
+    void PlayBotOpenSound(float wait, int playerID, int delayIndex,
+                          int delayMultiplier) override;
+    engine::Routine PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
+                                         int delayMultiplier);
+    void PlayDrawSound() override;
+    void CreateTweenForAIBotsPull(int playerId) override;
+    void DestroyOnAIPullCard(engine::Handle<engine::GameObject> go);
+    // A bot's discard: its picture goes on top of the pile (and its record into
+    // droppedCardList), hidden at the bot's seat until the flight shows it.
+    void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) override;
+    void CreateTweenForBotThrow(int playerId, engine::GameObject* card, float delayTime,
+                                bool nextMove);
+    engine::GameObject* CreateBotDiscardPicture(int code);
+    void CreateTweenForJokerAI(int playerID) override;
+    void TweenFromCorner(int playerID) override;
+    void DestroyOnTweenFromCornerFinish(engine::Handle<engine::GameObject> latestGo,
+                                        engine::Handle<engine::GameObject> latestGoParent,
+                                        int indexOfLatestGoParent);
+    // The bot's seat card image (players 1..3), or null.
+    engine::GameObject* SeatCardImage(int playerID) const;
+    // Where a player's table cards start: the points label for the human, the stacks
+    // for the bots; null when the scene has none.
+    engine::GameObject* TableCardSeat(int playerID) const;
+
+    // --- Match setup and options: match length, opening minimum, doubling mode,
+    //     hand start and clean-up, cumulative points (src/match/setup.cpp).
+    int tempMinTotalOpen = 51;  // chosen opening minimum, applied at the next hand start
+    GameMode gameMode = GameMode::Katlamasiz;
+    engine::Handle<engine::Image> katlamaliGO;  // mode buttons: selected opaque, other clear
+    engine::Handle<engine::Image> katlamasizGO;
+    // Match-length buttons; each object's name is its number.
+    engine::Handle<engine::Image> buttonFor_1;
+    engine::Handle<engine::Image> buttonFor_3;
+    engine::Handle<engine::Image> buttonFor_5;
+    engine::Handle<engine::Image> buttonFor_7;
+    std::array<engine::Handle<engine::Image>, 4> gamePointList;  // 51, 71, 81, 101
+    engine::Handle<engine::Text> gameTurnFadeInText;  // hand counter "2/5"
+    engine::Handle<engine::Text> totalScoreText;      // rack points label "34/51"
+    bool canTouchable = true;                         // the rack accepts input
+    bool isGameStarted = false;                       // a hand's scene exists
+    bool isSignButtonClick = false;
+    int cardCount = 14;  // the human's card objects: 15 when the human starts the hand
+    bool playerWonLastGame = false;
+
+    void StartNewGame();
+    void StartNewHand();
+    void InitGame();
+    void RestartGame();
+    void LoadNewHand();
+    void OnGameStarted();
+    void SetGameLenght();
+    void SetGameFinishCount(int finishGameCount);
+    void SetKatlamali();
+    void SetKatlamasiz();
+    void SetDefaultGameLenght();
+    void SetDefaultGameFinishCount(int finishGameCount);
+    void SetGameModeOnStartOfTheGame();
+    void FindTheGameMode();
+    void SetGameTurnText();
+    void SendWarningOnStartOfTheGame();
+    void UpdateTotalDeckCardsOnStartOfGame() override;
+    void UpdateCoins(int coin);
+    void GiveGostergeCardToPlayer();
+    // Rewrites the rack points label: series total on the rack "/" the minimum.
+    void WritePointsLabel(int seriesTotal);
+    bool CanTouch() const override { return canTouchable; }
+    void ShowBotNames() override;
+
+    // --- Turns and the warning line (src/match/turns.cpp).
+    bool canChangeHandOfPlayer = true;  // false while a bot's discard is flying
+    bool isCardPullFromCorner = false;  // the human's draw came from the discard pile
+    engine::Handle<engine::Text> gameWarningText;
+    engine::Handle<engine::Image> parentOfWarnings;  // the warning line's background
+
+    void InvokePlayBot() override;
+    void PlayBotHand();
+    engine::Routine DelayTime(engine::Handle<engine::GameObject> card, float delayTime);
+    void NextPlayerMove(engine::Handle<engine::GameObject> parent, int indexOfCardParent);
+    void SetWarning(const std::string& warningText) override;
+    engine::Routine WaitForWarning();
+    void ClearCardPullFromCorner() override { isCardPullFromCorner = false; }
+    std::string GetLocalizedText(const std::string& key) const override;
+
+    // --- Hand end: scoring, result texts, coins, next-hand and new-match buttons
+    //     (src/match/hand_end.cpp).
+    engine::Handle<engine::GameObject> resumeButton;
+    engine::Handle<engine::GameObject> newGameButton;  // new match
+    engine::Handle<engine::GameObject> newHandButton;  // next hand
+    engine::Handle<engine::Text> gameResultText;
+    engine::Handle<engine::Image> cupImg;
+    engine::SpritePtr cupSpriteWin;
+    engine::SpritePtr cupSpriteLose;
+    engine::Handle<engine::Text> coinGainedText;  // "+303": coins just earned
+    int player1_earned = 0;  // coins the human earned in the match just ended
+
+    void OnFinishAction(int playerId, int cardNum, float delayTime) override;
+    engine::Routine FinishGame(int playerId, int cardNum, float delayTime);
+    void OnGameWinEvent();
+    void OnGameLoseEvent();
+    void OnGameDrawEvent();
+    engine::Routine ShowInterstitialIfLoaded();
+
+    // --- Rack rows and card objects (src/rack/rows.cpp).
+    std::vector<lumora::Card> playerCardList;  // the four hands' records, in slot order
+    std::vector<lumora::Card> AI_1_CardList;
+    std::vector<lumora::Card> AI_2_CardList;
+    std::vector<lumora::Card> AI_3_CardList;
+    engine::Handle<engine::GameObject> playerCards;  // "Player_Cards": the rack's card images
+    static constexpr int DEFAULT_MAX_CARD_SIZE = 7;
+    using CardRow = std::vector<engine::Handle<engine::GameObject>>;
+    CardRow upperRow;  // card objects of each row, left to right
+    CardRow middleRow;
+    CardRow lowerRow;
+    int cardSize = DEFAULT_MAX_CARD_SIZE;  // a row takes a dragged card while it holds at most this
+    int distanceBetweenCards = 10;         // spacing of a row's cards, in arc points
+    engine::Handle<engine::GameObject> draggingCard;  // the card held by the pointer
+    float cardBeingDragNewFirstY = 0.0f;  // y of the place the dragged card will take
+    engine::Vec2 currentCardsFirstPosition{};  // pose saved at pointer-down
+    float currentCardsFirstRotation = 0.0f;
+    std::vector<int> tempList;        // codes of the row last converted
+    engine::SpritePtr setSprite;       // picture of the meld dye overlay
+    engine::SpritePtr isleIconSprite;  // the add-on icon
+    engine::Vec2 rackCardSize{120.0f, 168.0f};  // a rack card without a picture
+
+    std::array<float, 3> GetCardPosition(int order) const;  // x, y, angle in degrees
+    void SortCards();
+    void SortLineOnEndOfDrag(int lineNum);
+    void SortLine(int lineNum);
+    void SortAllLines();
+    void SortCardLayers();
+    int GetLineSize(int lineNumber) const;
+    CardRow* RowList(int line);  // null for a number other than 0..2
+    const CardRow* RowList(int line) const;
+    int LineOfCard(const engine::GameObject* card) const;  // its record's row, -1 without one
+    void MoveCardToNewLine(engine::GameObject* currentCard, int selectedLine);
+    void SetNewLineForThisCard(engine::GameObject* currentCard, int selectedLine);
+    static int FindIndexOnThePlayerCardList(std::string_view goName);
+    int FindCardNum(const engine::GameObject* go) const;
+    engine::GameObject* FindCardFromList(const CardRow& allCards, int search_card) const;
+    std::vector<int> ConvertPlayerListToInt(const CardRow& list);
+    void UpdateCardSets();
+    void WriteRackPoints();
+    void GetCurrentCardsPositionAndRotation(engine::GameObject* currentCard);
+    void SendCardsFirstPosAndRot(engine::GameObject* currentCard);
+    void MarkCardsForDye(engine::GameObject* card);
+    void MarkForIsCard(engine::GameObject* card);
+    // "Card_<slot>" under "Player_Cards" with its face picture and a DraggableItem.
+    engine::GameObject* CreateRackCardObject(int slot);
+    engine::SpritePtr FindCardSprite(const std::string& cardFileName) const;
+    // A new card enters the hand: lowest free slot, its record, its object and a row.
+    // Null (and nothing changed) when every slot is taken.
+    engine::GameObject* AddCardToHand(int code, engine::Vec2 worldPosition);
+    // "" while the hand, the records and the rows agree, else what differs.
+    std::string CheckRackRecords() const;
+
+    // --- Drawing and discarding (src/rack/drawing.cpp).
+    // The discard pile's records, oldest first; the last is the top discard
+    // (mirrors GameCore::droppedCards).
+    std::vector<lumora::Card> droppedCardList;
+    engine::Handle<engine::GameObject> firstDropCard;  // the card made from a taken discard
+    engine::Handle<PullCardFromDeckScript> pullCardDFromDeckScript;
+    engine::Handle<PullCardFromThrownCards> pullCardFromThrownCards;
+    engine::Handle<ThrowCard> throwCardArea;  // the discard area's drop target
+    engine::Handle<HandleScript> handleScript;  // the table area's drop target
+    int jokersInFlight = 0;  // table jokers on their way to the rack
+    // Rack refusals and penalties shown so far, by message key (for the summaries).
+    std::map<std::string, int> rackMessages;
+
+    // Shows a rack message (a Turkish key) on the warning line and counts it.
+    void RackWarning(const std::string& key);
+
+    // The pile picture of a discard, on top of the pile.
+    engine::GameObject* ChangeDropCardsImageOnDropTable(int code);
+
+    // --- Opening (src/rack/opening.cpp).
+    std::vector<engine::Handle<engine::GameObject>> setCardObjects;  // cards being laid
+    engine::Handle<engine::Button> openButton;
+
+    void OpenHand();
+    void OpenHandWhenTweenFinishs();
+    void UpdateMiddleCardPosition() override;
+    void DeleteFromRowWhenHandOpened(engine::GameObject* card);
+    void DeleteCardDyes();
+    void OnCompleteOpenHandTween();
+    // The rack card of a slot, or null.
+    engine::GameObject* RackCardOfSlot(int slot) const;
+
+    // --- Adding to table melds and jokers (src/rack/adding.cpp).
+    engine::Handle<engine::Button> isleButton;  // adds every card that fits
+    engine::Handle<engine::GameObject> handleJokerPanel;  // choice of end for a joker
+    engine::Handle<engine::GameObject> jokerCenterPanel;
+    engine::Handle<engine::GameObject> leftButton;
+    engine::Handle<engine::GameObject> rightButton;
+    std::array<engine::Handle<engine::Image>, 11> middleFrameImages;  // the highlight frame
+
+    void PlayerIsle();
+    void DestroyCardDelay(int slot);
+    void OpenJokerPanel();
+    void onJokerButtonLeft();
+    void onJokerButtonRight();
+    void HandleJokerPanelClose();
+    // A table joker taken by the human has flown to the rack: it joins the hand.
+    void givePlayerJoker(engine::GameObject* jokerImage);
+    // The flight of a taken table joker from (jokerX, jokerY) to the score text; the
+    // rack starts it when its card replaced a table joker. A second arrival for the
+    // same joker only removes its picture.
+    void FlyJokerToRack();
+    // The highlight frame around the meld under a dragged card; false when none is hit.
+    bool ShowMeldFrame(engine::Vec2 cardPosition);
+    void HideMeldFrame();
+    // Index of the table meld whose band holds the point, or -1.
+    int MeldUnder(engine::Vec2 cardPosition) const;
+
+    // --- Automatic arrangement (src/rack/arrangement.cpp).
+    CardRow allCards;  // working list of a rebuild
+    engine::Handle<engine::Button> seriDizButton;
+    engine::Handle<engine::Button> ciftDizButton;
+
+    void AlignOnButtonClick();
+    void AlignPairsOnButtonClick();
+    // Puts the card objects into the rows named by three code lists (upper first).
+    void RebuildRows(const lumora::CardList& upper, const lumora::CardList& middle,
+                     const lumora::CardList& lower);
+
+    // --- Dragging (src/rack/dragging.cpp).
+    engine::Handle<engine::GameObject> rackRoot;  // the rack's buttons, proxies and panels
+
+    void BreakTheMultiTouch() {}  // the engine has one pointer
+    // Builds the rack's scene objects (draw proxies, drop areas, buttons, highlight,
+    // joker panel) on the table built by the shell.
+    void BuildRack();
+    // Per frame: a card left held with no pointer goes back to its row.
+    void RackFrame();
+
+    // --- Start-up, frame loop, pause (src/shell/startup.cpp).
+    // The opening card and the deal before every hand; the shell scene turns it on
+    // (a bare table starts its hands at once).
+    bool animateOnStart = false;
+    // Off: the controller does not start the first hand itself (tests call
+    // AfterStartAnimation or PlayAfterSplashScreenAnimation when they want).
+    bool startOnCreate = true;
+    bool isGameStartSequenceRunning = false;  // from the start request to AfterStartAnimation
+    engine::Handle<engine::GameObject> referanceImg;  // its height is a layout unit
+    engine::Handle<engine::GameObject> buttonsPos_2;  // resting place of the hand-end buttons
+    engine::Handle<engine::GameObject> onStartAnimationPosition;  // where dealt cards start
+    engine::Handle<engine::GameObject> onAnimationStartPosition;  // hidden when the deal ends
+    engine::SpritePtr backSprite_0;  // the two card backs
+    engine::SpritePtr backSprite_1;
+    std::string longShuffle = "shuffle";  // the deal's sound
+    // Rack-row highlights; the first is where the player's dealt cards fly.
+    std::vector<engine::Handle<engine::GameObject>> positionOfLineHighlights;
+    float startingAnimationLenght = 0.11f;  // seconds per dealt card
+    engine::Handle<engine::GameObject> layerHighLight;  // shown while a rack card is held
+    // The deal's four card groups, destroyed by the hand setup.
+    engine::Handle<engine::GameObject> playerAnimCards;
+    engine::Handle<engine::GameObject> AI_1_AnimCards;
+    engine::Handle<engine::GameObject> AI_2_AnimCards;
+    engine::Handle<engine::GameObject> AI_3_AnimCards;
+    // Asks the platform for a runtime permission; empty where there is none to ask.
+    static inline std::function<void(const std::string&)> requestRuntimePermission;
+
+    // Creation step and scene-start step, in that order, before the first frame.
+    void Start() override;
+    // The frame step: home key, pop-up on top, drag highlight, back key.
+    void Update() override;
+    // The application goes to the background (true) or comes back (false).
+    void OnApplicationPause(bool pauseStatus);
+    void AppQuit();
+    void PlayAfterSplashScreenAnimation();
+    void AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed);
+    void AnimateOnStartOfGame(engine::GameObject* destroyCard);
+    // Plays the start animation, which ends in AfterStartAnimation.
+    void PlayStartAnimation();
+    // Starts the match (no hand played yet) or the next hand.
+    void AfterStartAnimation();
+    void SetDefaultFrameRate(int frameRate);
+    void ClearTweens();
+    void ClearTweenCache();
+    void NotificationPermission();
+    void CheckAndroidVersionForNotificationPermission();
+    // The back key's question; its "Evet" quits.
+    void ShowQuitAlert();
+
+    // --- Table layout and card visuals: the table built by code, the rack arc,
+    //     the indicator card, the deck, the discard area and its hint arrow,
+    //     left-handed mirroring (src/shell/layout.cpp, src/shell/table.cpp).
+    engine::Handle<engine::GameObject> canvas;
+    engine::Handle<engine::GameObject> openedCards;  // parent of every table card
+    // Table cards: one inner list per meld of GameCore::middleCardSetList, in meld order.
+    std::vector<std::vector<engine::Handle<engine::GameObject>>> middleSmallCardObjects;
+    std::vector<ObjectDelay> cardobjects_delay;
+    float smallCardWidth = 0.0f;
+    float smallCardScale = -1.0f;  // from the first table card made
+    float smallCardHeight = 0.0f;
+    engine::Handle<engine::GameObject> deck;  // closed deck: image, child image, count text
+    engine::Handle<engine::Text> deckCountText;
+    engine::Handle<engine::GameObject> thrownCardImgParent;  // discard pile; last child on top
+    engine::Handle<engine::Image> pullCardFromThrownCardsImg;  // the pile's hit area
+    engine::Handle<engine::GameObject> throwCardPanel;
+    engine::Handle<engine::Image> throwCardBG;
+    engine::Handle<engine::Image> throwCardArrow;
+    engine::Handle<engine::GameObject> anchorPanel;
+    float show_startY = 0.0f;
+    engine::Handle<engine::GameObject> AI_1_Cards;  // the bots' card stacks
+    engine::Handle<engine::GameObject> AI_2_Cards;
+    engine::Handle<engine::GameObject> AI_3_Cards;
+    engine::Handle<engine::Text> AI_1_Name;
+    engine::Handle<engine::Text> AI_2_Name;
+    engine::Handle<engine::Text> AI_3_Name;
+    engine::Handle<engine::Text> AI_1_CardCount;  // cards each bot holds
+    engine::Handle<engine::Text> AI_2_CardCount;
+    engine::Handle<engine::Text> AI_3_CardCount;
+    engine::Handle<engine::GameObject> popUpPanel;
+    engine::Handle<engine::GameObject> adImageTransform;
+    engine::Handle<engine::GameObject> scoreBoardPlace;  // where the score board panel sits
+    engine::Handle<engine::Image> leftHandedImg;
+    engine::Handle<engine::Image> rightHandedImg;
+    std::optional<lumora::Card> gostergeCard;
+    engine::Handle<engine::GameObject> dropCard;  // the indicator's picture "DropCard"
+    static constexpr int kCurveCapacity = 200;
+    std::array<float, kCurveCapacity> curve_points_x{};
+    std::array<float, kCurveCapacity> curve_points_y{};
+    int curve_size = 0;
+    int stepSize = 90;
+    float upperLineY = 0.0f;
+    float middleLineY = 0.0f;
+    float lowerLineY = 0.0f;
+    float heightVariable = 0.0f;
+    bool isEllipseCreated = false;
+    float scaleX = 1.0f;  // canvas scale
+    float scaleY = 1.0f;
+    float heightOfReferanceImg = 0.0f;
+
+    void CreateCardsForAll();
+    void CreateCardSprites();
+    void CreateElipsLine();
+    void GetYValuesOfCards();
+    void CreateGostergeCard();
+    void InitDeck();
+    void SetSiblingIndexOfAdImage();
+    void SetSiblingIndexOfPopUpPanel();
+    void SetHandOrientationOnStart();
+    void SetLeftHanded();
+    void SetRightHanded();
+    void ChangeHand(bool isLeftHanded);
+    void OpenCardsThrowBG(bool openTutorial) override;
+    void CloseCardsThrowBG() override;
+    void OpenPullCardAnimation(bool doKill);
+    void SetDiscardPileReceivesHits(bool receivesHits) override;
+    std::string GetBotNameLabel(int playerID) const override;
+    void SetBotNameLabel(int playerID, const std::string& text) override;
+    bool GetTableCardPosition(int meldIndex, int position, float& x, float& y) const override;
+
+    // --- Effects: turn marker, fireworks, panels (src/shell/table_effects.cpp).
+    engine::Handle<engine::GameObject> turn_Animation_Player;  // the four turn markers
+    engine::Handle<engine::GameObject> turn_Animation_AI_1;
+    engine::Handle<engine::GameObject> turn_Animation_AI_2;
+    engine::Handle<engine::GameObject> turn_Animation_AI_3;
+    engine::Handle<engine::GameObject> activeTurnAnimation;  // the one shown
+    engine::Handle<FireworksSpawner> fireworksSpawner;
+
+    // Shows the marker of the player on turn (every 0.1 s from the hand setup).
+    void TurnAnimationActivator();
+    void ResetFireworks();
+    // Bob the shown marker toward its seat, back and forth without end.
+    void AnimateTurnAnimationPlayer();
+    void AnimateTurnAnimationAI_1();
+    void AnimateTurnAnimationAI_2();
+    void AnimateTurnAnimationAI_3();
+
+    // --- Services hooks (src/services/). Installed by the service controllers
+    //     while they exist; empty hooks mean "no such service" and are skipped.
+    static inline std::function<void()> requestInterstitial;
+    static inline std::function<void()> showInterstitialIfLoaded;
+    static inline std::function<bool()> isRewardedVideoReady;
+    static inline std::function<void()> showRewardedVideo;  // the X2 button
+    // The match end: shows the X2 offer (label, button, end-of-hand buttons moved) when
+    // a rewarded ad is ready; true when it is shown. The reward pays once per offer.
+    static inline std::function<bool()> offerDoublePoints;
+    // Installed by the hand end: puts the resume, new-match and next-hand buttons beside
+    // the X2 offer (true) or back in their usual place (false).
+    static inline std::function<void(bool offerShown)> placeEndOfHandButtons;
+    static inline std::function<void(int)> reportScore;     // leaderboard
+    static inline std::function<void(const std::string&)> logAnalyticsEvent;
+    engine::Handle<engine::GameObject> rewardedVideoButton;
+    engine::Handle<engine::Text> rewardedVideoButtonText;
+    // The rating prompt (src/services/rate_prompt.cpp); the rating check reads and
+    // clears playerWonLastGame, which the hand end sets.
+    bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
+    // The rate prompt's title, message and rate / later / reject button texts.
+    std::string RB_Title;
+    std::string RB_Message;
+    std::string RB_Rate;
+    std::string RB_Post;
+    std::string RB_Reject;
+    // Fills the five texts for the current language.
+    void RatePromptDefaults();
+    // Waits 0.3 s, then shows the rate prompt with those texts.
+    engine::Routine ShowRatePrompt();
+
 };

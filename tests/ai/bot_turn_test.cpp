@@ -62,6 +62,38 @@ TEST_F(BotTurn, LayingMustLeaveTwoCardsCountedBeforeTheDraw) {
     }
 }
 
+TEST_F(BotTurn, PairsMustLeaveTwoCardsCountedBeforeTheDraw) {
+    // Seven pairs are all 14 cards of the hand: laying them would leave only the drawn
+    // card, so the bot lays none. Six pairs and two loose cards are laid.
+    const CardList sevenPairs = {D(2), D(2), C(5), C(5), H(8), H(8), S(11),
+                                 S(11), D(14), D(14), C(9), C(9), H(12), H(12)};
+    CardList sixPairs = sevenPairs;
+    sixPairs[12] = S(4);
+    sixPairs[13] = C(13);
+    struct Row {
+        const char* what;
+        CardList hand;
+        bool opens;
+        int heldAfter;
+    };
+    const std::vector<Row> rows = {
+        {"seven pairs in fourteen cards", sevenPairs, false, 14},
+        {"six pairs and two loose cards", sixPairs, true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        resetState();
+        giveHand(2, row.hand);
+        setDeck(30, {S(7)});
+        play(2);
+        EXPECT_EQ(GameCore::playerData_didOpenned[2], row.opens);
+        EXPECT_EQ(GameCore::playerData_isPair[2], row.opens);
+        EXPECT_EQ(GameCore::middleCardSetList.size(), row.opens ? 6u : 0u);
+        EXPECT_EQ(held(2), row.heldAfter);
+        EXPECT_FALSE(GameAI::lastTurn.finished);
+    }
+}
+
 TEST_F(BotTurn, DoublingRaisesTheMinimumsForLaterOpeners) {
     // Runs 10..A of hearts (51) and the four fours (16): 67 points.
     GameCore::isKatlamali = true;
@@ -195,6 +227,42 @@ TEST_F(BotTurn, MidHandAdditionTakesOnlyLooseCards) {
     EXPECT_EQ(GameCore::middleCardSetList[0].cardNumbers, (CardList{H(4), H(5), H(6), H(7)}));
     EXPECT_TRUE(GameAI::isTileOnBot(H(8), 2));
     EXPECT_FALSE(GameAI::isTileOnBot(H(4), 2));
+}
+
+TEST_F(BotTurn, MidHandAdditionKeepsThreeCardsSoTwoRemainAfterTheDiscard) {
+    // Five loose cards that each fit a table run (no two of them make a pair, a group
+    // or a two-card run), with or without one more card that fits nowhere.
+    const CardList fitting = {H(4), S(12), D(9), C(6), H(10)};
+    struct Row {
+        const char* what;
+        int drawn;
+        bool extraCard;
+        int added;
+    };
+    const std::vector<Row> rows = {
+        {"five fitting, a drawn card that fits nowhere", D(2), false, 3},
+        {"five fitting and two that fit nowhere", D(2), true, 4},
+        {"five fitting and a sixth drawn", C(2), false, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        resetState();
+        putOnTable({H(5), H(6), H(7)}, kSetRun);
+        putOnTable({S(9), S(10), S(11)}, kSetRun);
+        putOnTable({D(10), D(11), D(12)}, kSetRun);
+        putOnTable({C(3), C(4), C(5)}, kSetRun);
+        opened(1);
+        CardList hand = fitting;
+        if (row.extraCard) hand.push_back(S(3));
+        giveHand(1, hand);
+        setDeck(20, {row.drawn});
+        play(1);
+        EXPECT_EQ(GameAI::lastTurn.cardsAdded, row.added);
+        EXPECT_EQ(held(1), 2);
+        EXPECT_FALSE(GameAI::lastTurn.finished);
+        ASSERT_EQ(view.throws.size(), 1u);
+        EXPECT_TRUE(view.throws[0].nextMove);
+    }
 }
 
 TEST_F(BotTurn, JokerComesBackWhenAnAddedCardTakesItsPlace) {

@@ -47,6 +47,11 @@ TEST_F(TableMelds, WhichCardsFitAndWhereTheyGo) {
         {"missing suit joins a group", group7, kSetGroup, 18, {44, 31, 5, 18}, false},
         {"repeated suit", group7, kSetGroup, 44, {}, false},
         {"other rank", group7, kSetGroup, 19, {}, false},
+        // The joker in a group of three stands for the missing suit, whatever it is.
+        {"group of three with a joker", {44, J, 5}, kSetGroup, 31, {44, J, 5, 31}, false},
+        {"group of three led by a joker", {J, 31, 5}, kSetGroup, 18, {J, 31, 5, 18}, false},
+        {"suit already beside the joker", {44, J, 5}, kSetGroup, 5, {}, false},
+        {"other rank beside the joker", {44, J, 5}, kSetGroup, 32, {}, false},
         {"replaces a group's joker", {44, 31, J, 5}, kSetGroup, 18, {44, 31, 18, 5}, true},
         {"suit already in the group", {44, 31, J, 5}, kSetGroup, 31, {}, false},
         {"full group", {44, 31, 5, 18}, kSetGroup, 18, {}, false},

@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+#include <variant>
+
+#include <nlohmann/json.hpp>
 
 #include "log/Log.h"
 #include "engine/JsonFileStore.h"
@@ -62,7 +67,7 @@ TEST_F(StoreTest, MemoryStoreTypesAndDefaults) {
     EXPECT_EQ(s.GetInt("Sound"), 1);
     EXPECT_FLOAT_EQ(s.GetFloat("GameSpeed"), 0.5f);
     EXPECT_EQ(s.GetString("PlayerName"), "Ayşe");
-    // A value of another type reads as the default, never converted.
+    // A value of another type reads as the default; a fraction is no int.
     EXPECT_EQ(s.GetInt("GameSpeed", -1), -1);
     EXPECT_EQ(s.GetString("Sound", "none"), "none");
     EXPECT_FLOAT_EQ(s.GetFloat("PlayerName", 2.0f), 2.0f);
@@ -96,9 +101,9 @@ TEST_F(StoreTest, FileRoundTripKeepsTypes) {
     }
     JsonFileStore s(file());
     EXPECT_EQ(s.GetInt("Whole"), 3);
-    EXPECT_EQ(s.GetFloat("Whole", -1), -1);
+    EXPECT_TRUE(std::holds_alternative<int>(s.values().at("Whole")));
     EXPECT_FLOAT_EQ(s.GetFloat("WholeFloat"), 3.0f);
-    EXPECT_EQ(s.GetInt("WholeFloat", -1), -1);
+    EXPECT_TRUE(std::holds_alternative<float>(s.values().at("WholeFloat")));
     EXPECT_EQ(s.GetFloat("Speed"), 0.1f);  // bit-exact
     EXPECT_EQ(s.GetInt("Min"), std::numeric_limits<int>::min());
     EXPECT_EQ(s.GetString("Number"), "51");
@@ -115,9 +120,11 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndStoreStartsEmpty) {
         "\x01\x02garbage\xff",          // garbage
         "",                             // empty
         "[1, 2, 3]",                    // JSON, but not an object
+        // well-formed, but one byte over the size limit
+        R"({"a": ")" + std::string(JsonFileStore::kMaxFileBytes - 8, 'x') + R"("})",
     };
     for (const std::string& text : cases) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         fs::remove_all(dir);
         warnings.clear();
         writeRaw(text);
@@ -135,16 +142,86 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndStoreStartsEmpty) {
     }
 }
 
-TEST_F(StoreTest, ValuesOfUnknownTypeReadAsAbsent) {
-    writeRaw(R"({"ok": 2, "flag": true, "nothing": null, "obj": {"a": 1}, "big": 99999999999})");
+TEST_F(StoreTest, AChangeThatWouldOutgrowTheLimitLeavesTheLastGoodFile) {
+    JsonFileStore s(file());
+    s.SetString("TotalScore", "Qe2/naFLpNjFux4rDIjylQ==");
+    s.SetString("PlayerName", std::string(JsonFileStore::kMaxFileBytes, 'a'));
+    EXPECT_FALSE(s.lastWriteOk());
+    EXPECT_FALSE(warnings.empty());
+    JsonFileStore again(file());
+    EXPECT_EQ(again.GetString("TotalScore"), "Qe2/naFLpNjFux4rDIjylQ==");
+    EXPECT_FALSE(again.HasKey("PlayerName"));
+    EXPECT_EQ(brokenCopies(), 0);
+}
+
+TEST_F(StoreTest, FileAtTheSizeLimitIsRead) {
+    const std::string text =
+        R"({"a": ")" + std::string(JsonFileStore::kMaxFileBytes - 9, 'x') + R"("})";
+    ASSERT_EQ(text.size(), JsonFileStore::kMaxFileBytes);
+    writeRaw(text);
+    JsonFileStore s(file());
+    EXPECT_EQ(s.GetString("a").size(), JsonFileStore::kMaxFileBytes - 9);
+    EXPECT_EQ(brokenCopies(), 0);
+}
+
+// Hand-written numbers read as the number they are, whichever of int or float the
+// game asks for; a fraction or a value outside the int range is no int.
+TEST_F(StoreTest, NumbersReadAcrossIntAndFloat) {
+    writeRaw(R"({"DemoVolume": 0, "Loud": 1, "Len": 5.0, "Neg": -3.0, "Half": 2.5,
+                "Huge": 3e9, "Text": "7"})");
+    JsonFileStore s(file());
+    struct Row {
+        const char* key;
+        float asFloat;
+        int asInt;  // -99: the default
+    };
+    const Row rows[] = {
+        {"DemoVolume", 0.0f, 0}, {"Loud", 1.0f, 1}, {"Len", 5.0f, 5},   {"Neg", -3.0f, -3},
+        {"Half", 2.5f, -99},     {"Huge", 3e9f, -99}, {"Text", -99.0f, -99},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(s.GetFloat(r.key, -99.0f), r.asFloat) << r.key;
+        EXPECT_EQ(s.GetInt(r.key, -99), r.asInt) << r.key;
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(StoreTest, ValuesOfUnknownTypeReadAsAbsentAndSurviveRewrites) {
+    const nlohmann::json foreign = nlohmann::json::parse(
+        R"({"flag": true, "nothing": null, "list": [1, "a", {"b": false}], "obj": {"a": 1},
+            "big": 99999999999, "vast": 1e300})");
+    nlohmann::json doc = foreign;
+    doc["ok"] = 2;
+    writeRaw(doc.dump());
+    const auto onDisk = [this] {
+        std::ifstream in(file(), std::ios::binary);
+        return nlohmann::json::parse(in);
+    };
+
     JsonFileStore s(file());
     EXPECT_EQ(s.GetInt("ok"), 2);
-    for (const char* key : {"flag", "nothing", "obj", "big"}) {
+    for (const auto& [key, value] : foreign.items()) {
         EXPECT_FALSE(s.HasKey(key)) << key;
         EXPECT_EQ(s.GetInt(key, -1), -1) << key;
     }
     EXPECT_EQ(brokenCopies(), 0);
-    EXPECT_EQ(warnings.size(), 4u);
+    EXPECT_EQ(warnings.size(), foreign.size());
+
+    s.SetInt("ok", 3);
+    nlohmann::json expected = foreign;
+    expected["ok"] = 3;
+    EXPECT_EQ(onDisk(), expected);
+
+    // The game's own write or delete of such a key replaces it.
+    s.SetString("flag", "on");
+    s.DeleteKey("nothing");
+    expected["flag"] = "on";
+    expected.erase("nothing");
+    EXPECT_EQ(onDisk(), expected);
+    EXPECT_EQ(JsonFileStore(file()).GetString("flag"), "on");
+
+    s.DeleteAll();
+    EXPECT_EQ(onDisk(), nlohmann::json::object());
 }
 
 TEST_F(StoreTest, WriteFailureIsLoggedNotThrown) {
@@ -155,6 +232,54 @@ TEST_F(StoreTest, WriteFailureIsLoggedNotThrown) {
     EXPECT_NO_THROW(s.SetInt("Sound", 1));
     EXPECT_FALSE(s.lastWriteOk());
     EXPECT_EQ(s.GetInt("Sound"), 1);  // the value stays for this run
+    EXPECT_FALSE(warnings.empty());
+}
+
+// Records the durable-write steps in order; can make the file's flush fail.
+class RecordingStore : public JsonFileStore {
+public:
+    using JsonFileStore::JsonFileStore;
+    std::vector<std::string> steps;
+    bool failFileSync = false;
+
+protected:
+    int syncToDisk(int fd) override {
+        struct stat st {};
+        ::fstat(fd, &st);
+        if (S_ISDIR(st.st_mode)) {
+            steps.push_back("sync folder");
+        } else {
+            steps.push_back("sync file of " + std::to_string(st.st_size) + " bytes");
+            if (failFileSync) {
+                errno = EIO;
+                return -1;
+            }
+        }
+        return JsonFileStore::syncToDisk(fd);
+    }
+    int replaceFile(const char* from, const char* to) override {
+        steps.push_back("rename " + fs::path(from).filename().string() + " to " +
+                        fs::path(to).filename().string());
+        return JsonFileStore::replaceFile(from, to);
+    }
+};
+
+TEST_F(StoreTest, EveryWriteIsOnDiskBeforeItReplacesTheFile) {
+    RecordingStore s(file());
+    s.SetString("PlayerName", "Ayşe");
+    const auto size = fs::file_size(file());
+    EXPECT_EQ(s.steps, (std::vector<std::string>{
+                           "sync file of " + std::to_string(size) + " bytes",
+                           "rename settings.json.tmp to settings.json", "sync folder"}));
+
+    // A flush that fails is a failed write: the old file stays as it was.
+    s.steps.clear();
+    s.failFileSync = true;
+    s.SetString("PlayerName", "Mehmet");
+    EXPECT_FALSE(s.lastWriteOk());
+    EXPECT_EQ(s.steps.size(), 1u);
+    EXPECT_EQ(JsonFileStore(file()).GetString("PlayerName"), "Ayşe");
+    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
     EXPECT_FALSE(warnings.empty());
 }
 

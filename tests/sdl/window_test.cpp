@@ -204,3 +204,58 @@ TEST_F(Window, AnUnchangedPictureIsNotDrawnAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+void keyWithMod(Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST_F(Window, F11AndAltEnterToggleFullScreenWithoutReachingTheGame) {
+    ASSERT_FALSE(backend_->fullscreen());
+    keyWithMod(SDL_KEYDOWN, SDLK_F11, KMOD_NONE);
+    keyWithMod(SDL_KEYUP, SDLK_F11, KMOD_NONE);
+    frame();
+    EXPECT_TRUE(backend_->fullscreen());
+    keyWithMod(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    keyWithMod(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    frame();
+    EXPECT_FALSE(backend_->fullscreen());
+    EXPECT_FALSE(engine::Input::GetKey(engine::Key::Back));
+}
+
+TEST_F(Window, AnyWindowSizeLetterboxesTheCanvas) {
+    // A tall narrow window and a wide flat one: the canvas centre stays the window
+    // centre, and the engine is told the new size.
+    for (auto [w, h] : {std::pair{500, 900}, std::pair{1700, 300}}) {
+        SDL_SetWindowSize(backend_->window(), w, h);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resized.window.windowID = SDL_GetWindowID(backend_->window());
+        resized.window.data1 = w;
+        resized.window.data2 = h;
+        push(resized);
+        frame();
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(backend_->renderer(), &ow, &oh);
+        EXPECT_EQ(backend_->engine().screenWidth(), ow);
+        EXPECT_EQ(backend_->engine().screenHeight(), oh);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(backend_->window(), &ww, &wh);
+        const size_t before = recorder_->downs.size();
+        mouse(SDL_MOUSEBUTTONDOWN, ww / 2, wh / 2);
+        frame();
+        mouse(SDL_MOUSEBUTTONUP, ww / 2, wh / 2);
+        frame();
+        ASSERT_EQ(recorder_->downs.size(), before + 1);
+        expectAt(recorder_->downs.back(), {960, 540});
+    }
+}

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,25 @@ namespace engine::sdl {
 namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 16;  // enough for a shuffle under flips and clicks
+
+#ifdef __linux__
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA writes a page of configuration errors to stderr when the machine has no sound
+// card (servers, Xvfb, CI). SDL loads ALSA itself; giving the library a silent error
+// handler first leaves the one "sound off" line below as the only word about it.
+void quietAlsa() {
+#ifdef __linux__
+    static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept loaded
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&silentAlsaError);
+    }
+#endif
+}
 }  // namespace
 
 SdlAudio::~SdlAudio() {
@@ -21,6 +43,7 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::Open() {
     if (open_) return true;
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         lumora::log::info(std::string("sound off: ") + SDL_GetError());
         return false;

@@ -172,6 +172,23 @@ int SdlBackend::Run() {
     return status;
 }
 
+bool SdlBackend::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (!window_) return;
+    const Uint32 mode = fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, mode) != 0) {
+        lumora::log::warning(std::string("full screen: ") + SDL_GetError());
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    engine_.SetScreenSize(w, h);
+    forceRedraw_ = true;
+}
+
 void SdlBackend::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
@@ -389,6 +406,12 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
             const SDL_Keycode key = e.key.keysym.sym;
+            const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+            if (key == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
+                // The desktop's full-screen keys; never passed on to a text field.
+                if (down && !e.key.repeat) ToggleFullscreen();
+                break;
+            }
             std::optional<Key> gameKey;
             if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) gameKey = Key::Back;
             if (key == SDLK_HOME || key == SDLK_AC_HOME) gameKey = Key::Home;

@@ -64,6 +64,10 @@ public:
     // The same pixels, RGBA, rows top first (empty on failure).
     std::vector<uint8_t> ReadCanvas(int& width, int& height);
 
+    // Full screen at the desktop's resolution, or back to the window (F11, Alt+Enter).
+    void ToggleFullscreen();
+    bool fullscreen() const;
+
     // Frames actually drawn (unchanged frames are skipped).
     long long drawnFrames() const { return drawnFrames_; }
 

@@ -1,0 +1,358 @@
+// GameManager's start-up group: creation and scene start, the opening card and the
+// deal before every hand, the frame step (home and back keys, the pop-up on top, the
+// drag highlight), pausing and quitting.
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/GameCore.h"
+#include "engine/Components.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "localization/LocalizationManager.h"
+#include "log/Log.h"
+#include "settings/StoredKeys.h"
+#include "shell/Effects.h"
+#include "shell/GameManager.h"
+
+using engine::GameObject;
+using engine::Image;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kTweenCapacity = 300;
+constexpr int kFrameRate = 60;
+constexpr char kNotificationPermission[] = "android.permission.POST_NOTIFICATIONS";
+constexpr int kNotificationPermissionFromAndroid = 13;
+
+// Deal: 14 steps of two cards, step r to seat r mod 4.
+constexpr int kDealSteps = 14;
+constexpr int kCardsPerStep = 2;
+constexpr float kFanStep = 3.0f;  // degrees between a seat's dealt cards
+
+// A scene object in the start sequence's own place, so a missing marker cannot stop it.
+Vec2 positionOr(const engine::Handle<GameObject>& object, Vec2 fallback) {
+    if (const GameObject* o = object.Get()) return o->position();
+    return fallback;
+}
+
+template <typename T>
+Vec2 positionOr(const engine::Handle<T>& component, Vec2 fallback) {
+    if (const T* c = component.Get()) return c->gameObject()->position();
+    return fallback;
+}
+
+std::vector<std::string> splitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string piece;
+    for (char c : text) {
+        if (c == separator) {
+            parts.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    parts.push_back(piece);
+    return parts;
+}
+
+bool parseInt(const std::string& word, int& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (*end != '\0' || v < -2147483647L || v > 2147483647L) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool carriesRackCard(const GameObject* selected) {
+    // Rack card objects are named "Card_" + slot.
+    return selected && selected->name().rfind("Card_", 0) == 0;
+}
+
+}  // namespace
+
+void GameManager::Start() {
+    // Creation step.
+    if (GameObject* c = canvas.Get()) {
+        scaleX = c->localScale().x;
+        scaleY = c->localScale().y;
+    }
+    if (GameObject* ref = referanceImg.Get()) heightOfReferanceImg = ref->size().y;
+    if (GameObject* rest = buttonsPos_2.Get()) {
+        for (auto* button : {&resumeButton, &newGameButton, &newHandButton}) {
+            if (GameObject* b = button->Get()) b->SetPosition(rest->position());
+        }
+    }
+    ClearTweens();
+    SetAudioOnStartOfTheGame();
+    LoadMyPrefs();
+    SetDefaultFrameRate(kFrameRate);
+    engine::SetPauseHandler([this](bool paused) { OnApplicationPause(paused); });
+
+    // The splash and the creation step can both start the match. An active splash
+    // always ends by starting it (at once when it is skipped), so it owns the start
+    // whenever it is in the scene; otherwise the creation step starts it here.
+    bool splashStarts = false;
+    if (GameObject* root = engine::Engine::Current().Root()) {
+        if (LogoAnimator* logo = root->GetComponentInChildren<LogoAnimator>()) {
+            splashStarts = logo->IsActiveAndEnabled() && !logo->finished();
+        }
+    }
+    if (startOnCreate && !splashStarts) PlayAfterSplashScreenAnimation();
+
+    // Scene-start step.
+    // (The score board's totals are refreshed by the score board itself when it starts.)
+    engine::KeyValueStore& store = engine::Storage();
+    if (engine::Device().IsAndroid()) {
+        if (!store.HasKey(lumora::settings::keys::NotificationsNativePopup)) {
+            lumora::log::info(engine::Device().OperatingSystem());
+            CheckAndroidVersionForNotificationPermission();
+        }
+    } else {
+        lumora::log::info("notification permission: not asked on this platform");
+    }
+}
+
+void GameManager::SetDefaultFrameRate(int frameRate) {
+    engine::Time::SetTargetFrameRate(frameRate);
+}
+
+void GameManager::ClearTweens() {
+    engine::tween::KillAll();
+    engine::tween::SetCapacity(kTweenCapacity, kTweenCapacity);
+}
+
+void GameManager::ClearTweenCache() {
+    engine::tween::ClearCache();
+}
+
+void GameManager::AppQuit() {
+    engine::Engine::Current().RequestQuit();
+}
+
+void GameManager::PlayStartAnimation() {
+    PlayAfterSplashScreenAnimation();
+}
+
+void GameManager::PlayAfterSplashScreenAnimation() {
+    if (isGameStartSequenceRunning) {
+        // Splash and creation both asking, or a replay while the deal runs: the
+        // start already under way is the one that counts.
+        lumora::log::info("start sequence already running");
+        return;
+    }
+    isGameStartSequenceRunning = true;
+    if (animateOnStart) {
+        isGameStarted = false;
+        AnimateLastSiblingBeforeAnimateOnStart(lumora::GameCore::splashScreen);
+    } else {
+        AfterStartAnimation();
+    }
+}
+
+void GameManager::AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed) {
+    GameObject* parent = canvas.Get();
+    GameObject* card = GameObject::Create("Card", parent);
+    card->SetTag("AnimationCards");
+    card->SetAsLastSibling();
+    GameObject* marker = GameObject::FindGlobal("OnStartAnimationPosition");
+    card->SetPosition(marker ? marker->position()
+                             : positionOr(onStartAnimationPosition,
+                                          {engine::kCanvasWidth / 2, engine::kCanvasHeight / 2}));
+    auto* image = card->AddComponent<Image>();
+    image->raycastTarget = false;
+    image->color = {1, 1, 1, 0};
+    image->sprite = engine::Rng().Range(0, 2) == 0 ? backSprite_0 : backSprite_1;
+    image->SetNativeSize();
+    card->SetLocalScale(0.3f);
+
+    engine::Handle<GameObject> handle(card);
+    auto seq = engine::tween::NewSequence();
+    seq.SetTarget(card);
+    seq.Append(engine::tween::Fade(image, 1.0f, isSplashPlayed ? 0.4f : 0.5f))
+        .Join(engine::tween::Scale(card, 1.2f, 0.5f))
+        .Append(engine::tween::Scale(card, 1.0f, 0.6f));
+    seq.OnComplete([this, handle] { AnimateOnStartOfGame(handle.Get()); });
+}
+
+void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
+    engine::Destroy(destroyCard, 0.001f);
+    engine::Sound().Play(longShuffle);
+    canTouchable = false;
+
+    GameObject* parent = canvas.Get();
+    const std::array<const char*, 4> groupNames = {"PlayerAnimCards", "AI_1_AnimCards",
+                                                   "AI_2_AnimCards", "AI_3_AnimCards"};
+    std::array<engine::Handle<GameObject>*, 4> groupFields = {&playerAnimCards, &AI_1_AnimCards,
+                                                             &AI_2_AnimCards, &AI_3_AnimCards};
+    std::array<GameObject*, 4> groups{};
+    for (int s = 0; s < 4; ++s) {
+        groups[s] = GameObject::Create(groupNames[s], parent);
+        groups[s]->SetAsLastSibling();
+        *groupFields[s] = groups[s];
+    }
+
+    const Vec2 centre{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2};
+    const Vec2 from = positionOr(onStartAnimationPosition, centre);
+    // Fallback targets: the middle of each side of the table.
+    const Vec2 seatTargets[4] = {
+        positionOr(positionOfLineHighlights.empty() ? engine::Handle<GameObject>()
+                                                    : positionOfLineHighlights.front(),
+                   {centre.x, 180}),
+        positionOr(AI_1_Name, {engine::kCanvasWidth - 160, centre.y}),
+        positionOr(AI_2_Name, {centre.x, engine::kCanvasHeight - 120}),
+        positionOr(AI_3_Name, {160, centre.y}),
+    };
+    const float seatOffsets[4] = {0.0f, 90.0f, 0.0f, -90.0f};
+    float fan[4] = {0, 0, 0, 0};
+
+    auto seq = engine::tween::NewSequence();
+    if (GameObject* self = gameObject()) seq.SetTarget(self);
+    for (int r = 0; r < kDealSteps; ++r) {
+        const int seat = r % 4;
+        for (int k = 0; k < kCardsPerStep; ++k) {
+            GameObject* card = GameObject::Create("Card", groups[seat]);
+            card->SetTag("AnimationCards");
+            card->SetPosition(from);
+            auto* image = card->AddComponent<Image>();
+            image->raycastTarget = false;
+            image->sprite = engine::Rng().Range(0, 2) == 0 ? backSprite_0 : backSprite_1;
+            image->SetNativeSize();
+            // The 2D card has no depth, so its angle is the seat's fan offset alone.
+            const float angle = fan[seat] + seatOffsets[seat];
+            fan[seat] += kFanStep;
+            seq.Append(engine::tween::Move(card, seatTargets[seat], startingAnimationLenght))
+                .Join(engine::tween::Rotate(card, angle, startingAnimationLenght));
+        }
+    }
+    // The dealt piles slide toward their seats together.
+    const float h = heightOfReferanceImg > 0.0f ? heightOfReferanceImg : 100.0f;
+    const Vec2 slides[4] = {{0, -0.6f * h}, {h, 0}, {0, h}, {-h, 0}};
+    for (int s = 0; s < 4; ++s) {
+        auto move = engine::tween::Move(groups[s], groups[s]->position() + slides[s], 0.5f);
+        if (s == 0) {
+            seq.Append(move);
+        } else {
+            seq.Join(move);
+        }
+    }
+    seq.OnComplete([this] { AfterStartAnimation(); });
+}
+
+void GameManager::AfterStartAnimation() {
+    isGameStartSequenceRunning = false;
+    lumora::GameCore::isGameServicesLoaded = true;
+    if (GameObject* d = deck.Get()) {
+        if (Image* img = d->GetComponent<Image>()) img->raycastTarget = true;
+    }
+    isGameStarted = true;
+    if (GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(false);
+    if (engine::Text* label = coinText.Get()) label->text = std::to_string(newTotalCoin);
+    if (lumora::GameCore::numOfPlayedGame != 0) {
+        StartNewHand();
+    } else {
+        StartNewGame();
+    }
+}
+
+void GameManager::Update() {
+    using engine::Input;
+    using engine::Key;
+    if (Input::GetKeyDown(Key::Home)) OnApplicationPause(true);
+
+    GameObject* popUp = popUpPanel.Get();
+    const bool popUpShown = popUp && popUp->activeInHierarchy();
+    if (popUpShown) popUp->SetAsLastSibling();
+
+    if (GameObject* layer = layerHighLight.Get()) {
+        if (!Input::PointerHeld()) {
+            engine::tween::Kill(layer);
+            layer->SetActive(false);
+        } else if (carriesRackCard(Input::Selected())) {
+            layer->SetActive(true);
+        }
+    }
+
+    if (Input::GetKeyUp(Key::Back)) {
+        if (!popUpShown) {
+            ShowQuitAlert();
+            return;
+        }
+        if (auto* panel = popUp->GetComponent<PanelAnimator>()) {
+            panel->SendItDown();
+        } else {
+            popUp->SetActive(false);
+        }
+    }
+}
+
+void GameManager::ShowQuitAlert() {
+    engine::Alert alert;
+    alert.title = "Lumora";
+    alert.message = LocalizationManager::Localize("Çıkış yapmak istediğinize emin misiniz?");
+    alert.positiveLabel = LocalizationManager::Localize("Evet");
+    alert.negativeLabel = LocalizationManager::Localize("Hayır");
+    engine::Handle<GameManager> self(this);
+    alert.onPositive = [self] {
+        if (GameManager* gm = self.Get()) {
+            gm->AppQuit();
+        } else {
+            engine::Engine::Current().RequestQuit();
+        }
+    };
+    alert.onNegative = [] { lumora::log::info("dismiss listener"); };
+    engine::Dialog().ShowAlert(std::move(alert));
+}
+
+void GameManager::OnApplicationPause(bool pauseStatus) {
+    if (!pauseStatus) return;
+    lumora::log::warning("GAMEPAUSED");
+    // A drag cannot go on in the background: end it as a release would, so no card is
+    // left floating over the table when the player comes back.
+    if (engine::Input::PointerHeld() || engine::Input::IsDragging()) {
+        engine::Input::FeedPointerCancel();
+    }
+}
+
+void GameManager::NotificationPermission() {
+    if (!engine::Device().IsAndroid()) return;
+    if (requestRuntimePermission) {
+        requestRuntimePermission(kNotificationPermission);
+    } else {
+        lumora::log::info("no runtime permission service: notifications not requested");
+    }
+}
+
+void GameManager::CheckAndroidVersionForNotificationPermission() {
+    engine::KeyValueStore& store = engine::Storage();
+    const std::string description = engine::Device().OperatingSystem();
+    if (description.empty()) return;
+    const std::vector<std::string> words = splitAt(splitAt(description, '/').front(), ' ');
+    if (words.size() < 2) return;
+    if (words.size() == 2) {
+        // "Android <word>" and nothing after it: no version to read.
+        lumora::log::info("Android Version alınamadı");
+        store.SetInt(lumora::settings::keys::NotificationsNativePopup, 1);
+        return;
+    }
+    const std::string& word = words[2];
+    lumora::log::info("Android Version:" + word);
+    int version = 0;
+    if (parseInt(word, version)) {
+        if (version >= kNotificationPermissionFromAndroid) {
+            lumora::log::info("Android bildirimleri için izin isteği gönderildi.");
+            NotificationPermission();
+        } else {
+            lumora::log::info("Bildirimler izni için android sürümü yeterli değil.");
+        }
+    }
+    store.SetInt(lumora::settings::keys::NotificationsNativePopup, 1);
+}

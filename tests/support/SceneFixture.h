@@ -1,0 +1,103 @@
+#pragma once
+// The whole table scene on the headless backend: seeded random source, an
+// in-memory store, virtual time. Scene tests derive from SceneFixture (or hold
+// a SceneHarness) and step it:
+//
+//   class MyTest : public SceneFixture {};
+//   TEST_F(MyTest, Something) {
+//       Build(42);                   // scene built, first hand dealt
+//       RunUntil([] { return lumora::GameLogic::in_game_player_turn == 0; }, 60);
+//       ...
+//   }
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Engine.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "shell/GameManager.h"
+#include "shell/TableScene.h"
+
+namespace lumora::testing {
+
+// Everything one scene run needs, in construction order; usable outside gtest
+// (tools, benchmarks).
+class SceneHarness {
+  public:
+    SceneHarness() {
+        lumora::GameCore::resetForTests();
+        lumora::GameLogic::resetForTests();
+        lumora::GamePlayHelper::resetForTests();
+        lumora::GameAI::resetForTests();
+        engine::SetStorage(&store);
+        platform.Install(&random);
+        engine::Time::SetTimeScale(1.0f);
+    }
+    ~SceneHarness() {
+        // Objects go before the services and the store they may still use.
+        backend.engine().Reset();
+        engine::ResetPlatform();
+        engine::SetStorage(nullptr);
+        lumora::TableView::Set(nullptr);
+    }
+    SceneHarness(const SceneHarness&) = delete;
+    SceneHarness& operator=(const SceneHarness&) = delete;
+
+    // Seeds the random source and builds the table; with startFirstHand the
+    // first hand is dealt in the first frame.
+    GameManager* Build(uint64_t seed, lumora::shell::TableSceneOptions options = {}) {
+        random.Seed(seed);
+        gm = lumora::shell::BuildTableScene(options);
+        backend.Step();
+        return gm;
+    }
+
+    void Step() { backend.Step(); }
+    void Run(double seconds) { backend.Run(seconds); }
+    // Steps frames until `done` holds or `maxSeconds` of virtual time pass; true
+    // when it held.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+        const double end = engine::Time::unscaledTime() + maxSeconds;
+        while (!done()) {
+            if (engine::Time::unscaledTime() >= end) return false;
+            backend.Step();
+        }
+        return true;
+    }
+
+    engine::MemoryStore store;
+    engine::GameRandomSource random;
+    engine::HeadlessPlatform platform;
+    engine::HeadlessBackend backend;
+    GameManager* gm = nullptr;
+};
+
+class SceneFixture : public ::testing::Test {
+  protected:
+    GameManager* Build(uint64_t seed, lumora::shell::TableSceneOptions options = {}) {
+        return scene.Build(seed, options);
+    }
+    void Step() { scene.Step(); }
+    void Run(double seconds) { scene.Run(seconds); }
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+        return scene.RunUntil(done, maxSeconds);
+    }
+    engine::MemoryStore& store() { return scene.store; }
+    engine::HeadlessPlatform& platform() { return scene.platform; }
+    engine::HeadlessBackend& backend() { return scene.backend; }
+    GameManager* gm() { return scene.gm; }
+
+    SceneHarness scene;
+};
+
+}  // namespace lumora::testing
