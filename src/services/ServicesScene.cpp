@@ -1,5 +1,7 @@
 #include "services/ServicesScene.h"
 
+#include <algorithm>
+
 #include "engine/Components.h"
 #include "engine/JsonFileStore.h"
 #include "services/ServiceSettings.h"
@@ -102,6 +104,61 @@ bool ServicePanelOpen() {
     for (const auto& entry : kPanels)
         if (engine::GameObject::FindGlobal(entry.panel)) return true;
     return false;
+}
+
+}  // namespace lumora::services
+
+namespace lumora::services {
+namespace {
+
+struct Box2 {
+    engine::Vec2 lo, hi;
+};
+
+Box2 boundsOf(const engine::GameObject& o) {
+    engine::Vec2 c[4];
+    o.WorldCorners(c);
+    Box2 b{c[0], c[0]};
+    for (const auto& p : c) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+
+bool meet(const Box2& a, const Box2& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+// What a player must always see or reach: buttons, anything that takes the pointer
+// (cards, the deck, the discard pile), and labels with text.
+bool mustStayUncovered(const engine::GameObject& o) {
+    if (o.GetComponent<engine::Button>()) return true;
+    if (auto* image = o.GetComponent<engine::Image>(); image && image->enabled() && image->raycastTarget)
+        return true;
+    if (auto* text = o.GetComponent<engine::Text>(); text && text->enabled() && !text->text.empty()) return true;
+    return o.name().rfind("Card_", 0) == 0 || o.name().rfind("Element_", 0) == 0 ||
+           o.name().rfind("DropCard", 0) == 0;
+}
+
+void collect(const engine::GameObject& o, const engine::GameObject* banner, const Box2& area,
+             std::vector<std::string>& out) {
+    if (!o.activeSelf() || &o == banner || o.name() == kLayerName) return;
+    if (o.parent() && mustStayUncovered(o) && o.size().x > 0 && o.size().y > 0 &&
+        meet(boundsOf(o), area))
+        out.push_back(o.name());
+    for (int i = 0; i < o.childCount(); ++i) collect(*o.GetChild(i), banner, area, out);
+}
+
+}  // namespace
+
+std::vector<std::string> BannerOverlaps(const engine::GameObject* banner) {
+    std::vector<std::string> out;
+    if (!banner || !banner->activeInHierarchy()) return out;
+    const engine::GameObject* root = banner;
+    while (root->parent()) root = root->parent();
+    collect(*root, banner, boundsOf(*banner), out);
+    return out;
 }
 
 }  // namespace lumora::services

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -95,5 +96,10 @@ ServiceComponents StartServices(engine::GameObject* host, const std::string& con
 std::optional<engine::Vec2> ServicePanelPress();
 // Whether any of those panels is open (a driver waits while one is).
 bool ServicePanelOpen();
+
+// The names of the active cards, buttons and labels of the scene whose rectangles meet
+// the banner's (empty: it covers nothing). Canvas coordinates: the canvas is letterboxed
+// into the window as a whole, so what holds here holds at every window size.
+std::vector<std::string> BannerOverlaps(const engine::GameObject* banner);
 
 }  // namespace lumora::services

@@ -110,6 +110,16 @@ TEST_F(DesktopServices, HouseBannerAndInterstitialWithoutAConfiguration) {
     EXPECT_NEAR(corners[0].x, 596, 0.5);
     EXPECT_NEAR(corners[2].y, 1080, 0.5) << "the banner fills the table's place for it";
     EXPECT_EQ(engine::Input::Raycast({960, 1050}), nullptr) << "the banner takes no presses";
+    EXPECT_TRUE(lumora::services::BannerOverlaps(banner).empty());
+    // What the overlap check finds: an active button or labelled text under the strip.
+    engine::GameObject* under = engine::GameObject::Create("SeatName", canvas);
+    under->SetAnchor({0, 0});
+    under->SetLocalPosition({700, 1030});
+    under->SetSize({200, 40});
+    under->AddComponent<engine::Text>()->text = "Bot";
+    EXPECT_EQ(lumora::services::BannerOverlaps(banner), std::vector<std::string>{"SeatName"});
+    under->SetActive(false);
+    EXPECT_TRUE(lumora::services::BannerOverlaps(banner).empty());
 
     // A press on the table while the interstitial is up does not reach the table.
     int tablePresses = 0;
