@@ -4,6 +4,7 @@
 
 #include "engine/Components.h"
 #include "engine/JsonFileStore.h"
+#include "localization/Varnel.h"
 #include "services/ServiceSettings.h"
 #include "settings/StoredKeys.h"
 #include "log/Log.h"
@@ -56,6 +57,53 @@ DesktopServiceRuntime::DesktopServiceRuntime(const DesktopServicesConfig& config
     engine::GameObject* host = engine::GameObject::Create("Services", config.canvas);
     host->SetSize({0, 0});
     components_ = StartServices(host, url);
+    if (config.canvas) buildLeaderboardButtons(config);
+}
+
+namespace {
+
+// Keeps the two buttons' labels in the current language.
+class LeaderboardButtonLabels : public engine::Component {
+public:
+    engine::Handle<engine::Text> login;
+    engine::Handle<engine::Text> board;
+    void Update() override {
+        if (language_ == Varnel::Localization::Language) return;
+        language_ = Varnel::Localization::Language;
+        if (login) login->text = SignInButtonText();
+        if (board) board->text = LeaderboardButtonText();
+    }
+
+private:
+    std::string language_;
+};
+
+}  // namespace
+
+void DesktopServiceRuntime::buildLeaderboardButtons(const DesktopServicesConfig& config) {
+    GameService* games = components_.games;
+    engine::Handle<GameService> service(games);
+    auto make = [&](const char* name, std::function<void()> click) {
+        engine::Button* button =
+            panel::MakeButton(name, config.canvas, {0, 0}, config.leaderboardButtonSize, "",
+                              panel::kButton, std::move(click), 30);
+        button->gameObject()->SetAnchor({0, 0});
+        button->gameObject()->SetPosition(config.leaderboardButtonPos);
+        return button->gameObject();
+    };
+    engine::GameObject* login = make("LoginButton", [service] {
+        if (GameService* g = service.Get()) g->LoginLeaderboardButton();
+    });
+    engine::GameObject* board = make("LeaderboardButton", [service] {
+        if (GameService* g = service.Get()) g->OpenLeaderBoardScore();
+    });
+    board->SetActive(false);  // until signed in
+    games->loginButton = login;
+    games->leaderBoardButton = board;
+    auto* labels = components_.games->gameObject()->AddComponent<LeaderboardButtonLabels>();
+    labels->login = login->Find("Label")->GetComponent<engine::Text>();
+    labels->board = board->Find("Label")->GetComponent<engine::Text>();
+    labels->Update();
 }
 
 DesktopServiceRuntime::~DesktopServiceRuntime() { ResetProviders(); }

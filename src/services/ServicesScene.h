@@ -65,6 +65,10 @@ struct DesktopServicesConfig {
     engine::GameObject* bannerPlace = nullptr;  // the table's place for the banner
     std::filesystem::path dataFolder;           // "services.json" there; empty: memory only
     std::string configUrl;                      // empty: the build's setting
+    // Centre of the sign-in / leaderboard button (one shows at a time), canvas
+    // coordinates; no buttons without a canvas.
+    engine::Vec2 leaderboardButtonPos{1640, 1030};
+    engine::Vec2 leaderboardButtonSize{260, 70};
 };
 
 class DesktopServiceRuntime {
@@ -80,6 +84,7 @@ public:
     engine::KeyValueStore& store() { return *store_; }
 
 private:
+    void buildLeaderboardButtons(const DesktopServicesConfig& config);
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<DesktopProviders> providers_;
     ServiceComponents components_;

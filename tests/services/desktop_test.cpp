@@ -275,3 +275,32 @@ TEST_F(DesktopServices, RatePromptPanelInTheLanguageAndItsRateButtonOpensTheStor
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesktopServices, SignInButtonThenTheLeaderboardButton) {
+    platform.reachable = false;  // no silent sign-in
+    settings.SetString(lumora::settings::keys::PlayerName, "Ayşe");
+    start();
+    backend.Step();
+    engine::GameObject* login = engine::GameObject::FindGlobal("LoginButton");
+    engine::GameObject* board = engine::GameObject::FindGlobal("LeaderboardButton");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(board, nullptr) << "hidden until signed in";
+    EXPECT_EQ(login->Find("Label")->GetComponent<engine::Text>()->text, "★ Sign in");
+    backend.Click(login->position());
+    auto& leaderboard = runtime->providers().leaderboard();
+    EXPECT_EQ(leaderboard.signedInAs(), "Ayşe");
+    ASSERT_NE(leaderboard.screen(), nullptr) << "signing in opens the board";
+    ASSERT_TRUE(pressThrough());
+    EXPECT_FALSE(login->activeSelf());
+    board = engine::GameObject::FindGlobal("LeaderboardButton");
+    ASSERT_NE(board, nullptr);
+    Varnel::Localization::Language = "de";
+    backend.Step();
+    EXPECT_EQ(board->Find("Label")->GetComponent<engine::Text>()->text, "★ Bestenliste");
+    backend.Click(board->position());
+    EXPECT_NE(leaderboard.screen(), nullptr);
+}
+
+}  // namespace
