@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/demo/DemoScene.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "engine/sdl/DemoScene.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace {
@@ -51,7 +51,7 @@ void BM_DemoFrame(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    engine::sdl::BuildDemoScene({.images = 150, .texts = 40, .tweens = 100});
+    lumora::demo::BuildDemoScene({.images = 150, .texts = 40, .tweens = 100});
     for (int i = 0; i < 30; ++i) backend.Frame(1.0 / 60);  // textures and texts uploaded
     std::vector<double> frameMs;
     for (auto _ : state) {
@@ -63,13 +63,39 @@ void BM_DemoFrame(benchmark::State& state) {
     }
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs[frameMs.size() / 2];
-    state.counters["images"] = engine::sdl::CountImages();
-    state.counters["texts"] = engine::sdl::CountTexts();
+    state.counters["images"] = lumora::demo::CountImages();
+    state.counters["texts"] = lumora::demo::CountTexts();
     state.counters["tweens"] = engine::tween::ActiveCount();
     state.counters["median_ms"] = median;
     state.counters["budget_share"] = median / kBudgetMs;
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Cards standing still at fixed angles (a fanned rack of 15, 7 tilted discards)
+// redrawn every frame under a card sliding across them, as during a drag.
+void BM_TiltedCardsFrame(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    engine::sdl::SdlBackend backend(windowOptions());
+    if (!backend.ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    lumora::demo::BuildDemoScene({.rack = 15});
+    for (int i = 0; i < 30; ++i) backend.Frame(1.0 / 60);
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        backend.Frame(1.0 / 60);
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    const double median = frameMs[frameMs.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["budget_share"] = median / kBudgetMs;
+}
+BENCHMARK(BM_TiltedCardsFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // The real frame loop for 10 s, CPU time over wall time. Arg 0: the demo with its
 // endless animations stopped (an idle table); arg 1: the demo as shipped.
@@ -83,7 +109,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
             return;
         }
         engine::Time::SetTargetFrameRate(60);
-        engine::sdl::BuildDemoScene();
+        lumora::demo::BuildDemoScene();
         if (!animated) {
             // Let the entrance play, then stop the endless loops.
             backend.Frame(0.0);

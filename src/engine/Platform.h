@@ -98,13 +98,20 @@ namespace detail {
 void RunPauseHandler(bool paused);  // the engine's input step calls it
 }
 
-// The effects made by code at start-up.
+// The effects made by code at start-up, played by name with Sound().Play.
 namespace sounds {
-inline constexpr std::string_view CardFlip = "flip";
-inline constexpr std::string_view Click = "click";
-inline constexpr std::string_view Shuffle = "shuffle";
-inline constexpr std::string_view Chime = "chime";
-inline constexpr std::string_view WinJingle = "win";
+inline constexpr std::string_view CardFlip = "flip";    // a card turned over
+inline constexpr std::string_view Click = "click";      // a button
+inline constexpr std::string_view Shuffle = "shuffle";  // the deal
+inline constexpr std::string_view Chime = "chime";      // a notice
+inline constexpr std::string_view WinJingle = "win";    // the player won the match
+inline constexpr std::string_view LayDown = "laydown";  // melds laid on the table
+inline constexpr std::string_view Draw = "draw";        // a card slid off the deck or the pile
+inline constexpr std::string_view Discard = "discard";  // a card flipped onto the discard pile
+inline constexpr std::string_view Lose = "lose";        // the player lost the match
+// Every effect, so a backend can make them all.
+inline constexpr std::string_view All[] = {CardFlip, Click, Shuffle, Chime, WinJingle,
+                                           LayDown,  Draw,  Discard, Lose};
 }  // namespace sounds
 
 class Audio {

@@ -25,18 +25,18 @@ using lumora::GameCore;
 constexpr Vec2 kPanelSize{1040, 660};
 constexpr Vec2 kShownPos{0, 10};
 constexpr Vec2 kHiddenPos{0, -900};  // below the canvas
-constexpr float kTitleY = 262;
-constexpr float kHeadingY = 180;
-constexpr float kFirstRowY = 100;
-constexpr float kRowStep = 82;
+constexpr float kTitleY = 270;
+constexpr float kHeadingY = 188;
+constexpr float kFirstRowY = 110;
+constexpr float kRowStep = 76;
 constexpr float kNameX = -470;  // left edge of the name column
 constexpr Vec2 kNameSize{370, 72};
-constexpr float kColumnX[ScoreBoardScript::kColumns] = {0, 150, 300};
-constexpr float kTotalX = 440;
+constexpr float kColumnX[ScoreBoardScript::kColumns] = {-20, 130, 280};
+constexpr float kTotalX = 418;
 constexpr Vec2 kCellSize{140, 72};
-constexpr Vec2 kRoundSize{132, 404};  // a column's decoration: heading and four rows
-constexpr float kCoinY = -200;
-constexpr float kButtonRowY = -262;
+constexpr Vec2 kRoundSize{132, 380};  // a column's decoration: heading and four rows
+constexpr float kCoinY = -198;
+constexpr float kButtonRowY = -268;
 constexpr Vec2 kResumeSize{320, 88};
 constexpr int kTitleFont = 46;
 constexpr int kTextFont = 38;
@@ -119,7 +119,7 @@ ScoreBoardScript* ScoreBoardScript::Build(GameObject* parent) {
     }
     for (int r = 0; r < 4; r += 2) {
         makeImage("Stripe_" + std::to_string(r), panel, {0, kFirstRowY - r * kRowStep},
-                  {kPanelSize.x - 60, kRowStep - 8}, nullptr, kStripeColor);
+                  {kPanelSize.x - 60, kRowStep - 6}, nullptr, kStripeColor);
     }
 
     Text* title = makeText("Title", panel, {0, kTitleY}, {900, 70}, kTitleFont,
@@ -129,7 +129,7 @@ ScoreBoardScript* ScoreBoardScript::Build(GameObject* parent) {
         headings[c] = makeText("turnText_" + std::to_string(c), panel, {kColumnX[c], kHeadingY},
                                kCellSize, kTextFont, TextAlign::MiddleCenter, kCellColor, true);
     }
-    Text* totalHeading = makeText("TotalHeading", panel, {kTotalX, kHeadingY}, {170, 72},
+    Text* totalHeading = makeText("TotalHeading", panel, {kTotalX, kHeadingY}, {150, 72},
                                   kTextFont, TextAlign::MiddleCenter, kTitleColor, true);
 
     // Four rows: a name label whose children are the three cells and the total.
@@ -145,7 +145,7 @@ ScoreBoardScript* ScoreBoardScript::Build(GameObject* parent) {
             makeText("Cell_" + std::to_string(c), names[r]->gameObject(), {kColumnX[c] - nameCx, 0},
                      kCellSize, kTextFont, TextAlign::MiddleCenter, kCellColor);
         }
-        totals[r] = makeText("Total", names[r]->gameObject(), {kTotalX - nameCx, 0}, {170, 72},
+        totals[r] = makeText("Total", names[r]->gameObject(), {kTotalX - nameCx, 0}, {150, 72},
                              kTextFont, TextAlign::MiddleCenter, kTotalColor, true);
     }
     names[0]->text = "";

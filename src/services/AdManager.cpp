@@ -179,7 +179,12 @@ void AdManager::RequestInterstitial() {
 }
 
 void AdManager::ShowInterstitial() {
-    // A full-screen ad never lands on a card in the player's hand.
+    // Only between hands: the next-hand or new-match button is up. A player who already
+    // pressed it is playing again, and a full-screen ad never lands on a dragged card.
+    if (!betweenHands()) {
+        lg::info("Interstitial skipped: a hand is being played.");
+        return;
+    }
     if (engine::Input::IsDragging()) {
         lg::info("Interstitial skipped: a card is being dragged.");
         return;
@@ -212,6 +217,13 @@ void AdManager::ShowInterstitial() {
     }
 }
 
+bool AdManager::betweenHands() const {
+    GameManager* gm = GameManager::instance;
+    if (!gm || (!gm->newHandButton && !gm->newGameButton)) return true;  // no table to ask
+    auto shown = [](const engine::Handle<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
+    return shown(gm->newHandButton) || shown(gm->newGameButton);
+}
+
 void AdManager::runRatingCheck() {
     if (InAppReviewManager::instance) InAppReviewManager::instance->CheckForInAppReview();
 }
@@ -237,6 +249,8 @@ void AdManager::RequestRewardedVideo() {
 bool AdManager::IsRewardedVideoReady() const { return Ads().IsRewardedReady(adUnitIdRewarded); }
 
 void AdManager::ShowRewardedVideo() {
+    // The offer is open while its button is on screen, whoever showed it.
+    if (engine::GameObject* button = offerButton(); button && button->activeInHierarchy()) offerOpen_ = true;
     if (!offerOpen_) {
         lg::info("Rewarded video: no double-points offer open.");
         return;

@@ -102,6 +102,7 @@ public:
 private:
     double now() const;
     void runRatingCheck();
+    bool betweenHands() const;
     void hideOffer();
     engine::Routine firstRequestsAfterStart();
     engine::Routine creditSecondTime(int earned);

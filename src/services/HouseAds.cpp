@@ -85,6 +85,11 @@ void HouseAds::Awake() {
     LoadTextInfoFromVarnelGames();
 }
 
+void HouseAds::Update() {
+    // A mode whose loop does not deliver downloads (the headless ones) still gets ours.
+    if (downloading_) engine::Net().Pump();
+}
+
 void HouseAds::OnDestroy() {
     *alive_ = false;
     if (instance == this) instance = nullptr;

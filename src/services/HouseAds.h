@@ -42,6 +42,7 @@ public:
     ~HouseAds() override;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Starts the download of `info_url` (also the handler that asks again).

@@ -107,4 +107,18 @@ RatePrompt& Prompt() { return installed.ratePrompt ? *installed.ratePrompt : ine
 void SetProviders(const ProviderSet& set) { installed = set; }
 void ResetProviders() { installed = {}; }
 
+void ForgetProvider(const void* provider) {
+    auto forget = [provider](auto*& slot) {
+        if (slot && static_cast<const void*>(slot) == provider) slot = nullptr;
+    };
+    forget(installed.ads);
+    forget(installed.consent);
+    forget(installed.games);
+    forget(installed.analytics);
+    forget(installed.push);
+    forget(installed.integrity);
+    forget(installed.review);
+    forget(installed.ratePrompt);
+}
+
 }  // namespace lumora::services

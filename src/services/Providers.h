@@ -183,5 +183,7 @@ RatePrompt& Prompt();
 // calls ResetProviders() before destroying them.
 void SetProviders(const ProviderSet& set);
 void ResetProviders();
+// Uninstalls `provider` wherever it is installed (a provider going away calls it).
+void ForgetProvider(const void* provider);
 
 }  // namespace lumora::services

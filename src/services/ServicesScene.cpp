@@ -1,6 +1,9 @@
 #include "services/ServicesScene.h"
 
 #include "engine/Components.h"
+#include "engine/JsonFileStore.h"
+#include "services/ServiceSettings.h"
+#include "settings/StoredKeys.h"
 #include "log/Log.h"
 #include "services/desktop/PanelKit.h"
 
@@ -10,9 +13,9 @@ namespace {
 constexpr char kLayerName[] = "ServicesLayer";
 }
 
-DesktopProviders::DesktopProviders(engine::GameObject* parent, engine::KeyValueStore& store,
+DesktopProviders::DesktopProviders(engine::KeyValueStore& store,
                                    std::function<std::string()> playerName)
-    : layer_(panel::Box(kLayerName, parent, {0, 0}, {1920, 1080})),
+    : layer_(panel::Box(kLayerName, nullptr, {0, 0}, {1920, 1080})),
       ads_(layer_->AddComponent<HouseAdProvider>()),
       consent_(store, layer_.Get()),
       games_(store, layer_.Get(), std::move(playerName)),
@@ -34,6 +37,26 @@ DesktopProviders::DesktopProviders(engine::GameObject* parent, engine::KeyValueS
 }
 
 DesktopProviders::~DesktopProviders() { ResetProviders(); }
+
+DesktopServiceRuntime::DesktopServiceRuntime(const DesktopServicesConfig& config) {
+    if (config.dataFolder.empty()) {
+        store_ = std::make_unique<engine::MemoryStore>();
+    } else {
+        // Written like the settings: atomically replaced, an unreadable file set aside.
+        store_ = std::make_unique<engine::JsonFileStore>(config.dataFolder / kStoreFile);
+    }
+    providers_ = std::make_unique<DesktopProviders>(*store_, [] {
+        return engine::Storage().GetString(lumora::settings::keys::PlayerName);
+    });
+    if (HouseAdProvider* ads = providers_->ads()) ads->bannerPlace = config.bannerPlace;
+    const std::string url =
+        config.configUrl.empty() ? CurrentServiceSettings().adConfigUrl : config.configUrl;
+    engine::GameObject* host = engine::GameObject::Create("Services", config.canvas);
+    host->SetSize({0, 0});
+    components_ = StartServices(host, url);
+}
+
+DesktopServiceRuntime::~DesktopServiceRuntime() { ResetProviders(); }
 
 ServiceComponents StartServices(engine::GameObject* host, const std::string& configUrl) {
     ServiceComponents c;

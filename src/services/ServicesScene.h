@@ -2,6 +2,8 @@
 // Starting the services in a scene, the desktop providers they run on, and the help
 // the game's drivers (watch and autoplay modes) need to get past the services' panels
 // the way a player would: by pressing their buttons.
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,13 +22,12 @@
 namespace lumora::services {
 
 // The desktop providers, installed while this lives. Their panels go on one layer
-// ("ServicesLayer", full canvas) under `parent`, which the scene keeps above the table.
+// ("ServicesLayer", full canvas) on the canvas root, kept above everything else.
 class DesktopProviders {
 public:
     // `store` keeps the consent answer, the local leaderboard and the event counters;
     // `playerName` is the name the player signs in with.
-    DesktopProviders(engine::GameObject* parent, engine::KeyValueStore& store,
-                     std::function<std::string()> playerName);
+    DesktopProviders(engine::KeyValueStore& store, std::function<std::string()> playerName);
     ~DesktopProviders();
     DesktopProviders(const DesktopProviders&) = delete;
     DesktopProviders& operator=(const DesktopProviders&) = delete;
@@ -54,6 +55,33 @@ struct ServiceComponents {
     AnalyticsManager* analytics = nullptr;
     InAppReviewManager* review = nullptr;
     HouseAds* houseAds = nullptr;
+};
+
+// Everything the desktop game needs of the services, in one piece: the providers with
+// their own store, and the components on an object of the canvas.
+struct DesktopServicesConfig {
+    engine::GameObject* canvas = nullptr;       // the scene: the components go on it
+    engine::GameObject* bannerPlace = nullptr;  // the table's place for the banner
+    std::filesystem::path dataFolder;           // "services.json" there; empty: memory only
+    std::string configUrl;                      // empty: the build's setting
+};
+
+class DesktopServiceRuntime {
+public:
+    static constexpr const char* kStoreFile = "services.json";
+    explicit DesktopServiceRuntime(const DesktopServicesConfig& config);
+    ~DesktopServiceRuntime();
+    DesktopServiceRuntime(const DesktopServiceRuntime&) = delete;
+    DesktopServiceRuntime& operator=(const DesktopServiceRuntime&) = delete;
+
+    DesktopProviders& providers() { return *providers_; }
+    const ServiceComponents& components() const { return components_; }
+    engine::KeyValueStore& store() { return *store_; }
+
+private:
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<DesktopProviders> providers_;
+    ServiceComponents components_;
 };
 
 // Creates the service components on `host`; the configuration download (of

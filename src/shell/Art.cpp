@@ -126,6 +126,17 @@ Shape speaker(float s) {
                     {18 * s, 60 * s}});
 }
 
+Shape cupShape(float s, float ox, float oy) {
+    auto P = [&](float v) { return v * s; };
+    return Translate(Union({Intersect(Ellipse(P(48), P(20), P(26), P(40)),
+                                      RoundRect(0, P(14), P(96), P(70), 0)),
+                            Stroke(Arc(P(22), P(32), P(12), P(12), 90, 270, 14), P(6)),
+                            Stroke(Arc(P(74), P(32), P(12), P(12), -90, 90, 14), P(6)),
+                            RoundRect(P(43), P(56), P(53), P(74), P(2)),
+                            RoundRect(P(30), P(72), P(66), P(84), P(3))}),
+                     ox, oy);
+}
+
 std::vector<uint8_t> paintIcon(Icon icon) {
     const int n = kIconSize;
     const float s = n / 96.0f;
@@ -164,31 +175,21 @@ std::vector<uint8_t> paintIcon(Icon icon) {
                             GlyphText("1", 43 * s, 30 * s, 20 * s, 4.5f * s)),
                    kWhite);
             break;
-        case Icon::Trophy: {
-            Shape cup = Union({Intersect(Ellipse(48 * s, 20 * s, 26 * s, 40 * s),
-                                         RoundRect(0, 14 * s, n, 70 * s, 0)),
-                               Stroke(Arc(22 * s, 32 * s, 12 * s, 12 * s, 90, 270, 14), 6 * s),
-                               Stroke(Arc(74 * s, 32 * s, 12 * s, 12 * s, -90, 90, 14), 6 * s),
-                               RoundRect(43 * s, 56 * s, 53 * s, 74 * s, 2 * s),
-                               RoundRect(30 * s, 72 * s, 66 * s, 84 * s, 3 * s)});
-            c.Fill(cup, kWhite);
+        case Icon::Trophy:
+            c.Fill(cupShape(s, 0, 0), kWhite);
             break;
-        }
     }
     return c.TakeRgba8();
 }
 
 std::vector<uint8_t> paintCup(bool win) {
     const int n = kCupSize;
-    const float s = n / 96.0f;
     Canvas c(n, n);
-    Shape cup = Union({Intersect(Ellipse(48 * s, 20 * s, 26 * s, 40 * s),
-                                 RoundRect(0, 14 * s, n, 70 * s, 0)),
-                       Stroke(Arc(22 * s, 32 * s, 12 * s, 12 * s, 90, 270, 14), 6 * s),
-                       Stroke(Arc(74 * s, 32 * s, 12 * s, 12 * s, -90, 90, 14), 6 * s),
-                       RoundRect(43 * s, 56 * s, 53 * s, 74 * s, 2 * s),
-                       RoundRect(30 * s, 72 * s, 66 * s, 84 * s, 3 * s)});
-    if (!win) cup = Rotate(cup, 48 * s, 84 * s, -24);  // tipped over
+    // The losing cup is a little smaller and tipped over on its side.
+    const float s = (win ? n : n * 0.8f) / 96.0f;
+    const float off = (n - 96 * s) / 2;
+    Shape cup = cupShape(s, off, off);
+    if (!win) cup = Rotate(cup, n / 2.0f, n / 2.0f, 28);
     const Rgba light = win ? Rgba{1.0f, 0.90f, 0.45f, 1} : Rgba{0.80f, 0.80f, 0.82f, 1};
     const Rgba dark = win ? Rgba{0.80f, 0.52f, 0.05f, 1} : Rgba{0.42f, 0.43f, 0.46f, 1};
     c.Shadow(Translate(cup, 2 * s, 3 * s), Rgba{0, 0, 0, 0.35f}, 3 * s);

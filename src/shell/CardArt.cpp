@@ -171,13 +171,15 @@ std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
     // Corner index: rank, and the suit under it.
     const std::string label = RankLabel(rank);
     const float idxH = 27.0f * s, idxW = 4.6f * s, idxCx = 19.0f * s, idxTop = 7.0f * s;
+    // The "10" is narrowed to keep clear of the pips beside it.
     const float spacing = label.size() > 1 ? 0.05f : 0.12f;
-    const float tw = GlyphTextWidth(label, idxH, idxW, spacing);
-    fillTwice(c, b, GlyphText(label, idxCx - tw / 2, idxTop, idxH, idxW, spacing), ink);
+    const float condense = label.size() > 1 ? 0.8f : 1.0f;
+    const float tw = GlyphTextWidth(label, idxH, idxW, spacing, condense);
+    fillTwice(c, b, GlyphText(label, idxCx - tw / 2, idxTop, idxH, idxW, spacing, condense), ink);
     fillTwice(c, b, Suit(suit, idxCx, idxTop + idxH + 13.0f * s, 17.0f * s), ink);
 
     if (rank <= 8) {  // 2..10: pips
-        const float colDx = 16.5f * s, pipSize = 17.0f * s;
+        const float colDx = 16.0f * s, pipSize = 16.0f * s;
         const float top = b.cy() - 55.5f * s, bottom = b.cy() + 55.5f * s;
         for (const PipAt& p : pipLayout(rank + 2)) {
             const float x = b.cx() + p.column * colDx;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "core/TableView.h"
 #include "engine/Components.h"
@@ -111,6 +112,49 @@ class GameManager : public engine::Component, public lumora::TableView {
     engine::Handle<engine::Image> card_Img_AI_1;  // the bots' seat card images: flight ends
     engine::Handle<engine::Image> card_Img_AI_2;
     engine::Handle<engine::Image> card_Img_AI_3;
+    // Sound sources, made on first use when the scene gives none: the draw sound and
+    // the lay-down sound (cloned once per meld so the sounds of one opening overlap).
+    engine::Handle<SoundSource> flipCard_3;
+    engine::Handle<SoundSource> openBotHandSound;
+
+    // A table card for every player: parent openedCards, started at the player's seat.
+    void OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
+                    int playerID, float delayTime);
+    // The table card "Element_<indexInCardSet>_<listIndex>" showing cardNum under
+    // _transform; registered in middleSmallCardObjects, and in cardobjects_delay when it
+    // appears after a delay. -1 as delayTime: the caller shows it itself.
+    engine::GameObject* CreateOpenedCardsForAI(engine::GameObject* _transform, int cardNum,
+                                               int listIndex, int indexInCardSet,
+                                               int playerID, float delayTime);
+    void CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
+                                float delayTime) override;
+    // The table cards of the meld just appended (OpenAIHand per card).
+    void CardSetsToMiddle(int meldIndex, int playerID, float delayTime) override;
+    void ShiftTableCardsUp(int meldIndex) override;
+    void DestroyJoker(int meldIndex, int position) override;
+    void PlayBotOpenSound(float wait, int playerID, int delayIndex,
+                          int delayMultiplier) override;
+    engine::Routine PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
+                                         int delayMultiplier);
+    void PlayDrawSound() override;
+    void CreateTweenForAIBotsPull(int playerId) override;
+    void DestroyOnAIPullCard(engine::Handle<engine::GameObject> go);
+    // A bot's discard: its picture goes on top of the pile (and its record into
+    // droppedCardList), hidden at the bot's seat until the flight shows it.
+    void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) override;
+    void CreateTweenForBotThrow(int playerId, engine::GameObject* card, float delayTime,
+                                bool nextMove);
+    engine::GameObject* CreateBotDiscardPicture(int code);
+    void CreateTweenForJokerAI(int playerID) override;
+    void TweenFromCorner(int playerID) override;
+    void DestroyOnTweenFromCornerFinish(engine::Handle<engine::GameObject> latestGo,
+                                        engine::Handle<engine::GameObject> latestGoParent,
+                                        int indexOfLatestGoParent);
+    // The bot's seat card image (players 1..3), or null.
+    engine::GameObject* SeatCardImage(int playerID) const;
+    // Where a player's table cards start: the points label for the human, the stacks
+    // for the bots; null when the scene has none.
+    engine::GameObject* TableCardSeat(int playerID) const;
 
     // --- Match setup and options: match length, opening minimum, doubling mode,
     //     hand start and clean-up, cumulative points (src/match/setup.cpp).
@@ -323,7 +367,9 @@ class GameManager : public engine::Component, public lumora::TableView {
     void RackFrame();
 
     // --- Start-up, frame loop, pause (src/shell/startup.cpp).
-    bool animateOnStart = true;  // the opening card and the deal before every hand
+    // The opening card and the deal before every hand; the shell scene turns it on
+    // (a bare table starts its hands at once).
+    bool animateOnStart = false;
     // Off: the controller does not start the first hand itself (tests call
     // AfterStartAnimation or PlayAfterSplashScreenAnimation when they want).
     bool startOnCreate = true;

@@ -269,14 +269,12 @@ Shape Union(std::vector<Shape> parts) {
     s.d = [parts = std::move(parts)](float x, float y) {
         float d = 1e30f;
         for (const Shape& p : parts) {
-            // A part whose box is far away cannot be the nearest edge that matters for
-            // coverage; skipping it keeps many-part unions cheap.
-            if (x < p.x0 - 2 || x > p.x1 + 2 || y < p.y0 - 2 || y > p.y1 + 2) {
-                const float bx = std::max({p.x0 - x, 0.0f, x - p.x1});
-                const float by = std::max({p.y0 - y, 0.0f, y - p.y1});
-                d = std::min(d, std::hypot(bx, by));
-                continue;
-            }
+            // The distance to a part's box is a lower bound of the distance to the
+            // part: a part whose box is farther than the nearest edge so far cannot
+            // change the result, which keeps many-part unions cheap and exact.
+            const float bx = std::max({p.x0 - x, 0.0f, x - p.x1});
+            const float by = std::max({p.y0 - y, 0.0f, y - p.y1});
+            if (bx * bx + by * by >= d * d && d > 0) continue;
             d = std::min(d, p.d(x, y));
         }
         return d;
@@ -370,28 +368,29 @@ Shape Suit(int suit, float cx, float cy, float size) {
     return placed(unitSuit(suit), cx, cy, size / 2);
 }
 
-float GlyphTextWidth(std::string_view text, float height, float weight, float spacing) {
+float GlyphTextWidth(std::string_view text, float height, float weight, float spacing,
+                     float condense) {
     const float scale = height - weight;
     float w = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        w += glyphFor(text[i]).width * scale + weight;
+        w += glyphFor(text[i]).width * scale * condense + weight;
         if (i + 1 < text.size()) w += spacing * height;
     }
     return w;
 }
 
 Shape GlyphText(std::string_view text, float x, float top, float height, float weight,
-                float spacing) {
+                float spacing, float condense) {
     const float scale = height - weight;
     std::vector<std::vector<Pt>> lines;
     float pen = x + weight / 2;
     for (char c : text) {
         Glyph g = glyphFor(c);
         for (auto& l : g.lines) {
-            for (Pt& p : l) p = {pen + p.x * scale, top + weight / 2 + p.y * scale};
+            for (Pt& p : l) p = {pen + p.x * scale * condense, top + weight / 2 + p.y * scale};
             lines.push_back(std::move(l));
         }
-        pen += g.width * scale + weight + spacing * height;
+        pen += g.width * scale * condense + weight + spacing * height;
     }
     return Strokes(lines, weight);
 }

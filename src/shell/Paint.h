@@ -59,11 +59,14 @@ std::vector<Pt> Join(std::vector<Pt> a, const std::vector<Pt>& b);
 Shape Suit(int suit, float cx, float cy, float size);
 // Text of the card faces: the digits, A J Q K, and the letters of JOKER and LUMORA.
 // `height` is the height of the ink, `weight` the stroke width; the text starts at
-// left x and top y. Unknown characters leave a gap.
+// left x and top y; `spacing` is the gap between letters as a share of the height, and
+// `condense` narrows the letters (a "10" in a narrow corner). Unknown characters leave
+// a gap.
 Shape GlyphText(std::string_view text, float x, float top, float height, float weight,
-                float spacing = 0.12f);
+                float spacing = 0.12f, float condense = 1.0f);
 // Width of the ink GlyphText would draw.
-float GlyphTextWidth(std::string_view text, float height, float weight, float spacing = 0.12f);
+float GlyphTextWidth(std::string_view text, float height, float weight, float spacing = 0.12f,
+                     float condense = 1.0f);
 
 class Canvas {
 public:

@@ -439,9 +439,14 @@ void OpenOptionsPanel(GameManager& gm) {
     popUp->SetAsLastSibling();
 }
 
-void BuildShellScene(GameManager& gm, GameObject* canvas, InterfaceLabels& labels,
-                     const ShellSceneOptions& options) {
-    if (!gm.canvas) gm.canvas = canvas;
+void BuildShellScene(GameManager& gm, const ShellSceneOptions& options) {
+    GameObject* canvas = gm.canvas.Get();
+    if (!canvas) {
+        canvas = engine::Engine::Current().Root();
+        gm.canvas = canvas;
+    }
+    gm.animateOnStart = options.animateOnStart;
+    InterfaceLabels labels;
     buildDealMarkers(gm, canvas);
     buildRackHighlight(gm, canvas);
     buildTurnMarkers(gm, canvas);
@@ -455,6 +460,19 @@ void BuildShellScene(GameManager& gm, GameObject* canvas, InterfaceLabels& label
     BuildOptionsPanel(gm, canvas, labels);
 
     if (options.splash) buildSplash(gm, canvas);
+
+    // The fixed labels made here join those the table gave the manager; a label
+    // nobody shows yet is kept hidden, so relabelling never stops at a gap.
+    if (LocalizationManager* manager = LocalizationManager::instance) {
+        std::vector<engine::Handle<Text>> list = manager->textList;
+        list.resize(kInterfaceLabelCount);
+        for (int i = 0; i < kInterfaceLabelCount; ++i) {
+            if (labels[static_cast<size_t>(i)]) list[static_cast<size_t>(i)] = labels[static_cast<size_t>(i)];
+        }
+        GameObject* spare = box("SpareLabels", canvas, {0, 0}, {1, 1});
+        spare->SetActive(false);
+        lumora::AssignInterfaceLabels(*manager, std::move(list), spare);
+    }
 }
 
 }  // namespace lumora::shell

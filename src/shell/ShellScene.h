@@ -17,15 +17,15 @@ inline constexpr int kInterfaceLabelCount = 23;  // "textList_0" .. "textList_22
 using InterfaceLabels = std::array<engine::Handle<engine::Text>, kInterfaceLabelCount>;
 
 struct ShellSceneOptions {
-    bool splash = true;  // the logo before the first deal of a launch
+    bool splash = true;         // the logo before the first deal of a launch
+    bool animateOnStart = true;  // the opening card and the deal before every hand
 };
 
-// Builds the shell's objects under `canvas` and wires them to `gm` (its start-up,
-// effects and option fields). The fixed labels it makes are put at their places in
-// `labels` (index i shows "textList_" + i). Makes the LocalizationManager when there
-// is none yet, so the options can show their texts.
-void BuildShellScene(GameManager& gm, engine::GameObject* canvas, InterfaceLabels& labels,
-                     const ShellSceneOptions& options = {});
+// Builds the shell's objects under the controller's canvas (the canvas root when it has
+// none) and wires them to `gm`: its start-up, effects and option fields. Call it after
+// the table is built and before the first frame. Makes the LocalizationManager when
+// there is none yet and gives it the fixed labels made here (the table's stay).
+void BuildShellScene(GameManager& gm, const ShellSceneOptions& options = {});
 
 // The options pop-up alone (BuildShellScene makes it): the match-length, opening-minimum
 // and mode buttons, the sound toggle, the name field, the speed slider, the hand and

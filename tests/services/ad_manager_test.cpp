@@ -171,6 +171,20 @@ TEST_F(Advertising, NoInterstitialDuringADrag) {
     EXPECT_EQ(providers.ads.count("ShowInterstitial"), 1);
 }
 
+TEST_F(Advertising, InterstitialsOnlyWhileTheNextHandButtonIsUp) {
+    started();
+    gm->newHandButton = engine::GameObject::Create("NewHandButton");
+    gm->newGameButton = engine::GameObject::Create("NewGameButton");
+    gm->newGameButton->SetActive(false);
+    providers.ads.interstitialReady = true;
+    gm->newHandButton->SetActive(false);  // the next hand is being played
+    ads->ShowInterstitial();
+    EXPECT_EQ(providers.ads.count("ShowInterstitial"), 0);
+    gm->newHandButton->SetActive(true);
+    ads->ShowInterstitial();
+    EXPECT_EQ(providers.ads.count("ShowInterstitial"), 1);
+}
+
 TEST_F(Advertising, AClosedInterstitialIsReloaded) {
     started();
     providers.ads.FireInterstitialHidden();

@@ -26,9 +26,12 @@ void drawCardFan(engine::GameObject* parent, engine::Vec2 centre, float scale) {
         engine::Image* card = Rect("PromoCard_" + std::to_string(i), parent, {x, centre.y},
                                    {120 * scale, 170 * scale}, kCard);
         card->gameObject()->SetLocalRotation((2.0f - static_cast<float>(i)) * 8.0f);
-        Label("Rank", card->gameObject(), {0, 0}, {110 * scale, 160 * scale}, ranks[i],
-              static_cast<int>(64 * scale), i % 2 ? kInk : kAccent)
-            ->style = engine::FontStyle::Bold;
+        // The rank in the upper-left corner, where a fanned card still shows it.
+        engine::Text* rank = Label("Rank", card->gameObject(), {-22 * scale, 48 * scale},
+                                   {70 * scale, 70 * scale}, ranks[i], static_cast<int>(44 * scale),
+                                   i % 2 ? kInk : kAccent);
+        rank->style = engine::FontStyle::Bold;
+        rank->wrap = false;
     }
 }
 
@@ -122,6 +125,17 @@ void HouseAdProvider::ShowRewarded(const std::string& unit) {
     if (listener_) listener_->OnRewardedDisplayed(unit);
 }
 
+void HouseAdProvider::LateUpdate() {
+    engine::GameObject* layer = gameObject();
+    engine::GameObject* parent = layer->parent();
+    if (parent && layer->GetSiblingIndex() != parent->childCount() - 1) layer->SetAsLastSibling();
+}
+
+void HouseAdProvider::OnDestroy() {
+    ForgetProvider(static_cast<AdMediation*>(this));
+    if (engine::GameObject* strip = banner_.Get()) engine::Destroy(strip);
+}
+
 void HouseAdProvider::Update() {
     if (!rewarded_) return;
     if (!rewardPaid_) {
@@ -149,14 +163,23 @@ void HouseAdProvider::CreateBanner(const std::string& unit) {
     if (!initialized_) return;
     if (!banner_) {
         // Built hidden at the bottom centre; shown when the game asks.
-        engine::GameObject* strip = engine::GameObject::Create("HouseBanner", gameObject());
-        strip->SetAnchor({0, 0});
-        strip->SetSize(bannerSize);
-        strip->SetPosition(bannerCentre);
+        engine::GameObject* place = bannerPlace.Get();
+        engine::GameObject* strip = engine::GameObject::Create("HouseBanner", place ? place : gameObject());
+        if (place) {
+            bannerSize = place->size();
+            strip->SetSize(bannerSize);
+            strip->SetLocalPosition({(0.5f - place->pivot().x) * bannerSize.x,
+                                     (0.5f - place->pivot().y) * bannerSize.y});
+            strip->SetAnchor(place->pivot());
+        } else {
+            strip->SetSize(bannerSize);
+            strip->SetPosition(bannerCentre);
+        }
         engine::Image* face = strip->AddComponent<engine::Image>();
         face->color = kFelt;
         face->raycastTarget = false;  // a banner never takes a press meant for the table
-        Label("Text", strip, {0, 0}, bannerSize, "Lumora 101  ♠ ♥ ♦ ♣", 44, kGold)->style =
+        Label("Text", strip, {0, 0}, bannerSize, "Lumora 101  ♠ ♥ ♦ ♣",
+              static_cast<int>(std::min(44.0f, bannerSize.y * 0.6f)), kGold)->style =
             engine::FontStyle::Bold;
         strip->SetActive(false);
         banner_ = strip;
@@ -180,7 +203,6 @@ void HouseAdProvider::ShowMediationDebugger(const std::vector<std::string>& appS
         engine::FontStyle::Bold;
     std::vector<std::string> lines{
         "Provider: house ads (desktop)",
-        std::string("SDK key given: ") + (keySet_ ? "yes" : "no"),
         std::string("Banner created: ") + (banner_ ? "yes" : "no") +
             ", visible: " + (banner_ && banner_->activeSelf() ? "yes" : "no"),
     };

@@ -20,6 +20,8 @@ public:
     // sets it from its layout to a place no card or button ever uses.
     engine::Vec2 bannerCentre{960, 45};
     engine::Vec2 bannerSize{728, 90};
+    // Or a place the table keeps for it: the banner then fills that object's rectangle.
+    engine::Handle<engine::GameObject> bannerPlace;
     float loadSeconds = 0.5f;     // a house ad "loads" this long (game time)
     float rewardSeconds = 5.0f;   // a rewarded ad must stay open this long to pay
 
@@ -27,6 +29,9 @@ public:
     HouseAdProvider(const HouseAdProvider&) = delete;
 
     void Update() override;
+    // Keeps the panels' layer above everything the table brings forward.
+    void LateUpdate() override;
+    void OnDestroy() override;
 
     void SetListener(AdListener* listener) override { listener_ = listener; }
     void SetSdkKey(const std::string& key) override { keySet_ = !key.empty(); }
