@@ -144,7 +144,7 @@ void DraggableItem::dropOnTable(engine::PointerEventData&) {
             g->rackAdditions += 1;
             g->UpdateCardSets();
             g->UpdateMiddleCardPosition();
-            if (tableJokers() < jokersBefore) g->FlyJokerToRack();
+            if (tableJokers() < jokersBefore) g->ExpectJokerFlight();
             return;
         }
     }
@@ -195,7 +195,7 @@ void GameManager::PlayerIsle() {
         rackAdditions += 1;
         UpdateMiddleCardPosition();
         DestroyCardDelay(slot);
-        if (tableJokers() < jokersBefore) FlyJokerToRack();
+        if (tableJokers() < jokersBefore) ExpectJokerFlight();
     }
     if (any) UpdateCardSets();
 }
@@ -291,20 +291,9 @@ void GameManager::onJokerButtonRight() {
     UpdateMiddleCardPosition();
 }
 
-void GameManager::FlyJokerToRack() {
+void GameManager::ExpectJokerFlight() {
     jokersInFlight += 1;
     canTouchable = false;
-    GameObject* image = GameObject::Create("JokerToRack", canvas.Get());
-    auto* img = image->AddComponent<engine::Image>();
-    img->sprite = FindCardSprite(lumora::cardFileNameOf(lumora::kJoker));
-    img->raycastTarget = false;
-    image->SetSize(rackCardSize);
-    image->SetLocalScale(0.4f);
-    image->SetPosition({GamePlayHelper::jokerX, GamePlayHelper::jokerY});
-    const Vec2 to = totalScoreText ? totalScoreText->gameObject()->position() : Vec2{960.0f, 100.0f};
-    engine::Handle<GameObject> h(image);
-    engine::tween::Scale(image, 1.0f, 1.0f);
-    engine::tween::Move(image, to, 1.1f).OnComplete([this, h] { givePlayerJoker(h.Get()); });
 }
 
 void GameManager::givePlayerJoker(GameObject* jokerImage) {

@@ -358,10 +358,10 @@ class GameManager : public engine::Component, public lumora::TableView {
     void HandleJokerPanelClose();
     // A table joker taken by the human has flown to the rack: it joins the hand.
     void givePlayerJoker(engine::GameObject* jokerImage);
-    // The flight of a taken table joker from (jokerX, jokerY) to the score text; the
-    // rack starts it when its card replaced a table joker. A second arrival for the
-    // same joker only removes its picture.
-    void FlyJokerToRack();
+    // The rack's card replaced a table joker: the joker is flying to the rack
+    // (CreateTweenForJokerAI) and input waits for it. An arrival that was not
+    // expected only removes its picture.
+    void ExpectJokerFlight();
     // The highlight frame around the meld under a dragged card; false when none is hit.
     bool ShowMeldFrame(engine::Vec2 cardPosition);
     void HideMeldFrame();
