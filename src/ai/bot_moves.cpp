@@ -341,17 +341,8 @@ void GameManager::CreateTweenForJokerAI(int playerID) {
         GameObject* target = TableCardSeat(lumora::kHumanPlayer);
         const Vec2 to = target ? target->position() : joker->position();
         tween::Move(joker, to, kJokerFlightSeconds).OnComplete([self, flying] {
-            GameManager* gm = self.Get();
-            if (!gm) return;
-            // The rack takes the joker in when it lands.
-            engine::Destroy(flying);
-            for (int& slot : lumora::GameLogic::playerCards[lumora::kHumanPlayer]) {
-                if (slot == lumora::kEmpty) {
-                    slot = lumora::kJoker;
-                    break;
-                }
-            }
-            gm->canTouchable = true;
+            // The rack takes the joker in when it lands: hand slot, record and card object.
+            if (GameManager* gm = self.Get()) gm->givePlayerJoker(flying.Get());
         });
         return;
     }
