@@ -2,9 +2,11 @@
 #include "AppOptions.h"
 #include "core/Random.h"
 #include "engine/JsonFileStore.h"
+#include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/sdl/SdlBackend.h"
 #include "shell/GameManager.h"
+#include "shell/SceneAlert.h"
 #include "shell/ShellScene.h"
 #include "shell/TableScene.h"
 
@@ -21,12 +23,16 @@ int runWindow(const AppOptions& options) {
     }
     auto store = OpenSettingsStore(options);
     int status = 1;
+    engine::GameRandomSource random;
+    lumora::shell::SceneAlerts alerts;  // the back key's question, drawn in the window
     {
         engine::sdl::SdlBackend::Options window;
         window.screenshotPath = options.screenshot;
         window.screenshotAfter = options.screenshotAfter;
         engine::sdl::SdlBackend backend(window);
         if (backend.ok()) {
+            engine::SetPlatform(
+                {&random, &backend.platform(), &backend.platform(), &alerts, &backend.audio()});
             GameManager* gm = lumora::shell::BuildTableScene();
             lumora::shell::BuildShellScene(*gm);
             status = backend.Run();

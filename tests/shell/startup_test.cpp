@@ -16,6 +16,7 @@
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
+#include "shell/SceneAlert.h"
 #include "shell/ShellScene.h"
 #include "shell/TableScene.h"
 
@@ -254,6 +255,40 @@ TEST_F(Startup, TheMarkerStopsTheStepOnceItIsStored) {
     BuildWithShell(1, {false, false});
     GameManager::requestRuntimePermission = nullptr;
     EXPECT_EQ(asked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, TheInWindowAlertAnswersTheBackKeyAndItsButtons) {
+    lumora::shell::SceneAlerts alerts;
+    engine::SetPlatform({&scene.random, &platform(), &platform(), &alerts, &platform()});
+    BuildWithShell(6, {false, false});
+
+    backend().PressBack();
+    lumora::shell::AlertPanel* panel = alerts.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->shown());
+    EXPECT_EQ(panel->title->text, "Lumora");
+
+    // Back again answers "Hayır" and opens nothing new.
+    backend().PressBack();
+    EXPECT_FALSE(panel->shown());
+    EXPECT_TRUE(Logged("dismiss listener"));
+    Run(0.2);
+    EXPECT_FALSE(panel->shown());
+    EXPECT_FALSE(backend().engine().quitRequested());
+
+    // "Evet" quits.
+    backend().PressBack();
+    ASSERT_TRUE(panel->shown());
+    const GameObject* yes = panel->gameObject()->FindDeep("PositiveButton");
+    ASSERT_NE(yes, nullptr);
+    backend().Click(yes->position());
+    EXPECT_FALSE(panel->shown());
+    EXPECT_TRUE(backend().engine().quitRequested());
+    engine::SetPlatform({&scene.random, &platform(), &platform(), &platform(), &platform()});
 }
 
 }  // namespace
