@@ -63,8 +63,7 @@ double parseSeconds(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, seconds, std::chars_format::general);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(seconds) ||
         seconds < 0.0 || seconds > kMaxScreenshotAfter) {
-        throw UsageError{"--after must be a number of seconds from 0 to 3600, not " +
-                         quoted(text)};
+        throw UsageError{"--after must be a number of seconds from 0 to 3600, not " + quoted(text)};
     }
     return seconds == 0.0 ? 0.0 : seconds;  // no -0
 }
@@ -102,22 +101,22 @@ void checkCombination(const AppOptions& o, bool afterGiven, bool matchesGiven) {
     if (o.watch && o.autoplay) {
         throw UsageError{"--watch and --autoplay cannot be used together: choose one"};
     }
-    if (o.headless && !o.watch && !o.autoplay) {
-        throw UsageError{"--headless needs --watch or --autoplay"};
-    }
-    if (o.headless && !o.screenshot.empty()) {
-        throw UsageError{"--screenshot needs a window: not with --headless"};
-    }
     if (o.engineDemo) {
-        const char* gameOnly = o.headless   ? "--headless"
-                               : o.watch    ? "--watch"
-                               : o.autoplay ? "--autoplay"
-                               : matchesGiven ? "--matches"
+        const char* gameOnly = o.headless               ? "--headless"
+                               : o.watch                ? "--watch"
+                               : o.autoplay             ? "--autoplay"
+                               : matchesGiven           ? "--matches"
                                : !o.adConfigUrl.empty() ? "--ad-config-url"
                                                         : nullptr;
         if (gameOnly) {
             throw UsageError{std::string(gameOnly) + " is for the game: not with --engine-demo"};
         }
+    }
+    if (o.headless && !o.watch && !o.autoplay) {
+        throw UsageError{"--headless needs --watch or --autoplay"};
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        throw UsageError{"--screenshot needs a window: not with --headless"};
     }
     if (afterGiven && o.screenshot.empty()) {
         throw UsageError{"--after needs --screenshot"};

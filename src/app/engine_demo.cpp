@@ -1,10 +1,10 @@
 #include "AppOptions.h"
+#include "app/demo/DemoScene.h"
 #include "core/Random.h"
 #include "engine/JsonFileStore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
-#include "engine/sdl/DemoScene.h"
 #include "engine/sdl/SdlBackend.h"
 
 int runEngineDemo(const AppOptions& options) {
@@ -22,7 +22,7 @@ int runEngineDemo(const AppOptions& options) {
 
     engine::Time::SetTargetFrameRate(60);
     engine::Sound().SetMasterVolume(engine::Storage().GetFloat("DemoVolume", 1.0f));
-    engine::sdl::BuildDemoScene();
+    lumora::demo::BuildDemoScene();
     engine::Sound().Play(engine::sounds::Shuffle);
     const int status = backend.Run();
 

@@ -154,7 +154,11 @@ void EngineState::FlushGraveyard() {
         batch.swap(graveyard);
         std::vector<std::unique_ptr<Component>> comps;
         comps.swap(deadComponents);
-        for (auto& c : comps) c->OnDestroy();
+        for (auto& c : comps) {
+            c->disableForDestroy();
+            c->OnDestroy();
+        }
+        for (auto& o : batch) o->callOnDisable();
         for (auto& o : batch) o->callOnDestroy();
         // An OnDestroy may have destroyed more: loop.
     }

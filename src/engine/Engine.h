@@ -5,7 +5,8 @@
 // FRAME ORDER (Engine::Frame(realDt)), the same for the SDL and headless backends:
 //   1. clocks: real time += realDt; game time += realDt * timeScale
 //   2. Start() of components attached since the last frame (that are active)
-//   3. input: queued key, text and pointer events, dispatched to handlers
+//   3. input: queued key, text and pointer events and pause/resume reports, in
+//      arrival order, dispatched to handlers (the pause handler included)
 //   4. Update() of every active, enabled, started component (in attach order)
 //   5. delayed and repeating calls that are due (game time, in time order)
 //   6. routines whose wait is over (game time, real time, next frame)
@@ -14,6 +15,20 @@
 //   9. delayed destroys that are due; then OnDestroy and freeing of everything
 //      destroyed during the frame; routines of dead owners end
 //  10. per-frame key flags (GetKeyDown/GetKeyUp) cleared
+//
+// OnEnable / OnDisable are not a step of their own: they run at once, inside
+// the call that changes whether a component is active and enabled, so at
+// whichever step that call is made (an input handler, an Update, a tween
+// callback...):
+//   - AddComponent and Instantiate: Awake, then OnEnable if the object is
+//     active in the hierarchy (Start still waits for step 2 of a later frame);
+//   - SetActive on the object or an ancestor, SetParent under an inactive (or
+//     back under an active) parent, SetEnabled on the component: OnEnable or
+//     OnDisable for each component of the subtree whose state changed, parents
+//     before children, components in attach order;
+//   - Destroy and RemoveComponent: OnDisable in step 9 of that frame, just
+//     before OnDestroy (the handles read dead from the call on).
+// Repeating a state (SetActive(true) on an active object) calls nothing.
 //
 // FOR A RENDERER: Engine::CollectDrawList() walks the active scene in drawing
 // order (parents before children, earlier siblings before later ones) and

@@ -69,7 +69,7 @@ struct PointerState {
 };
 
 struct InputEvent {
-    enum Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text, Edit };
+    enum Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text, Edit, Pause, Resume };
     Kind kind = Down;
     Vec2 p{};
     Key key = Key::Back;
@@ -126,5 +126,8 @@ struct EngineState {
 };
 
 EngineState& State();  // of Engine::Current()
+
+// Queues a pause (or resume) report for the current engine's next input step.
+void QueuePauseEvent(bool paused);
 
 }  // namespace engine

@@ -69,6 +69,30 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!slots::Resolve(slot_)) return;  // removed or destroyed: nothing more to tell
+    syncEnabled();
+}
+
+void Component::syncEnabled() {
+    const bool now = IsActiveAndEnabled();
+    if (now == enabledTold_) return;
+    enabledTold_ = now;
+    if (now) {
+        OnEnable();
+    } else {
+        OnDisable();
+    }
+}
+
+void Component::disableForDestroy() {
+    if (!enabledTold_) return;
+    enabledTold_ = false;
+    OnDisable();
+}
+
 // --- clone map -------------------------------------------------------------
 
 void CloneMap::Add(const GameObject* original, GameObject* copy) {
@@ -112,6 +136,29 @@ Handle<GameObject> GameObject::Create(std::string name, GameObject* parent) {
     GameObject* raw = obj.get();
     parent->adopt(std::move(obj), parent->childCount());
     return raw;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    const bool was = activeInHierarchy();
+    active_ = active;
+    if (was != activeInHierarchy()) syncEnabledTree();
+}
+
+void GameObject::syncEnabledTree() {
+    // Handles first: a hook may switch, add, remove or destroy things in the subtree.
+    std::vector<Handle<Component>> all;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components_) all.emplace_back(c.get());
+        // Children in order: pushed last to first.
+        for (size_t i = o->children_.size(); i-- > 0;) stack.push_back(o->children_[i].get());
+    }
+    for (auto& h : all) {
+        if (Component* c = h.Get()) c->syncEnabled();
+    }
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -190,6 +237,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     Vec2 pos = position();
     float rot = rotation();
     Vec2 lossy = lossyScale();
+    const bool was = activeInHierarchy();
     std::unique_ptr<GameObject> self = detach();
     parent->adopt(std::move(self), parent->childCount());
     if (keepWorld) {
@@ -199,6 +247,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         markDirty();
         SetPosition(pos);
     }
+    if (was != activeInHierarchy()) syncEnabledTree();
 }
 
 Handle<GameObject> GameObject::Find(std::string_view path) const {
@@ -375,7 +424,9 @@ bool GameObject::ContainsWorldPoint(Vec2 canvasPoint) const {
 
 Component* GameObject::attach(std::unique_ptr<Component> c, Cloner cloner) {
     Component* raw = attachCopy(std::move(c), cloner);
+    Handle<Component> alive(raw);
     raw->Awake();
+    if (alive) raw->syncEnabled();
     return raw;
 }
 
@@ -447,7 +498,13 @@ Handle<GameObject> Instantiate(const GameObject& original, GameObject* parent) {
         for (int i = 0; i < src->childCount(); ++i) stack.push_back(src->GetChild(i));
     }
     for (Component* c : made) c->RemapReferences(map);
-    for (Component* c : made) c->Awake();
+    std::vector<Handle<Component>> alive(made.begin(), made.end());
+    for (auto& h : alive) {
+        if (Component* c = h.Get()) c->Awake();
+    }
+    for (auto& h : alive) {
+        if (Component* c = h.Get()) c->syncEnabled();
+    }
     return copy;
 }
 
@@ -472,6 +529,11 @@ void GameObject::markDestroyed() {
     slots::Release(slot_);
     for (auto& c : components_) slots::Release(c->slot_);
     for (auto& child : children_) child->markDestroyed();
+}
+
+void GameObject::callOnDisable() {
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->disableForDestroy();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->callOnDisable();
 }
 
 void GameObject::callOnDestroy() {

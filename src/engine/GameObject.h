@@ -68,12 +68,18 @@ public:
 
     GameObject* gameObject() const { return owner_; }
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool on) { enabled_ = on; }
+    void SetEnabled(bool on);
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
     // Called once when attached (also on clones).
     virtual void Awake() {}
+    // Called when the component becomes active and enabled: after Awake when
+    // attached to an active object, and whenever it or an ancestor is switched
+    // back on. OnDisable is the reverse (also before OnDestroy). Both run at
+    // once inside the call that changes the state; see Engine.h.
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
     // Called once before the first Update this component gets.
     virtual void Start() {}
     virtual void Update() {}
@@ -95,9 +101,14 @@ private:
     friend class Engine;
     friend struct EngineState;
     friend Handle<GameObject> Instantiate(const GameObject&, GameObject*);
+    // Calls OnEnable / OnDisable when IsActiveAndEnabled() differs from what was last told.
+    void syncEnabled();
+    // Destroyed or removed: OnDisable if it was still enabled.
+    void disableForDestroy();
     GameObject* owner_ = nullptr;
     SlotId slot_{};
     bool enabled_ = true;
+    bool enabledTold_ = false;  // OnEnable called, OnDisable not yet
     bool started_ = false;
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
 };
@@ -121,7 +132,9 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    // Switching an object off or on calls OnDisable / OnEnable of the components
+    // in its subtree whose state changes.
+    void SetActive(bool active);
 
     // --- hierarchy -------------------------------------------------------
     GameObject* parent() const { return parent_; }
@@ -203,7 +216,9 @@ private:
     Component* attach(std::unique_ptr<Component> c, Cloner cloner);
     Component* attachCopy(std::unique_ptr<Component> c, Cloner cloner);  // no Awake yet
     void markDestroyed();
+    void callOnDisable();
     void callOnDestroy();
+    void syncEnabledTree();
     void markDirty();
     void recomputeWorld() const;
     Vec2 anchorPoint() const;  // anchor in parent's local space

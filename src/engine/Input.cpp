@@ -5,6 +5,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/GameObject.h"
+#include "engine/Platform.h"
 
 namespace engine {
 
@@ -199,6 +200,17 @@ void onCancel() {
     updateHover(ps, nullptr);
 }
 
+// The application went to the background. The game's pause handler runs first,
+// with the press still held, and ends whatever gesture it wants ended (the table
+// drops a dragged card as if released). Then the press is let go without any
+// event, so nothing is ended a second time: no up, click, drop, cancel or end-drag.
+void onPause() {
+    detail::RunPauseHandler(true);
+    PointerState& ps = in().pointer;
+    endPress(ps);
+    updateHover(ps, nullptr);
+}
+
 void sendText(const std::string& text) {
     GameObject* sel = in().selected.Get();
     execute<ITextInputHandler>(sel, [&](ITextInputHandler& h) { h.OnTextInput(text); });
@@ -243,6 +255,12 @@ void EngineState::ProcessInput() {
             case InputEvent::Edit:
                 sendEdit(e.edit);
                 break;
+            case InputEvent::Pause:
+                onPause();
+                break;
+            case InputEvent::Resume:
+                detail::RunPauseHandler(false);
+                break;
         }
     }
 }
@@ -268,6 +286,10 @@ void Input::FeedPointerUp(Vec2 canvas) {
 }
 void Input::FeedPointerCancel() {
     push(event(InputEvent::Cancel));
+}
+
+void QueuePauseEvent(bool paused) {
+    push(event(paused ? InputEvent::Pause : InputEvent::Resume));
 }
 void Input::FeedKeyDown(Key key) {
     push(event(InputEvent::KeyDown, {}, key));

@@ -15,16 +15,23 @@
 //     interface, and to every such component on that object;
 //   - down: IPointerDownHandler. The receiver becomes the press target and the
 //     selected object (Input::Selected); with no receiver the selection clears;
-//   - moving more than dragThreshold (canvas px) from the press point while
+//   - moving dragThreshold (canvas px) or more from the press point while
 //     held: IBeginDragHandler then IDragHandler on the nearest drag receiver
 //     (from the object hit at press); every further move: IDragHandler;
 //   - up: IPointerUpHandler to the press target (wherever the pointer is now);
 //     IPointerClickHandler when no drag began and the pointer is still over the
 //     object that would get the click; IDropHandler to the object under the
 //     pointer and IEndDragHandler to the drag target when a drag was running;
-//   - cancel (the backend lost the pointer: focus lost, touch cancelled):
-//     ICancelHandler to the press target and IEndDragHandler to the drag
-//     target; no up, no click;
+//   - cancel (the backend lost the pointer without the app pausing, e.g. a
+//     touch cancelled by the system): ICancelHandler to the press target and
+//     IEndDragHandler to the drag target; no up, no click;
+//   - pause (engine/Platform.h NotifyPause: focus lost, minimised, sent to the
+//     background): handled here in arrival order. The pause handler runs
+//     first, with the press and drag still in place (PointerHeld, IsDragging);
+//     ending a gesture on pause is its job. Then the press is dropped without
+//     any event (no up, click, drop, cancel or end-drag), so a drag is ended
+//     exactly once, by the game; a later up of that press goes nowhere.
+//     Objects under the pointer get their exits;
 //   - enter/exit: on every pointer event the object under the pointer is
 //     compared with the previous one; objects left get IPointerExitHandler,
 //     objects entered IPointerEnterHandler (whole parent chains, like nested

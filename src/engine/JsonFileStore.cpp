@@ -205,6 +205,12 @@ bool JsonFileStore::save() {
         lumora::log::error(std::string("settings: could not encode the file: ") + e.what());
         return false;
     }
+    // A file the next start would set aside loses every setting; keep the last good one.
+    if (data.size() > kMaxFileBytes) {
+        lumora::log::error("settings: the file would be larger than " +
+                           std::to_string(kMaxFileBytes / 1024) + " KiB; not written");
+        return false;
+    }
 
     std::error_code ec;
     fs::path dir = path_.parent_path();

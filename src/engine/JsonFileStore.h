@@ -9,7 +9,8 @@
 // a warning is logged and the store starts empty. A value the store does not hold
 // (true, null, an array, an object, a number beyond int or float) reads as absent
 // but is written back as it was, until the game sets or deletes that key.
-// Write failures are logged; nothing is thrown.
+// A change that would make the file larger than that is not written (the last
+// good file stays). Write failures are logged; nothing is thrown.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/EngineState.h"
+
 namespace engine {
 namespace {
 
@@ -120,8 +122,16 @@ void NotifyPause(bool paused) {
     auto& s = installed();
     if (s.paused == paused) return;
     s.paused = paused;
-    if (s.pauseHandler) s.pauseHandler(paused);
+    QueuePauseEvent(paused);
 }
+
+namespace detail {
+void RunPauseHandler(bool paused) {
+    // A copy: the handler may replace itself.
+    auto handler = installed().pauseHandler;
+    if (handler) handler(paused);
+}
+}  // namespace detail
 
 bool IsPaused() {
     return installed().paused;

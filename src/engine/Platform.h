@@ -86,18 +86,32 @@ public:
 
 // The application going to the background (paused = true: focus lost, minimised,
 // the home button) and coming back. The game registers one handler; backends and
-// tests report changes, and a report of the state already in force is dropped.
+// tests report changes at any time, and a report of the state already in force is
+// dropped. The handler runs inside the next Engine::Frame, in the input step, in
+// arrival order with the pointer and key events (see engine/Input.h for what a
+// pause does to a press in progress).
 void SetPauseHandler(std::function<void(bool paused)> handler);
 void NotifyPause(bool paused);
-bool IsPaused();
+bool IsPaused();  // the state last reported
 
-// The effects made by code at start-up.
+namespace detail {
+void RunPauseHandler(bool paused);  // the engine's input step calls it
+}
+
+// The effects made by code at start-up, played by name with Sound().Play.
 namespace sounds {
-inline constexpr std::string_view CardFlip = "flip";
-inline constexpr std::string_view Click = "click";
-inline constexpr std::string_view Shuffle = "shuffle";
-inline constexpr std::string_view Chime = "chime";
-inline constexpr std::string_view WinJingle = "win";
+inline constexpr std::string_view CardFlip = "flip";    // a card turned over
+inline constexpr std::string_view Click = "click";      // a button
+inline constexpr std::string_view Shuffle = "shuffle";  // the deal
+inline constexpr std::string_view Chime = "chime";      // a notice
+inline constexpr std::string_view WinJingle = "win";    // the player won the match
+inline constexpr std::string_view LayDown = "laydown";  // melds laid on the table
+inline constexpr std::string_view Draw = "draw";        // a card slid off the deck or the pile
+inline constexpr std::string_view Discard = "discard";  // a card flipped onto the discard pile
+inline constexpr std::string_view Lose = "lose";        // the player lost the match
+// Every effect, so a backend can make them all.
+inline constexpr std::string_view All[] = {CardFlip, Click, Shuffle, Chime, WinJingle,
+                                           LayDown,  Draw,  Discard, Lose};
 }  // namespace sounds
 
 class Audio {

@@ -9,11 +9,13 @@
 // declare a TableView override in the group that defines it.
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "core/TableView.h"
 #include "engine/Components.h"
@@ -23,7 +25,12 @@
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 
+class DraggableItem;
 class FireworksSpawner;
+class PullCardFromDeckScript;
+class PullCardFromThrownCards;
+class ThrowCard;
+class HandleScript;
 
 // A table card waiting to be moved into place, and when (UpdateMiddleCardPosition).
 struct ObjectDelay {
@@ -92,6 +99,12 @@ class GameManager : public engine::Component, public lumora::TableView {
     // --- Rack buttons (src/rack/). The arrange-pairs button's label is also
     //     relabelled when the language changes.
     engine::Handle<engine::Text> CiftDizBtnText;
+    void SetPairsButtonLabel(const std::string& textKey) override;
+    // What the human did with the rack so far (the autoplay summary reads them).
+    int rackOpeningsSeries = 0;
+    int rackOpeningsPairs = 0;
+    int rackAdditions = 0;
+    int rackJokersTaken = 0;
 
     // --- Bot moves on the table: table cards of the bots' melds and additions,
     //     the lay-down sound, the draw, discard and taken-discard flights, the
@@ -99,6 +112,49 @@ class GameManager : public engine::Component, public lumora::TableView {
     engine::Handle<engine::Image> card_Img_AI_1;  // the bots' seat card images: flight ends
     engine::Handle<engine::Image> card_Img_AI_2;
     engine::Handle<engine::Image> card_Img_AI_3;
+    // Sound sources, made on first use when the scene gives none: the draw sound and
+    // the lay-down sound (cloned once per meld so the sounds of one opening overlap).
+    engine::Handle<SoundSource> flipCard_3;
+    engine::Handle<SoundSource> openBotHandSound;
+
+    // A table card for every player: parent openedCards, started at the player's seat.
+    void OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
+                    int playerID, float delayTime);
+    // The table card "Element_<indexInCardSet>_<listIndex>" showing cardNum under
+    // _transform; registered in middleSmallCardObjects, and in cardobjects_delay when it
+    // appears after a delay. -1 as delayTime: the caller shows it itself.
+    engine::GameObject* CreateOpenedCardsForAI(engine::GameObject* _transform, int cardNum,
+                                               int listIndex, int indexInCardSet,
+                                               int playerID, float delayTime);
+    void CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
+                                float delayTime) override;
+    // The table cards of the meld just appended (OpenAIHand per card).
+    void CardSetsToMiddle(int meldIndex, int playerID, float delayTime) override;
+    void ShiftTableCardsUp(int meldIndex) override;
+    void DestroyJoker(int meldIndex, int position) override;
+    void PlayBotOpenSound(float wait, int playerID, int delayIndex,
+                          int delayMultiplier) override;
+    engine::Routine PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
+                                         int delayMultiplier);
+    void PlayDrawSound() override;
+    void CreateTweenForAIBotsPull(int playerId) override;
+    void DestroyOnAIPullCard(engine::Handle<engine::GameObject> go);
+    // A bot's discard: its picture goes on top of the pile (and its record into
+    // droppedCardList), hidden at the bot's seat until the flight shows it.
+    void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) override;
+    void CreateTweenForBotThrow(int playerId, engine::GameObject* card, float delayTime,
+                                bool nextMove);
+    engine::GameObject* CreateBotDiscardPicture(int code);
+    void CreateTweenForJokerAI(int playerID) override;
+    void TweenFromCorner(int playerID) override;
+    void DestroyOnTweenFromCornerFinish(engine::Handle<engine::GameObject> latestGo,
+                                        engine::Handle<engine::GameObject> latestGoParent,
+                                        int indexOfLatestGoParent);
+    // The bot's seat card image (players 1..3), or null.
+    engine::GameObject* SeatCardImage(int playerID) const;
+    // Where a player's table cards start: the points label for the human, the stacks
+    // for the bots; null when the scene has none.
+    engine::GameObject* TableCardSeat(int playerID) const;
 
     // --- Match setup and options: match length, opening minimum, doubling mode,
     //     hand start and clean-up, cumulative points (src/match/setup.cpp).
@@ -184,19 +240,131 @@ class GameManager : public engine::Component, public lumora::TableView {
     std::vector<lumora::Card> AI_2_CardList;
     std::vector<lumora::Card> AI_3_CardList;
     engine::Handle<engine::GameObject> playerCards;  // "Player_Cards": the rack's card images
+    static constexpr int DEFAULT_MAX_CARD_SIZE = 7;
+    using CardRow = std::vector<engine::Handle<engine::GameObject>>;
+    CardRow upperRow;  // card objects of each row, left to right
+    CardRow middleRow;
+    CardRow lowerRow;
+    int cardSize = DEFAULT_MAX_CARD_SIZE;  // a row takes a dragged card while it holds at most this
+    int distanceBetweenCards = 10;         // spacing of a row's cards, in arc points
+    engine::Handle<engine::GameObject> draggingCard;  // the card held by the pointer
+    float cardBeingDragNewFirstY = 0.0f;  // y of the place the dragged card will take
+    engine::Vec2 currentCardsFirstPosition{};  // pose saved at pointer-down
+    float currentCardsFirstRotation = 0.0f;
+    std::vector<int> tempList;        // codes of the row last converted
+    engine::SpritePtr setSprite;       // picture of the meld dye overlay
+    engine::SpritePtr isleIconSprite;  // the add-on icon
+    engine::Vec2 rackCardSize{120.0f, 168.0f};  // a rack card without a picture
+
+    std::array<float, 3> GetCardPosition(int order) const;  // x, y, angle in degrees
+    void SortCards();
+    void SortLineOnEndOfDrag(int lineNum);
+    void SortLine(int lineNum);
+    void SortAllLines();
+    void SortCardLayers();
+    int GetLineSize(int lineNumber) const;
+    CardRow* RowList(int line);  // null for a number other than 0..2
+    const CardRow* RowList(int line) const;
+    int LineOfCard(const engine::GameObject* card) const;  // its record's row, -1 without one
+    void MoveCardToNewLine(engine::GameObject* currentCard, int selectedLine);
+    void SetNewLineForThisCard(engine::GameObject* currentCard, int selectedLine);
+    static int FindIndexOnThePlayerCardList(std::string_view goName);
+    int FindCardNum(const engine::GameObject* go) const;
+    engine::GameObject* FindCardFromList(const CardRow& allCards, int search_card) const;
+    std::vector<int> ConvertPlayerListToInt(const CardRow& list);
+    void UpdateCardSets();
+    void WriteRackPoints();
+    void GetCurrentCardsPositionAndRotation(engine::GameObject* currentCard);
+    void SendCardsFirstPosAndRot(engine::GameObject* currentCard);
+    void MarkCardsForDye(engine::GameObject* card);
+    void MarkForIsCard(engine::GameObject* card);
+    // "Card_<slot>" under "Player_Cards" with its face picture and a DraggableItem.
+    engine::GameObject* CreateRackCardObject(int slot);
+    engine::SpritePtr FindCardSprite(const std::string& cardFileName) const;
+    // A new card enters the hand: lowest free slot, its record, its object and a row.
+    // Null (and nothing changed) when every slot is taken.
+    engine::GameObject* AddCardToHand(int code, engine::Vec2 worldPosition);
+    // "" while the hand, the records and the rows agree, else what differs.
+    std::string CheckRackRecords() const;
 
     // --- Drawing and discarding (src/rack/drawing.cpp).
     // The discard pile's records, oldest first; the last is the top discard
     // (mirrors GameCore::droppedCards).
     std::vector<lumora::Card> droppedCardList;
+    engine::Handle<engine::GameObject> firstDropCard;  // the card made from a taken discard
+    engine::Handle<PullCardFromDeckScript> pullCardDFromDeckScript;
+    engine::Handle<PullCardFromThrownCards> pullCardFromThrownCards;
+    engine::Handle<ThrowCard> throwCardArea;  // the discard area's drop target
+    engine::Handle<HandleScript> handleScript;  // the table area's drop target
+    int jokersInFlight = 0;  // table jokers on their way to the rack
+    // Rack refusals and penalties shown so far, by message key (for the summaries).
+    std::map<std::string, int> rackMessages;
+
+    // Shows a rack message (a Turkish key) on the warning line and counts it.
+    void RackWarning(const std::string& key);
+
+    // The pile picture of a discard, on top of the pile.
+    engine::GameObject* ChangeDropCardsImageOnDropTable(int code);
 
     // --- Opening (src/rack/opening.cpp).
+    std::vector<engine::Handle<engine::GameObject>> setCardObjects;  // cards being laid
+    engine::Handle<engine::Button> openButton;
+
+    void OpenHand();
+    void OpenHandWhenTweenFinishs();
+    void UpdateMiddleCardPosition() override;
+    void DeleteFromRowWhenHandOpened(engine::GameObject* card);
+    void DeleteCardDyes();
+    void OnCompleteOpenHandTween();
+    // The rack card of a slot, or null.
+    engine::GameObject* RackCardOfSlot(int slot) const;
 
     // --- Adding to table melds and jokers (src/rack/adding.cpp).
+    engine::Handle<engine::Button> isleButton;  // adds every card that fits
+    engine::Handle<engine::GameObject> handleJokerPanel;  // choice of end for a joker
+    engine::Handle<engine::GameObject> jokerCenterPanel;
+    engine::Handle<engine::GameObject> leftButton;
+    engine::Handle<engine::GameObject> rightButton;
+    std::array<engine::Handle<engine::Image>, 11> middleFrameImages;  // the highlight frame
+
+    void PlayerIsle();
+    void DestroyCardDelay(int slot);
+    void OpenJokerPanel();
+    void onJokerButtonLeft();
+    void onJokerButtonRight();
+    void HandleJokerPanelClose();
+    // A table joker taken by the human has flown to the rack: it joins the hand.
+    void givePlayerJoker(engine::GameObject* jokerImage);
+    // The rack's card replaced a table joker: the joker is flying to the rack
+    // (CreateTweenForJokerAI) and input waits for it. An arrival that was not
+    // expected only removes its picture.
+    void ExpectJokerFlight();
+    // The highlight frame around the meld under a dragged card; false when none is hit.
+    bool ShowMeldFrame(engine::Vec2 cardPosition);
+    void HideMeldFrame();
+    // Index of the table meld whose band holds the point, or -1.
+    int MeldUnder(engine::Vec2 cardPosition) const;
 
     // --- Automatic arrangement (src/rack/arrangement.cpp).
+    CardRow allCards;  // working list of a rebuild
+    engine::Handle<engine::Button> seriDizButton;
+    engine::Handle<engine::Button> ciftDizButton;
+
+    void AlignOnButtonClick();
+    void AlignPairsOnButtonClick();
+    // Puts the card objects into the rows named by three code lists (upper first).
+    void RebuildRows(const lumora::CardList& upper, const lumora::CardList& middle,
+                     const lumora::CardList& lower);
 
     // --- Dragging (src/rack/dragging.cpp).
+    engine::Handle<engine::GameObject> rackRoot;  // the rack's buttons, proxies and panels
+
+    void BreakTheMultiTouch() {}  // the engine has one pointer
+    // Builds the rack's scene objects (draw proxies, drop areas, buttons, highlight,
+    // joker panel) on the table built by the shell.
+    void BuildRack();
+    // Per frame: a card left held with no pointer goes back to its row.
+    void RackFrame();
 
     // --- Start-up, frame loop, pause (src/shell/startup.cpp).
     // The opening card and the deal before every hand; the shell scene turns it on
@@ -340,9 +508,28 @@ class GameManager : public engine::Component, public lumora::TableView {
     static inline std::function<void()> showInterstitialIfLoaded;
     static inline std::function<bool()> isRewardedVideoReady;
     static inline std::function<void()> showRewardedVideo;  // the X2 button
+    // The match end: shows the X2 offer (label, button, end-of-hand buttons moved) when
+    // a rewarded ad is ready; true when it is shown. The reward pays once per offer.
+    static inline std::function<bool()> offerDoublePoints;
+    // Installed by the hand end: puts the resume, new-match and next-hand buttons beside
+    // the X2 offer (true) or back in their usual place (false).
+    static inline std::function<void(bool offerShown)> placeEndOfHandButtons;
     static inline std::function<void(int)> reportScore;     // leaderboard
     static inline std::function<void(const std::string&)> logAnalyticsEvent;
     engine::Handle<engine::GameObject> rewardedVideoButton;
     engine::Handle<engine::Text> rewardedVideoButtonText;
+    // The rating prompt (src/services/rate_prompt.cpp); the rating check reads and
+    // clears playerWonLastGame, which the hand end sets.
+    bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
+    // The rate prompt's title, message and rate / later / reject button texts.
+    std::string RB_Title;
+    std::string RB_Message;
+    std::string RB_Rate;
+    std::string RB_Post;
+    std::string RB_Reject;
+    // Fills the five texts for the current language.
+    void RatePromptDefaults();
+    // Waits 0.3 s, then shows the rate prompt with those texts.
+    engine::Routine ShowRatePrompt();
 
 };

@@ -22,7 +22,8 @@ struct Accepted {
 
 TEST(CommandLine, AcceptedLinesSetTheirFields) {
     const std::vector<Accepted> rows = {
-        {{}, [](const AppOptions& o) {
+        {{},
+         [](const AppOptions& o) {
              EXPECT_FALSE(o.seed);
              EXPECT_EQ(o.matches, 0);
              EXPECT_FALSE(o.headless || o.watch || o.autoplay || o.engineDemo);
@@ -55,8 +56,8 @@ TEST(CommandLine, AcceptedLinesSetTheirFields) {
              EXPECT_FALSE(o.engineDemo);
              EXPECT_EQ(o.screenshotAfter, 3600.0);
          }},
-        {{"--engine-demo", "--screenshot", "d.png", "--after", "2.5", "--seed", "7",
-          "--data-dir", "d"},
+        {{"--engine-demo", "--screenshot", "d.png", "--after", "2.5", "--seed", "7", "--data-dir",
+          "d"},
          [](const AppOptions& o) {
              EXPECT_TRUE(o.engineDemo);
              EXPECT_EQ(o.screenshotAfter, 2.5);
@@ -105,7 +106,7 @@ TEST(CommandLine, RefusedLinesNameTheAllowedValues) {
         {{"--after", "2"}, "--after needs --screenshot"},
         {{"--headless"}, "--headless needs --watch or --autoplay"},
         {{"--headless", "--watch", "--screenshot", "a.png"}, "not with --headless"},
-        {{"--headless", "--engine-demo"}, "--headless needs --watch or --autoplay"},
+        {{"--headless", "--engine-demo"}, "not with --engine-demo"},
         {{"--headless", "--watch", "--engine-demo"}, "not with --engine-demo"},
         {{"--watch", "--autoplay"}, "--watch and --autoplay"},
         {{"--engine-demo", "--autoplay"}, "not with --engine-demo"},
@@ -145,9 +146,9 @@ TEST(CommandLine, HelpExitsCleanlyAndListsEveryOption) {
     const CommandLine cl = parse({"--help"});
     ASSERT_TRUE(cl.exitCode);
     EXPECT_EQ(*cl.exitCode, 0);
-    for (const char* option : {"--seed", "--data-dir", "--headless", "--watch", "--autoplay",
-                               "--matches", "--screenshot", "--after", "--ad-config-url",
-                               "--engine-demo"}) {
+    for (const char* option :
+         {"--seed", "--data-dir", "--headless", "--watch", "--autoplay", "--matches",
+          "--screenshot", "--after", "--ad-config-url", "--engine-demo"}) {
         EXPECT_NE(cl.message.find(option), std::string::npos) << option;
     }
 }

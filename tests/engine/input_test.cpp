@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Components.h"
+#include "engine/Platform.h"
 #include "engine/headless/HeadlessBackend.h"
 
 using namespace engine;
@@ -170,6 +171,55 @@ TEST_F(InputTest, WholeDragWithEnterExitOverDropAreaAndUpAfterLeaving) {
     EXPECT_EQ(count("card:click"), 0);
 }
 
+TEST_F(InputTest, ADragBeginsAtExactlyTheThreshold) {
+    box("card", {300, 300});
+    const float t = Input::DragThreshold();
+    backend.PointerDown({300, 300});
+    backend.Step();
+    backend.PointerMove({300 + t * 0.99f, 300});
+    backend.Step();
+    EXPECT_FALSE(Input::IsDragging());
+    backend.PointerMove({300 + t, 300});
+    backend.Step();
+    EXPECT_TRUE(Input::IsDragging());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "card:begin"), 1);
+}
+
+// A press that slides off a button and a drag that comes back over its own object
+// are stopped by different guards; each case shows only one of them at work.
+TEST_F(InputTest, NoClickAfterSlidingOffAButtonOrDraggingBackOntoTheObject) {
+    // A plain button: it cannot be dragged, so only "still over it" stops the click.
+    GameObject* button = GameObject::Create("button");
+    button->AddComponent<Image>();
+    button->SetPosition({300, 300});
+    int clicks = 0;
+    button->AddComponent<Button>()->onClick = [&] { ++clicks; };
+    backend.PointerDown({300, 300});
+    backend.Step();
+    backend.PointerMove({600, 300});
+    backend.Step();
+    backend.PointerUp({600, 300});
+    backend.Step();
+    EXPECT_EQ(clicks, 0);
+    backend.Click({300, 300});
+    EXPECT_EQ(clicks, 1);  // the button does click
+
+    // A draggable object dragged away and released back over itself: the pointer is
+    // over it again, so only "a drag began" stops the click.
+    box("card", {900, 300});
+    log.clear();
+    backend.PointerDown({900, 300});
+    backend.Step();
+    backend.PointerMove({1100, 300});
+    backend.Step();
+    backend.PointerMove({900, 300});
+    backend.Step();
+    backend.PointerUp({900, 300});
+    backend.Step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "card:begin"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "card:click"), 0);
+}
+
 TEST_F(InputTest, CancelEndsPressWithoutUpOrClick) {
     box("b", {400, 400});
     backend.PointerDown({400, 400});
@@ -195,6 +245,60 @@ TEST_F(InputTest, ObjectDestroyedDuringPressGetsNothingMore) {
     backend.PointerUp({500, 400});
     backend.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "b:down"}));
+}
+
+// What the table's pause handler does: a card being dragged is dropped as if
+// released, by handing its drag component a fresh pointer-up.
+struct PauseProbe : Component {
+    std::vector<bool> seen;         // pause reports, in order
+    std::vector<bool> sawDragging;  // Input::IsDragging() when each arrived
+    bool handledBeforeUpdate = false;
+    Handle<GameObject> dragged;
+    void OnPause(bool paused) {
+        seen.push_back(paused);
+        sawDragging.push_back(Input::IsDragging());
+        if (paused && dragged) {
+            PointerEventData fresh;
+            fresh.position = Input::PointerPosition();
+            dragged->GetComponent<Recorder>()->OnPointerUp(fresh);
+        }
+    }
+    void Update() override { handledBeforeUpdate = !seen.empty(); }
+};
+
+TEST_F(InputTest, PauseIsHandledInTheFrameAndADragEndsOnlyThroughTheGame) {
+    GameObject* card = box("card", {300, 300});
+    auto* probe = GameObject::Create("probe")->AddComponent<PauseProbe>();
+    probe->dragged = card;
+    SetPauseHandler([probe](bool paused) { probe->OnPause(paused); });
+    backend.Step();
+    backend.PointerDown({300, 300});
+    backend.Step();
+    backend.PointerMove({400, 300});
+    backend.Step();
+    ASSERT_TRUE(Input::IsDragging());
+    log.clear();
+
+    NotifyPause(true);
+    NotifyPause(true);  // focus lost and minimised: one pause
+    EXPECT_TRUE(probe->seen.empty()) << "outside the frame";
+    backend.Step();
+    EXPECT_EQ(probe->seen, std::vector<bool>{true});
+    EXPECT_EQ(probe->sawDragging, std::vector<bool>{true});
+    EXPECT_TRUE(probe->handledBeforeUpdate);  // the input step comes before Update
+    // Ended once, by the game; the engine only let go of the press.
+    EXPECT_EQ(log, std::vector<std::string>{"card:up"});
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_FALSE(Input::IsDragging());
+
+    // The release of that press, after coming back, goes nowhere.
+    log.clear();
+    backend.PointerUp({400, 300});
+    NotifyPause(false);
+    backend.Step();
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "card:up"), 0);
+    SetPauseHandler({});
 }
 
 struct KeyWatcher : Component {

@@ -1,6 +1,10 @@
 // Scene objects: hierarchy, transforms, searches, clones and destruction.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -239,6 +243,68 @@ struct SelfRemover : Component {
     }
     void OnDestroy() override { ++*destroys; }
 };
+
+// Logs its hooks as "<object>:<hook>".
+struct Hooks : Component {
+    std::vector<std::string>* log = nullptr;
+    Hooks() = default;
+    explicit Hooks(std::vector<std::string>* l) : log(l) {}
+    void add(const char* what) {
+        if (log) log->push_back(gameObject()->name() + ":" + what);
+    }
+    void Awake() override { add("awake"); }
+    void OnEnable() override { add("enable"); }
+    void OnDisable() override { add("disable"); }
+    void Start() override { add("start"); }
+    void OnDestroy() override { add("destroy"); }
+};
+
+TEST_F(SceneTest, EnableAndDisableFollowTheComponentAndItsAncestors) {
+    std::vector<std::string> log;
+    auto take = [&] { return std::exchange(log, {}); };
+    using Log = std::vector<std::string>;
+
+    auto panel = GameObject::Create("Panel");
+    auto board = GameObject::Create("Board", panel);
+    auto* hooks = board->AddComponent<Hooks>(&log);
+    EXPECT_EQ(take(), (Log{"Board:awake", "Board:enable"}));  // at once, before Start
+    backend.Step();
+    EXPECT_EQ(take(), (Log{"Board:start"}));
+
+    panel->SetActive(false);  // an ancestor going off reaches the component
+    panel->SetActive(false);  // the same state again: nothing
+    EXPECT_EQ(take(), (Log{"Board:disable"}));
+    hooks->SetEnabled(false);  // off already in the hierarchy: no change to tell
+    panel->SetActive(true);
+    EXPECT_EQ(take(), Log{});
+    hooks->SetEnabled(true);
+    EXPECT_EQ(take(), (Log{"Board:enable"}));
+
+    // Moved under a hidden parent and back.
+    auto hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    board->SetParent(hidden);
+    board->SetParent(panel);
+    EXPECT_EQ(take(), (Log{"Board:disable", "Board:enable"}));
+
+    // Attached while hidden: enabled when shown; a copy of a shown template at once.
+    auto later = GameObject::Create("Later", hidden);
+    later->AddComponent<Hooks>(&log);
+    EXPECT_EQ(take(), (Log{"Later:awake"}));
+    later->SetParent(panel);
+    EXPECT_EQ(take(), (Log{"Later:enable"}));
+    auto copy = Instantiate(*later);
+    copy->SetName("Copy");
+    EXPECT_EQ(take(), (Log{"Later:awake", "Later:enable"}));  // named after the template then
+
+    // Destroyed or removed: disabled just before OnDestroy, at the end of the frame.
+    Destroy(panel);
+    copy->RemoveComponent(copy->GetComponent<Hooks>());
+    EXPECT_EQ(take(), Log{});
+    backend.Step();
+    EXPECT_EQ(take(), (Log{"Copy:disable", "Copy:destroy", "Board:disable", "Later:disable",
+                           "Board:destroy", "Later:destroy"}));
+}
 
 TEST_F(SceneTest, ComponentRemovingItselfDuringUpdateIsFreedAtFrameEnd) {
     int destroys = 0;

@@ -142,6 +142,18 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndStoreStartsEmpty) {
     }
 }
 
+TEST_F(StoreTest, AChangeThatWouldOutgrowTheLimitLeavesTheLastGoodFile) {
+    JsonFileStore s(file());
+    s.SetString("TotalScore", "Qe2/naFLpNjFux4rDIjylQ==");
+    s.SetString("PlayerName", std::string(JsonFileStore::kMaxFileBytes, 'a'));
+    EXPECT_FALSE(s.lastWriteOk());
+    EXPECT_FALSE(warnings.empty());
+    JsonFileStore again(file());
+    EXPECT_EQ(again.GetString("TotalScore"), "Qe2/naFLpNjFux4rDIjylQ==");
+    EXPECT_FALSE(again.HasKey("PlayerName"));
+    EXPECT_EQ(brokenCopies(), 0);
+}
+
 TEST_F(StoreTest, FileAtTheSizeLimitIsRead) {
     const std::string text =
         R"({"a": ")" + std::string(JsonFileStore::kMaxFileBytes - 9, 'x') + R"("})";

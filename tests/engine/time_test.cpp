@@ -129,6 +129,30 @@ TEST_F(TimeTest, RoutineWaitsOnGameTimeAndRealTimeWithScaledClock) {
     EXPECT_FALSE(IsRunning(id));
 }
 
+// Starts, from its first Update, a routine that waits for the next frame.
+struct StartsInUpdate : Component {
+    long long startedIn = -1, resumedIn = -1;
+    static Routine WaitOneFrame(StartsInUpdate* self) {
+        co_await NextFrame{};
+        self->resumedIn = Time::frameCount();
+    }
+    void Update() override {
+        if (startedIn >= 0) return;
+        startedIn = Time::frameCount();
+        StartCoroutine(this, WaitOneFrame(this));
+    }
+};
+
+TEST_F(TimeTest, RoutineStartedInUpdateWaitingOneFrameResumesInTheNextFrame) {
+    // Routines resume after Update in the same frame: this one must not resume there.
+    auto* c = obj->AddComponent<StartsInUpdate>();
+    backend.Step();
+    ASSERT_GE(c->startedIn, 0);
+    EXPECT_EQ(c->resumedIn, -1);
+    backend.Step();
+    EXPECT_EQ(c->resumedIn, c->startedIn + 1);
+}
+
 // Counts live frames so leaks and double frees show up in the test (and under ASan).
 struct Probe {
     int* alive;

@@ -169,6 +169,9 @@ TEST_F(Localization, StartUpChoosesTheStoredLanguageThenTheDevice) {
         // A device that does not tell its language: English, and nothing stored.
         {nullptr, "", "en", nullptr, 1, "NEW GAME"},
         {nullptr, "de", "de", "de", 2, "NEUES SPIEL"},
+        // Platforms differ in how they write the code: the case and a region do not matter.
+        {nullptr, "DE", "de", "de", 2, "NEUES SPIEL"},
+        {nullptr, "Fr-CA", "fr", "fr", 3, "NOUVEAU JEU"},
         // English is a recognised device language, so unlike Italian it is stored.
         {nullptr, "en", "en", "en", 1, "NEW GAME"},
         {nullptr, "tr", "tr", "tr", 0, "YENI OYUN"},

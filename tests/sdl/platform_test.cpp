@@ -1,5 +1,6 @@
 #include "engine/Platform.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +8,7 @@
 #include <set>
 #include <vector>
 
-#include <SDL_mixer.h>
-
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -136,7 +136,8 @@ TEST(InertPlatform, AnswersSafelyBeforeABackendIsInstalled) {
     engine::Sound().Play(engine::sounds::Click);
 }
 
-TEST(PauseHook, ReportsOnlyChangesOfState) {
+TEST(PauseHook, ReportsOnlyChangesOfStateInsideTheFrame) {
+    engine::HeadlessBackend backend;
     std::vector<bool> seen;
     engine::SetPauseHandler([&](bool paused) { seen.push_back(paused); });
     engine::NotifyPause(true);
@@ -144,9 +145,12 @@ TEST(PauseHook, ReportsOnlyChangesOfState) {
     EXPECT_TRUE(engine::IsPaused());
     engine::NotifyPause(false);
     engine::NotifyPause(false);
+    EXPECT_TRUE(seen.empty());
+    backend.Step();
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
     engine::SetPauseHandler({});
     engine::NotifyPause(true);  // no handler: still tracked, nothing called
+    backend.Step();
     EXPECT_TRUE(engine::IsPaused());
     engine::NotifyPause(false);
 }
@@ -192,17 +196,18 @@ TEST(SdlAudio, MasterVolumeReachesTheMixerAndSilenceMutesEffects) {
     audio.Play(engine::sounds::Chime);
     audio.Play("no such sound");
     EXPECT_EQ(Mix_Playing(-1), 1);
+    for (auto name : engine::sounds::All) audio.Play(name);  // every effect was made
+    EXPECT_EQ(Mix_Playing(-1), 1 + static_cast<int>(std::size(engine::sounds::All)));
     audio.Close();
     unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
-    for (auto name : {engine::sounds::CardFlip, engine::sounds::Click, engine::sounds::Shuffle,
-                      engine::sounds::Chime, engine::sounds::WinJingle}) {
+    for (auto name : engine::sounds::All) {
         SCOPED_TRACE(std::string(name));
         const auto samples = engine::sdl::SynthesizeEffect(name, 44100);
-        ASSERT_GT(samples.size(), 441u);        // longer than 10 ms
-        ASSERT_LT(samples.size(), 44100u * 2);  // shorter than 2 s
+        ASSERT_GT(samples.size(), 441u);              // longer than 10 ms
+        ASSERT_LT(samples.size(), 44100u * 12 / 10);  // short: 1.2 s at most
         int peak = 0;
         for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 16000);
@@ -211,6 +216,25 @@ TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
         EXPECT_EQ(engine::sdl::SynthesizeEffect(name, 44100), samples) << "deterministic";
     }
     EXPECT_TRUE(engine::sdl::SynthesizeEffect("nope", 44100).empty());
+
+    // No two effects alike: over their common length the waves are far from the same
+    // (one effect with a different tail would correlate near 1).
+    const auto& all = engine::sounds::All;
+    for (size_t i = 0; i < std::size(all); ++i) {
+        for (size_t j = i + 1; j < std::size(all); ++j) {
+            SCOPED_TRACE(std::string(all[i]) + " / " + std::string(all[j]));
+            EXPECT_NE(all[i], all[j]);
+            const auto a = engine::sdl::SynthesizeEffect(all[i], 44100);
+            const auto b = engine::sdl::SynthesizeEffect(all[j], 44100);
+            double ab = 0, aa = 0, bb = 0;
+            for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
+                ab += static_cast<double>(a[k]) * b[k];
+                aa += static_cast<double>(a[k]) * a[k];
+                bb += static_cast<double>(b[k]) * b[k];
+            }
+            EXPECT_LT(std::abs(ab) / std::sqrt(aa * bb), 0.8);
+        }
+    }
     const auto wav = engine::sdl::WavFile({1, -1}, 22050);
     ASSERT_EQ(wav.size(), 48u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");

@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "engine/sdl/DemoScene.h"
+#include "app/demo/DemoScene.h"
 #include "engine/sdl/TextCache.h"
 
 namespace {
@@ -130,7 +130,7 @@ TEST_F(Screenshot, IsAPictureNotAFlatFill) {
 
 TEST_F(Screenshot, TurkishHeadlineIsDrawnWithItsOwnLetters) {
     // The headline sits centred at canvas (960, 560), y up: screen row 520.
-    const auto turkish = match(engine::sdl::kDemoHeadline, engine::FontStyle::Bold, 110, 960, 520);
+    const auto turkish = match(lumora::demo::kDemoHeadline, engine::FontStyle::Bold, 110, 960, 520);
     EXPECT_GT(turkish.inkLight, 0.95) << "glyph pixels drawn light";
     EXPECT_GT(turkish.clearFelt, 0.95) << "around the glyphs: felt";
     // The same words without Turkish letters must fit clearly worse: the dotted capital

@@ -19,12 +19,14 @@ struct Recorder : engine::Component,
                   engine::IPointerDownHandler,
                   engine::IPointerUpHandler,
                   engine::IDragHandler,
+                  engine::IEndDragHandler,
                   engine::ICancelHandler {
     std::vector<Vec2> downs, ups, drags;
-    int cancels = 0;
+    int cancels = 0, dragEnds = 0;
     void OnPointerDown(engine::PointerEventData& e) override { downs.push_back(e.position); }
     void OnPointerUp(engine::PointerEventData& e) override { ups.push_back(e.position); }
     void OnDrag(engine::PointerEventData& e) override { drags.push_back(e.position); }
+    void OnEndDrag(engine::PointerEventData&) override { ++dragEnds; }
     void OnCancel(engine::PointerEventData&) override { ++cancels; }
 };
 
@@ -127,22 +129,37 @@ TEST_F(Window, EscapeIsBackAndHomeIsHome) {
     EXPECT_FALSE(engine::Input::GetKey(engine::Key::Back));
 }
 
-TEST_F(Window, LosingFocusCancelsAPressAndPausesTheGame) {
+TEST_F(Window, LosingFocusPausesInTheFrameAndADragEndsOnce) {
+    // The table's pause handler drops a dragged card as if released.
     std::vector<bool> pauses;
-    engine::SetPauseHandler([&](bool paused) { pauses.push_back(paused); });
+    engine::SetPauseHandler([&](bool paused) {
+        pauses.push_back(paused);
+        if (paused && engine::Input::IsDragging()) {
+            engine::PointerEventData fresh;
+            recorder_->OnPointerUp(fresh);
+        }
+    });
     mouse(SDL_MOUSEBUTTONDOWN, 480, 270);
     frame();
+    mouse(SDL_MOUSEMOTION, 560, 270);
+    frame();
+    ASSERT_TRUE(engine::Input::IsDragging());
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.windowID = SDL_GetWindowID(backend_->window());
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     push(focus);
+    backend_->PumpEvents();
+    EXPECT_TRUE(pauses.empty()) << "the pause waits for the frame";
     frame();
-    EXPECT_EQ(recorder_->cancels, 1);
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+    EXPECT_EQ(recorder_->ups.size(), 1u);
+    EXPECT_EQ(recorder_->dragEnds, 0);
+    EXPECT_EQ(recorder_->cancels, 0);
     EXPECT_FALSE(engine::Input::PointerHeld());
-    mouse(SDL_MOUSEBUTTONUP, 480, 270);  // the release of a cancelled press goes nowhere
+    mouse(SDL_MOUSEBUTTONUP, 560, 270);  // the release of that press goes nowhere
     frame();
-    EXPECT_TRUE(recorder_->ups.empty());
+    EXPECT_EQ(recorder_->ups.size(), 1u);
     focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     push(focus);
     frame();

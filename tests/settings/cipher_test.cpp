@@ -133,6 +133,21 @@ TEST(Base64, HandlesEveryPaddingLength) {
     }
 }
 
+TEST(Base64, RefusesTextThatIsNotStrictBase64) {
+    const char* cases[] = {
+        "Zm9vY===",  // three padding characters
+        "Zm9v====",  // a whole group of padding
+        "Zg=A",      // "=" before the end
+        "Zm9vYg=",   // not whole groups of four
+        "Zm9v\nYg==",
+        "Zm9-",      // URL-safe alphabet
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Base64Decode(text), std::nullopt);
+    }
+}
+
 TEST(Utf8, AcceptsTextAndRejectsBrokenSequences) {
     EXPECT_TRUE(IsValidUtf8("Sıra sizde değil! ¿€𝄞"));
     EXPECT_FALSE(IsValidUtf8("\xC3"));          // cut short

@@ -209,6 +209,9 @@ TEST_F(Preferences, UnreadableTotalScoreCountsZeroAndIsKeptUntilTheNextSave) {
         GameManager::Encrypt("12a"),          // deciphers, not a number
         GameManager::Encrypt(""),             // deciphers to nothing
         GameManager::Encrypt("99999999999"),  // beyond a 32-bit int
+        GameManager::Encrypt("+-5"),          // two signs
+        GameManager::Encrypt("-+5"),
+        GameManager::Encrypt(" 5"),           // not only digits
     };
     for (const std::string& stored : garbage) {
         SCOPED_TRACE(stored);

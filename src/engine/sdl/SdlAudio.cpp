@@ -55,8 +55,7 @@ bool SdlAudio::Open() {
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
-    for (std::string_view name :
-         {sounds::CardFlip, sounds::Click, sounds::Shuffle, sounds::Chime, sounds::WinJingle}) {
+    for (std::string_view name : sounds::All) {
         const auto wav = WavFile(SynthesizeEffect(name, kSampleRate), kSampleRate);
         // The mixer converts the mono file to the device format and owns the copy.
         Mix_Chunk* chunk =

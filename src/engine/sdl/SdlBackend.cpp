@@ -173,7 +173,8 @@ int SdlBackend::Run() {
         while (true) {
             while (SDL_PollEvent(&event)) handleEvent(event);
             now = Clock::now();
-            if (now >= next || quit_) break;
+            // A pause is handled at once: the system may stop the app soon after.
+            if (now >= next || quit_ || pauseReported_) break;
             const auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
             if (ms < 1) break;
@@ -219,6 +220,7 @@ void SdlBackend::Frame(double dt) {
     updateTextInput();
     PumpEvents();
     platform_.Pump();  // finished downloads answer on the main thread, before the frame
+    pauseReported_ = false;
     engine_.Frame(dt);
     render(false);
     scene_->EndFrame();
@@ -330,16 +332,24 @@ void SdlBackend::pointer(int kind, Vec2 windowPoint) {
     }
 }
 
+void SdlBackend::pause(bool paused) {
+    if (IsPaused() == paused) return;
+    NotifyPause(paused);
+    pauseReported_ = true;  // run the frame that delivers it without waiting
+}
+
 void SdlBackend::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            NotifyPause(true);
+            mouseHeld_ = false;
+            finger_.reset();
+            pause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            NotifyPause(false);
+            pause(false);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -356,23 +366,26 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
-                    NotifyPause(true);
+                    mouseHeld_ = false;
+                    finger_.reset();
+                    pause(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     minimised_ = false;
                     forceRedraw_ = true;
-                    NotifyPause(false);
+                    pause(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    // A press can never be released into a window that lost focus.
-                    if (mouseHeld_ || finger_) Input::FeedPointerCancel();
+                    // A press can never be released into a window that lost focus. The
+                    // pause ends it in the engine (the game's pause handler drops a
+                    // dragged card); a cancel on top would end the drag twice.
                     mouseHeld_ = false;
                     finger_.reset();
-                    NotifyPause(true);
+                    pause(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    NotifyPause(false);
+                    pause(false);
                     break;
                 default:
                     break;

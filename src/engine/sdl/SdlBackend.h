@@ -74,6 +74,7 @@ public:
 private:
     void handleEvent(const SDL_Event& e);
     void pointer(int kind, Vec2 windowPoint);
+    void pause(bool paused);  // reports a change; the engine delivers it in the next frame
     void render(bool force);
     void present();  // shows what the last render drew
     void updateTextInput();
@@ -94,6 +95,7 @@ private:
     bool minimised_ = false;
     bool textInputOn_ = false;
     bool mouseHeld_ = false;
+    bool pauseReported_ = false;
     std::optional<long long> finger_;  // the one touch that drives the pointer
     long long drawnFrames_ = 0;
     bool videoStarted_ = false;

@@ -52,6 +52,33 @@ void addFlip(Buffer& b, double start, double length, double gain, Noise& noise) 
     }
 }
 
+// Noise through a slowly opening filter under a soft swell: a card sliding on cloth.
+void addSlide(Buffer& b, double start, double length, double gain, Noise& noise) {
+    double low = 0.0;
+    const size_t from = b.at(start);
+    const size_t count = b.at(length);
+    for (size_t i = 0; i < count && from + i < b.data.size(); ++i) {
+        const double progress = static_cast<double>(i) / count;
+        const double cutoff = 0.04 + 0.16 * progress;
+        low += cutoff * (noise.next() - low);
+        const double envelope = std::pow(std::sin(std::numbers::pi * progress), 1.5);
+        b.data[from + i] += gain * envelope * low;
+    }
+}
+
+// A low, fast-dying knock: a card landing on a pile or the table.
+void addThud(Buffer& b, double start, double frequency, double gain) {
+    const size_t from = b.at(start);
+    const size_t count = b.at(0.08);
+    for (size_t i = 0; i < count && from + i < b.data.size(); ++i) {
+        const double t = static_cast<double>(i) / b.rate;
+        const double envelope = std::min(1.0, t / 0.002) * std::exp(-t * 45.0);
+        // The pitch drops a little as it dies, like a body hitting felt.
+        const double f = frequency * (1.0 - 0.3 * t / 0.08);
+        b.data[from + i] += gain * envelope * std::sin(kTwoPi * f * t);
+    }
+}
+
 void addTone(Buffer& b, double start, double length, double frequency, double gain, double decay) {
     const size_t from = b.at(start);
     const size_t count = b.at(length);
@@ -110,6 +137,37 @@ std::vector<int16_t> SynthesizeEffect(std::string_view name, int sampleRate) {
         Buffer b(sampleRate, 0.8);
         addTone(b, 0.0, 0.8, 880.0, 1.0, 5.0);
         addTone(b, 0.0, 0.8, 1318.5, 0.5, 6.0);
+        return finish(b);
+    }
+    if (name == sounds::Draw) {
+        Buffer b(sampleRate, 0.16);
+        addSlide(b, 0.0, 0.16, 1.0, noise);
+        return finish(b);
+    }
+    if (name == sounds::Discard) {
+        // Turned over in the air, then it lands.
+        Buffer b(sampleRate, 0.17);
+        addFlip(b, 0.0, 0.07, 0.8, noise);
+        addThud(b, 0.065, 150.0, 1.0);
+        addFlip(b, 0.065, 0.02, 0.3, noise);
+        return finish(b);
+    }
+    if (name == sounds::LayDown) {
+        // Three cards put down one after another, each a tap and a knock.
+        Buffer b(sampleRate, 0.3);
+        for (int i = 0; i < 3; ++i) {
+            addFlip(b, 0.07 * i, 0.035, 0.6, noise);
+            addThud(b, 0.07 * i + 0.01, 190.0 - 15.0 * i, 0.8);
+        }
+        return finish(b);
+    }
+    if (name == sounds::Lose) {
+        // G4 E-flat4 D4, then a held C4: falling, in a minor key.
+        Buffer b(sampleRate, 1.05);
+        const double notes[] = {392.0, 311.13, 293.66};
+        for (int i = 0; i < 3; ++i) addTone(b, 0.18 * i, 0.2, notes[i], 1.0, 5.0);
+        addTone(b, 0.54, 0.51, 261.63, 1.0, 3.0);
+        addTone(b, 0.54, 0.51, 311.13, 0.35, 3.5);
         return finish(b);
     }
     if (name == sounds::WinJingle) {

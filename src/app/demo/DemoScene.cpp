@@ -1,4 +1,4 @@
-#include "engine/sdl/DemoScene.h"
+#include "app/demo/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,9 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 
-namespace engine::sdl {
+namespace lumora::demo {
+
+using namespace engine;
 namespace {
 
 struct Rgba {
@@ -296,6 +298,32 @@ void addLoad(GameObject* root, const DemoOptions& options) {
     }
 }
 
+void addRack(GameObject* root, int count) {
+    const SpritePtr faces[4] = {cardFaceSprite(0), cardFaceSprite(1), cardFaceSprite(2),
+                                cardFaceSprite(3)};
+    // Along an arc at the bottom, each card turned to follow it.
+    for (int i = 0; i < count; ++i) {
+        const float u = count > 1 ? static_cast<float>(i) / (count - 1) * 2.0f - 1.0f : 0.0f;
+        GameObject* card = makeImage("Rack_" + std::to_string(i), root, faces[i % 4],
+                                     {960.0f + u * 700.0f, 150.0f - 60.0f * u * u});
+        card->SetLocalRotation(-14.0f * u);
+        card->GetComponent<Image>()->raycastTarget = false;
+    }
+    const float tilts[] = {-11, 7, -4, 13, -8, 3, 10, -13};
+    for (int i = 0; i < count / 2; ++i) {
+        GameObject* discard = makeImage("Discard_" + std::to_string(i), root, faces[(i + 1) % 4],
+                                        {1300.0f + 6.0f * i, 600.0f - 4.0f * i});
+        discard->SetLocalRotation(tilts[i % 8]);
+        discard->GetComponent<Image>()->raycastTarget = false;
+    }
+    GameObject* slider = makeImage("RackSlider", root, cardBackSprite(), {300, 170});
+    slider->GetComponent<Image>()->raycastTarget = false;
+    tween::MoveX(slider, 1620, 2.0f)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetEase(Ease::InOutSine)
+        .SetTarget(slider);
+}
+
 }  // namespace
 
 int CountImages() {
@@ -392,11 +420,9 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
     Text* buttonLabel = makeText("Label", button, "Ses çal", 36, {0, 0}, {300, 80});
     buttonLabel->gameObject()->SetLocalPosition({0, 0});
     auto* clicker = button->AddComponent<Button>();
-    clicker->onClick = [button, next = 0]() mutable {
-        const std::string_view effects[] = {sounds::Chime, sounds::Click, sounds::CardFlip,
-                                            sounds::Shuffle, sounds::WinJingle};
-        Sound().Play(effects[next]);
-        next = (next + 1) % 5;
+    clicker->onClick = [button, next = size_t{0}]() mutable {
+        Sound().Play(sounds::All[next]);
+        next = (next + 1) % std::size(sounds::All);
         tween::Kill(button);
         button->SetLocalScale(1.0f);
         auto pulse = tween::NewSequence(button);
@@ -443,7 +469,8 @@ DemoScene BuildDemoScene(const DemoOptions& options) {
 
     root->AddComponent<DemoKeys>();
     addLoad(root, options);
+    if (options.rack > 0) addRack(root, options.rack);
     return scene;
 }
 
-}  // namespace engine::sdl
+}  // namespace lumora::demo

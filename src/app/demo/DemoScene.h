@@ -3,7 +3,7 @@
 
 #include "engine/GameObject.h"
 
-namespace engine::sdl {
+namespace lumora::demo {
 
 // The engine demo: sprites that move, rotate and fade in a sequence, a looping
 // back-and-forth arrow, a draggable card, a button that plays a sound, a volume
@@ -14,16 +14,19 @@ struct DemoOptions {
     int images = 0;
     int texts = 0;
     int tweens = 0;
+    // A fanned rack of this many cards standing at fixed angles, half as many
+    // tilted discards, and a card sliding back and forth over the rack.
+    int rack = 0;
 };
 
 struct DemoScene {
-    GameObject* root = nullptr;
-    GameObject* draggableCard = nullptr;
-    GameObject* button = nullptr;
-    GameObject* slider = nullptr;
-    GameObject* inputField = nullptr;
-    GameObject* arrow = nullptr;
-    GameObject* headline = nullptr;  // the Turkish sentence
+    engine::Handle<engine::GameObject> root;
+    engine::Handle<engine::GameObject> draggableCard;
+    engine::Handle<engine::GameObject> button;
+    engine::Handle<engine::GameObject> slider;
+    engine::Handle<engine::GameObject> inputField;
+    engine::Handle<engine::GameObject> arrow;
+    engine::Handle<engine::GameObject> headline;  // the Turkish sentence
 };
 
 // The headline of the demo, drawn large in the middle of the table.
@@ -36,4 +39,4 @@ DemoScene BuildDemoScene(const DemoOptions& options = {});
 int CountImages();
 int CountTexts();
 
-}  // namespace engine::sdl
+}  // namespace lumora::demo

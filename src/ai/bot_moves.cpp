@@ -1,0 +1,396 @@
+// GameManager's bot-moves group: what the table shows of a computer player's turn
+// (the draw flight, the table cards of its melds and additions, the lay-down
+// sound, its discard and the flight of a joker taken off the table). The rules
+// have already changed the state when these run; nothing here decides anything.
+//
+// Every flight is bound to the object it moves: when the object is destroyed
+// (the next hand's clean-up, say) its tweens die without their completions.
+#include <string>
+
+#include "ai/SoundSource.h"
+#include "core/Card.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Components.h"
+#include "engine/Platform.h"
+#include "engine/Sprite.h"
+#include "engine/Tween.h"
+#include "log/Log.h"
+#include "shell/AllCardsHolder.h"
+#include "shell/CardNumberHolder.h"
+#include "shell/GameManager.h"
+
+using engine::GameObject;
+using engine::Handle;
+using engine::Vec2;
+namespace tween = engine::tween;
+
+namespace {
+
+// Sound names in the engine's audio.
+constexpr const char* kDrawSound = "draw";
+constexpr const char* kLayDownSound = "laydown";
+
+constexpr float kPullFlightScale = 0.55f;
+constexpr float kPullFlightSeconds = 1.0f;
+constexpr float kPullTurnSeconds = 0.5f;
+constexpr float kPullFadeSeconds = 0.3f;
+constexpr float kDiscardScale = 0.6f;
+constexpr float kDiscardTiltSeconds = 0.01f;
+constexpr int kTiltMin = -11;  // whole degrees, -11 .. 10
+constexpr int kTiltEnd = 11;
+constexpr float kJokerGrowSeconds = 1.0f;
+constexpr float kJokerFlightSeconds = 1.1f;
+constexpr float kJokerShrinkToBot = 0.45f;
+constexpr float kReplacedJokerLife = 2.0f;
+constexpr float kCornerTurnSeconds = 0.4f;
+// Spacing of the lay-down sounds of one opening.
+constexpr float kLayDownSoundStep = 0.313f;
+// A played clone of the lay-down sound is removed this long after it sounded.
+constexpr float kSoundCloneLife = 1.0f;
+// Height / width of a card picture, for a table card whose picture is missing.
+constexpr float kCardAspect = 1.4f;
+
+// The draw flight turns the back towards each bot's seat; a taken discard turns
+// towards the bot the other way.
+constexpr float kPullTurn[4] = {0.0f, 90.0f, -180.0f, -90.0f};
+constexpr float kCornerTurn[4] = {0.0f, -90.0f, 0.0f, 90.0f};
+
+bool isBot(int playerID) { return playerID >= 1 && playerID < lumora::kPlayerCount; }
+
+// Card pictures by the card's file name; null when there is none (the image then
+// stays empty and the move goes on).
+engine::SpritePtr facePicture(const std::string& fileName) {
+    return AllCardsHolder::instance ? AllCardsHolder::instance->Card(fileName) : nullptr;
+}
+engine::SpritePtr smallFacePicture(const std::string& fileName) {
+    return AllCardsHolder::instance ? AllCardsHolder::instance->SmallCard(fileName) : nullptr;
+}
+engine::SpritePtr backPicture(int design) {
+    return AllCardsHolder::instance ? AllCardsHolder::instance->Back(design) : nullptr;
+}
+
+// A sound source on the controller's object, made the first time it is needed
+// when the scene did not give one.
+SoundSource* soundSource(GameManager& gm, Handle<SoundSource>& field, const char* objectName,
+                         const char* clip) {
+    if (SoundSource* s = field.Get()) return s;
+    GameObject* holder = GameObject::Create(objectName, gm.gameObject());
+    SoundSource* s = holder->AddComponent<SoundSource>(clip);
+    field = s;
+    return s;
+}
+
+std::string tableCardName(int meld, int position) {
+    return "Element_" + std::to_string(meld) + "_" + std::to_string(position);
+}
+
+}  // namespace
+
+GameObject* GameManager::SeatCardImage(int playerID) const {
+    const Handle<engine::Image>* seat = nullptr;
+    switch (playerID) {
+        case 1: seat = &card_Img_AI_1; break;
+        case 2: seat = &card_Img_AI_2; break;
+        case 3: seat = &card_Img_AI_3; break;
+        default: return nullptr;
+    }
+    engine::Image* image = seat->Get();
+    return image ? image->gameObject() : nullptr;
+}
+
+GameObject* GameManager::TableCardSeat(int playerID) const {
+    switch (playerID) {
+        case 0: {
+            engine::Text* label = totalScoreText.Get();
+            return label ? label->gameObject() : nullptr;
+        }
+        case 1: return AI_1_Cards.Get();
+        case 2: return AI_2_Cards.Get();
+        case 3: return AI_3_Cards.Get();
+        default: return nullptr;
+    }
+}
+
+// --- Table cards -------------------------------------------------------------
+
+void GameManager::OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
+                             int playerID, float delayTime) {
+    (void)countOfThisSet;
+    lumora::log::info("OpenAIHandÇalıştı.");
+    CreateOpenedCardsForAI(openedCards.Get(), cardNum, listIndex, indexInCardSet, playerID,
+                           delayTime);
+}
+
+void GameManager::CardSetsToMiddle(int meldIndex, int playerID, float delayTime) {
+    const auto& melds = lumora::GameCore::middleCardSetList;
+    if (meldIndex < 0 || static_cast<size_t>(meldIndex) >= melds.size()) return;
+    const lumora::CardList& codes = melds[static_cast<size_t>(meldIndex)].cardNumbers;
+    const int count = static_cast<int>(codes.size());
+    for (int k = 0; k < count; ++k) {
+        OpenAIHand(codes[static_cast<size_t>(k)], count, k, meldIndex, playerID, delayTime);
+    }
+}
+
+void GameManager::CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
+                                         float delayTime) {
+    CreateOpenedCardsForAI(openedCards.Get(), cardNum, position, meldIndex, playerID, delayTime);
+}
+
+GameObject* GameManager::CreateOpenedCardsForAI(GameObject* _transform, int cardNum,
+                                                int listIndex, int indexInCardSet, int playerID,
+                                                float delayTime) {
+    GameObject* card = GameObject::Create(tableCardName(indexInCardSet, listIndex), _transform);
+    card->AddComponent<CardNumberHolder>(cardNum);
+    engine::Image* image = card->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    image->sprite = smallFacePicture(lumora::cardFileNameOf(cardNum));
+    if (image->sprite) {
+        image->SetNativeSize();
+        // The first table card fixes the scale of them all. A table without a
+        // card width yet shows the picture as it is and leaves the scale unset.
+        if (smallCardScale < 0.0f && smallCardWidth > 0.0f && image->sprite->width() > 0) {
+            smallCardScale = smallCardWidth / static_cast<float>(image->sprite->width());
+            smallCardHeight = static_cast<float>(image->sprite->height()) * smallCardScale;
+        }
+    }
+    const float scale = smallCardScale > 0.0f ? smallCardScale : 1.0f;
+    if (!image->sprite) {
+        // No picture: a blank card of the table-card size, so the meld keeps its shape.
+        const float width = smallCardWidth > 0.0f ? smallCardWidth : 60.0f;
+        const float height = smallCardHeight > 0.0f ? smallCardHeight : width * kCardAspect;
+        card->SetSize({width / scale, height / scale});
+    }
+    card->SetLocalScale(scale);
+    card->SetAnchor({0.0f, 1.0f});
+    card->SetPivot({0.0f, 1.0f});
+    // Shown later: by the table layout after the delay, or by the caller (-1).
+    if (delayTime > 0.0f || delayTime == -1.0f) image->color.a = 0.0f;
+    if (GameObject* seat = TableCardSeat(playerID)) card->SetPosition(seat->position());
+
+    if (indexInCardSet < 0 || listIndex < 0) {
+        lumora::log::error("CreateOpenedCardsForAI: no table meld " +
+                           std::to_string(indexInCardSet) + " position " +
+                           std::to_string(listIndex));
+        return card;
+    }
+    // A meld index past the end (a meld whose cards were never made) grows the list
+    // to it instead of writing past its end.
+    const size_t meld = static_cast<size_t>(indexInCardSet);
+    if (meld >= middleSmallCardObjects.size()) middleSmallCardObjects.resize(meld + 1);
+    auto& cards = middleSmallCardObjects[meld];
+    const size_t position = static_cast<size_t>(listIndex);
+    if (position >= cards.size()) {
+        cards.emplace_back(card);
+    } else {
+        cards[position] = card;
+    }
+    if (delayTime > 0.0f) cardobjects_delay.push_back(ObjectDelay{card, delayTime});
+    return card;
+}
+
+void GameManager::ShiftTableCardsUp(int meldIndex) {
+    if (meldIndex < 0 || static_cast<size_t>(meldIndex) >= middleSmallCardObjects.size()) return;
+    auto& cards = middleSmallCardObjects[static_cast<size_t>(meldIndex)];
+    for (size_t k = 0; k < cards.size(); ++k) {
+        if (GameObject* card = cards[k].Get()) {
+            card->SetName(tableCardName(meldIndex, static_cast<int>(k + 1)));
+        }
+    }
+    // Position 0 is free for the card put in front.
+    cards.insert(cards.begin(), Handle<GameObject>{});
+}
+
+void GameManager::DestroyJoker(int meldIndex, int position) {
+    if (meldIndex < 0 || position < 0 ||
+        static_cast<size_t>(meldIndex) >= middleSmallCardObjects.size()) {
+        return;
+    }
+    const auto& cards = middleSmallCardObjects[static_cast<size_t>(meldIndex)];
+    if (static_cast<size_t>(position) >= cards.size()) return;
+    GameObject* joker = cards[static_cast<size_t>(position)].Get();
+    if (!joker) return;
+    // The card that takes its place gets its name at once, so a lookup by name
+    // finds that card and not the joker on its way out.
+    joker->SetName("ReplacedJoker_" + std::to_string(meldIndex) + "_" + std::to_string(position));
+    engine::Destroy(joker, kReplacedJokerLife);
+}
+
+// --- Sounds ------------------------------------------------------------------
+
+void GameManager::PlayBotOpenSound(float wait, int playerID, int delayIndex, int delayMultiplier) {
+    engine::StartCoroutine(this, PlayBotOpenHandSound(wait, playerID, delayIndex, delayMultiplier));
+}
+
+engine::Routine GameManager::PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
+                                                  int delayMultiplier) {
+    (void)playerID;
+    co_await engine::WaitForSeconds{wait};
+    SoundSource* source = soundSource(*this, openBotHandSound, "OpenBotHandSound", kLayDownSound);
+    GameObject* original = source->gameObject();
+    // A clone per meld: the sounds of one opening overlap instead of restarting.
+    GameObject* clone = engine::Instantiate(*original, original->parent());
+    clone->SetTag("WillBeDeleted");
+    const float delay = static_cast<float>(delayMultiplier * delayIndex) * kLayDownSoundStep;
+    if (SoundSource* sound = clone->GetComponent<SoundSource>()) sound->PlayDelayed(delay);
+    engine::Destroy(clone, delay + kSoundCloneLife);
+}
+
+void GameManager::PlayDrawSound() {
+    soundSource(*this, flipCard_3, "FlipCard_3", kDrawSound)->Play();
+}
+
+// --- The draw ----------------------------------------------------------------
+
+void GameManager::CreateTweenForAIBotsPull(int playerId) {
+    if (!isBot(playerId)) return;
+    const int design = engine::Rng().Range(0, 2);
+    GameObject* card = GameObject::Create("TempCardObject", canvas.Get());
+    card->SetTag("TempCardObject");
+    engine::Image* image = card->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    image->sprite = backPicture(design);
+    image->SetNativeSize();
+    PlayDrawSound();
+    card->SetLocalScale(kPullFlightScale);
+    if (GameObject* from = deck.Get()) card->SetPosition(from->position());
+
+    const Handle<GameObject> flying(card);
+    const Handle<GameManager> self(this);
+    engine::Sequence flight = tween::NewSequence(card);
+    if (GameObject* seat = SeatCardImage(playerId)) {
+        flight.Append(tween::Move(card, seat->position(), kPullFlightSeconds));
+    } else {
+        flight.AppendInterval(kPullFlightSeconds);
+    }
+    flight.Join(tween::Rotate(card, kPullTurn[playerId], kPullTurnSeconds))
+        .Append(tween::Fade(image, 0.0f, kPullFadeSeconds))
+        .AppendCallback([self, flying] {
+            if (GameManager* gm = self.Get()) gm->DestroyOnAIPullCard(flying);
+        });
+}
+
+void GameManager::DestroyOnAIPullCard(Handle<GameObject> go) {
+    engine::Destroy(go);
+}
+
+// --- The discard -------------------------------------------------------------
+
+GameObject* GameManager::CreateBotDiscardPicture(int code) {
+    GameObject* card = GameObject::Create("DropCard_" + std::to_string(droppedCardList.size()),
+                                          thrownCardImgParent.Get());
+    card->SetTag("Card_drop");
+    card->AddComponent<CardNumberHolder>(code);
+    engine::Image* image = card->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    image->sprite = facePicture(lumora::cardFileNameOf(code));
+    image->SetNativeSize();
+    image->color = engine::Color::White();
+    card->SetLocalScale(kDiscardScale);
+    tween::LocalRotate(card, static_cast<float>(engine::Rng().Range(kTiltMin, kTiltEnd)),
+                       kDiscardTiltSeconds);
+    return card;
+}
+
+void GameManager::CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) {
+    GameObject* picture = CreateBotDiscardPicture(card);
+    droppedCardList.emplace_back(card);
+    CreateTweenForBotThrow(playerId, picture, delayTime, nextMove);
+}
+
+void GameManager::CreateTweenForBotThrow(int playerId, GameObject* card, float delayTime,
+                                         bool nextMove) {
+    if (card) {
+        if (GameObject* seat = SeatCardImage(playerId)) card->SetPosition(seat->position());
+        if (auto* image = card->GetComponent<engine::Image>()) image->color.a = 0.0f;
+    }
+    // The flight shows the card and passes the turn on when it lands. A bot that
+    // finished leaves its card hidden; the hand end takes over.
+    if (nextMove) engine::StartCoroutine(this, DelayTime(Handle<GameObject>(card), delayTime));
+}
+
+// --- A joker taken off the table -----------------------------------------------
+
+void GameManager::CreateTweenForJokerAI(int playerID) {
+    // A bot's hand got the joker from the rules already; only its flight is left.
+    const float x = lumora::GamePlayHelper::jokerX;
+    const float y = lumora::GamePlayHelper::jokerY;
+    lumora::log::info("CreateTweenForJokerAI çalıştı");
+    lumora::log::info("JokerX " + std::to_string(x) + " JokerY:" + std::to_string(y));
+
+    GameObject* joker = GameObject::Create("JokerToAI", canvas.Get());
+    // Tagged like the other flights, so a clean-up mid-flight removes it too.
+    joker->SetTag("AnimationCards");
+    // (x, y) is the table card's top-left corner; the flight starts over its middle.
+    joker->SetPosition({x + smallCardWidth / 2.0f, y - smallCardHeight / 2.0f});
+    engine::Image* image = joker->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    image->sprite = facePicture(lumora::cardFileNameOf(lumora::kJoker));
+    image->SetNativeSize();
+    const Vec2 natural = joker->localScale();
+    const float width = joker->size().x;
+    // It starts at the size of the table card it leaves.
+    if (width > 0.0f && smallCardWidth > 0.0f) joker->SetLocalScale(smallCardWidth / width);
+
+    const Handle<GameObject> flying(joker);
+    const Handle<GameManager> self(this);
+    if (playerID == lumora::kHumanPlayer) {
+        canTouchable = false;
+        tween::Scale(joker, natural, kJokerGrowSeconds);
+        GameObject* target = TableCardSeat(lumora::kHumanPlayer);
+        const Vec2 to = target ? target->position() : joker->position();
+        tween::Move(joker, to, kJokerFlightSeconds).OnComplete([self, flying] {
+            // The rack takes the joker in when it lands: hand slot, record and card object.
+            if (GameManager* gm = self.Get()) gm->givePlayerJoker(flying.Get());
+        });
+        return;
+    }
+    if (!isBot(playerID)) {
+        engine::Destroy(joker);
+        return;
+    }
+    tween::Scale(joker, natural * kJokerShrinkToBot, kJokerGrowSeconds);
+    GameObject* seat = SeatCardImage(playerID);
+    const Vec2 to = seat ? seat->position() : joker->position();
+    tween::Move(joker, to, kJokerFlightSeconds).OnComplete([flying] { engine::Destroy(flying); });
+}
+
+// --- Taking the top discard ----------------------------------------------------
+
+void GameManager::TweenFromCorner(int playerID) {
+    if (!droppedCardList.empty()) droppedCardList.pop_back();
+    GameObject* pile = thrownCardImgParent.Get();
+    // Only a bot's taking flies; the pile stays in its layer otherwise.
+    if (!isBot(playerID) || !pile || pile->childCount() == 0) return;
+    GameObject* card = pile->GetChild(pile->childCount() - 1);
+    const int pileIndex = pile->GetSiblingIndex();
+    pile->SetAsLastSibling();
+
+    const Handle<GameObject> taken(card);
+    const Handle<GameObject> pileHandle(pile);
+    const Handle<GameManager> self(this);
+    engine::Sequence flight = tween::NewSequence(card);
+    if (GameObject* seat = SeatCardImage(playerID)) {
+        flight.Append(tween::Move(card, seat->position(), lumora::GameCore::playSpeedFromCornerToBot));
+    } else {
+        flight.AppendInterval(lumora::GameCore::playSpeedFromCornerToBot);
+    }
+    flight.Join(tween::Rotate(card, kCornerTurn[playerID], kCornerTurnSeconds))
+        .AppendCallback([self, taken, pileHandle, pileIndex] {
+            if (GameManager* gm = self.Get()) {
+                gm->DestroyOnTweenFromCornerFinish(taken, pileHandle, pileIndex);
+            }
+        })
+        // A flight cut short still puts the pile back in its layer.
+        .OnKill([pileHandle, pileIndex] {
+            if (GameObject* p = pileHandle.Get()) p->SetSiblingIndex(pileIndex);
+        });
+}
+
+void GameManager::DestroyOnTweenFromCornerFinish(Handle<GameObject> latestGo,
+                                                 Handle<GameObject> latestGoParent,
+                                                 int indexOfLatestGoParent) {
+    engine::Destroy(latestGo);
+    if (GameObject* parent = latestGoParent.Get()) parent->SetSiblingIndex(indexOfLatestGoParent);
+}

@@ -1,0 +1,179 @@
+#pragma once
+// The components of the human player's rack: the draggable card, the two draw
+// sources (closed deck and discard pile) and the two drop areas (discard area
+// and table area). Every handler runs on the main thread inside a frame.
+#include <array>
+
+#include "engine/Components.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Input.h"
+#include "engine/Tween.h"
+
+class ThrowCard;
+class HandleScript;
+
+// On a discard-pile picture: the code of the card it shows.
+class CardNumberHolderComponent : public engine::Component {
+public:
+    int numberOfOpenedCard = -1;
+};
+
+// One per rack card object ("Card_<slot>"): pick-up, swaps and row changes while
+// dragged, and the drop (discard, adding to a table meld, or back to the rack).
+class DraggableItem : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IBeginDragHandler,
+                      public engine::IDragHandler,
+                      public engine::IEndDragHandler,
+                      public engine::IPointerUpHandler,
+                      public engine::ICancelHandler {
+public:
+    enum class Swap { SwapRight = 0, SwapLeft = 1 };
+
+    // The component that started last: a handle for calls needing any instance.
+    static inline DraggableItem* instance = nullptr;
+
+    engine::Handle<engine::GameObject> cardBeingDrag;
+    engine::Handle<engine::GameObject> previousCardObject;
+    engine::Handle<engine::GameObject> nextCardObject;
+    float draggingThresholdRight = 0.0f;
+    float draggingThresholdLeft = 0.0f;
+    float firstXLocation = 0.0f;
+    float yValueOfAnimation = 85.0f;
+    float yLocForTween = 0.0f;
+    engine::Handle<ThrowCard> throwCardArea;
+    engine::Handle<HandleScript> handleArea;
+    engine::Handle<engine::GameObject> temp;
+    static inline int p = 0;  // running number of discard-pile object names
+    // The row layout's glide of this card; a new layout replaces it.
+    engine::TweenHandle rowMove;
+    engine::TweenHandle rowRotate;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnBeginDrag(engine::PointerEventData& e) override;
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnEndDrag(engine::PointerEventData&) override {}
+    void OnPointerUp(engine::PointerEventData& e) override;
+    void OnCancel(engine::PointerEventData& e) override;
+    // A freshly drawn card becomes the dragged card of the press that drew it.
+    void OnPointerDownForPullingCard(engine::PointerEventData& e);
+
+    bool IsFirstCardOnTheLine() const;
+    bool IsLastCardOnTheLine() const;
+    void SwapCardsLeft();
+    void SwapCardsRight();
+    void FindTheLineListAndReAssingList(int row, Swap direction);
+    void ChangeLine(int row);
+    void FindTheNextAndPreviousCardsOnLineChange(int row);
+    void FindTheNextAndPreviousCardsOnRowChange(int row) {
+        FindTheNextAndPreviousCardsOnLineChange(row);
+    }
+    void SendBackToFirstLocation();
+
+    // Removes a card from the hand bookkeeping (slot, record, row list).
+    static void DeleteCardFromPlayersList(engine::GameObject* cardThatWeWantToDelete);
+    // Drops destroyed card objects from the three row lists.
+    static void FixTheRows();
+
+private:
+    void findAreas();
+    void pickUp(engine::PointerEventData& e);
+    void moveRowHighlight(int newRow, bool movingUp);
+    void enterRow(int row);
+    void dropOnTable(engine::PointerEventData& e);
+    void onPointerExitComplete();
+    void rewindTakenDiscard();
+    void discard();
+    void destroyDragCard();
+    void changeDropCardsImageOnDropTable(int code);
+    void tableHighlight();
+
+    engine::TweenHandle scaleTween_;
+};
+
+// The discard area: knows whether the pointer is over it.
+class ThrowCard : public engine::Component,
+                  public engine::IPointerEnterHandler,
+                  public engine::IPointerExitHandler {
+public:
+    bool isPointerInArea = false;
+    void OnPointerEnter(engine::PointerEventData& e) override;
+    void OnPointerExit(engine::PointerEventData& e) override;
+};
+
+// The table area above the melds: knows whether the pointer is over it, and
+// shrinks the dragged card while it may be added to a meld.
+class HandleScript : public engine::Component,
+                     public engine::IPointerEnterHandler,
+                     public engine::IPointerExitHandler {
+public:
+    bool isInHandleArea = false;
+    bool canScaleCardObject = false;
+    engine::Handle<engine::GameObject> cardFollower;  // end piece of the meld highlight frame
+    engine::TweenHandle tween;                        // the dragged card's shrink
+    engine::Handle<engine::Image> middleFade;         // shade over the table while adding
+
+    void OnPointerEnter(engine::PointerEventData& e) override;
+    void OnPointerExit(engine::PointerEventData& e) override;
+};
+
+// Shared part of the two draw sources: a proxy image the player pulls toward the
+// rack; once it is low enough a card enters the hand and takes over the drag.
+class PullCardSource : public engine::Component,
+                       public engine::IPointerDownHandler,
+                       public engine::IDragHandler,
+                       public engine::IPointerUpHandler,
+                       public engine::ICancelHandler {
+public:
+    engine::Color c{1, 1, 1, 1};
+    engine::Vec2 firstPos{};
+    int firstSiblingIndex = 0;
+    bool isCardAdded = false;
+    engine::Handle<engine::GameObject> tempGo;
+    engine::Handle<DraggableItem> tempGoDragComponent;
+
+    void Awake() override;
+    void Start() override;
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnCancel(engine::PointerEventData& e) override;
+    // The proxy is at rest again: resting position and place, touchable, clear.
+    void OnPointerUpComplete();
+
+protected:
+    engine::Image* image() const;
+    virtual int takeCode() = 0;     // the code of the card taken, -1 for none
+    virtual void afterTake(engine::GameObject* card) = 0;  // what else taking the card does
+    void takeCard(engine::PointerEventData& e);
+    void handOver(engine::PointerEventData& e, bool cancelled);
+    bool pressed_ = false;
+};
+
+// The closed deck's draw source.
+class PullCardFromDeckScript : public PullCardSource {
+public:
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
+
+protected:
+    int takeCode() override;
+    void afterTake(engine::GameObject* card) override;
+};
+
+// The discard pile's draw source: takes the top discard.
+class PullCardFromThrownCards : public PullCardSource {
+public:
+    engine::Handle<engine::Button> isleBtn;  // the add button, held off while taking
+
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
+
+protected:
+    int takeCode() override;
+    void afterTake(engine::GameObject* card) override;
+};

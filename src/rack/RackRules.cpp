@@ -1,0 +1,60 @@
+#include "rack/RackRules.h"
+
+#include <algorithm>
+
+#include "ai/GameAI.h"
+
+namespace lumora::rack {
+
+int rowSpacing(int cardsInRow, int cardSize) { return cardsInRow > cardSize - 2 ? 9 : 10; }
+
+int rowArcIndex(int k, int n, int d, int curveSize) {
+    return k * d + curveSize / 2 - (d * (n - 1)) / 2;
+}
+
+int clampArcOrder(int order, int curveSize) {
+    if (order < 0) return 0;
+    if (order >= curveSize) return curveSize - 2;
+    return order;
+}
+
+int targetRowForY(float pointerY, float middleLineY, float lowerLineY) {
+    if (pointerY > middleLineY) return 0;
+    if (pointerY < lowerLineY) return 2;
+    return 1;
+}
+
+RowCodes pairsArrangement(const CardList& handCodes) {
+    CardList sorted = handCodes;
+    std::sort(sorted.begin(), sorted.end());
+    const MeldList pairs = GameAI::getCiftPairs(sorted);
+    CardList singles = sorted;
+    for (const CardList& pair : pairs) {
+        for (int code : pair) {
+            auto it = std::find(singles.begin(), singles.end(), code);
+            if (it != singles.end()) singles.erase(it);
+        }
+    }
+    RowCodes rows;
+    int r = 0;
+    int c = 0;
+    for (const CardList& pair : pairs) {
+        if (c >= 5 && r < 2) {
+            ++r;
+            c = 0;
+        }
+        for (int code : pair) rows.row(r).push_back(code);
+        c += 2;
+    }
+    for (int code : singles) {
+        if (c >= 6 && r < 2) {
+            ++r;
+            c = 0;
+        }
+        rows.row(r).push_back(code);
+        ++c;
+    }
+    return rows;
+}
+
+}  // namespace lumora::rack

@@ -1,0 +1,317 @@
+// Adding rack cards to the melds on the table: dropping a card on a meld, the add
+// button, the joker-side choice, and a table joker coming to the rack.
+#include <algorithm>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Tween.h"
+#include "log/Log.h"
+#include "rack/DraggableItem.h"
+#include "shell/GameManager.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::GameAI;
+using lumora::GameCore;
+using lumora::GameLogic;
+using lumora::GamePlayHelper;
+
+namespace {
+
+GameManager* gm() { return GameManager::instance; }
+
+int tableJokers() {
+    int n = 0;
+    for (const auto& meld : GameCore::middleCardSetList)
+        n += static_cast<int>(std::count(meld.cardNumbers.begin(), meld.cardNumbers.end(), lumora::kJoker));
+    return n;
+}
+
+// Room for a joker below and above a run on the table.
+struct RunRoom {
+    bool below = false;
+    bool above = false;
+};
+
+RunRoom runRoom(int meldIndex) {
+    if (meldIndex < 0 || meldIndex >= static_cast<int>(GameCore::middleCardSetList.size())) return {};
+    const auto& meld = GameCore::middleCardSetList[static_cast<size_t>(meldIndex)];
+    if (meld.setType != lumora::kSetRun) return {};
+    const auto& c = meld.cardNumbers;
+    auto first = std::find_if(c.begin(), c.end(), [](int code) { return code != lumora::kJoker; });
+    if (first == c.end()) return {};
+    const int low = *first % lumora::kRankCount - static_cast<int>(first - c.begin());
+    return {low > 0, low + static_cast<int>(c.size()) < lumora::kRankCount};
+}
+
+// The card leaves the hand and its object goes (it fades with the next frame).
+void removeFromRack(GameObject* card, float destroyAfter) {
+    if (!card) return;
+    DraggableItem::DeleteCardFromPlayersList(card);
+    if (auto* item = card->GetComponent<DraggableItem>()) item->SetEnabled(false);
+    if (auto* image = card->GetComponent<engine::Image>()) image->SetEnabled(false);
+    for (int i = 0; i < card->childCount(); ++i) card->GetChild(i)->SetActive(false);
+    engine::tween::Kill(card);
+    engine::Destroy(card, destroyAfter);
+}
+
+}  // namespace
+
+int GameManager::MeldUnder(Vec2 p) const {
+    const size_t melds = std::min(GameCore::middleCardSetList.size(), middleSmallCardObjects.size());
+    for (size_t i = 0; i < melds; ++i) {
+        if (middleSmallCardObjects[i].empty()) continue;
+        const GameObject* first = middleSmallCardObjects[i][0].Get();
+        if (!first) continue;
+        Vec2 c[4];
+        first->WorldCorners(c);
+        const float w = c[1].x - c[0].x;
+        const float h = c[3].y - c[0].y;
+        const float n = static_cast<float>(GameCore::middleCardSetList[i].cardNumbers.size());
+        const Vec2 topLeft = c[3];
+        if (topLeft.x < p.x && p.x < topLeft.x + w * n && topLeft.y - h < p.y && p.y < topLeft.y)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool GameManager::ShowMeldFrame(Vec2 cardPosition) {
+    GameObject* frame = handleScript ? handleScript->cardFollower.Get() : nullptr;
+    const int m = MeldUnder(cardPosition);
+    if (!frame) return m >= 0;
+    if (m < 0) {
+        frame->SetActive(false);
+        return false;
+    }
+    const GameObject* first = middleSmallCardObjects[static_cast<size_t>(m)][0].Get();
+    Vec2 c[4];
+    first->WorldCorners(c);
+    const float w = c[1].x - c[0].x;
+    const float h = c[3].y - c[0].y;
+    const float n = static_cast<float>(GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
+    frame->SetActive(true);
+    frame->SetAsLastSibling();
+    frame->SetSize({w * n * 1.04f / frame->lossyScale().x * frame->localScale().x,
+                    h * 1.15f / frame->lossyScale().y * frame->localScale().y});
+    frame->SetPosition({c[3].x + w * n * 0.5f, c[3].y - h * 0.5f});
+    return true;
+}
+
+void GameManager::HideMeldFrame() {
+    if (GameObject* frame = handleScript ? handleScript->cardFollower.Get() : nullptr)
+        frame->SetActive(false);
+}
+
+void DraggableItem::tableHighlight() {
+    GameManager* g = gm();
+    GameObject* card = gameObject();
+    if (card->localRotation() != 0.0f && !engine::tween::IsTweening(card))
+        engine::tween::LocalRotate(card, 0.0f, 0.1f);
+    if (GameObject* parent = card->parent(); parent && card->GetSiblingIndex() != parent->childCount() - 1)
+        card->SetAsLastSibling();
+    g->ShowMeldFrame(card->position());
+}
+
+void DraggableItem::dropOnTable(engine::PointerEventData&) {
+    GameManager* g = gm();
+    GameObject* card = gameObject();
+    g->HideMeldFrame();
+    const int meld = g->MeldUnder(card->position());
+    if (handleArea && handleArea->middleFade && meld < 0)
+        engine::tween::Fade(handleArea->middleFade.Get(), 0.0f, 0.6f);
+    bool added = false;
+    if (meld >= 0) {
+        const int code = g->FindCardNum(card);
+        const int jokersBefore = tableJokers();
+        if (code == lumora::kJoker) {
+            if (GamePlayHelper::isleJoker(lumora::kJoker, lumora::kHumanPlayer, true, meld)) {
+                added = true;
+            } else if (GamePlayHelper::canAddTwoSide) {
+                GamePlayHelper::canAddTwoSide = false;
+                GamePlayHelper::indexOfCardObject = GameManager::FindIndexOnThePlayerCardList(card->name());
+                g->OpenJokerPanel();
+            }
+        } else if (code != lumora::kEmpty &&
+                   GamePlayHelper::isleCard(code, lumora::kHumanPlayer, true, meld, 0.0f)) {
+            added = true;
+        }
+        if (added) {
+            g->draggingCard.Reset();
+            cardBeingDrag.Reset();
+            removeFromRack(card, 0.0f);
+            g->rackAdditions += 1;
+            g->UpdateCardSets();
+            g->UpdateMiddleCardPosition();
+            if (tableJokers() < jokersBefore) g->ExpectJokerFlight();
+            return;
+        }
+    }
+    if (handleArea) handleArea->tween.Kill();
+    onPointerExitComplete();
+}
+
+void DraggableItem::onPointerExitComplete() {
+    GameManager* g = gm();
+    g->draggingCard.Reset();
+    SendBackToFirstLocation();
+    for (int r = 0; r < 3; ++r) g->SortLine(r);
+    g->SortAllLines();
+    g->SortCardLayers();
+    g->UpdateCardSets();
+}
+
+void GameManager::PlayerIsle() {
+    const int p = lumora::kHumanPlayer;
+    if (!canTouchable || draggingCard || !GameCore::playerData_didOpenned[p] ||
+        !GameCore::canThrowCard)
+        return;
+    if (GameAI::countTheCards(p) == 1) {
+        RackWarning("İşleyemezsiniz! Kartı atıp bitirebilirsiniz!");
+        return;
+    }
+    std::vector<int> candidates;
+    const auto& hand = GameLogic::playerCards[p];
+    for (int s = lumora::kHandSlots - 1; s >= 0; --s) {
+        const int code = hand[static_cast<size_t>(s)];
+        if (code != lumora::kEmpty && code != lumora::kJoker &&
+            GamePlayHelper::singleBotTileIsCheck(code, p))
+            candidates.push_back(s);
+    }
+    int k = 0;
+    bool any = false;
+    for (int slot : candidates) {
+        const int code = hand[static_cast<size_t>(slot)];
+        // Each added card leaves the hand at once, so the hand always keeps one to discard.
+        if (code == lumora::kEmpty || GameAI::countTheCards(p) < 2 ||
+            !GamePlayHelper::singleBotTileIsCheck(code, p))
+            continue;
+        const int jokersBefore = tableJokers();
+        if (!GamePlayHelper::isleCard(code, p, true, -1, GameCore::playSpeedOpenHand * static_cast<float>(k)))
+            continue;
+        ++k;
+        any = true;
+        rackAdditions += 1;
+        UpdateMiddleCardPosition();
+        DestroyCardDelay(slot);
+        if (tableJokers() < jokersBefore) ExpectJokerFlight();
+    }
+    if (any) UpdateCardSets();
+}
+
+void GameManager::DestroyCardDelay(int slot) { removeFromRack(RackCardOfSlot(slot), 0.1f); }
+
+void GameManager::OpenJokerPanel() {
+    const int m = GamePlayHelper::middleSetIndex;
+    const RunRoom room = runRoom(m);
+    GameObject* panel = handleJokerPanel.Get();
+    // A run already reaching from the two to the ace takes no joker at either end.
+    if (!panel || (!room.below && !room.above)) return;
+    canTouchable = false;
+    panel->SetActive(true);
+    panel->SetAsLastSibling();
+    GameObject* centre = jokerCenterPanel.Get();
+    const auto& codes = GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers;
+    const float w = smallCardWidth > 0.0f ? smallCardWidth : rackCardSize.x * 0.5f;
+    const float step = w * 1.5f;
+    if (centre) {
+        for (int i = centre->childCount() - 1; i >= 0; --i) {
+            GameObject* child = centre->GetChild(i);
+            if (child->name().starts_with("HandleJokerElement")) engine::Destroy(child);
+        }
+        for (size_t j = 0; j < codes.size(); ++j) {
+            GameObject* el = GameObject::Create("HandleJokerElement" + std::to_string(j), centre);
+            auto* image = el->AddComponent<engine::Image>();
+            image->sprite = FindCardSprite(lumora::cardFileNameOf(codes[j]));
+            image->raycastTarget = false;
+            el->SetSize({w * 1.5f * 0.95f, w * 1.5f * 1.4f});
+            el->SetAnchor({0.0f, 1.0f});
+            el->SetPivot({0.0f, 1.0f});
+            el->SetLocalPosition({step * static_cast<float>(j + 1), 0.0f});
+        }
+        const float n = static_cast<float>(codes.size());
+        centre->SetLocalPosition({(panel->size().x - w * (n + 2.0f) * 1.5f) / 2.0f - panel->size().x / 2.0f,
+                                  centre->localPosition().y});
+        if (GameObject* r = rightButton.Get()) r->SetLocalPosition({step * (n + 1.0f), 0.0f});
+    }
+    if (GameObject* l = leftButton.Get()) {
+        l->SetLocalPosition({0.0f, 0.0f});
+        l->SetActive(room.below);
+    }
+    if (GameObject* r = rightButton.Get()) r->SetActive(room.above);
+}
+
+void GameManager::HandleJokerPanelClose() {
+    if (GameObject* panel = handleJokerPanel.Get()) panel->SetActive(false);
+    canTouchable = true;
+}
+
+namespace {
+
+// The joker waiting for its end is still the human's to add this turn.
+bool jokerChoiceStillValid(int meldIndex, bool front) {
+    const int slot = GamePlayHelper::indexOfCardObject;
+    if (slot < 0 || slot >= lumora::kHandSlots) return false;
+    if (GameLogic::playerCards[lumora::kHumanPlayer][static_cast<size_t>(slot)] != lumora::kJoker) return false;
+    if (GameLogic::in_game_player_turn != lumora::kHumanPlayer || !GameCore::canThrowCard) return false;
+    if (GameAI::countTheCards(lumora::kHumanPlayer) < 2) return false;
+    const RunRoom room = runRoom(meldIndex);
+    return front ? room.below : room.above;
+}
+
+}  // namespace
+
+void GameManager::onJokerButtonLeft() {
+    HandleJokerPanelClose();
+    const int m = GamePlayHelper::middleSetIndex;
+    if (!jokerChoiceStillValid(m, true)) return;
+    auto& codes = GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers;
+    codes.insert(codes.begin(), lumora::kJoker);
+    ShiftTableCardsUp(m);
+    CreateOpenedCardsForAI(lumora::kJoker, 0, m, lumora::kHumanPlayer, 0.0f);
+    UpdateMiddleCardPosition();
+    removeFromRack(RackCardOfSlot(GamePlayHelper::indexOfCardObject), 0.0f);
+    rackAdditions += 1;
+    UpdateCardSets();
+    UpdateMiddleCardPosition();
+}
+
+void GameManager::onJokerButtonRight() {
+    HandleJokerPanelClose();
+    const int m = GamePlayHelper::middleSetIndex;
+    if (!jokerChoiceStillValid(m, false)) return;
+    auto& codes = GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers;
+    codes.push_back(lumora::kJoker);
+    CreateOpenedCardsForAI(lumora::kJoker, static_cast<int>(codes.size()) - 1, m, lumora::kHumanPlayer, 0.0f);
+    UpdateMiddleCardPosition();
+    removeFromRack(RackCardOfSlot(GamePlayHelper::indexOfCardObject), 0.0f);
+    rackAdditions += 1;
+    UpdateCardSets();
+    UpdateMiddleCardPosition();
+}
+
+void GameManager::ExpectJokerFlight() {
+    jokersInFlight += 1;
+    canTouchable = false;
+}
+
+void GameManager::givePlayerJoker(GameObject* jokerImage) {
+    const Vec2 at = jokerImage ? jokerImage->position()
+                               : (totalScoreText ? totalScoreText->gameObject()->position() : Vec2{});
+    if (jokerImage) engine::Destroy(jokerImage);
+    if (jokersInFlight <= 0) return;  // this joker has already arrived
+    jokersInFlight -= 1;
+    if (!AddCardToHand(lumora::kJoker, at)) return;
+    rackJokersTaken += 1;
+    UpdateTotalDeckCardsOnStartOfGame();
+    GameCore::canThrowCard = true;
+    GameCore::canPullCard = false;
+    SetDiscardPileReceivesHits(false);
+    for (int r = 0; r < 3; ++r) SortLine(r);
+    SortAllLines();
+    SortCardLayers();
+    // Input back first, so the reading below sees the joker.
+    if (jokersInFlight == 0) canTouchable = true;
+    UpdateCardSets();
+}

@@ -1,0 +1,80 @@
+// The two arrangement buttons under the rack: series and pairs. Both only change
+// the order and rows of the card objects, never the hand.
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "log/Log.h"
+#include "rack/DraggableItem.h"
+#include "rack/RackRules.h"
+#include "shell/GameManager.h"
+
+using engine::GameObject;
+using lumora::GameAI;
+using lumora::GameCore;
+
+namespace {
+
+lumora::CardList handCodes(const std::vector<lumora::Card>& records) {
+    lumora::CardList codes;
+    for (const lumora::Card& c : records)
+        if (c.cardNum != lumora::kEmpty) codes.push_back(c.cardNum);
+    return codes;
+}
+
+}  // namespace
+
+void GameManager::AlignOnButtonClick() {
+    if (!canTouchable || draggingCard) return;
+    GameAI::BotAI(handCodes(playerCardList), lumora::kHumanPlayer, -1);
+    RebuildRows(GameAI::_upperRow, GameAI::_middleRow, GameAI::_bottomRow);
+}
+
+void GameManager::AlignPairsOnButtonClick() {
+    if (!canTouchable || draggingCard) return;
+    const bool opened = GameCore::playerData_didOpenned[lumora::kHumanPlayer];
+    if (!GameCore::isClickedCiftButton) {
+        if (opened) return;  // opened with series: pairs are not for this hand
+        GameCore::isClickedCiftButton = true;
+        DeleteCardDyes();
+        SetPairsButtonLabel("ÇİFT\nDİZ");
+        if (engine::Text* text = totalScoreText.Get())
+            text->text = std::to_string(2 * GameAI::getPunishmentPoint(lumora::kHumanPlayer));
+        return;
+    }
+    const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(playerCardList));
+    RebuildRows(rows.upper, rows.middle, rows.lower);
+}
+
+void GameManager::RebuildRows(const lumora::CardList& upper, const lumora::CardList& middle,
+                              const lumora::CardList& lower) {
+    allCards.clear();
+    for (int r = 0; r < 3; ++r) {
+        for (const auto& h : *RowList(r))
+            if (h) allCards.push_back(h);
+        RowList(r)->clear();
+    }
+    const lumora::CardList* lists[3] = {&upper, &middle, &lower};
+    for (int r = 0; r < 3; ++r) {
+        for (int code : *lists[r]) {
+            GameObject* card = FindCardFromList(allCards, code);
+            if (!card) continue;
+            std::erase(allCards, engine::Handle<GameObject>(card));
+            RowList(r)->emplace_back(card);
+            SetNewLineForThisCard(card, r);
+        }
+    }
+    // A card the lists did not name stays on the rack, in the lower row.
+    for (const auto& h : allCards) {
+        lumora::log::warning("arrangement left " + h->name() + " out; it goes to the lower row");
+        lowerRow.push_back(h);
+        SetNewLineForThisCard(h.Get(), 2);
+    }
+    allCards.clear();
+    SortAllLines();
+    SortCardLayers();
+    UpdateCardSets();
+}
+
+void GameManager::SetPairsButtonLabel(const std::string& textKey) {
+    if (engine::Text* text = CiftDizBtnText.Get()) text->text = GetLocalizedText(textKey);
+}

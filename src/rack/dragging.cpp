@@ -1,0 +1,333 @@
+// Dragging a card on the rack: pick-up, sideways swaps, row changes, the row
+// highlight, and the return of a released card to its place.
+#include <algorithm>
+
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "log/Log.h"
+#include "rack/DraggableItem.h"
+#include "rack/RackRules.h"
+#include "shell/GameManager.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::GameCore;
+
+namespace {
+
+constexpr float kHighlightAlpha = 150.0f / 255.0f;
+
+GameManager* gm() { return GameManager::instance; }
+
+// Position of the card in a row list: the last entry with the card's name.
+int positionInRow(const GameManager::CardRow& row, const GameObject* card) {
+    if (!card) return -1;
+    for (int i = static_cast<int>(row.size()) - 1; i >= 0; --i) {
+        const GameObject* o = row[static_cast<size_t>(i)].Get();
+        if (o && o->name() == card->name()) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void DraggableItem::Awake() { instance = this; }
+
+void DraggableItem::Start() {
+    instance = this;
+    GameObject* card = gameObject();
+    const float sx = gm() ? gm()->scaleX : 1.0f;
+    const float sy = gm() ? gm()->scaleY : 1.0f;
+    draggingThresholdRight = 0.55f * card->size().x * sx;
+    draggingThresholdLeft = draggingThresholdRight;
+    yValueOfAnimation = 0.7f * card->size().y * sy;
+}
+
+void DraggableItem::Update() {
+    if (!throwCardArea || !handleArea) findAreas();
+}
+
+void DraggableItem::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void DraggableItem::findAreas() {
+    GameManager* g = gm();
+    if (!g) return;
+    if (!throwCardArea) throwCardArea = g->throwCardArea;
+    if (!handleArea) handleArea = g->handleScript;
+}
+
+void DraggableItem::OnPointerDown(engine::PointerEventData& e) {
+    GameManager* g = gm();
+    if (!g) return;
+    // One card at a time: a press on another card while one is held changes nothing.
+    if (g->draggingCard && g->draggingCard.Get() != gameObject()) return;
+    cardBeingDrag = gameObject();
+    pickUp(e);
+}
+
+void DraggableItem::OnPointerDownForPullingCard(engine::PointerEventData& e) {
+    GameCore::canThrowCard = true;
+    GameCore::canPullCard = false;
+    if (GameManager* g = gm()) g->SetDiscardPileReceivesHits(false);
+    pickUp(e);
+}
+
+void DraggableItem::pickUp(engine::PointerEventData& e) {
+    GameManager* g = gm();
+    GameObject* card = gameObject();
+    findAreas();
+    engine::Image* hl = g->layerHighLight ? g->layerHighLight->GetComponent<engine::Image>() : nullptr;
+    if (hl && !hl->gameObject()->activeSelf()) {
+        GameObject* h = hl->gameObject();
+        h->SetActive(true);
+        engine::tween::Kill(h);
+        h->SetPosition({h->position().x, card->position().y});
+        hl->SetAlpha(0.0f);
+    }
+    // The place in the row is where the card goes back to; the lift is only visual.
+    g->GetCurrentCardsPositionAndRotation(card);
+    yLocForTween = card->localPosition().y;
+    rowMove.Kill();
+    card->SetPosition({e.position.x, e.position.y + yValueOfAnimation});
+    g->draggingCard = card;
+    FindTheNextAndPreviousCardsOnLineChange(g->LineOfCard(card));
+    if (auto* image = card->GetComponent<engine::Image>()) image->raycastTarget = false;
+    firstXLocation = e.position.x;
+}
+
+void DraggableItem::OnBeginDrag(engine::PointerEventData& e) { firstXLocation = e.position.x; }
+
+void DraggableItem::OnDrag(engine::PointerEventData& e) {
+    GameManager* g = gm();
+    GameObject* card = cardBeingDrag.Get();
+    if (!g || !card) return;
+    findAreas();
+    card->SetPosition({e.position.x, e.position.y + yValueOfAnimation});
+
+    const bool overThrow = throwCardArea && throwCardArea->isPointerInArea;
+    const bool overTable = handleArea && handleArea->isInHandleArea;
+    if (overThrow && GameCore::canThrowCard) {
+        if (!scaleTween_.IsActive()) scaleTween_ = engine::tween::Scale(card, 0.6f, 0.5f);
+    } else if (overTable && GameCore::canThrowCard && !GameCore::canPullCard &&
+               GameCore::playerData_didOpenned[lumora::kHumanPlayer]) {
+        tableHighlight();
+    }
+
+    const int row = g->LineOfCard(card);
+    const float x = e.position.x;
+    const float threshold = draggingThresholdRight;
+    const bool tableKnownAndAway = handleArea && !handleArea->isInHandleArea;
+    if (firstXLocation < x - threshold && !IsLastCardOnTheLine() && tableKnownAndAway) {
+        SwapCardsRight();
+        firstXLocation = x;
+        g->UpdateCardSets();
+    } else if (firstXLocation > x + threshold && !IsFirstCardOnTheLine() && tableKnownAndAway) {
+        SwapCardsLeft();
+        firstXLocation = x;
+        g->UpdateCardSets();
+    }
+
+    const int target = lumora::rack::targetRowForY(e.position.y, g->middleLineY, g->lowerLineY);
+    if (row < 0 || target == row) return;
+    const bool movingUp = target < row;
+    const int neighbour = movingUp ? row - 1 : row + 1;
+    if (g->GetLineSize(neighbour) > g->cardSize) {
+        // A full row in between is jumped when the pointer is already two rows away.
+        if (row == 2 && target == 0) {
+            enterRow(0);
+        } else if (row == 0 && target == 2) {
+            enterRow(2);
+        }
+        return;
+    }
+    moveRowHighlight(neighbour, movingUp);
+    enterRow(neighbour);
+}
+
+void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
+    GameManager* g = gm();
+    engine::Image* hl = g->layerHighLight ? g->layerHighLight->GetComponent<engine::Image>() : nullptr;
+    if (!hl || !hl->gameObject()->activeSelf() || newRow < 0 || newRow > 2 ||
+        newRow >= static_cast<int>(g->positionOfLineHighlights.size()) ||
+        !g->positionOfLineHighlights[static_cast<size_t>(newRow)])
+        return;
+    GameObject* h = hl->gameObject();
+    const Vec2 place = g->positionOfLineHighlights[static_cast<size_t>(newRow)]->position();
+    engine::tween::Kill(h);
+    if (hl->color.a > 0.0f) {
+        engine::Handle<engine::Image> handle(hl);
+        engine::tween::Fade(hl, 0.0f, movingUp ? 0.1f : 0.05f).OnComplete([handle, place] {
+            engine::Image* img = handle.Get();
+            if (!img || !img->gameObject()->activeSelf()) return;
+            img->gameObject()->SetPosition(place);
+            engine::tween::Fade(img, kHighlightAlpha, 0.1f);
+        });
+    } else {
+        h->SetPosition(place);
+        engine::tween::Fade(hl, kHighlightAlpha, movingUp ? 0.1f : 0.05f);
+    }
+}
+
+void DraggableItem::enterRow(int row) {
+    GameManager* g = gm();
+    GameObject* card = gameObject();
+    ChangeLine(row);
+    const int now = g->LineOfCard(card);
+    FindTheNextAndPreviousCardsOnLineChange(now);
+    yLocForTween = card->localPosition().y;
+    g->SortLineOnEndOfDrag(now);
+    g->UpdateCardSets();
+}
+
+bool DraggableItem::IsFirstCardOnTheLine() const {
+    GameManager* g = gm();
+    GameObject* card = cardBeingDrag.Get();
+    if (!g || !card) return false;
+    const GameManager::CardRow* row = g->RowList(g->LineOfCard(card));
+    return row && positionInRow(*row, card) == 0;
+}
+
+bool DraggableItem::IsLastCardOnTheLine() const {
+    GameManager* g = gm();
+    GameObject* card = cardBeingDrag.Get();
+    if (!g || !card) return false;
+    const int slot = GameManager::FindIndexOnThePlayerCardList(card->name());
+    if (slot >= static_cast<int>(g->playerCardList.size())) return true;
+    const GameManager::CardRow* row = g->RowList(g->LineOfCard(card));
+    return row && positionInRow(*row, card) == static_cast<int>(row->size()) - 1;
+}
+
+void DraggableItem::SwapCardsLeft() {
+    GameManager* g = gm();
+    FindTheLineListAndReAssingList(g->LineOfCard(gameObject()), Swap::SwapLeft);
+    yLocForTween = gameObject()->localPosition().y;
+    g->SortCardLayers();
+}
+
+void DraggableItem::SwapCardsRight() {
+    GameManager* g = gm();
+    FindTheLineListAndReAssingList(g->LineOfCard(gameObject()), Swap::SwapRight);
+    yLocForTween = gameObject()->localPosition().y;
+    g->SortCardLayers();
+}
+
+void DraggableItem::FindTheLineListAndReAssingList(int rowNumber, Swap direction) {
+    GameManager* g = gm();
+    GameObject* card = cardBeingDrag.Get();
+    GameObject* partner =
+        direction == Swap::SwapLeft ? previousCardObject.Get() : nextCardObject.Get();
+    GameManager::CardRow* row = g ? g->RowList(rowNumber) : nullptr;
+    if (!row || !card || !partner) return;
+    const int a = positionInRow(*row, partner);
+    const int b = positionInRow(*row, card);
+    if (a < 0 || b < 0) return;  // the partner has left this row meanwhile
+    std::swap((*row)[static_cast<size_t>(a)], (*row)[static_cast<size_t>(b)]);
+    g->SortLineOnEndOfDrag(rowNumber);
+    const int i = positionInRow(*row, card);
+    const int n = static_cast<int>(row->size());
+    previousCardObject = i > 0 ? (*row)[static_cast<size_t>(i - 1)] : engine::Handle<GameObject>();
+    nextCardObject = i < n - 1 ? (*row)[static_cast<size_t>(i + 1)] : engine::Handle<GameObject>();
+}
+
+void DraggableItem::ChangeLine(int row) {
+    GameManager* g = gm();
+    g->MoveCardToNewLine(gameObject(), row);
+    g->SortLine(g->LineOfCard(gameObject()));
+}
+
+void DraggableItem::FindTheNextAndPreviousCardsOnLineChange(int rowNumber) {
+    GameManager* g = gm();
+    const GameManager::CardRow* row = g ? g->RowList(rowNumber) : nullptr;
+    if (!row) return;
+    const int n = static_cast<int>(row->size());
+    if (n < 2) return;
+    const int i = positionInRow(*row, gameObject());
+    if (i < 0) return;
+    previousCardObject = i > 0 ? (*row)[static_cast<size_t>(i - 1)] : engine::Handle<GameObject>();
+    nextCardObject = i < n - 1 ? (*row)[static_cast<size_t>(i + 1)] : engine::Handle<GameObject>();
+}
+
+void DraggableItem::SendBackToFirstLocation() {
+    GameObject* card = gameObject();
+    temp = card;
+    scaleTween_.Kill();
+    engine::tween::Scale(card, 1.0f, 0.2f);
+    // The row layout that follows glides the card to its place; once there it takes
+    // the pointer again.
+    engine::Handle<DraggableItem> self(this);
+    engine::tween::DelayedCall(
+        0.15f,
+        [self] {
+            DraggableItem* item = self.Get();
+            if (!item) return;
+            GameManager* g = gm();
+            if (g && g->draggingCard.Get() == item->gameObject()) return;  // picked up again
+            if (auto* image = item->gameObject()->GetComponent<engine::Image>())
+                image->raycastTarget = true;
+            item->cardBeingDrag.Reset();
+            item->previousCardObject.Reset();
+            item->nextCardObject.Reset();
+        },
+        card);
+}
+
+void DraggableItem::OnCancel(engine::PointerEventData&) {
+    GameManager* g = gm();
+    if (!g || !cardBeingDrag) return;
+    if (g->draggingCard.Get() == gameObject()) g->draggingCard.Reset();
+    SendBackToFirstLocation();
+    g->HideMeldFrame();
+    g->SortAllLines();
+    g->SortCardLayers();
+}
+
+void DraggableItem::DeleteCardFromPlayersList(GameObject* card) {
+    GameManager* g = gm();
+    if (!g || !card) return;
+    const int slot = GameManager::FindIndexOnThePlayerCardList(card->name());
+    if (slot < 0 || slot >= static_cast<int>(g->playerCardList.size())) return;
+    lumora::Card& rec = g->playerCardList[static_cast<size_t>(slot)];
+    const int row = rec.lineOfCard;
+    rec.cardNum = lumora::kEmpty;
+    rec.cardFileName.clear();
+    rec.lineOfCard = -1;
+    lumora::GameLogic::playerCards[lumora::kHumanPlayer][static_cast<size_t>(slot)] = lumora::kEmpty;
+    if (GameManager::CardRow* list = g->RowList(row)) {
+        const engine::Handle<GameObject> h(card);
+        std::erase(*list, h);
+        g->SortLine(row);
+    }
+    if (g->draggingCard.Get() == card) g->draggingCard.Reset();
+}
+
+void DraggableItem::FixTheRows() {
+    GameManager* g = gm();
+    if (!g) return;
+    static const char* kMessages[] = {"Upper Row'da bir hata fixlendi..",
+                                      "Middle Row'da bir hata fixlendi..",
+                                      "Lower Row'da bir hata fixlendi.."};
+    for (int r = 0; r < 3; ++r) {
+        GameManager::CardRow* row = g->RowList(r);
+        const size_t before = row->size();
+        std::erase_if(*row, [](const engine::Handle<GameObject>& h) { return !h; });
+        for (size_t k = row->size(); k < before; ++k) lumora::log::warning(kMessages[r]);
+    }
+}
+
+void GameManager::RackFrame() {
+    if (engine::Input::PointerHeld()) return;
+    // A card still held with no pointer down lost its release somewhere: back it goes.
+    if (GameObject* card = draggingCard.Get()) {
+        lumora::log::warning("a rack card was left held without a pointer; it goes back");
+        draggingCard.Reset();
+        if (auto* item = card->GetComponent<DraggableItem>()) item->SendBackToFirstLocation();
+        HideMeldFrame();
+        SortAllLines();
+        SortCardLayers();
+    }
+}

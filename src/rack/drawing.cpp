@@ -1,0 +1,459 @@
+// Drawing from the closed deck or the discard pile, and what a released rack card
+// does: discard, add to a table meld, or go back to the rack.
+#include <algorithm>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Tween.h"
+#include "log/Log.h"
+#include "rack/DraggableItem.h"
+#include "shell/GameManager.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::GameCore;
+using lumora::GameLogic;
+using lumora::GamePlayHelper;
+
+namespace {
+
+GameManager* gm() { return GameManager::instance; }
+
+void warn(const char* key) {
+    if (GameManager* g = gm()) g->RackWarning(key);
+}
+
+bool humanOpened() { return GameCore::playerData_didOpenned[lumora::kHumanPlayer]; }
+
+}  // namespace
+
+// ---- The drop of a rack card ----
+
+void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
+    GameManager* g = gm();
+    GameObject* card = cardBeingDrag.Get();
+    if (!g || !card) return;
+    findAreas();
+    const bool overThrow = throwCardArea && throwCardArea->isPointerInArea;
+    const bool overTable = handleArea && handleArea->isInHandleArea;
+
+    if (throwCardArea && handleArea && !GameCore::canThrowCard && (overThrow || overTable)) {
+        g->draggingCard.Reset();
+        SendBackToFirstLocation();
+        for (int r = 0; r < 3; ++r) g->SortLine(r);
+        g->SortAllLines();
+        warn("Kart çekmeden açamazsınız!");
+        return;
+    }
+    // A table joker on its way to the rack belongs to this turn: the discard waits for it.
+    if (overThrow && GameCore::canThrowCard && g->jokersInFlight == 0) {
+        if (g->isCardPullFromCorner && !humanOpened() && !GameCore::isClickedCiftButton) {
+            rewindTakenDiscard();
+        } else {
+            discard();
+        }
+        return;
+    }
+    if (overTable && GameCore::canThrowCard && !GameCore::canPullCard && humanOpened()) {
+        dropOnTable(e);
+        return;
+    }
+    g->draggingCard.Reset();
+    SendBackToFirstLocation();
+    g->HideMeldFrame();
+    g->SortAllLines();
+    g->SortCardLayers();
+}
+
+void DraggableItem::rewindTakenDiscard() {
+    GameManager* g = gm();
+    GameObject* card = gameObject();
+    warn("Seri veya çift açmadan kart çekemezsiniz!");
+    g->CloseCardsThrowBG();
+    g->draggingCard.Reset();
+    g->SetDiscardPileReceivesHits(true);
+    engine::tween::Kill(card);
+    scaleTween_.Kill();
+    engine::tween::Scale(card, 1.0f, 0.5f);
+    SendBackToFirstLocation();
+    g->SortAllLines();
+    g->isCardPullFromCorner = false;
+    GameCore::canThrowCard = false;
+    GameCore::canPullCard = true;
+    g->OpenPullCardAnimation(true);
+
+    GameObject* taken = g->firstDropCard.Get();
+    const int code = g->FindCardNum(taken);
+    if (!taken || code == lumora::kEmpty) {
+        lumora::log::error("the taken discard is no longer on the rack");
+        return;
+    }
+    GameObject* pile = g->ChangeDropCardsImageOnDropTable(code);
+    if (pile) pile->SetPosition(taken->position());
+    DeleteCardFromPlayersList(taken);
+    if (auto* item = taken->GetComponent<DraggableItem>()) item->SetEnabled(false);
+    if (auto* image = taken->GetComponent<engine::Image>()) image->SetEnabled(false);
+    g->firstDropCard.Reset();
+    g->SortCardLayers();
+    g->UpdateCardSets();
+    engine::Destroy(taken, 1.0f);
+}
+
+void DraggableItem::discard() {
+    GameManager* g = gm();
+    GameObject* card = gameObject();
+    const int code = g->FindCardNum(card);
+    if (code == lumora::kEmpty) {
+        g->draggingCard.Reset();
+        SendBackToFirstLocation();
+        g->SortAllLines();
+        return;
+    }
+    const bool addable = GamePlayHelper::singleBotTileIsCheck(code, lumora::kHumanPlayer);
+    g->CloseCardsThrowBG();
+    g->draggingCard.Reset();
+    GameObject* pile = g->ChangeDropCardsImageOnDropTable(code);
+    if (pile) pile->SetPosition(card->position());
+    destroyDragCard();
+    const int left = lumora::GameAI::countTheCards(lumora::kHumanPlayer);
+    if (addable && left >= 1) {
+        warn("İşler kart attınız!!!");
+        GameCore::playerPointDatas_positive[static_cast<size_t>(GameCore::numOfPlayedGame)]
+                                           [lumora::kHumanPlayer] += 51;
+    }
+    g->UpdateCardSets();
+    GameCore::canThrowCard = false;
+    if (left == 0) {
+        GameCore::recordHandEnd(lumora::kHumanPlayer, code);
+        g->OnFinishAction(lumora::kHumanPlayer, code, GameCore::playSpeedTurn);
+    } else if (GameLogic::getNumOfCardsInMainDeck() > 0) {
+        GameCore::IS_OPENNED_AND_FINISHED = false;
+        GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
+        g->InvokePlayBot();
+    } else {
+        GameCore::recordHandEnd(-1, -1);
+        g->OnFinishAction(-1, -1, GameCore::playSpeedTurn);
+    }
+}
+
+void DraggableItem::destroyDragCard() {
+    GameObject* card = gameObject();
+    DeleteCardFromPlayersList(card);
+    SetEnabled(false);
+    if (auto* image = card->GetComponent<engine::Image>()) image->SetEnabled(false);
+    for (int i = 0; i < card->childCount(); ++i) card->GetChild(i)->SetActive(false);
+    engine::tween::Kill(card);
+    cardBeingDrag.Reset();
+    engine::Destroy(card, 0.1f);
+    FixTheRows();
+}
+
+GameObject* GameManager::ChangeDropCardsImageOnDropTable(int code) {
+    GameObject* parent = thrownCardImgParent.Get();
+    GameCore::droppedCards.push_back(code);
+    droppedCardList.emplace_back(code);
+    if (!parent) return nullptr;
+    GameObject* pile = GameObject::Create("DropCard_" + std::to_string(DraggableItem::p++), parent);
+    pile->SetTag("Card_drop");
+    auto* image = pile->AddComponent<engine::Image>();
+    image->sprite = FindCardSprite(lumora::cardFileNameOf(code));
+    image->raycastTarget = false;
+    if (image->sprite) {
+        image->SetNativeSize();
+    } else {
+        pile->SetSize(rackCardSize);
+    }
+    pile->AddComponent<CardNumberHolderComponent>()->numberOfOpenedCard = code;
+    pile->SetAsLastSibling();
+    pile->SetLocalScale(0.6f);
+    engine::tween::LocalMove(pile, {0.0f, 0.0f}, 1.0f);
+    return pile;
+}
+
+// ---- Hover over the two drop areas ----
+
+void ThrowCard::OnPointerEnter(engine::PointerEventData&) {
+    isPointerInArea = true;
+    GameManager* g = gm();
+    if (!g) return;
+    // The dragged card is drawn above the pile.
+    GameObject* cards = g->playerCards.Get();
+    GameObject* pile = g->thrownCardImgParent.Get();
+    if (cards && pile && cards->parent() == pile->parent() &&
+        cards->GetSiblingIndex() < pile->GetSiblingIndex()) {
+        cards->SetSiblingIndex(pile->GetSiblingIndex());
+    }
+}
+
+void ThrowCard::OnPointerExit(engine::PointerEventData&) {
+    isPointerInArea = false;
+    GameManager* g = gm();
+    if (GameObject* card = g ? g->draggingCard.Get() : nullptr; card && card->localScale().x != 1.0f)
+        engine::tween::Scale(card, 1.0f, 0.6f);
+}
+
+void HandleScript::OnPointerEnter(engine::PointerEventData&) {
+    isInHandleArea = true;
+    canScaleCardObject = true;
+    GameManager* g = gm();
+    if (!g) return;
+    GameObject* card = g->draggingCard.Get();
+    if (card && GameCore::canThrowCard && !GameCore::canPullCard && humanOpened()) {
+        tween.Kill();
+        tween = engine::tween::Scale(card, 0.24f, 0.6f);
+        if (engine::Image* fade = middleFade.Get()) engine::tween::Fade(fade, 0.8f, 0.5f);
+    } else {
+        for (int r = 0; r < 3; ++r) g->SortLine(r);
+        g->SortAllLines();
+        g->SortCardLayers();
+        g->UpdateCardSets();
+    }
+}
+
+void HandleScript::OnPointerExit(engine::PointerEventData&) {
+    isInHandleArea = false;
+    canScaleCardObject = false;
+    GameManager* g = gm();
+    if (!g) return;
+    tween.Kill();
+    if (GameObject* card = g->draggingCard.Get(); card && card->localScale().x != 1.0f)
+        engine::tween::Scale(card, 1.0f, 0.6f);
+    if (engine::Image* fade = middleFade.Get()) engine::tween::Fade(fade, 0.0f, 0.5f);
+    g->HideMeldFrame();
+}
+
+// ---- The two draw sources ----
+
+engine::Image* PullCardSource::image() const { return gameObject()->GetComponent<engine::Image>(); }
+
+void PullCardSource::Awake() {
+    if (engine::Image* img = image()) c = img->color;
+}
+
+void PullCardSource::Start() { firstPos = gameObject()->localPosition(); }
+
+void PullCardSource::OnDrag(engine::PointerEventData& e) {
+    if (!pressed_) return;
+    GameObject* proxy = gameObject();
+    if (DraggableItem* item = tempGoDragComponent.Get()) {
+        proxy->SetPosition(e.position);
+        item->OnDrag(e);
+        return;
+    }
+    if (!GameCore::canPullCard || isCardAdded) return;
+    proxy->SetPosition(e.position);
+    proxy->SetAsLastSibling();
+    if (engine::Image* img = image()) img->color = {1, 1, 1, 1};
+    GameManager* g = gm();
+    if (g && proxy->position().y < g->upperLineY + proxy->size().y * 0.5f) {
+        takeCard(e);
+    }
+}
+
+void PullCardSource::takeCard(engine::PointerEventData& e) {
+    GameManager* g = gm();
+    const int code = takeCode();
+    if (code == lumora::kEmpty) return;
+    isCardAdded = true;
+    if (engine::Image* img = image()) img->SetAlpha(0.0f);
+    g->SetDiscardPileReceivesHits(false);
+    GameObject* card = g->AddCardToHand(code, e.position);
+    if (!card) return;
+    afterTake(card);
+    for (int r = 0; r < 3; ++r) g->SortLine(r);
+    g->SortAllLines();
+    g->SortCardLayers();
+    gameObject()->SetLocalRotation(0.0f);
+    engine::tween::Complete(card);
+    auto* item = card->GetComponent<DraggableItem>();
+    tempGo = card;
+    tempGoDragComponent = item;
+    item->cardBeingDrag = card;
+    g->draggingCard = card;
+    if (auto* img = card->GetComponent<engine::Image>()) {
+        img->SetAlpha(0.0f);
+        engine::tween::Fade(img, 1.0f, 0.1f);
+    }
+    item->OnBeginDrag(e);
+    item->OnPointerDownForPullingCard(e);
+    g->UpdateCardSets();
+}
+
+void PullCardSource::OnPointerUpComplete() {
+    GameObject* proxy = gameObject();
+    engine::tween::Kill(proxy);
+    proxy->SetLocalPosition(firstPos);
+    proxy->SetLocalScale(1.0f);
+    proxy->SetLocalRotation(0.0f);
+    if (engine::Image* img = image()) {
+        img->color = c;
+        img->SetAlpha(0.0f);
+        img->raycastTarget = true;
+    }
+}
+
+void PullCardSource::handOver(engine::PointerEventData& e, bool cancelled) {
+    if (DraggableItem* item = tempGoDragComponent.Get()) {
+        if (cancelled) {
+            item->OnCancel(e);
+        } else {
+            item->OnPointerUp(e);
+        }
+    }
+    tempGo.Reset();
+    tempGoDragComponent.Reset();
+}
+
+void PullCardSource::OnCancel(engine::PointerEventData& e) {
+    if (!pressed_) return;
+    pressed_ = false;
+    GameObject* proxy = gameObject();
+    proxy->SetSiblingIndex(firstSiblingIndex);
+    OnPointerUpComplete();
+    if (GameManager* g = gm()) g->SortAllLines();
+    handOver(e, true);
+}
+
+// The closed deck.
+
+void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
+    GameManager* g = gm();
+    if (!g || !g->isGameStarted) return;
+    if (!GameCore::canPullCard || GameLogic::in_game_player_turn != lumora::kHumanPlayer) {
+        warn(GameCore::canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
+        return;
+    }
+    if (g->draggingCard) return;
+    pressed_ = true;
+    isCardAdded = false;
+    GameObject* proxy = gameObject();
+    engine::tween::Kill(proxy);
+    firstSiblingIndex = proxy->GetSiblingIndex();
+    if (engine::Image* img = image()) {
+        img->SetAlpha(1.0f);
+        // While held the proxy lets the pointer through to the areas under it.
+        img->raycastTarget = false;
+    }
+}
+
+int PullCardFromDeckScript::takeCode() {
+    if (GameLogic::getNumOfCardsInMainDeck() <= 0) return lumora::kEmpty;
+    return GameLogic::getCardFromMainDeck();
+}
+
+void PullCardFromDeckScript::afterTake(GameObject*) {
+    GameManager* g = gm();
+    g->OpenCardsThrowBG(true);
+    g->UpdateTotalDeckCardsOnStartOfGame();
+}
+
+void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
+    if (!pressed_) return;
+    pressed_ = false;
+    GameObject* proxy = gameObject();
+    GameManager* g = gm();
+    if (isCardAdded) {
+        proxy->SetSiblingIndex(firstSiblingIndex);
+        OnPointerUpComplete();
+        if (g) g->SortAllLines();
+    } else {
+        proxy->SetSiblingIndex(firstSiblingIndex);
+        engine::Handle<PullCardFromDeckScript> self(this);
+        const Vec2 home = g && g->deck ? g->deck->position() : proxy->position();
+        auto seq = engine::tween::NewSequence();
+        seq.Append(engine::tween::Move(proxy, home, 0.5f))
+            .Join(engine::tween::Scale(proxy, 0.7f, 0.2f))
+            .Append(engine::tween::Fade(image(), 0.0f, 0.4f))
+            .AppendCallback([self] {
+                if (PullCardFromDeckScript* s = self.Get()) s->OnPointerUpComplete();
+            });
+        seq.SetTarget(proxy);
+    }
+    handOver(e, false);
+}
+
+// The discard pile.
+
+void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
+    GameManager* g = gm();
+    if (!g || !g->isGameStarted) return;
+    const bool mayTake = GameCore::canPullCard &&
+                         GameLogic::in_game_player_turn == lumora::kHumanPlayer &&
+                         !GameCore::droppedCards.empty();
+    if (!mayTake) {
+        if (!GameCore::canThrowCard) {
+            warn("Sıra sizde değil!");
+        } else {
+            warn("Kart atmalısınız!");
+            g->OpenCardsThrowBG(true);
+        }
+        return;
+    }
+    if (g->draggingCard) return;
+    pressed_ = true;
+    isCardAdded = false;
+    GameObject* proxy = gameObject();
+    engine::tween::Kill(proxy);
+    proxy->SetLocalScale(1.0f);
+    firstSiblingIndex = proxy->GetSiblingIndex();
+    if (engine::Image* img = image()) {
+        img->SetAlpha(1.0f);
+        img->sprite = g->FindCardSprite(lumora::cardFileNameOf(GameCore::droppedCards.back()));
+        img->raycastTarget = false;
+    }
+    if (engine::Button* b = isleBtn.Get()) b->interactable = false;
+}
+
+int PullCardFromThrownCards::takeCode() {
+    GameManager* g = gm();
+    if (GameCore::droppedCards.empty()) return lumora::kEmpty;
+    const int code = GameCore::droppedCards.back();
+    GameCore::droppedCards.pop_back();
+    if (!g->droppedCardList.empty()) g->droppedCardList.pop_back();
+    return code;
+}
+
+void PullCardFromThrownCards::afterTake(GameObject* card) {
+    GameManager* g = gm();
+    g->firstDropCard = card;
+    g->isCardPullFromCorner = true;
+    g->OpenCardsThrowBG(true);
+    GameObject* pile = g->thrownCardImgParent.Get();
+    if (pile && pile->childCount() > 0) {
+        GameObject* top = pile->GetChild(pile->childCount() - 1);
+        top->SetName(top->name() + "_taken");
+        if (auto* img = top->GetComponent<engine::Image>()) engine::tween::Fade(img, 0.0f, 0.6f);
+        engine::Destroy(top, 0.6f);
+        // Out of the pile at once, so the next top is the card below it.
+        top->SetParent(pile->parent());
+    }
+}
+
+void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
+    if (!pressed_) return;
+    pressed_ = false;
+    GameObject* proxy = gameObject();
+    GameManager* g = gm();
+    if (!isCardAdded && GameCore::canPullCard) {
+        engine::Handle<PullCardFromThrownCards> self(this);
+        const Vec2 home = g && g->thrownCardImgParent ? g->thrownCardImgParent->position()
+                                                      : proxy->position();
+        auto seq = engine::tween::NewSequence();
+        seq.Append(engine::tween::Move(proxy, home, 0.5f))
+            .Join(engine::tween::Scale(proxy, 0.7f, 0.2f))
+            .Append(engine::tween::Fade(image(), 0.0f, 0.4f))
+            .AppendCallback([self] {
+                if (PullCardFromThrownCards* s = self.Get()) s->OnPointerUpComplete();
+            });
+        seq.SetTarget(proxy);
+    } else {
+        proxy->SetSiblingIndex(firstSiblingIndex);
+        OnPointerUpComplete();
+        if (engine::Image* img = image()) img->raycastTarget = false;
+        if (g) g->SortAllLines();
+    }
+    if (engine::Button* b = isleBtn.Get()) b->interactable = true;
+    handOver(e, false);
+}

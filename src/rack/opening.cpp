@@ -1,0 +1,288 @@
+// Opening the human player's hand: the open button's checks, laying the melds
+// read off the rack, their flight to the table, and the table layout.
+#include <algorithm>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "log/Log.h"
+#include "rack/DraggableItem.h"
+#include "shell/GameManager.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::GameAI;
+using lumora::GameCore;
+using lumora::GameLogic;
+using lumora::GamePlayHelper;
+using lumora::MiddleCardSet;
+
+namespace {
+
+int meldCardCount(const std::vector<MiddleCardSet>& sets) {
+    int n = 0;
+    for (const MiddleCardSet& s : sets) n += static_cast<int>(s.bigCardObjectList.size());
+    return n;
+}
+
+// Every candidate's slots still hold its codes (the reading is of the rack as it is).
+bool candidatesMatchHand(const std::vector<MiddleCardSet>& sets) {
+    const auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
+    for (const MiddleCardSet& s : sets) {
+        lumora::CardList codes;
+        for (int slot : s.bigCardObjectList) {
+            if (slot < 0 || slot >= lumora::kHandSlots) return false;
+            const int code = hand[static_cast<size_t>(slot)];
+            if (code == lumora::kEmpty) return false;
+            codes.push_back(code);
+        }
+        lumora::CardList want = s.cardNumbers;
+        std::sort(codes.begin(), codes.end());
+        std::sort(want.begin(), want.end());
+        if (codes != want) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void GameManager::RackWarning(const std::string& key) {
+    rackMessages[key] += 1;
+    SetWarning(GetLocalizedText(key));
+}
+
+GameObject* GameManager::RackCardOfSlot(int slot) const {
+    const std::string name = "Card_" + std::to_string(slot);
+    for (int r = 0; r < 3; ++r) {
+        for (const auto& h : *RowList(r)) {
+            if (GameObject* card = h.Get(); card && card->name() == name) return card;
+        }
+    }
+    return nullptr;
+}
+
+void GameManager::OpenHand() {
+    if (!canTouchable || draggingCard) return;
+    if (GameLogic::in_game_player_turn != lumora::kHumanPlayer) {
+        RackWarning("Sizin sıranız degil!");
+        return;
+    }
+    if (!GameCore::canThrowCard) {
+        RackWarning("Kart çekmeden açamazsınız!");
+        return;
+    }
+    // Lay what stands on the rack now, not what an earlier reading saw.
+    UpdateCardSets();
+    const int p = lumora::kHumanPlayer;
+    const bool opened = GameCore::playerData_didOpenned[p];
+    const bool openedPairs = GameCore::playerData_isPair[p];
+    const bool pairsMode = GameCore::isClickedCiftButton;
+    const int seri = GamePlayHelper::seriCount;
+    const int pairs = GamePlayHelper::pairCount;
+    const int held = GameAI::countTheCards(p);
+
+    bool laySeries = !pairsMode && ((!opened && seri >= GameCore::minTotalOpen) ||
+                                    (opened && !openedPairs && seri > 0));
+    if (!laySeries && GameCore::isKatlamali && seri > 50 && !opened && !pairsMode &&
+        held > meldCardCount(GamePlayHelper::playerCardSets)) {
+        lumora::CardList rest;
+        for (int code : GameLogic::playerCards[p])
+            if (code != lumora::kEmpty) rest.push_back(code);
+        for (const MiddleCardSet& s : GamePlayHelper::playerCardSets) {
+            for (int code : s.cardNumbers) {
+                if (auto it = std::find(rest.begin(), rest.end(), code); it != rest.end()) rest.erase(it);
+            }
+        }
+        const auto addable = std::count_if(rest.begin(), rest.end(), [p](int code) {
+            return GamePlayHelper::singleBotTileIsCheck(code, p);
+        });
+        if (addable >= static_cast<long>(rest.size()) - 1) laySeries = true;
+    }
+    if (laySeries && candidatesMatchHand(GamePlayHelper::playerCardSets)) {
+        if (held == meldCardCount(GamePlayHelper::playerCardSets)) {
+            RackWarning("Açmak için atılacak kart gerekli!");
+            return;
+        }
+        if (!opened) {
+            GameCore::playerData_didOpenned[p] = true;
+            GameCore::IS_OPENNED_AND_FINISHED = true;
+            GameCore::didAPersonOpenned = true;
+            if (GameCore::isKatlamali && GameCore::minTotalOpen < seri + 1)
+                GameCore::minTotalOpen = seri + 1;
+            SetPairsButtonLabel("ÇİFT\nDİZ");
+            rackOpeningsSeries += 1;
+        }
+        setCardObjects.clear();
+        for (const MiddleCardSet& s : GamePlayHelper::playerCardSets)
+            for (int slot : s.bigCardObjectList) setCardObjects.emplace_back(RackCardOfSlot(slot));
+        OpenHandWhenTweenFinishs();
+        return;
+    }
+
+    const bool layPairs = (!opened && pairs >= GameCore::minTotalOpenPair) || (opened && openedPairs && pairs > 0);
+    if (layPairs && candidatesMatchHand(GamePlayHelper::playerCardPairs)) {
+        if (held == 2 * pairs) {
+            RackWarning("Açmak için atılacak kart gerekli!");
+            return;
+        }
+        if (!opened) {
+            GameCore::isClickedCiftButton = true;
+            DeleteCardDyes();
+            SetPairsButtonLabel("ÇİFT\nDİZ");
+            GameCore::playerData_didOpenned[p] = true;
+            GameCore::playerData_isPair[p] = true;
+            GameCore::IS_OPENNED_AND_FINISHED = true;
+            GameCore::didAPersonOpenned = true;
+            GameCore::isPairOpenned = true;
+            if (GameCore::isKatlamali && GameCore::minTotalOpenPair < pairs + 1)
+                GameCore::minTotalOpenPair = pairs + 1;
+            rackOpeningsPairs += 1;
+        }
+        GamePlayHelper::playerCardSets = GamePlayHelper::playerCardPairs;
+        setCardObjects.clear();
+        for (int slot : GamePlayHelper::playerCardPairsObjects)
+            setCardObjects.emplace_back(RackCardOfSlot(slot));
+        OpenHandWhenTweenFinishs();
+        return;
+    }
+
+    if (pairs + 1 == GameCore::minTotalOpenPair || pairs + 2 == GameCore::minTotalOpenPair) {
+        rackMessages["Elinizde en az"] += 1;
+        SetWarning(GetLocalizedText("Elinizde en az") + std::to_string(GameCore::minTotalOpenPair) +
+                   " " + GetLocalizedText("çift gerekli!"));
+    }
+    if (opened) return;
+    if (!pairsMode) {
+        rackMessages["Serilerin toplamı en az"] += 1;
+        SetWarning(GetLocalizedText("Serilerin toplamı en az") + " " +
+                   std::to_string(GameCore::minTotalOpen) + " " + GetLocalizedText("olmalı!"));
+        return;
+    }
+    RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");
+}
+
+void GameManager::OpenHandWhenTweenFinishs() {
+    canTouchable = false;
+    const float d = GameCore::playSpeedSmallCardMove;
+    const float t = GameCore::playSpeedTurn;
+    const auto melds = GamePlayHelper::playerCardSets;
+    for (size_t i = 0; i < melds.size(); ++i) {
+        const MiddleCardSet& meld = melds[i];
+        const int m = GameAI::cardSetsToMiddle(meld, lumora::kHumanPlayer, -1.0f);
+        PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
+        UpdateMiddleCardPosition();
+        const float start = t * static_cast<float>(i);
+        for (size_t k = 0; k < meld.bigCardObjectList.size(); ++k) {
+            GameObject* rackCard = RackCardOfSlot(meld.bigCardObjectList[k]);
+            GameObject* tableCard = nullptr;
+            if (m >= 0 && m < static_cast<int>(middleSmallCardObjects.size()) &&
+                k < middleSmallCardObjects[static_cast<size_t>(m)].size())
+                tableCard = middleSmallCardObjects[static_cast<size_t>(m)][k].Get();
+            if (!rackCard) continue;
+            if (auto* image = rackCard->GetComponent<engine::Image>()) image->raycastTarget = false;
+            if (auto* item = rackCard->GetComponent<DraggableItem>()) item->SetEnabled(false);
+            engine::tween::Scale(rackCard, 0.24f, d).SetDelay(start);
+            engine::tween::LocalRotate(rackCard, 0.0f, d).SetDelay(start);
+            if (!tableCard) continue;
+            engine::tween::Complete(tableCard);
+            const Vec2 centre =
+                tableCard->position() + Vec2{smallCardWidth * 0.5f, -smallCardHeight * 0.5f};
+            engine::Handle<GameObject> table(tableCard);
+            engine::tween::Move(rackCard, centre, d).SetDelay(start + 0.1f).OnComplete([table] {
+                if (GameObject* tc = table.Get())
+                    if (auto* img = tc->GetComponent<engine::Image>()) img->SetAlpha(1.0f);
+            });
+            if (auto* img = rackCard->GetComponent<engine::Image>())
+                engine::tween::Fade(img, 0.0f, d).SetDelay(start + 0.2f);
+            if (auto* img = tableCard->GetComponent<engine::Image>())
+                engine::tween::Fade(img, 1.0f, 0.7f * d).SetDelay(start + 0.3f);
+        }
+    }
+    // The bookkeeping is done now; only the pictures are still on their way.
+    for (const auto& h : setCardObjects) {
+        GameObject* card = h.Get();
+        if (!card) continue;
+        DeleteFromRowWhenHandOpened(card);
+        const int slot = FindIndexOnThePlayerCardList(card->name());
+        if (slot >= 0 && slot < static_cast<int>(playerCardList.size()))
+            playerCardList[static_cast<size_t>(slot)].cardNum = lumora::kEmpty;
+        if (slot >= 0 && slot < lumora::kHandSlots)
+            GameLogic::playerCards[lumora::kHumanPlayer][static_cast<size_t>(slot)] = lumora::kEmpty;
+    }
+    const float lastMoveEnds =
+        t * static_cast<float>(melds.empty() ? 0 : melds.size() - 1) + 0.1f + d;
+    engine::Invoke(this, "OpenHandCleanUp", lastMoveEnds + 0.1f, [this] {
+        for (const auto& h : setCardObjects) {
+            if (GameObject* card = h.Get()) {
+                engine::tween::Complete(card);
+                engine::tween::Kill(card);
+                engine::Destroy(card);
+            }
+        }
+        setCardObjects.clear();
+        canTouchable = true;
+        OnCompleteOpenHandTween();
+    });
+}
+
+void GameManager::DeleteFromRowWhenHandOpened(GameObject* card) {
+    const engine::Handle<GameObject> h(card);
+    for (int r = 0; r < 3; ++r) std::erase(*RowList(r), h);
+    if (draggingCard == h) draggingCard.Reset();
+}
+
+void GameManager::DeleteCardDyes() {
+    for (int r = 0; r < 3; ++r) {
+        for (const auto& h : *RowList(r)) {
+            GameObject* card = h.Get();
+            if (card && card->childCount() > 0) card->GetChild(0)->SetActive(false);
+        }
+    }
+}
+
+void GameManager::OnCompleteOpenHandTween() {
+    SortAllLines();
+    UpdateCardSets();
+    UpdateMiddleCardPosition();
+}
+
+void GameManager::UpdateMiddleCardPosition() {
+    float a = -1.0f;
+    int b = 0;
+    const float w = smallCardWidth;
+    const float h = smallCardHeight;
+    const float move = GameCore::playSpeedSmallCardMove;
+    const size_t melds = std::min(GameCore::middleCardSetList.size(), middleSmallCardObjects.size());
+    for (size_t m = 0; m < melds; ++m) {
+        const auto& cards = middleSmallCardObjects[m];
+        const float n = static_cast<float>(GameCore::middleCardSetList[m].cardNumbers.size());
+        if (a + n + 0.5f > 13.0f) {
+            b += 1;
+            a = -1.0f;
+        }
+        for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+            a += 1.0f;
+            if (k >= cards.size()) continue;
+            const auto& handle = cards[k];
+            GameObject* card = handle.Get();
+            if (!card) continue;
+            const Vec2 target{a * w + w * 0.5f, -1.1f * static_cast<float>(b) * h};
+            auto waiting = std::find_if(cardobjects_delay.begin(), cardobjects_delay.end(),
+                                        [&](const ObjectDelay& od) { return od.go == handle; });
+            if (waiting != cardobjects_delay.end()) {
+                const float delay = waiting->delay;
+                engine::tween::LocalMove(card, target, move).SetDelay(delay);
+                if (auto* img = card->GetComponent<engine::Image>())
+                    engine::tween::Fade(img, 1.0f, move).SetDelay(delay);
+                cardobjects_delay.erase(waiting);
+            } else {
+                engine::tween::LocalMove(card, target, move);
+            }
+        }
+        a += 0.5f;
+    }
+    if (canTouchable) UpdateCardSets();
+}

@@ -1,0 +1,405 @@
+// GameManager's rack group: the three rows of card objects, where each card
+// stands on the arc, the drawing order, and the meld refresh after a change.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Sprite.h"
+#include "engine/Tween.h"
+#include "log/Log.h"
+#include "rack/DraggableItem.h"
+#include "rack/RackRules.h"
+#include "shell/GameManager.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::GameCore;
+using lumora::GameLogic;
+using lumora::GamePlayHelper;
+
+namespace {
+
+constexpr float kRowTween = 0.3f;
+constexpr float kDraggedRotateTween = 0.1f;
+
+engine::Image* imageOf(GameObject* o) { return o ? o->GetComponent<engine::Image>() : nullptr; }
+
+}  // namespace
+
+GameManager::CardRow* GameManager::RowList(int line) {
+    switch (line) {
+        case 0:
+            return &upperRow;
+        case 1:
+            return &middleRow;
+        case 2:
+            return &lowerRow;
+        default:
+            return nullptr;
+    }
+}
+
+const GameManager::CardRow* GameManager::RowList(int line) const {
+    return const_cast<GameManager*>(this)->RowList(line);
+}
+
+std::array<float, 3> GameManager::GetCardPosition(int order) const {
+    if (curve_size <= 1) return {0.0f, 0.0f, 0.0f};
+    order = lumora::rack::clampArcOrder(order, curve_size);
+    const float x = curve_points_x[static_cast<size_t>(order)];
+    const float y = curve_points_y[static_cast<size_t>(order)];
+    float angle = 0.0f;
+    if (order > 0) {
+        const float dy = y - curve_points_y[static_cast<size_t>(order - 1)];
+        const float dx = x - curve_points_x[static_cast<size_t>(order - 1)];
+        angle = std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>;
+    }
+    return {x, y, angle};
+}
+
+void GameManager::SortCards() {
+    distanceBetweenCards = cardSize >= 10 ? 7 : 10;
+    upperRow.clear();
+    middleRow.clear();
+    lowerRow.clear();
+    GameObject* parent = playerCards.Get();
+    if (!parent) return;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        GameObject* card = parent->GetChild(i);
+        if (card->IsDestroyed() || !card->GetComponent<DraggableItem>()) continue;
+        const int row = i < 5 ? 0 : i < 10 ? 1 : 2;
+        RowList(row)->emplace_back(card);
+        const int slot = FindIndexOnThePlayerCardList(card->name());
+        if (slot >= 0 && slot < static_cast<int>(playerCardList.size()))
+            playerCardList[static_cast<size_t>(slot)].lineOfCard = row;
+    }
+    const int d = distanceBetweenCards;
+    for (int r = 0; r < 3; ++r) {
+        CardRow& row = *RowList(r);
+        const int n = static_cast<int>(row.size());
+        for (int k = 0; k < n; ++k) {
+            const auto pos = GetCardPosition(lumora::rack::rowArcIndex(k, n, d, curve_size));
+            GameObject* card = row[static_cast<size_t>(k)].Get();
+            card->SetPosition({pos[0], pos[1] - static_cast<float>(r) * heightVariable});
+            card->SetLocalRotation(pos[2]);
+        }
+    }
+}
+
+void GameManager::SortLineOnEndOfDrag(int lineNum) {
+    CardRow* row = RowList(lineNum);
+    if (!row) return;
+    std::erase_if(*row, [](const engine::Handle<GameObject>& h) { return !h; });
+    const int n = static_cast<int>(row->size());
+    const int d = lumora::rack::rowSpacing(n, cardSize);
+    distanceBetweenCards = d;
+    for (int k = 0; k < n; ++k) {
+        GameObject* card = (*row)[static_cast<size_t>(k)].Get();
+        const auto pos = GetCardPosition(lumora::rack::rowArcIndex(k, n, d, curve_size));
+        const Vec2 target{pos[0], pos[1] - static_cast<float>(lineNum) * heightVariable};
+        auto* item = card->GetComponent<DraggableItem>();
+        if (item) {
+            item->rowMove.Kill();
+            item->rowRotate.Kill();
+        }
+        if (card != draggingCard.Get()) {
+            engine::TweenHandle move = engine::tween::Move(card, target, kRowTween);
+            engine::TweenHandle rotate = engine::tween::LocalRotate(card, pos[2], kRowTween);
+            if (item) {
+                item->rowMove = move;
+                item->rowRotate = rotate;
+            }
+        } else {
+            engine::TweenHandle rotate =
+                engine::tween::LocalRotate(card, pos[2], kDraggedRotateTween);
+            if (item) item->rowRotate = rotate;
+            cardBeingDragNewFirstY = target.y;
+        }
+    }
+}
+
+void GameManager::SortLine(int lineNum) {
+    CardRow* row = RowList(lineNum);
+    if (!row) return;
+    std::erase_if(*row, [](const engine::Handle<GameObject>& h) { return !h; });
+    std::stable_sort(row->begin(), row->end(),
+                     [](const engine::Handle<GameObject>& a, const engine::Handle<GameObject>& b) {
+                         return a->position().x < b->position().x;
+                     });
+    SortLineOnEndOfDrag(lineNum);
+}
+
+void GameManager::SortAllLines() {
+    for (int r = 0; r < 3; ++r) SortLineOnEndOfDrag(r);
+}
+
+void GameManager::SortCardLayers() {
+    for (int r = 0; r < 3; ++r) {
+        for (auto& h : *RowList(r)) {
+            if (GameObject* card = h.Get()) card->SetAsLastSibling();
+        }
+    }
+}
+
+int GameManager::GetLineSize(int lineNumber) const {
+    const CardRow* row = RowList(lineNumber);
+    return row ? static_cast<int>(row->size()) : 0;
+}
+
+int GameManager::LineOfCard(const GameObject* card) const {
+    if (!card) return -1;
+    const int slot = FindIndexOnThePlayerCardList(card->name());
+    if (slot < 0 || slot >= static_cast<int>(playerCardList.size())) return -1;
+    return playerCardList[static_cast<size_t>(slot)].lineOfCard;
+}
+
+void GameManager::MoveCardToNewLine(GameObject* currentCard, int selectedLine) {
+    if (!currentCard || !RowList(selectedLine)) return;
+    const int current = LineOfCard(currentCard);
+    if (current == selectedLine) {
+        SortLine(selectedLine);
+        SortCardLayers();
+        return;
+    }
+    if (GetLineSize(selectedLine) > cardSize) {
+        SendCardsFirstPosAndRot(currentCard);
+        return;
+    }
+    SetNewLineForThisCard(currentCard, selectedLine);
+    if (CardRow* old = RowList(current)) {
+        const engine::Handle<GameObject> h(currentCard);
+        std::erase(*old, h);
+        if (!old->empty()) SortLine(current);
+    }
+    RowList(selectedLine)->emplace_back(currentCard);
+    SortLine(selectedLine);
+    SortCardLayers();
+}
+
+void GameManager::SetNewLineForThisCard(GameObject* currentCard, int selectedLine) {
+    if (!currentCard) return;
+    const int slot = FindIndexOnThePlayerCardList(currentCard->name());
+    if (slot < 0 || slot >= static_cast<int>(playerCardList.size())) return;
+    playerCardList[static_cast<size_t>(slot)].lineOfCard = selectedLine;
+}
+
+int GameManager::FindIndexOnThePlayerCardList(std::string_view goName) {
+    const size_t cut = goName.find('_');
+    if (cut == std::string_view::npos) return -1;
+    std::string_view digits = goName.substr(cut + 1);
+    const size_t end = digits.find('_');
+    if (end != std::string_view::npos) digits = digits.substr(0, end);
+    int slot = -1;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), slot);
+    if (ec != std::errc{} || ptr != digits.data() + digits.size()) return -1;
+    return slot;
+}
+
+int GameManager::FindCardNum(const GameObject* go) const {
+    if (!go) return lumora::kEmpty;
+    const int slot = FindIndexOnThePlayerCardList(go->name());
+    if (slot < 0 || slot >= static_cast<int>(playerCardList.size())) return lumora::kEmpty;
+    return playerCardList[static_cast<size_t>(slot)].cardNum;
+}
+
+GameObject* GameManager::FindCardFromList(const CardRow& list, int search_card) const {
+    for (const auto& h : list) {
+        if (GameObject* card = h.Get(); card && FindCardNum(card) == search_card) return card;
+    }
+    lumora::log::info(std::to_string(search_card) + " null geldi.");
+    return nullptr;
+}
+
+std::vector<int> GameManager::ConvertPlayerListToInt(const CardRow& list) {
+    tempList.clear();
+    for (const auto& h : list) tempList.push_back(FindCardNum(h.Get()));
+    return tempList;
+}
+
+void GameManager::MarkCardsForDye(GameObject* card) {
+    GameObject* dye = GameObject::Create("SetImage", card);
+    dye->SetSize(card->size());
+    auto* image = dye->AddComponent<engine::Image>();
+    image->sprite = setSprite;
+    image->raycastTarget = false;
+    dye->SetActive(false);
+}
+
+void GameManager::MarkForIsCard(GameObject* card) {
+    GameObject* icon = GameObject::Create("IsleImg", card);
+    auto* image = icon->AddComponent<engine::Image>();
+    image->sprite = isleIconSprite ? isleIconSprite : engine::Sprites().Find("isler_kart_icon");
+    image->raycastTarget = false;
+    if (image->sprite) {
+        image->SetNativeSize();
+    } else {
+        icon->SetSize({card->size().x * 0.3f, card->size().x * 0.3f});
+    }
+    // Top right corner of the card.
+    const Vec2 s = card->size();
+    icon->SetLocalPosition({s.x * 0.5f - icon->size().x * 0.5f, s.y * 0.5f - icon->size().y * 0.5f});
+    icon->SetAsLastSibling();
+    icon->SetActive(false);
+}
+
+void GameManager::UpdateCardSets() {
+    GamePlayHelper::setCounter = 0;
+    std::vector<lumora::CardDisplay> display;
+    for (int r = 0; r < 3; ++r) {
+        CardRow& row = *RowList(r);
+        std::erase_if(row, [](const engine::Handle<GameObject>& h) { return !h; });
+        lumora::CardList codes;
+        std::vector<int> slots;
+        codes.reserve(row.size());
+        slots.reserve(row.size());
+        for (const auto& h : row) {
+            codes.push_back(FindCardNum(h.Get()));
+            slots.push_back(FindIndexOnThePlayerCardList(h->name()));
+        }
+        if (!GamePlayHelper::splitCardList(codes, slots, static_cast<GamePlayHelper::RowType>(r),
+                                           &display))
+            continue;
+        for (size_t k = 0; k < row.size() && k < display.size(); ++k) {
+            GameObject* card = row[k].Get();
+            if (card->childCount() == 0) {
+                MarkCardsForDye(card);
+                MarkForIsCard(card);
+            }
+            GameObject* dye = card->GetChild(0);
+            const lumora::CardDisplay& d = display[k];
+            dye->SetActive(d.dyeVisible);
+            if (d.dyeVisible && d.tintIndex != lumora::CardDisplay::kKeepTint) {
+                const lumora::Tint& t = lumora::kSeriesTints[static_cast<size_t>(d.tintIndex)];
+                if (auto* image = imageOf(dye)) image->color = {t.r, t.g, t.b, t.a};
+            }
+            if (card->childCount() > 1) card->GetChild(card->childCount() - 1)->SetActive(d.addOnIcon);
+        }
+    }
+    WriteRackPoints();
+}
+
+void GameManager::WriteRackPoints() {
+    engine::Text* text = totalScoreText.Get();
+    if (!text) return;
+    if (GameCore::playerData_didOpenned[lumora::kHumanPlayer] || GameCore::isClickedCiftButton) {
+        int points = lumora::GameAI::getPunishmentPoint(lumora::kHumanPlayer);
+        if (GameCore::isClickedCiftButton) points *= 2;
+        text->text = std::to_string(points);
+    } else {
+        text->text =
+            std::to_string(GamePlayHelper::seriCount) + "/" + std::to_string(GameCore::minTotalOpen);
+    }
+}
+
+void GameManager::GetCurrentCardsPositionAndRotation(GameObject* currentCard) {
+    if (!currentCard) return;
+    currentCardsFirstPosition = currentCard->position();
+    currentCardsFirstRotation = currentCard->localRotation();
+}
+
+void GameManager::SendCardsFirstPosAndRot(GameObject* currentCard) {
+    if (!currentCard) return;
+    currentCard->SetPosition(currentCardsFirstPosition);
+    currentCard->SetLocalRotation(currentCardsFirstRotation);
+    SortCardLayers();
+}
+
+GameObject* GameManager::CreateRackCardObject(int slot) {
+    if (!playerCards) {
+        GameObject* group = GameObject::Create("Player_Cards", canvas.Get());
+        if (GameObject* anchor = anchorPanel.Get()) group->SetPosition(anchor->position());
+        playerCards = group;
+    }
+    GameObject* card = GameObject::Create("Card_" + std::to_string(slot), playerCards.Get());
+    card->SetTag("Draggable");
+    auto* image = card->AddComponent<engine::Image>();
+    const std::string& face = slot >= 0 && slot < static_cast<int>(playerCardList.size())
+                                  ? playerCardList[static_cast<size_t>(slot)].cardFileName
+                                  : std::string();
+    image->sprite = FindCardSprite(face);
+    if (image->sprite) {
+        image->SetNativeSize();
+    } else {
+        card->SetSize(rackCardSize);
+    }
+    card->AddComponent<DraggableItem>();
+    return card;
+}
+
+engine::SpritePtr GameManager::FindCardSprite(const std::string& cardFileName) const {
+    if (cardFileName.empty()) return nullptr;
+    return engine::Sprites().Find(cardFileName);
+}
+
+GameObject* GameManager::AddCardToHand(int code, Vec2 worldPosition) {
+    auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
+    int slot = -1;
+    for (int s = 0; s < lumora::kHandSlots; ++s) {
+        if (hand[static_cast<size_t>(s)] == lumora::kEmpty) {
+            slot = s;
+            break;
+        }
+    }
+    if (slot < 0) {
+        lumora::log::error("AddCardToHand: no free slot for " + lumora::cardName(code));
+        return nullptr;
+    }
+    hand[static_cast<size_t>(slot)] = code;
+    lumora::Card record(code);
+    if (slot < static_cast<int>(playerCardList.size())) {
+        playerCardList[static_cast<size_t>(slot)] = record;
+    } else {
+        while (static_cast<int>(playerCardList.size()) < slot) {
+            lumora::Card empty(lumora::kEmpty);
+            empty.cardFileName.clear();
+            empty.lineOfCard = -1;
+            playerCardList.push_back(empty);
+        }
+        playerCardList.push_back(record);
+    }
+    GameObject* card = CreateRackCardObject(slot);
+    card->SetPosition(worldPosition);
+    const int row = GetLineSize(0) < cardSize ? 0 : GetLineSize(1) < cardSize ? 1 : 2;
+    RowList(row)->emplace_back(card);
+    playerCardList[static_cast<size_t>(slot)].lineOfCard = row;
+    return card;
+}
+
+std::string GameManager::CheckRackRecords() const {
+    const auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
+    std::set<int> slotsInRows;
+    for (int r = 0; r < 3; ++r) {
+        for (const auto& h : *RowList(r)) {
+            const GameObject* card = h.Get();
+            if (!card) continue;  // repaired by FixTheRows at the next change
+            const int slot = FindIndexOnThePlayerCardList(card->name());
+            if (slot < 0 || slot >= lumora::kHandSlots)
+                return "row " + std::to_string(r) + " holds " + card->name();
+            if (!slotsInRows.insert(slot).second)
+                return "slot " + std::to_string(slot) + " stands twice in the rows";
+            if (hand[static_cast<size_t>(slot)] == lumora::kEmpty)
+                return card->name() + " is in row " + std::to_string(r) + " but its slot is empty";
+            if (slot >= static_cast<int>(playerCardList.size()))
+                return card->name() + " has no record";
+            const lumora::Card& rec = playerCardList[static_cast<size_t>(slot)];
+            if (rec.cardNum != hand[static_cast<size_t>(slot)])
+                return card->name() + " records " + lumora::cardName(rec.cardNum) + " but the hand holds " +
+                       lumora::cardName(hand[static_cast<size_t>(slot)]);
+            if (rec.lineOfCard != r)
+                return card->name() + " is in row " + std::to_string(r) + " but records row " +
+                       std::to_string(rec.lineOfCard);
+        }
+    }
+    for (int s = 0; s < lumora::kHandSlots; ++s) {
+        if (hand[static_cast<size_t>(s)] != lumora::kEmpty && !slotsInRows.contains(s))
+            return "slot " + std::to_string(s) + " holds " + lumora::cardName(hand[static_cast<size_t>(s)]) +
+                   " but no row shows it";
+    }
+    return "";
+}

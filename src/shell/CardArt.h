@@ -1,0 +1,23 @@
+#pragma once
+// The card pictures as pixels (RGBA8, top row first), painted by code. Pure functions:
+// the holder decides where the pictures go.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace art {
+
+// Rack-size face of a card code (0..51, 52 the joker): rank and suit in the top-left
+// corner and turned in the bottom-right, pips for 2..10, a framed letter for J Q K, one
+// large pip for the ace, and a star on purple for the joker.
+std::vector<uint8_t> PaintCardFace(int code, int width, int height);
+// Table-meld face: a large rank at the top left and a large suit below, readable at the
+// small size where table cards lie side by side.
+std::vector<uint8_t> PaintSmallCardFace(int code, int width, int height);
+// Back designs: 0 red lattice, 1 blue dots.
+std::vector<uint8_t> PaintCardBack(int design, int width, int height);
+
+// The index text of a rank index 0..12: "2".."10", "J", "Q", "K", "A".
+std::string RankLabel(int rankIndex);
+
+}  // namespace art

@@ -1,0 +1,462 @@
+// The bots' moves as the table shows them, on the headless scene with virtual time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../BotFixture.h"
+#include "SceneFixture.h"
+#include "ai/AINameGenerator.h"
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "core/MiddleCardSet.h"
+#include "engine/Components.h"
+#include "engine/Engine.h"
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
+#include "log/Log.h"
+#include "settings/StoredKeys.h"
+#include "shell/AllCardsHolder.h"
+#include "shell/CardNumberHolder.h"
+#include "shell/GameManager.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::CardList;
+using lumora::GameAI;
+using lumora::GameCore;
+using lumora::GameLogic;
+using lumora::GamePlayHelper;
+using lumora::kEmpty;
+using lumora::kJoker;
+using lumora::MiddleCardSet;
+using lumora::testing::H;
+using lumora::testing::S;
+namespace keys = lumora::settings::keys;
+
+constexpr float kSmallWidth = 30.0f;
+
+class BotMoves : public lumora::testing::SceneFixture {
+  protected:
+    void SetUp() override {
+        previousSink_ = lumora::log::setSink([](lumora::log::Level, std::string_view) {});
+        // The table without its start sequence: each test sets up the hand it needs.
+        scene.random.Seed(3);
+        gm_ = scene.gm = lumora::shell::BuildTableScene({.startFirstHand = false});
+        gm_->startOnCreate = false;
+        Step();
+        StandInTable();
+        for (auto& hand : GameLogic::playerCards) hand.fill(kEmpty);
+        GameCore::middleCardSetList.clear();
+        GameCore::droppedCards.clear();
+    }
+    void TearDown() override { lumora::log::setSink(previousSink_); }
+
+    // The scene objects the bot moves use; stand-ins where the table has none.
+    void StandInTable() {
+        GameObject* root = engine::Engine::Current().Root();
+        auto at = [root](const char* name, Vec2 pos) {
+            GameObject* o = GameObject::Create(name, root);
+            o->SetAnchor({0, 0});
+            o->SetLocalPosition(pos);
+            return o;
+        };
+        if (!gm_->canvas) gm_->canvas = root;
+        if (!gm_->openedCards) {
+            GameObject* area = at("OpenedCards", {540, 965});
+            area->SetPivot({0, 1});
+            area->SetSize({840, 450});
+            gm_->openedCards = area;
+        }
+        if (!gm_->deck) gm_->deck = at("Deck", {250, 560});
+        if (!gm_->thrownCardImgParent) gm_->thrownCardImgParent = at("ThrownCards", {1670, 560});
+        if (!gm_->totalScoreText) {
+            gm_->totalScoreText = at("TotalScoreText", {150, 80})->AddComponent<engine::Text>();
+        }
+        const Vec2 seats[4] = {{0, 0}, {1790, 800}, {960, 1000}, {130, 800}};
+        engine::Handle<GameObject>* stacks[4] = {nullptr, &gm_->AI_1_Cards, &gm_->AI_2_Cards,
+                                                  &gm_->AI_3_Cards};
+        engine::Handle<engine::Image>* images[4] = {nullptr, &gm_->card_Img_AI_1,
+                                                     &gm_->card_Img_AI_2, &gm_->card_Img_AI_3};
+        for (int p = 1; p <= 3; ++p) {
+            if (!*stacks[p]) *stacks[p] = at(("AI_" + std::to_string(p) + "_Cards").c_str(), seats[p]);
+            if (!*images[p]) {
+                GameObject* img = GameObject::Create("card_Img_AI_" + std::to_string(p),
+                                                     stacks[p]->Get());
+                *images[p] = img->AddComponent<engine::Image>();
+            }
+        }
+        // Table cards drawn at half the picture's width, so the scale is not 1 by chance.
+        if (gm_->smallCardWidth <= 0.0f) gm_->smallCardWidth = kSmallWidth;
+        if (!AllCardsHolder::instance) AllCardsHolder::Create();
+    }
+
+    static int CodeOf(const GameObject* card) {
+        const auto* holder = card ? card->GetComponent<CardNumberHolder>() : nullptr;
+        return holder ? holder->numberOfOpenedCard : -100;
+    }
+    static float AlphaOf(const GameObject* card) {
+        const auto* image = card ? card->GetComponent<engine::Image>() : nullptr;
+        return image ? image->color.a : -1.0f;
+    }
+    static int CountNamed(const std::string& name) {
+        int n = 0;
+        std::vector<const GameObject*> stack{engine::Engine::Current().Root()};
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->name() == name && !o->IsDestroyed()) ++n;
+            for (int i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+        }
+        return n;
+    }
+    static int CountTagged(const char* tag) {
+        return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size());
+    }
+
+    // Lays a meld the way the rules do and returns its index.
+    static int Lay(const CardList& codes, int type, int player, float delay) {
+        return GameAI::cardSetsToMiddle(MiddleCardSet(codes, type, true), player, delay);
+    }
+    static void Hand(int player, const CardList& codes) {
+        auto& hand = GameLogic::playerCards[static_cast<size_t>(player)];
+        hand.fill(kEmpty);
+        std::copy(codes.begin(), codes.end(), hand.begin());
+    }
+
+    // Every table meld has one table card per card, in meld order, named after its
+    // place and showing its code; "" when they agree.
+    std::string TableDisagreement() const {
+        const auto& melds = GameCore::middleCardSetList;
+        if (gm_->middleSmallCardObjects.size() != melds.size()) return "meld count differs";
+        for (size_t m = 0; m < melds.size(); ++m) {
+            const auto& codes = melds[m].cardNumbers;
+            const auto& cards = gm_->middleSmallCardObjects[m];
+            if (cards.size() != codes.size()) return "meld " + std::to_string(m) + " size differs";
+            for (size_t k = 0; k < codes.size(); ++k) {
+                const std::string name =
+                    "Element_" + std::to_string(m) + "_" + std::to_string(k);
+                const GameObject* card = cards[k].Get();
+                if (!card) return name + " missing";
+                if (card->name() != name) return name + " is named " + card->name();
+                if (CodeOf(card) != codes[k]) return name + " shows another card";
+                if (CountNamed(name) != 1) return name + " is not unique";
+            }
+        }
+        return "";
+    }
+
+    GameManager* gm_ = nullptr;
+    lumora::log::Sink previousSink_;
+};
+
+TEST_F(BotMoves, SecondMeldOfABotStartsHiddenAtItsSeatAndWaitsForItsTurn) {
+    const float first = GameCore::playSpeedFromCornerToBot;
+    const float second = first + GameCore::playSpeedOpenHand;
+    Lay({S(9), H(9), lumora::testing::D(9)}, lumora::kSetGroup, 2, first);
+    gm_->PlayBotOpenSound(0.8f, 2, 0, 1);
+    const int meld = Lay({H(12), H(13), H(14)}, lumora::kSetRun, 2, second);
+    gm_->PlayBotOpenSound(0.8f, 2, 1, 1);
+    ASSERT_EQ(meld, 1);
+    ASSERT_EQ(TableDisagreement(), "");
+
+    const Vec2 seat = gm_->AI_2_Cards->position();
+    for (int k = 0; k < 3; ++k) {
+        GameObject* card = gm_->middleSmallCardObjects[1][static_cast<size_t>(k)].Get();
+        EXPECT_EQ(card->parent(), gm_->openedCards.Get());
+        EXPECT_EQ(card->position(), seat);
+        EXPECT_EQ(AlphaOf(card), 0.0f);
+        const auto waiting = std::find_if(gm_->cardobjects_delay.begin(),
+                                          gm_->cardobjects_delay.end(),
+                                          [card](const ObjectDelay& d) { return d.go.Get() == card; });
+        ASSERT_NE(waiting, gm_->cardobjects_delay.end());
+        EXPECT_FLOAT_EQ(waiting->delay, second);
+    }
+
+    // One lay-down sound per meld: 0.8 s, then 0.313 s later; the clones go afterwards.
+    auto layDowns = [this] {
+        return std::count(platform().playedSounds.begin(), platform().playedSounds.end(),
+                          "laydown");
+    };
+    Run(0.78);
+    EXPECT_EQ(layDowns(), 0);
+    Run(0.05);
+    EXPECT_EQ(layDowns(), 1);
+    Run(0.25);
+    EXPECT_EQ(layDowns(), 1);
+    Run(0.1);
+    EXPECT_EQ(layDowns(), 2);
+    Run(2.0);
+    EXPECT_EQ(CountTagged("WillBeDeleted"), 0);
+}
+
+TEST_F(BotMoves, FirstTableCardPictureSetsTheScaleForAllLaterCards) {
+    ASSERT_LT(gm_->smallCardScale, 0.0f);
+    const auto small = AllCardsHolder::instance->SmallCard(lumora::cardFileNameOf(H(5)));
+    ASSERT_NE(small, nullptr);
+    const float width = static_cast<float>(small->width());
+    const float scale = gm_->smallCardWidth / width;
+
+    // A missing picture leaves the image empty, keeps the meld's shape and decides nothing.
+    AllCardsHolder* holder = AllCardsHolder::instance;
+    AllCardsHolder::instance = nullptr;
+    Lay({H(4)}, lumora::kSetPair, 1, 0.0f);
+    AllCardsHolder::instance = holder;
+    EXPECT_LT(gm_->smallCardScale, 0.0f);
+    GameObject* blank = gm_->middleSmallCardObjects[0][0].Get();
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->GetComponent<engine::Image>()->sprite, nullptr);
+
+    gm_->CreateOpenedCardsForAI(H(5), 1, 0, 1, 0.0f);
+    EXPECT_FLOAT_EQ(gm_->smallCardScale, scale);
+    EXPECT_FLOAT_EQ(gm_->smallCardHeight, static_cast<float>(small->height()) * scale);
+    const float firstWidth = gm_->smallCardWidth;
+    gm_->smallCardWidth = firstWidth * 2.0f;  // a later card does not change it
+    gm_->CreateOpenedCardsForAI(H(6), 2, 0, 1, 0.0f);
+    EXPECT_FLOAT_EQ(gm_->smallCardScale, scale);
+    EXPECT_FLOAT_EQ(gm_->middleSmallCardObjects[0][1]->localScale().x, scale);
+    EXPECT_FLOAT_EQ(gm_->middleSmallCardObjects[0][2]->localScale().x, scale);
+    // The blank card still has the table-card width on screen.
+    EXPECT_FLOAT_EQ(blank->size().x * blank->localScale().x, firstWidth);
+}
+
+// Cards added to a run at either end, jokers included, keep names and codes in step.
+TEST_F(BotMoves, RunGrowsAtBothEndsWithNamesInStep) {
+    struct Addition {
+        int code;
+        CardList after;
+    };
+    const Addition additions[] = {
+        {H(4), {H(4), H(5), H(6), H(7)}},
+        {H(8), {H(4), H(5), H(6), H(7), H(8)}},
+        {H(3), {H(3), H(4), H(5), H(6), H(7), H(8)}},
+        {H(2), {H(2), H(3), H(4), H(5), H(6), H(7), H(8)}},
+    };
+    GameCore::playerData_didOpenned[1] = true;
+    Lay({H(5), H(6), H(7)}, lumora::kSetRun, 2, 0.0f);
+    for (const Addition& a : additions) {
+        Hand(1, {a.code, S(2), S(3)});
+        ASSERT_TRUE(GamePlayHelper::isleCard(a.code, 1, true, -1, 0.5f)) << a.code;
+        EXPECT_EQ(GameCore::middleCardSetList[0].cardNumbers, a.after);
+        EXPECT_EQ(TableDisagreement(), "") << "after adding " << a.code;
+    }
+    // A bot's joker goes to the top while there is room, else to the front.
+    const int top = Lay({H(12), H(13), H(14)}, lumora::kSetRun, 2, 0.0f);
+    Hand(1, {kJoker, S(2), S(3)});
+    ASSERT_TRUE(GamePlayHelper::isleJoker(kJoker, 1, true, top));
+    EXPECT_EQ(GameCore::middleCardSetList[1].cardNumbers, (CardList{kJoker, H(12), H(13), H(14)}));
+    EXPECT_EQ(TableDisagreement(), "");
+}
+
+TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
+    GameCore::playerData_didOpenned[1] = true;
+    const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 3, 0.0f);
+    Step();
+    GameObject* tableJoker = gm_->middleSmallCardObjects[0][1].Get();
+    ASSERT_NE(tableJoker, nullptr);
+    Hand(1, {S(8), H(2), H(3)});
+
+    ASSERT_TRUE(GamePlayHelper::isleCard(S(8), 1, true, meld, 1.0f));
+    GameAI::disableTile(1, S(8));
+    GamePlayHelper::takeOwedJokers(1);
+    const auto& hand = GameLogic::playerCards[1];
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
+    EXPECT_EQ(TableDisagreement(), "");
+    EXPECT_EQ(CodeOf(gm_->middleSmallCardObjects[0][1].Get()), S(8));
+
+    GameObject* flying = GameObject::FindGlobal("JokerToAI");
+    ASSERT_NE(flying, nullptr);
+    EXPECT_TRUE(flying->IsChildOf(gm_->canvas.Get()));
+    const Vec2 seat = gm_->card_Img_AI_1->gameObject()->position();
+    Run(0.5);
+    EXPECT_NE(flying->position(), seat);  // still on its way, the joker already held
+    Run(0.7);
+    EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
+    // The replaced table joker goes 2 s after it was taken; the flight never doubled it.
+    EXPECT_EQ(CountNamed("ReplacedJoker_0_1"), 1);
+    Run(1.0);
+    EXPECT_EQ(CountNamed("ReplacedJoker_0_1"), 0);
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
+    EXPECT_EQ(TableDisagreement(), "");
+}
+
+TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
+    for (bool nextMove : {true, false}) {
+        SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
+        GameCore::droppedCards.push_back(H(10));
+        gm_->CreateTweenForBotThrow(2, H(10), 1.5f, nextMove);
+        GameObject* pile = gm_->thrownCardImgParent.Get();
+        GameObject* top = pile->GetChild(pile->childCount() - 1);
+        EXPECT_EQ(top->tag(), "Card_drop");
+        EXPECT_EQ(top->name().rfind("DropCard_", 0), 0u);
+        EXPECT_EQ(CodeOf(top), H(10));
+        EXPECT_EQ(gm_->droppedCardList.back().cardNum, H(10));
+        EXPECT_EQ(gm_->droppedCardList.size(), GameCore::droppedCards.size());
+        EXPECT_FLOAT_EQ(top->localScale().x, 0.6f);
+        EXPECT_EQ(AlphaOf(top), 0.0f);
+        EXPECT_EQ(top->position(), gm_->card_Img_AI_2->gameObject()->position());
+        Step();
+        const float tilt = top->localRotation();
+        EXPECT_GE(tilt, -11.0f);
+        EXPECT_LE(tilt, 10.0f);
+        EXPECT_EQ(tilt, static_cast<float>(static_cast<int>(tilt)));
+        if (!nextMove) {
+            // No flight: the card stays hidden at the seat for the hand end.
+            const int turn = GameLogic::in_game_player_turn;
+            Run(5.0);
+            EXPECT_EQ(AlphaOf(top), 0.0f);
+            EXPECT_EQ(top->position(), gm_->card_Img_AI_2->gameObject()->position());
+            EXPECT_EQ(GameLogic::in_game_player_turn, turn);
+        }
+    }
+}
+
+TEST_F(BotMoves, DrawFlightEndsAtTheSeatAndLeavesNothingBehind) {
+    for (int bot = 1; bot <= 3; ++bot) gm_->CreateTweenForAIBotsPull(bot);
+    EXPECT_EQ(CountTagged("TempCardObject"), 3);
+    EXPECT_EQ(std::count(platform().playedSounds.begin(), platform().playedSounds.end(), "draw"), 1);
+    Run(1.0);
+    EXPECT_EQ(CountTagged("TempCardObject"), 3);
+    Run(0.4);
+    EXPECT_EQ(CountTagged("TempCardObject"), 0);
+}
+
+// A flight whose card is destroyed on the way (a clean-up) runs none of its ending.
+TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
+    gm_->CreateTweenForJokerAI(0);
+    EXPECT_FALSE(gm_->canTouchable);
+    GameObject* joker = GameObject::FindGlobal("JokerToAI");
+    ASSERT_NE(joker, nullptr);
+    EXPECT_EQ(joker->tag(), "AnimationCards");
+
+    GameCore::droppedCards = {H(3)};
+    gm_->CreateTweenForBotThrow(3, H(3), 0.0f, false);
+    GameObject* pile = gm_->thrownCardImgParent.Get();
+    const int pileLayer = pile->GetSiblingIndex();
+    GameCore::droppedCards.pop_back();
+    gm_->TweenFromCorner(1);
+    EXPECT_TRUE(gm_->droppedCardList.empty());
+    EXPECT_NE(pile->GetSiblingIndex(), pileLayer);
+
+    Run(0.5);
+    engine::Destroy(joker);
+    engine::Destroy(pile->GetChild(pile->childCount() - 1));
+    Run(2.0);
+    const auto& human = GameLogic::playerCards[0];
+    EXPECT_EQ(std::count(human.begin(), human.end(), kJoker), 0);
+    EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
+}
+
+TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
+    GameCore::droppedCards = {H(3)};
+    gm_->CreateTweenForBotThrow(3, H(3), 0.0f, false);
+    GameObject* pile = gm_->thrownCardImgParent.Get();
+    const int pileLayer = pile->GetSiblingIndex();
+    GameCore::droppedCards.pop_back();
+    gm_->TweenFromCorner(2);
+    Run(GameCore::playSpeedFromCornerToBot + 0.1);
+    EXPECT_EQ(pile->childCount(), 0);
+    EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
+}
+
+// Bots play a whole hand among themselves; after every turn's flights the table
+// shows the rule state.
+TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
+    GameCore::StartNewGame();
+    engine::CancelInvoke(gm_);
+    gm_->middleSmallCardObjects.clear();
+    gm_->droppedCardList.clear();
+    int turns = 0;
+    int player = 1;
+    while (!GameCore::handEnd.ended && turns < 200) {
+        GameAI::BotAI(GameLogic::toCardList(player), player, -1);
+        // The turn passing is not under test: only the flights are.
+        engine::StopAllCoroutines(gm_);
+        engine::CancelInvoke(gm_);
+        ASSERT_EQ(TableDisagreement(), "") << "turn " << turns << " seed 3";
+        ASSERT_EQ(gm_->droppedCardList.size(), GameCore::droppedCards.size());
+        if (!GameCore::droppedCards.empty()) {
+            GameObject* pile = gm_->thrownCardImgParent.Get();
+            ASSERT_GT(pile->childCount(), 0);
+            EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)),
+                      GameCore::droppedCards.back());
+            EXPECT_EQ(gm_->droppedCardList.back().cardNum, GameCore::droppedCards.back());
+        }
+        Run(4.0);
+        ASSERT_EQ(CountTagged("TempCardObject"), 0);
+        ASSERT_EQ(CountTagged("AnimationCards"), 0);
+        player = player % 3 + 1;
+        ++turns;
+    }
+    EXPECT_TRUE(GameCore::handEnd.ended);
+    EXPECT_FALSE(GameCore::middleCardSetList.empty());
+}
+
+class BotNames : public BotMoves {
+  protected:
+    AINameGenerator* MakeGenerator(std::vector<std::string> pool) {
+        GameObject* host = GameObject::Create("AINameGenerator", engine::Engine::Current().Root());
+        AINameGenerator* gen = host->AddComponent<AINameGenerator>();
+        gen->names = std::move(pool);
+        for (int i = 0; i < 3; ++i) {
+            gen->ai_Names[static_cast<size_t>(i)] =
+                GameObject::Create("Name", host)->AddComponent<engine::Text>();
+            gen->ai_Names[static_cast<size_t>(i)]->text = "AI_" + std::to_string(i + 1);
+        }
+        return gen;
+    }
+    std::vector<std::string> Shown(const AINameGenerator& gen) const {
+        std::vector<std::string> out;
+        for (const auto& label : gen.ai_Names) out.push_back(label->text);
+        return out;
+    }
+};
+
+TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
+    AINameGenerator* gen = MakeGenerator(AINameGenerator::DefaultNames());
+    ASSERT_GE(gen->names.size(), 12u);
+    GameCore::numOfPlayedGame = 0;
+    Step();  // Start: becomes the instance and draws
+    EXPECT_EQ(AINameGenerator::instance, gen);
+    const auto first = Shown(*gen);
+    for (const auto& name : first) {
+        EXPECT_NE(std::find(gen->names.begin(), gen->names.end(), name), gen->names.end());
+    }
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[1], first[2]);
+    EXPECT_NE(first[0], first[2]);
+    EXPECT_EQ(store().GetString(keys::Bot_2_Name), first[1]);
+    EXPECT_EQ(store().GetInt(keys::BotNames), 1);
+    EXPECT_EQ(gen->names, AINameGenerator::DefaultNames());
+
+    GameCore::numOfPlayedGame = 2;  // a later hand of the match
+    for (auto& label : gen->ai_Names) label->text = "changed";
+    gen->ChangeBotNames();
+    EXPECT_EQ(Shown(*gen), first);
+
+    // A new match draws again; a run of new matches shows more than one set.
+    bool changed = false;
+    for (int i = 0; i < 10 && !changed; ++i) {
+        GameCore::numOfPlayedGame = 0;
+        gen->ChangeBotNames();
+        changed = Shown(*gen) != first;
+    }
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(BotNames, ShortPoolChangesNothing) {
+    AINameGenerator* gen = MakeGenerator({"Ali", "Veli", "Ali"});
+    GameCore::numOfPlayedGame = 0;
+    Step();
+    EXPECT_EQ(Shown(*gen), (std::vector<std::string>{"AI_1", "AI_2", "AI_3"}));
+    EXPECT_FALSE(store().HasKey(keys::BotNames));
+    EXPECT_FALSE(store().HasKey(keys::Bot_1_Name));
+    EXPECT_EQ(gen->names, (std::vector<std::string>{"Ali", "Veli", "Ali"}));
+}
+
+}  // namespace

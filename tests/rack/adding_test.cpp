@@ -1,0 +1,144 @@
+// Adding rack cards to table melds: by drop, by the add button, jokers both ways.
+#include "RackFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+class RackAdding : public RackFixture {
+protected:
+    void SetUp() override {
+        RackFixture::SetUp();
+        GameCore::playerData_didOpenned[0] = true;
+    }
+    int Held() const { return GameAI::countTheCards(kHumanPlayer); }
+    const CardList& Meld(int m) const { return GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers; }
+    GO* CardWithCode(int code) {
+        for (int r = 0; r < 3; ++r)
+            for (const auto& h : *gm()->RowList(r))
+                if (gm()->FindCardNum(h.Get()) == code) return h.Get();
+        return nullptr;
+    }
+    void DropOnMeld(int code, int m) {
+        GO* card = CardWithCode(code);
+        ASSERT_NE(card, nullptr);
+        DragTo(At(card), PointerOverMeld(m), 25);
+    }
+};
+
+TEST_F(RackAdding, TheAddButtonAlwaysLeavesOneCardToDiscard) {
+    Table({{{29, 30, 31}, kSetRun}, {{42, 43, 44}, kSetRun}});  // 5♥6♥7♥, 5♠6♠7♠
+    Deal({{28, 32, 41}});                                        // 4♥ 8♥ 4♠: all fit
+    MyTurnDrawn();
+    Press(gm()->isleButton.Get());
+    Run(0.5);
+    EXPECT_EQ(Held(), 1);
+    EXPECT_EQ(Meld(0).size() + Meld(1).size(), 8u);
+    ExpectRecordsAgree();
+    // With one card left the button says so and adds nothing.
+    Press(gm()->isleButton.Get());
+    EXPECT_EQ(Messages("İşleyemezsiniz! Kartı atıp bitirebilirsiniz!"), 1);
+    EXPECT_EQ(Held(), 1);
+}
+
+TEST_F(RackAdding, TheAddButtonDoesNothingBeforeOpeningOrDrawingAndNeverTakesAJoker) {
+    Table({{{29, 30, 31}, kSetRun}});
+    Deal({{52, 28, 0}});
+    GameCore::playerData_didOpenned[0] = false;
+    MyTurnDrawn();
+    Press(gm()->isleButton.Get());
+    EXPECT_EQ(Held(), 3);
+    GameCore::playerData_didOpenned[0] = true;
+    MyTurnToDraw();
+    Press(gm()->isleButton.Get());
+    EXPECT_EQ(Held(), 3);
+    MyTurnDrawn();
+    Press(gm()->isleButton.Get());
+    Run(0.5);
+    EXPECT_EQ(Held(), 2);
+    EXPECT_EQ(Meld(0), (CardList{28, 29, 30, 31}));
+    EXPECT_EQ(GameLogic::playerCards[0][0], kJoker);
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackAdding, ADropAddsOnlyToTheMeldItLandsOn) {
+    Table({{{29, 30, 31}, kSetRun}, {{42, 43, 44}, kSetRun}});
+    Deal({{45, 0, 2, 4}});  // 8♠ fits only the second run
+    MyTurnDrawn();
+    DropOnMeld(45, 0);
+    EXPECT_EQ(Held(), 4);
+    EXPECT_EQ(Meld(1).size(), 3u);
+    ExpectRecordsAgree();
+    ExpectRowLaidOut(0);
+    DropOnMeld(45, 1);
+    EXPECT_EQ(Held(), 3);
+    EXPECT_EQ(Meld(1), (CardList{42, 43, 44, 45}));
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
+    for (const bool left : {true, false}) {
+        Rebuild();
+        GameCore::playerData_didOpenned[0] = true;
+        Table({{{29, 30, 31}, kSetRun}});
+        Deal({{52, 0, 2}});
+        MyTurnDrawn();
+        DropOnMeld(52, 0);
+        ASSERT_TRUE(gm()->handleJokerPanel->activeSelf());
+        EXPECT_FALSE(gm()->canTouchable);
+        EXPECT_EQ(Held(), 3);
+        Press((left ? gm()->leftButton : gm()->rightButton)->GetComponent<engine::Button>());
+        EXPECT_FALSE(gm()->handleJokerPanel->activeSelf());
+        EXPECT_TRUE(gm()->canTouchable);
+        EXPECT_EQ(Meld(0), left ? (CardList{52, 29, 30, 31}) : (CardList{29, 30, 31, 52}));
+        EXPECT_EQ(Held(), 2);
+        ExpectRecordsAgree();
+    }
+}
+
+TEST_F(RackAdding, AJokerOnARunEndingWithTheAceGoesInFrontWithoutAsking) {
+    Table({{{10, 11, 12}, kSetRun}});  // Q♦ K♦ A♦
+    Deal({{52, 20, 30}});
+    MyTurnDrawn();
+    DropOnMeld(52, 0);
+    EXPECT_FALSE(gm()->handleJokerPanel->activeSelf());
+    EXPECT_EQ(Meld(0), (CardList{52, 10, 11, 12}));
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackAdding, TheCardATableJokerStandsForBringsTheJokerToTheRack) {
+    Table({{{44, 52, 46}, kSetRun}, {{13, 14, 15}, kSetRun}});  // 7♠ joker 9♠, 2♣3♣4♣
+    Deal({{45, 0, 2}});                                          // 8♠
+    MyTurnDrawn();
+    DropOnMeld(45, 0);
+    EXPECT_EQ(Meld(0), (CardList{44, 45, 46}));
+    EXPECT_FALSE(gm()->canTouchable);  // the joker is on its way
+    Run(2.5);
+    EXPECT_TRUE(gm()->canTouchable);
+    EXPECT_EQ(Held(), 3);
+    EXPECT_EQ(gm()->rackJokersTaken, 1);
+    ExpectRecordsAgree();
+    // It can be laid again in the same turn.
+    DropOnMeld(52, 1);
+    ASSERT_TRUE(gm()->handleJokerPanel->activeSelf() || Meld(1).size() == 4u);
+    if (gm()->handleJokerPanel->activeSelf()) Press(gm()->rightButton->GetComponent<engine::Button>());
+    EXPECT_EQ(Meld(1).size(), 4u);
+    EXPECT_EQ(Held(), 2);
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {
+    Table({{{44, 52, 46}, kSetRun}});
+    Deal({{45, 0, 2}});
+    MyTurnDrawn();
+    DropOnMeld(45, 0);
+    ASSERT_EQ(gm()->jokersInFlight, 1);
+    DragTo(At(CardWithCode(0)), DiscardAt(), 6);
+    EXPECT_TRUE(GameCore::droppedCards.empty());
+    EXPECT_EQ(GameLogic::in_game_player_turn, 0);
+    Run(2.5);
+    EXPECT_EQ(Held(), 3);
+    ExpectRecordsAgree();
+}
+
+}  // namespace
+}  // namespace lumora::testing

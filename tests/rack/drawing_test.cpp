@@ -1,0 +1,177 @@
+// Drawing from the deck or the pile by drag, and the drop of a rack card.
+#include "RackFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+class RackDrawing : public RackFixture {
+protected:
+    // Fourteen cards with no series: 5 + 5 + 4.
+    void DealFourteen() { Deal({{0, 2, 4, 6, 8}, {13, 16, 19, 22, 25}, {27, 30, 33, 36}}); }
+    V RackMiddle() const { return {960.0f, 300.0f}; }
+    int Held() const { return GameAI::countTheCards(kHumanPlayer); }
+};
+
+TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
+    DealFourteen();
+    MyTurnToDraw();
+    NextDraw(45);
+    DragTo(DeckAt(), DiscardAt(), 20);
+    EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{45}));
+    EXPECT_EQ(Held(), 14);
+    EXPECT_FALSE(GameCore::canThrowCard);
+    EXPECT_EQ(GameLogic::in_game_player_turn, 1);
+    // The fifteenth card took slot 14, appended to the records, and left it empty again.
+    ASSERT_EQ(gm()->playerCardList.size(), 15u);
+    EXPECT_EQ(gm()->playerCardList[14].cardNum, kEmpty);
+    EXPECT_EQ(gm()->playerCardList[14].lineOfCard, -1);
+    EXPECT_EQ(Messages("İşler kart attınız!!!"), 0);
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackDrawing, TheDeckProxyReleasedBeforeTheRackTakesNothing) {
+    DealFourteen();
+    MyTurnToDraw();
+    DragTo(DeckAt(), DeckAt() + V{-40.0f, -60.0f});
+    Run(1.2);
+    EXPECT_EQ(Held(), 14);
+    EXPECT_TRUE(GameCore::canPullCard);
+    EXPECT_FALSE(GameCore::canThrowCard);
+    EXPECT_NEAR(gm()->pullCardDFromDeckScript->gameObject()->position().x, gm()->deck->position().x, 0.5f);
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackDrawing, ADiscardedSlotIsTheNextDrawnCardsSlot) {
+    DealFourteen();
+    MyTurnToDraw();
+    NextDraw(45);
+    DragTo(DeckAt(), RackMiddle(), 20);
+    EXPECT_EQ(Held(), 15);
+    EXPECT_TRUE(GameCore::canThrowCard);
+    ExpectRecordsAgree();
+
+    GO* slot3 = Card(3);
+    ASSERT_NE(slot3, nullptr);
+    const int code3 = gm()->FindCardNum(slot3);
+    DragTo(At(slot3), DiscardAt(), 20);
+    EXPECT_EQ(GameLogic::playerCards[0][3], kEmpty);
+    EXPECT_EQ(gm()->playerCardList[3].cardNum, kEmpty);
+    EXPECT_EQ(gm()->playerCardList[3].lineOfCard, -1);
+    EXPECT_EQ(GameCore::droppedCards.back(), code3);
+    ExpectRecordsAgree();
+
+    MyTurnToDraw();
+    NextDraw(50);
+    DragTo(DeckAt(), RackMiddle(), 20);
+    EXPECT_EQ(GameLogic::playerCards[0][3], 50);
+    EXPECT_NE(Card(3), nullptr);
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackDrawing, RefusedPressesAndDropsChangeNothing) {
+    DealFourteen();
+    struct Case {
+        const char* name;
+        bool pull, thrown;
+        int turn;
+        const char* deckMessage;
+    };
+    const Case cases[] = {
+        {"another player's turn", false, false, 2, "Sıra sizde değil!"},
+        {"already drawn", false, true, 0, "Kart atmalısınız!"},
+    };
+    for (const Case& c : cases) {
+        GameCore::canPullCard = c.pull;
+        GameCore::canThrowCard = c.thrown;
+        GameLogic::in_game_player_turn = c.turn;
+        const int before = Messages(c.deckMessage);
+        DragTo(DeckAt(), RackMiddle(), 20);
+        EXPECT_EQ(Messages(c.deckMessage), before + 1) << c.name;
+        EXPECT_EQ(Held(), 14) << c.name;
+        ExpectRecordsAgree();
+    }
+    // A rack card dropped on the discard area before the draw goes back.
+    MyTurnToDraw();
+    DragTo(At(Card(0)), DiscardAt(), 20);
+    EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
+    EXPECT_EQ(Held(), 14);
+    EXPECT_TRUE(GameCore::droppedCards.empty());
+    ExpectRowLaidOut(0);
+    // Onto the table before opening: back without a message.
+    MyTurnDrawn();
+    DragTo(At(Card(1)), gm()->openedCards->position() + V{300.0f, -150.0f}, 20);
+    EXPECT_EQ(Held(), 14);
+    EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
+    ExpectRecordsAgree();
+    ExpectRowLaidOut(0);
+}
+
+TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
+    struct Case {
+        const char* name;
+        std::vector<CardList> rows;
+        int deckLeft;  // cards left in the closed deck
+        int penalty;
+        int finisher;  // -2: the hand goes on
+    };
+    const Case cases[] = {
+        {"the joker with other cards left", {{52, 0, 2}}, 30, 51, -2},
+        {"the last card, the joker: no penalty, finished", {{52}}, 30, 0, 0},
+        {"closed deck empty: no finisher", {{0, 2, 4}}, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        Deal(c.rows);
+        MyTurnDrawn();
+        GameLogic::card_index = 105 - c.deckLeft;
+        DragTo(At(Card(0)), DiscardAt(), 20);
+        EXPECT_EQ(GameCore::playerPointDatas_positive[1][0], c.penalty) << c.name;
+        EXPECT_EQ(Messages("İşler kart attınız!!!"), c.penalty ? 1 : 0) << c.name;
+        if (c.finisher == -2) {
+            EXPECT_FALSE(GameCore::handEnd.ended) << c.name;
+            EXPECT_EQ(GameLogic::in_game_player_turn, 1) << c.name;
+        } else {
+            EXPECT_TRUE(GameCore::handEnd.ended) << c.name;
+            EXPECT_EQ(GameCore::handEnd.finisher, c.finisher) << c.name;
+        }
+        ExpectRecordsAgree();
+        GameCore::playerPointDatas_positive = {};
+        GameCore::handEnd = {};
+        gm()->rackMessages.clear();
+    }
+}
+
+TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
+    for (const bool pairsMode : {false, true}) {
+        Rebuild();
+        DealFourteen();
+        GameCore::isClickedCiftButton = pairsMode;
+        gm()->ChangeDropCardsImageOnDropTable(40);
+        MyTurnToDraw();
+        DragTo(PileAt(), RackMiddle(), 20);
+        ASSERT_EQ(Held(), 15);
+        EXPECT_TRUE(GameCore::droppedCards.empty());
+        EXPECT_TRUE(gm()->isCardPullFromCorner);
+        ExpectRecordsAgree();
+
+        DragTo(At(Card(0)), DiscardAt(), 20);
+        Run(1.2);
+        if (!pairsMode) {
+            EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 1);
+            EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{40}));
+            EXPECT_EQ(Held(), 14);
+            EXPECT_TRUE(GameCore::canPullCard);
+            EXPECT_FALSE(GameCore::canThrowCard);
+            EXPECT_EQ(GameLogic::in_game_player_turn, 0);
+            EXPECT_EQ(gm()->thrownCardImgParent->childCount(), 1);
+        } else {
+            EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 0);
+            EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{0}));
+            EXPECT_EQ(GameLogic::in_game_player_turn, 1);
+        }
+        ExpectRecordsAgree();
+    }
+}
+
+}  // namespace
+}  // namespace lumora::testing

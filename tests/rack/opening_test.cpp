@@ -1,0 +1,120 @@
+// The open button: its checks and messages in order, the bookkeeping of an
+// opening, and the table layout of the melds.
+#include "RackFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+class RackOpening : public RackFixture {
+protected:
+    // Seven cards that form nothing.
+    const CardList loose{0, 20, 45, 50, 24, 7, 29};
+    int Held() const { return GameAI::countTheCards(kHumanPlayer); }
+};
+
+TEST_F(RackOpening, OpenButtonChecksInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<CardList> rows;
+        int turn;
+        bool drawn;
+        const char* message;  // nullptr: the hand opens with series
+    };
+    const Case cases[] = {
+        {"series of exactly 51 open", {{33, 34, 35, 36}, {2, 15, 41}, loose}, 0, true, nullptr},
+        {"another player's turn", {{33, 34, 35, 36}, {2, 15, 41}, loose}, 2, false, "Sizin sıranız degil!"},
+        {"not drawn yet", {{33, 34, 35, 36}, {2, 15, 41}, loose}, 0, false, "Kart çekmeden açamazsınız!"},
+        {"series of 50", {{33, 34, 35}, {5, 18, 44}, loose}, 0, true, "Serilerin toplamı en az"},
+        {"nothing left to discard", {{33, 34, 35, 36}, {5, 18, 44}}, 0, true,
+         "Açmak için atılacak kart gerekli!"},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        Deal(c.rows);
+        GameLogic::in_game_player_turn = c.turn;
+        GameCore::canThrowCard = c.drawn;
+        GameCore::canPullCard = false;
+        const int held = Held();
+        Press(gm()->openButton.Get());
+        Run(3.0);
+        if (!c.message) {
+            EXPECT_TRUE(GameCore::playerData_didOpenned[0]) << c.name;
+            EXPECT_FALSE(GameCore::playerData_isPair[0]) << c.name;
+            EXPECT_TRUE(GameCore::IS_OPENNED_AND_FINISHED) << c.name;
+            EXPECT_EQ(GameCore::middleCardSetList.size(), 2u) << c.name;
+            EXPECT_EQ(Held(), 7) << c.name;
+            EXPECT_TRUE(gm()->canTouchable) << c.name;
+            EXPECT_EQ(gm()->totalScoreText->text, std::to_string(GameAI::getPunishmentPoint(0))) << c.name;
+        } else {
+            EXPECT_EQ(Messages(c.message), 1) << c.name;
+            EXPECT_FALSE(GameCore::playerData_didOpenned[0]) << c.name;
+            EXPECT_TRUE(GameCore::middleCardSetList.empty()) << c.name;
+            EXPECT_EQ(Held(), held) << c.name;
+        }
+        ExpectRecordsAgree();
+        for (int r = 0; r < 3; ++r) ExpectRowLaidOut(r);
+    }
+}
+
+TEST_F(RackOpening, ThePointsLabelShowsTheSeriesAgainstTheMinimum) {
+    Deal({{33, 13, 34, 16, 35}, loose, {}});
+    EXPECT_EQ(gm()->totalScoreText->text, "0/51");
+    gm()->RebuildRows({33, 34, 35}, {13, 16}, loose);
+    EXPECT_EQ(gm()->totalScoreText->text, "29/51");
+}
+
+TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {
+    Deal({{0, 0, 1, 1, 3, 3}, {13, 13, 17, 17}, {30, 45, 50, 40}});
+    MyTurnDrawn();
+    Press(gm()->openButton.Get());
+    Run(3.0);
+    EXPECT_TRUE(GameCore::playerData_didOpenned[0]);
+    EXPECT_TRUE(GameCore::playerData_isPair[0]);
+    EXPECT_TRUE(GameCore::isClickedCiftButton);
+    EXPECT_EQ(GameCore::middleCardSetList.size(), 5u);
+    EXPECT_EQ(Held(), 4);
+    EXPECT_EQ(gm()->CiftDizBtnText->text, gm()->GetLocalizedText("ÇİFT\nDİZ"));
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackOpening, OpenedWithPairsASeriesAloneLaysNothingAndSaysNothing) {
+    Deal({{33, 34, 35}, loose, {}});
+    MyTurnDrawn();
+    GameCore::playerData_didOpenned[0] = GameCore::playerData_isPair[0] = true;
+    GameCore::isClickedCiftButton = true;
+    Press(gm()->openButton.Get());
+    EXPECT_TRUE(gm()->rackMessages.empty());
+    EXPECT_TRUE(GameCore::middleCardSetList.empty());
+    EXPECT_EQ(Held(), 10);
+}
+
+TEST_F(RackOpening, DoublingModeOpensBelowTheRaisedMinimumWhenAllButOneCardFitsTheTable) {
+    Table({{{29, 30, 31}, kSetRun}});  // 5♥ 6♥ 7♥ laid by a bot
+    Deal({{47, 48, 49, 50}, {3, 16, 42}, {28, 32, 0}});
+    GameCore::isKatlamali = true;
+    GameCore::minTotalOpen = 61;
+    MyTurnDrawn();
+    Press(gm()->openButton.Get());
+    Run(3.0);
+    EXPECT_TRUE(GameCore::playerData_didOpenned[0]);
+    EXPECT_EQ(GameCore::middleCardSetList.size(), 3u);
+    EXPECT_EQ(GameCore::minTotalOpen, 61);  // 55 + 1 is not higher
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackOpening, MeldsThatDoNotFitThirteenCardWidthsStartANewLine) {
+    Table({{{0, 1, 2, 3, 4}, kSetRun}, {{13, 14, 15, 16, 17}, kSetRun}, {{26, 27, 28, 29, 30}, kSetRun}});
+    GameManager* g = gm();
+    const float w = g->smallCardWidth;
+    const float h = g->smallCardHeight;
+    auto local = [&](int m, int p) { return g->middleSmallCardObjects[static_cast<size_t>(m)][static_cast<size_t>(p)]->localPosition(); };
+    EXPECT_NEAR(local(0, 0).x, 0.5f * w, 0.01f);
+    EXPECT_NEAR(local(1, 0).x, 5.5f * w + 0.5f * w, 0.01f);
+    EXPECT_NEAR(local(1, 0).y, 0.0f, 0.01f);
+    EXPECT_NEAR(local(2, 0).x, 0.5f * w, 0.01f);
+    EXPECT_NEAR(local(2, 4).x, 4.5f * w, 0.01f);
+    EXPECT_NEAR(local(2, 0).y, -1.1f * h, 0.01f);
+}
+
+}  // namespace
+}  // namespace lumora::testing

@@ -1,0 +1,179 @@
+// The rack's rows: layout on the arc, capacities, swaps and row changes by drag.
+#include "RackFixture.h"
+#include "rack/RackRules.h"
+
+namespace lumora::testing {
+namespace {
+
+class RackRows : public RackFixture {
+protected:
+    // Pointer heights inside each row's zone.
+    float ZoneY(int r) const {
+        const GameManager* g = const_cast<RackRows*>(this)->gm();
+        if (r == 0) return g->middleLineY + 40.0f;
+        if (r == 1) return (g->middleLineY + g->lowerLineY) * 0.5f;
+        return g->lowerLineY - 40.0f;
+    }
+};
+
+TEST_F(RackRows, EachRowIsCentredOnTheArcWithSpacingByItsSize) {
+    // Upper 1 card, middle 5, lower 8: spacing 10, 10 and 9 arc points.
+    Deal({{0}, {13, 14, 15, 16, 17}, {26, 27, 28, 29, 30, 31, 32, 33}});
+    GameManager* g = gm();
+    struct Case {
+        int row, n, spacing;
+    };
+    for (const Case c : {Case{0, 1, 10}, Case{1, 5, 10}, Case{2, 8, 9}}) {
+        const auto& row = *g->RowList(c.row);
+        ASSERT_EQ(static_cast<int>(row.size()), c.n);
+        for (int k = 0; k < c.n; ++k) {
+            const int o = k * c.spacing + g->curve_size / 2 - (c.spacing * (c.n - 1)) / 2;
+            const auto p = g->GetCardPosition(o);
+            EXPECT_NEAR(row[static_cast<size_t>(k)]->position().x, p[0], 0.01f) << "row " << c.row << " card " << k;
+            EXPECT_NEAR(row[static_cast<size_t>(k)]->position().y, p[1] - c.row * g->heightVariable, 0.01f);
+            EXPECT_NEAR(row[static_cast<size_t>(k)]->localRotation(), p[2], 0.01f);
+        }
+    }
+    // A lone card stands on the middle point of the arc.
+    EXPECT_NEAR((*g->RowList(0))[0]->position().x, g->curve_points_x[static_cast<size_t>(g->curve_size / 2)], 0.01f);
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackRows, ArcIndexesOutsideTheArcAreClamped) {
+    GameManager* g = gm();
+    EXPECT_EQ(g->GetCardPosition(-5)[0], g->curve_points_x[0]);
+    EXPECT_EQ(g->GetCardPosition(-5)[2], 0.0f);
+    EXPECT_EQ(g->GetCardPosition(g->curve_size)[0], g->curve_points_x[static_cast<size_t>(g->curve_size - 2)]);
+}
+
+TEST_F(RackRows, LowerCardsAreDrawnAboveUpperOnesAndRightAboveLeft) {
+    Deal({{0, 1, 2}, {13, 14}, {26}});
+    GameManager* g = gm();
+    auto idx = [](const engine::Handle<GO>& h) { return h->GetSiblingIndex(); };
+    EXPECT_LT(idx((*g->RowList(0))[0]), idx((*g->RowList(0))[2]));
+    EXPECT_LT(idx((*g->RowList(0))[2]), idx((*g->RowList(1))[0]));
+    EXPECT_LT(idx((*g->RowList(1))[1]), idx((*g->RowList(2))[0]));
+}
+
+TEST_F(RackRows, DraggingIntoAFullRowIsRefusedAndEightIsTheMost) {
+    // Middle row of 7: one more fits, the next does not.
+    Deal({{0, 1, 2}, {13, 14, 15, 16, 17, 18, 19}, {26, 27, 28, 29}});
+    GameManager* g = gm();
+    GO* first = (*g->RowList(2))[0].Get();
+    DragTo(At(first), {At(first).x, ZoneY(1)});
+    EXPECT_EQ(g->GetLineSize(1), 8);
+    EXPECT_EQ(g->LineOfCard(first), 1);
+
+    GO* second = (*g->RowList(2))[0].Get();
+    const V before = At(second);
+    DragTo(before, {before.x, ZoneY(1)});
+    EXPECT_EQ(g->GetLineSize(1), 8);
+    EXPECT_EQ(g->LineOfCard(second), 2);
+    ExpectRowLaidOut(2);  // back at its place
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackRows, AFullMiddleRowIsJumpedOnTheWayUp) {
+    Deal({{0, 1, 2}, {13, 14, 15, 16, 17, 18, 19, 20}, {26, 27, 28}});
+    GameManager* g = gm();
+    GO* card = (*g->RowList(2))[1].Get();
+    // Into the middle zone first: the full middle row changes nothing.
+    DragTo(At(card), {At(card).x, ZoneY(1)}, 12, false);
+    EXPECT_EQ(g->LineOfCard(card), 2);
+    for (int i = 1; i <= 6; ++i) Move({At(card).x, ZoneY(1) + (ZoneY(0) - ZoneY(1)) * i / 6.0f});
+    Up({At(card).x, ZoneY(0)});
+    Run(0.6);
+    EXPECT_EQ(g->LineOfCard(card), 0);
+    EXPECT_EQ(g->GetLineSize(0), 4);
+    EXPECT_EQ(g->GetLineSize(1), 8);
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackRows, OneThresholdSidewaysSwapsOnceAndEndsNeverSwap) {
+    Deal({{0, 1, 2, 3}, {13, 14}, {26}});
+    GameManager* g = gm();
+    const float threshold = (*g->RowList(0))[0]->GetComponent<DraggableItem>()->draggingThresholdRight;
+    ASSERT_GT(threshold, 10.0f);
+
+    // The first card moved left and the last moved right stay where they are.
+    GO* firstCard = (*g->RowList(0))[0].Get();
+    DragTo(At(firstCard), At(firstCard) - V{threshold * 3.0f, 0.0f});
+    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 3}));
+    GO* lastCard = (*g->RowList(0))[3].Get();
+    DragTo(At(lastCard), At(lastCard) + V{threshold * 3.0f, 0.0f});
+    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 3}));
+
+    // 1.5 thresholds to the right: one swap; the next needs a full threshold more.
+    GO* second = (*g->RowList(0))[1].Get();
+    const V from = At(second);
+    DragTo(from, from + V{threshold * 1.5f, 0.0f}, 12, false);
+    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 2, 1, 3}));
+    Move(from + V{threshold * 2.3f, 0.0f});
+    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 2, 1, 3}));
+    Move(from + V{threshold * 2.7f, 0.0f});
+    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 2, 3, 1}));
+    Up(from + V{threshold * 2.7f, 0.0f});
+    Run(0.6);
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackRows, ACancelledDragLeavesTheCardInTheRowItLastEntered) {
+    Deal({{0, 1, 2}, {13, 14}, {26, 27}});
+    GameManager* g = gm();
+    GO* card = (*g->RowList(2))[0].Get();
+    DragTo(At(card), {At(card).x, ZoneY(1)}, 12, false);
+    ASSERT_EQ(g->LineOfCard(card), 1);
+    backend().PointerCancel();
+    Step();
+    Run(0.6);
+    EXPECT_FALSE(g->draggingCard);
+    EXPECT_EQ(g->LineOfCard(card), 1);
+    ExpectRowLaidOut(1);
+    ExpectRowLaidOut(2);
+    EXPECT_TRUE(card->GetComponent<engine::Image>()->raycastTarget);
+    ExpectRecordsAgree();
+}
+
+TEST_F(RackRows, TheRowHighlightGoesWhenThePointerIsReleased) {
+    Deal({{0, 1, 2}, {13, 14}, {26, 27}});
+    GameManager* g = gm();
+    GO* card = (*g->RowList(0))[0].Get();
+    Down(At(card));
+    EXPECT_TRUE(g->layerHighLight->activeSelf());
+    Up(At(card));
+    Step();
+    EXPECT_FALSE(g->layerHighLight->activeSelf());
+}
+
+TEST(RackRules, PairsArrangementRows) {
+    struct Case {
+        const char* name;
+        CardList hand, upper, middle, lower;
+    };
+    const Case cases[] = {
+        {"seven pairs: 6, 6, 2",
+         {5, 5, 9, 9, 14, 14, 20, 20, 30, 30, 40, 40, 50, 50},
+         {5, 5, 9, 9, 14, 14},
+         {20, 20, 30, 30, 40, 40},
+         {50, 50}},
+        {"five pairs and four singles",
+         {1, 3, 3, 7, 7, 8, 11, 11, 15, 15, 22, 22, 30, 44},
+         {3, 3, 7, 7, 11, 11},
+         {15, 15, 22, 22, 1, 8},
+         {30, 44}},
+        {"no pair: ascending, 6 + 6 + the rest",
+         {51, 0, 2, 4, 6, 8, 10, 13, 16, 19, 22, 25, 28, 31},
+         {0, 2, 4, 6, 8, 10},
+         {13, 16, 19, 22, 25, 28},
+         {31, 51}},
+    };
+    for (const Case& c : cases) {
+        const rack::RowCodes rows = rack::pairsArrangement(c.hand);
+        EXPECT_EQ(rows.upper, c.upper) << c.name;
+        EXPECT_EQ(rows.middle, c.middle) << c.name;
+        EXPECT_EQ(rows.lower, c.lower) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace lumora::testing
