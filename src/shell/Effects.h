@@ -52,12 +52,10 @@ public:
     float shadowOpenAlpha = 170.0f;            // backdrop alpha when open, 0..255
 
     void Awake() override;
-    void Update() override;
-
     // The panel became visible: backdrop fades in, content slides to referancePos.
-    void OnEnable();
+    void OnEnable() override;
     // The panel was hidden by any means: the content is back at firstPos.
-    void OnDisable();
+    void OnDisable() override;
     // Closes the panel: backdrop fades out, content slides to sendDownPosition, then
     // the content jumps back to firstPos and the panel is hidden.
     void SendItDown();
@@ -69,7 +67,6 @@ public:
 private:
     void killTweens();
     void hide();
-    long long lastUpdateFrame_ = -10;
     bool closing_ = false;
 };
 

@@ -233,6 +233,7 @@ void buildFireworks(GameManager& gm, GameObject* canvas) {
 }
 
 void buildRackHighlight(GameManager& gm, GameObject* canvas) {
+    if (gm.layerHighLight) return;  // the rack brought its own
     GameObject* layer =
         box("layerHighLight", canvas, layout::kRackHighlightPos, layout::kRackHighlightSize);
     image(layer, colours::kHighlight, false);

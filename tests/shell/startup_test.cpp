@@ -13,6 +13,7 @@
 #include "engine/Platform.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
+#include "rack/DraggableItem.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
@@ -152,29 +153,22 @@ TEST_F(Startup, BackKeyAsksBeforeQuittingAndClosesThePopUpFirst) {
     EXPECT_TRUE(backend().engine().quitRequested());
 }
 
-// A card-like object that follows the pointer while dragged.
-struct DragProbe : engine::Component,
-                   engine::IPointerDownHandler,
-                   engine::IDragHandler,
-                   engine::IPointerUpHandler,
-                   engine::ICancelHandler {
-    int drags = 0;
-    int ends = 0;
-    void OnPointerDown(engine::PointerEventData&) override {}
-    void OnDrag(engine::PointerEventData&) override { ++drags; }
-    void OnPointerUp(engine::PointerEventData&) override { ++ends; }
-    void OnCancel(engine::PointerEventData&) override { ++ends; }
-};
-
-TEST_F(Startup, PausingEndsADragAndResumingChangesNothing) {
+// A card the player holds: the pause handler releases it through its DraggableItem.
+TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNothing) {
     GameManager* gm = BuildWithShell(3, {false, false});
     ASSERT_TRUE(gm->isGameStarted);
     GameObject* card = GameObject::Create("Card_3");
     card->SetSize({120, 168});
     card->SetPosition({300, 300});
     card->AddComponent<engine::Image>();
-    auto* probe = card->AddComponent<DragProbe>();
+    card->AddComponent<DraggableItem>();
     card->SetAsLastSibling();
+    GameObject* proxy = GameObject::Create("DeckProxy");
+    proxy->SetLocalPosition({500, 100});
+    proxy->AddComponent<engine::Image>();
+    auto* draw = proxy->AddComponent<PullCardFromDeckScript>();
+    gm->pullCardDFromDeckScript = draw;
+    Step();  // the draw source records its resting place
 
     backend().PointerDown({300, 300});
     Step();
@@ -182,27 +176,29 @@ TEST_F(Startup, PausingEndsADragAndResumingChangesNothing) {
         backend().PointerMove({300 + 20.0f * k, 300});
         Step();
     }
-    ASSERT_GT(probe->drags, 0);
     EXPECT_TRUE(gm->layerHighLight->activeSelf());  // a rack card is held
+    gm->draggingCard = card;
+    proxy->SetLocalPosition({520, 40});  // mid-draw
 
     engine::NotifyPause(true);
     Step();
     EXPECT_TRUE(Logged("GAMEPAUSED"));
-    EXPECT_EQ(probe->ends, 1);
+    EXPECT_TRUE(Logged("DraggingCard:Card_3 pointer up çalıştı."));
+    EXPECT_EQ(proxy->localPosition(), (engine::Vec2{500, 100}));
     EXPECT_FALSE(engine::Input::PointerHeld());
     Step();
     EXPECT_FALSE(gm->layerHighLight->activeSelf());
 
     const int turn = lumora::GameLogic::in_game_player_turn;
     const int played = lumora::GameCore::numOfPlayedGame;
+    logged.clear();
     engine::NotifyPause(false);
     Run(0.5);
-    EXPECT_EQ(probe->ends, 1);
+    EXPECT_FALSE(Logged("GAMEPAUSED"));
     EXPECT_EQ(lumora::GameCore::numOfPlayedGame, played);
     EXPECT_EQ(lumora::GameLogic::in_game_player_turn, turn);
 
     // The home key pauses the same way.
-    logged.clear();
     backend().PressHome();
     EXPECT_TRUE(Logged("GAMEPAUSED"));
 }
