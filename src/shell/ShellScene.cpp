@@ -416,7 +416,9 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
         // A second manager is not wanted: a plain button that cycles the existing one.
         GameObject* b = box("LanguageButton", content, {0, 0}, {96, 64});
         auto* selector = image(b, Color::White(), true);
-        LocalizationManager::instance->languageSelector = selector;
+        LocalizationManager* m = LocalizationManager::instance;
+        if (m->languageSprites.empty()) m->languageSprites = lumora::MakeLanguageSprites();
+        m->languageSelector = selector;
         engine::Handle<LocalizationManager> manager(LocalizationManager::instance);
         b->AddComponent<engine::Button>()->onClick = [manager] {
             if (LocalizationManager* m = manager.Get()) m->SelectLanguage();
