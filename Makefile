@@ -36,6 +36,7 @@ test-asan: setup
 bench: build
 	./$(BUILD)/bench/ai/bench_ai
 	./$(BUILD)/bench/engine/bench_engine
+	./$(BUILD)/bench/art/bench_art
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/sdl/bench_sdl
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/rack/bench_rack
 
