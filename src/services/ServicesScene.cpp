@@ -133,19 +133,33 @@ constexpr PanelButton kPanels[] = {
     {"RatePrompt", "LaterButton"},              {"LeaderboardScreen", panel::kCloseButtonName},
 };
 
-}  // namespace
-
-std::optional<engine::Vec2> ServicePanelPress() {
+// The button to press on the topmost open panel; null when none, or not yet.
+engine::GameObject* panelButton() {
     for (const auto& entry : kPanels) {
         engine::GameObject* panel = engine::GameObject::FindGlobal(entry.panel);
         if (!panel) continue;
         if (std::string_view(entry.panel) == "HouseRewarded") {
             auto* provider = panel->parent() ? panel->parent()->GetComponent<HouseAdProvider>() : nullptr;
-            if (provider && !provider->rewardPaid()) return std::nullopt;  // watch it to the end
+            if (provider && !provider->rewardPaid()) return nullptr;  // watch it to the end
         }
-        if (engine::GameObject* button = panel->FindDeep(entry.button)) return button->position();
+        return panel->FindDeep(entry.button);
     }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> ServicePanelPress() {
+    if (engine::GameObject* button = panelButton()) return button->position();
     return std::nullopt;
+}
+
+bool CloseServicePanel() {
+    engine::GameObject* object = panelButton();
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!button || !button->onClick) return false;
+    button->onClick();
+    return true;
 }
 
 bool ServicePanelOpen() {

@@ -101,6 +101,9 @@ ServiceComponents StartServices(engine::GameObject* host, const std::string& con
 std::optional<engine::Vec2> ServicePanelPress();
 // Whether any of those panels is open (a driver waits while one is).
 bool ServicePanelOpen();
+// Presses that button (its click, as the watch driver presses the table's buttons);
+// false when there is nothing to press yet.
+bool CloseServicePanel();
 
 // The names of the active cards, buttons and labels of the scene whose rectangles meet
 // the banner's (empty: it covers nothing). Canvas coordinates: the canvas is letterboxed

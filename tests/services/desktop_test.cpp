@@ -140,6 +140,14 @@ TEST_F(DesktopServices, HouseBannerAndInterstitialWithoutAConfiguration) {
     EXPECT_TRUE(house().IsInterstitialReady(ads->adUnitId)) << "reloaded after the close";
     backend.Click({300, 300});
     EXPECT_EQ(tablePresses, 1);
+
+    // The watch driver's way: the close button's own click.
+    ads->isInterstitialShown = false;
+    ads->ShowInterstitial();
+    ASSERT_NE(house().interstitialPanel(), nullptr);
+    EXPECT_TRUE(lumora::services::CloseServicePanel());
+    EXPECT_EQ(house().interstitialPanel(), nullptr);
+    EXPECT_FALSE(lumora::services::CloseServicePanel());
 }
 
 TEST_F(DesktopServices, RewardedPanelPaysOnlyWhenWatchedToTheEnd) {
