@@ -252,7 +252,7 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     buildPlayerLabels(*gm, canvas);
     buildHintArrow(*gm, canvas);
     buildWarningLine(*gm, canvas);
-    GameObject* ad = MakeObject("AdImage", canvas, {960, 1050}, {728, 60}, kCanvasAnchor);
+    GameObject* ad = MakeObject("AdImage", canvas, L::kBannerPos, L::kBannerSize, kCanvasAnchor);
     gm->adImageTransform = ad;
 
     InterfaceLabels labels{};
