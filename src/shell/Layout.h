@@ -79,6 +79,15 @@ inline constexpr engine::Vec2 kCoinsPos{1770.0f, 80.0f};
 inline constexpr engine::Vec2 kHandCounterPos{90.0f, 1040.0f};
 inline constexpr engine::Vec2 kOptionsButtonPos{1850.0f, 1030.0f};
 
+// The advertising banner and the leaderboard button. The rack fills the bottom of the
+// screen and seat 2 the top centre, so the banner takes the top edge between the hand
+// counter and seat 2, where no card, label or button ever goes (not even while the
+// table is mirrored); the canvas is letterboxed whole, so this holds at every window size.
+inline constexpr engine::Vec2 kBannerPos{550.0f, 1036.0f};
+inline constexpr engine::Vec2 kBannerSize{600.0f, 80.0f};
+inline constexpr engine::Vec2 kLeaderboardButtonPos{1640.0f, 1030.0f};
+inline constexpr engine::Vec2 kLeaderboardButtonSize{260.0f, 70.0f};
+
 // Warning line across the middle of the table.
 inline constexpr engine::Vec2 kWarningPos{960.0f, 640.0f};
 inline constexpr engine::Vec2 kWarningSize{1100.0f, 70.0f};
