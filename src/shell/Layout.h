@@ -68,10 +68,6 @@ inline constexpr engine::Vec2 kSeatNameOffset[4] = {
     {0.0f, 0.0f}, {0.0f, -105.0f}, {200.0f, 0.0f}, {0.0f, -105.0f}};
 inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
 
-// The advertising banner's place: top centre, above everything of the table.
-inline constexpr engine::Vec2 kBannerPos{960.0f, 1048.0f};
-inline constexpr engine::Vec2 kBannerSize{728.0f, 60.0f};
-
 // The human's labels: name and rack points at the bottom-left corner.
 inline constexpr engine::Vec2 kPlayerNamePos{150.0f, 130.0f};
 inline constexpr engine::Vec2 kPointsLabelPos{150.0f, 80.0f};
