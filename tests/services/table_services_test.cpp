@@ -67,4 +67,32 @@ TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
     EXPECT_EQ(offers, 2) << "a rewarded ad is ready at each match end";
 }
 
+TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    watch->matchesToPlay = 1;
+    auto offerUp = [&] { return gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy(); };
+    ASSERT_TRUE(RunUntil(offerUp, 4000.0));
+    Run(0.5);  // the match's points are credited
+    const int before = gm()->newTotalCoin;
+    const int earned = gm()->player1_earned;
+    ASSERT_GT(earned, 0);
+    EXPECT_EQ(gm()->rewardedVideoButtonText->text.rfind("X2 ", 0), 0u);
+    while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
+    gm()->rewardedVideoButton->GetComponent<engine::Button>()->onClick();
+    auto& house = *runtime->providers().ads();
+    ASSERT_NE(house.rewardedPanel(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return house.rewardPaid(); }, 10.0));
+    lumora::services::CloseServicePanel();  // unless the watch driver already has
+    Step();
+    EXPECT_EQ(house.rewardedPanel(), nullptr);
+    Run(0.5);
+    EXPECT_EQ(gm()->newTotalCoin, before + earned);
+    EXPECT_EQ(gm()->coinGainedText->text, "+" + std::to_string(2 * earned));
+    EXPECT_FALSE(offerUp());
+    gm()->LoadMyPrefs();
+    EXPECT_EQ(gm()->newTotalCoin, before + earned) << "stored";
+}
+
 }  // namespace
