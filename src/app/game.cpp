@@ -23,6 +23,7 @@
 #include "log/Log.h"
 #include "match/SceneCheck.h"
 #include "match/WatchPlayer.h"
+#include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneAlert.h"
 #include "shell/TableScene.h"
@@ -57,6 +58,19 @@ struct SettingsForRun {
     ~SettingsForRun() { engine::SetStorage(nullptr); }
 };
 
+// Advertising, leaderboard, analytics and rating on the desktop providers. Their file
+// sits beside the settings; a run that keeps its settings in memory keeps these there.
+std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManager& gm,
+                                                                       const AppOptions& options) {
+    lumora::services::DesktopServicesConfig config;
+    config.canvas = gm.canvas ? gm.canvas.Get() : gm.gameObject();
+    config.bannerPlace = gm.adImageTransform.Get();
+    config.configUrl = options.adConfigUrl;
+    if (!(options.watch && options.dataDir.empty()))
+        config.dataFolder = options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;
+    return std::make_unique<lumora::services::DesktopServiceRuntime>(config);
+}
+
 WatchPlayer* addWatchPlayer(GameManager& gm, int matches) {
     WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>();
     watch->matchesToPlay = matches;
@@ -85,6 +99,7 @@ int runWindow(const AppOptions& options) {
     lumora::shell::TableSceneOptions scene;
     scene.splash = !options.watch;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    auto services = startServices(*gm, options);
     if (options.watch) {
         WatchPlayer* watch = addWatchPlayer(*gm, options.matches);
         engine::Handle<WatchPlayer> handle(watch);
@@ -112,15 +127,18 @@ int runHeadless(const AppOptions& options) {
     lumora::GameAI::resetForTests();
 
     SettingsForRun settings(options);
+    engine::sdl::SdlPlatform network;  // the advertising configuration is a real download
     engine::HeadlessPlatform platform;
     engine::GameRandomSource random;
     engine::HeadlessBackend backend(kHeadlessFrame);
     platform.Install(&random);
+    engine::SetPlatform({&random, &platform, &network, &platform, &platform});
     random.Seed(seed);
 
     lumora::shell::TableSceneOptions scene;
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    auto services = startServices(*gm, options);
     WatchPlayer* watch = addWatchPlayer(*gm, matches);
     lumora::match::SceneChecker checker;
     std::string failure;
