@@ -35,8 +35,9 @@ constexpr Vec2 kRackHighlightSize{1500, 300};
 constexpr Vec2 kOptionsButtonPos{lumora::layout::kOptionsButtonPos.x - engine::kCanvasWidth / 2,
                                  lumora::layout::kOptionsButtonPos.y - engine::kCanvasHeight / 2};
 constexpr Vec2 kOptionsButtonSize{96, 96};
-constexpr Vec2 kFireworkPlaces[6] = {{-600, 250}, {-250, 330}, {250, 330},
-                                     {600, 250},  {-420, 80},  {420, 80}};
+// Around the score board, which takes the middle of the table.
+constexpr Vec2 kFireworkPlaces[6] = {{-700, 330}, {-760, 60},   {700, 330},
+                                     {760, 60},   {-640, -250}, {640, -250}};
 constexpr Vec2 kLogoPos{0, 70};
 constexpr Vec2 kLogoTitlePos{0, -190};
 
