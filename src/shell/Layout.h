@@ -73,6 +73,7 @@ inline constexpr engine::Vec2 kPlayerNamePos{150.0f, 130.0f};
 inline constexpr engine::Vec2 kPointsLabelPos{150.0f, 80.0f};
 // Top-right corner (the options button is in the top-left one).
 inline constexpr engine::Vec2 kHandCounterPos{1830.0f, 1040.0f};
+inline constexpr engine::Vec2 kOptionsButtonPos{70.0f, 1030.0f};
 
 // The advertising banner and the leaderboard button. The rack fills the bottom of the
 // screen and seat 2 the top centre, so the banner takes the top edge between the hand
