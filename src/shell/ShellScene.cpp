@@ -290,8 +290,9 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     // Cumulative points.
     GameObject* trophy = box("CoinIcon", content, {-90, layout::kRowCoins}, {72, 72});
     image(trophy, colours::kTitle, false)->sprite = art::IconSprite(art::Icon::Trophy);
-    Text* coins = text("coinText", content, {40, layout::kRowCoins}, {240, 80}, 46, colours::kTitle,
-                       engine::TextAlign::MiddleLeft);
+    // Left-aligned just right of the trophy.
+    Text* coins = text("coinText", content, {100, layout::kRowCoins}, {260, 80}, 46,
+                       colours::kTitle, engine::TextAlign::MiddleLeft);
     coins->style = engine::FontStyle::Bold;
     coins->text = std::to_string(gm.newTotalCoin);
     gm.coinText = coins;
