@@ -42,7 +42,7 @@ shot() {  # NAME SECONDS [extra options...]: the window at that time
 }
 
 # 1. The deal: the splash (4.1 s) and the opening card (1.1 s) are over, cards fly.
-shot deal 6.6
+shot deal 7.4
 # 2. A hand in play.
 shot hand 16
 # 3. The options pop-up, opened with the table's button (top right).
