@@ -19,9 +19,11 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "log/Log.h"
 #include "match/WatchRun.h"
 #include "match/WatchPlayer.h"
+#include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneAlert.h"
 #include "shell/TableScene.h"
@@ -84,6 +86,18 @@ int runWindow(const AppOptions& options) {
     lumora::shell::TableSceneOptions scene;
     scene.splash = !options.watch;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+
+    // Advertising, the leaderboard, analytics and the rating prompt, on their
+    // desktop providers; a watched demo keeps their state in memory too.
+    lumora::services::DesktopServicesConfig services;
+    services.canvas = gm->canvas.Get();
+    services.bannerPlace = gm->adImageTransform.Get();
+    services.configUrl = options.adConfigUrl;
+    if (!options.watch || !options.dataDir.empty()) {
+        services.dataFolder =
+            options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;
+    }
+    lumora::services::DesktopServiceRuntime serviceRuntime(services);
     if (options.watch) {
         WatchPlayer* watch = addWatchPlayer(*gm, options.matches);
         engine::Handle<WatchPlayer> handle(watch);

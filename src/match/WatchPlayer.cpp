@@ -8,6 +8,8 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "engine/Input.h"
+#include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
 using lumora::GameCore;
@@ -43,7 +45,19 @@ bool rackBusy(const GameManager& gm) {
 
 void WatchPlayer::Update() {
     GameManager* gm = GameManager::instance;
-    if (gm == nullptr || busy_ || !gm->isGameStarted) return;
+    if (gm == nullptr) return;
+    // A service panel (an ad, the consent question, the rate prompt) is passed
+    // the way a player would: by pressing its button once it has one.
+    if (lumora::services::ServicePanelOpen()) {
+        auto press = lumora::services::ServicePanelPress();
+        if (press && engine::Time::time() >= nextPanelPress_) {
+            nextPanelPress_ = engine::Time::time() + 0.5;
+            engine::Input::FeedPointerDown(*press);
+            engine::Input::FeedPointerUp(*press);
+        }
+        return;
+    }
+    if (busy_ || !gm->isGameStarted) return;
     if (GameCore::handEnd.ended) {
         const bool newMatch = shown(gm->newGameButton);
         if (newMatch || shown(gm->newHandButton)) {

@@ -76,7 +76,7 @@ inline constexpr engine::Vec2 kBannerSize{728.0f, 60.0f};
 inline constexpr engine::Vec2 kPlayerNamePos{150.0f, 130.0f};
 inline constexpr engine::Vec2 kPointsLabelPos{150.0f, 80.0f};
 // Top-right corner (the options button is in the top-left one).
-inline constexpr engine::Vec2 kHandCounterPos{1830.0f, 1040.0f};
+inline constexpr engine::Vec2 kHandCounterPos{1850.0f, 1040.0f};
 
 // Warning line across the middle of the table.
 inline constexpr engine::Vec2 kWarningPos{960.0f, 640.0f};

@@ -139,7 +139,7 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
     engine::Text* points = MakeText("TotalScoreText", canvas, L::kPointsLabelPos, {280, 44}, "",
                                     32, kLabelColour, kCanvasAnchor);
     gm.totalScoreText = points;
-    engine::Text* counter = MakeText("GameTurnText", canvas, L::kHandCounterPos, {160, 60}, "",
+    engine::Text* counter = MakeText("GameTurnText", canvas, L::kHandCounterPos, {120, 60}, "",
                                      40, kLabelColour, kCanvasAnchor);
     counter->style = engine::FontStyle::Bold;
     counter->color.a = 0.0f;
