@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameCore.h"
+#include "core/GameLogic.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -253,6 +254,9 @@ void GameManager::AfterStartAnimation() {
     } else {
         StartNewGame();
     }
+    lumora::log::info("hand " + std::to_string(lumora::GameCore::numOfPlayedGame) +
+                      " started, player " + std::to_string(lumora::GameLogic::in_game_player_turn) +
+                      " on turn");
 }
 
 void GameManager::Update() {
