@@ -23,6 +23,8 @@
 #include "log/Log.h"
 #include "match/SceneCheck.h"
 #include "match/WatchPlayer.h"
+#include "rack/Autoplay.h"
+#include "rack/PointerPlayer.h"
 #include "shell/GameManager.h"
 #include "shell/TableScene.h"
 
@@ -77,8 +79,18 @@ int runWindow(const AppOptions& options) {
     engine::Rng().Seed(chooseSeed(options));
 
     lumora::shell::TableSceneOptions scene;
-    scene.splash = !options.watch;
+    scene.splash = !options.watch && !options.autoplay;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    if (options.autoplay) {
+        auto* pointer = lumora::rack::AddPointerPlayer(*gm, options.matches, chooseSeed(options), false);
+        engine::Handle<lumora::rack::PointerPlayer> handle(pointer);
+        pointer->onMatchEnd = [handle] {
+            if (auto* p = handle.Get(); p && p->done()) {
+                engine::Invoke(p, "Quit", p->buttonSeconds,
+                               [] { engine::Engine::Current().RequestQuit(); });
+            }
+        };
+    }
     if (options.watch) {
         WatchPlayer* watch = addWatchPlayer(*gm, options.matches);
         engine::Handle<WatchPlayer> handle(watch);
@@ -94,10 +106,6 @@ int runWindow(const AppOptions& options) {
 }
 
 int runHeadless(const AppOptions& options) {
-    if (options.autoplay) {
-        std::cerr << "--autoplay is not available yet; use --watch\n";
-        return kUsageErrorExit;
-    }
     const uint64_t seed = chooseSeed(options);
     const int matches = options.matches > 0 ? options.matches : 1;
     lumora::GameCore::resetForTests();
@@ -115,7 +123,11 @@ int runHeadless(const AppOptions& options) {
     lumora::shell::TableSceneOptions scene;
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
-    WatchPlayer* watch = addWatchPlayer(*gm, matches);
+    // Seat 0 is played by the watch player, or with --autoplay by the pointer player.
+    WatchPlayer* watch = options.autoplay ? nullptr : addWatchPlayer(*gm, matches);
+    lumora::rack::PointerPlayer* pointer =
+        options.autoplay ? lumora::rack::AddPointerPlayer(*gm, matches, seed, true) : nullptr;
+    auto done = [&] { return watch ? watch->done() : pointer->done(); };
     lumora::match::SceneChecker checker;
     std::string failure;
     gm->afterHandCleanUp = [&] {
@@ -125,12 +137,14 @@ int runHeadless(const AppOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     long long checkedTurns = 0;
     double lastTurnTime = 0.0;
-    while (failure.empty() && !watch->done()) {
+    while (failure.empty() && !done()) {
         backend.Step();
+        if (pointer && !pointer->stuck().empty()) failure = pointer->stuck();
         if (gm->turnsPassed != checkedTurns) {
             checkedTurns = gm->turnsPassed;
             lastTurnTime = engine::Time::unscaledTime();
-            failure = checker.afterTurn(*gm);
+            if (failure.empty()) failure = checker.afterTurn(*gm);
+            if (failure.empty() && pointer) failure = lumora::rack::CheckRackAfterTurn(*gm);
         } else if (engine::Time::unscaledTime() - lastTurnTime > kStallSeconds) {
             failure = "no turn was completed for " + std::to_string(kStallSeconds) + " s";
         }
@@ -138,17 +152,22 @@ int runHeadless(const AppOptions& options) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    const int hands = watch->handsFinished;
-    char rate[64];
-    std::snprintf(rate, sizeof rate, "%.3f s, %.1f hands/s", wall, wall > 0 ? hands / wall : 0.0);
-    std::cout << "watch: " << watch->matchesFinished << " matches, " << hands << " hands, "
-              << checkedTurns << " turns in " << rate << " (seed " << seed << ")\n";
+    const int matchesDone = watch ? watch->matchesFinished : pointer->matchesFinished;
+    if (watch) {
+        const int hands = watch->handsFinished;
+        char rate[64];
+        std::snprintf(rate, sizeof rate, "%.3f s, %.1f hands/s", wall, wall > 0 ? hands / wall : 0.0);
+        std::cout << "watch: " << watch->matchesFinished << " matches, " << hands << " hands, "
+                  << checkedTurns << " turns in " << rate << " (seed " << seed << ")\n";
+    } else {
+        std::cout << lumora::rack::AutoplaySummary(*gm, *pointer, checkedTurns, wall, seed);
+    }
     if (!failure.empty()) {
         std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed
-                  << ", match " << watch->matchesFinished + 1 << ", hand "
+                  << ", match " << matchesDone + 1 << ", hand "
                   << lumora::GameCore::numOfPlayedGame << ", turn " << checkedTurns
-                  << "; replay with --headless --watch --seed " << seed << " --matches "
-                  << matches << ")\n";
+                  << "; replay with --headless " << (watch ? "--watch" : "--autoplay") << " --seed "
+                  << seed << " --matches " << matches << ")\n";
         return 1;
     }
     return 0;

@@ -14,7 +14,7 @@ PointerPlayer* AddPointerPlayer(GameManager& gm, int matches, uint64_t seed, boo
     player->wholeGesturePerFrame = headless;
     if (!headless) {
         // A person watching needs time to see each move.
-        player->settleSeconds = 0.6;
+        player->gapSeconds = 0.5;
         player->buttonSeconds = 2.5;
     }
     return player;

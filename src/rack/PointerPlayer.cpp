@@ -11,6 +11,7 @@
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
@@ -84,7 +85,7 @@ void PointerPlayer::wait(double seconds) { pending_.push_back({Event::Wait, {}, 
 void PointerPlayer::click(Vec2 at) {
     pending_.push_back({Event::Down, at, 0});
     pending_.push_back({Event::Up, at, 0});
-    wait(settleSeconds);
+    if (gapSeconds > 0.0) wait(gapSeconds);
     ++gestures;
 }
 
@@ -108,7 +109,7 @@ void PointerPlayer::drag(Vec2 from, const std::vector<Vec2>& via, Vec2 to) {
     }
     stepTo(to);
     pending_.push_back({Event::Up, to, 0});
-    wait(settleSeconds);
+    if (gapSeconds > 0.0) wait(gapSeconds);
     ++gestures;
 }
 
@@ -122,11 +123,21 @@ float PointerPlayer::rowZoneY(const GameManager& gm, int row) const {
     return gm.lowerLineY - gm.heightVariable * 0.5f;
 }
 
+bool PointerPlayer::rackMoving(const GameManager& gm) const {
+    for (int r = 0; r < 3; ++r)
+        for (const auto& h : *gm.RowList(r))
+            if (h && engine::tween::IsTweening(h.Get())) return true;
+    return false;
+}
+
 void PointerPlayer::Update() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     if (engine::Time::unscaledTime() < waitUntil_) return;
+    // Events fed now are handled at the start of the next frame: plan after that.
+    bool fed = false;
     while (!pending_.empty()) {
+        fed = true;
         const Event e = pending_.front();
         pending_.pop_front();
         switch (e.kind) {
@@ -145,26 +156,32 @@ void PointerPlayer::Update() {
         }
         if (!wholeGesturePerFrame) return;
     }
+    if (fed) return;
     if (done() || !gm->isGameStarted || !stuck_.empty()) return;
     plan(*gm);
 }
 
 bool PointerPlayer::plan(GameManager& gm) {
     if (GameCore::handEnd.ended) {
-        if (handCounted_) return false;
         const bool newMatch = shown(gm.newGameButton);
+        GameObject* button = (newMatch ? gm.newGameButton : gm.newHandButton).Get();
         if (!newMatch && !shown(gm.newHandButton)) return false;
         const double now = engine::Time::unscaledTime();
         if (handEndSince_ < 0.0) handEndSince_ = now;
         if (now - handEndSince_ < buttonSeconds) return false;
-        handCounted_ = true;
-        ++handsFinished;
-        if (newMatch) {
-            ++matchesFinished;
-            if (onMatchEnd) onMatchEnd();
-            if (done()) return false;
+        // Only a button the pointer can reach (not under a panel, not still flying in).
+        if (!hitsUnder(button->position(), button) || engine::tween::IsTweening(button)) return false;
+        if (!handCounted_) {
+            handCounted_ = true;
+            ++handsFinished;
+            if (newMatch) {
+                ++matchesFinished;
+                if (onMatchEnd) onMatchEnd();
+            }
         }
-        planButtonPress((newMatch ? gm.newGameButton : gm.newHandButton).Get());
+        if (done()) return false;
+        planButtonPress(button);
+        wait(1.0);  // then press again if the press did not take
         return true;
     }
     handCounted_ = false;
@@ -187,7 +204,8 @@ bool PointerPlayer::plan(GameManager& gm) {
         if (b) planButtonPress(b);
         return true;
     }
-    if (!gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard) return false;
+    // Cards still gliding would not be where the pointer aims: wait for the rack.
+    if (!gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard || rackMoving(gm)) return false;
     if (GameCore::canPullCard) {
         if (++drawTries_ > 6) {
             stuck_ = "seat 0 could not draw";

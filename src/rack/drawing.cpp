@@ -1,6 +1,8 @@
 // Drawing from the closed deck or the discard pile, and what a released rack card
 // does: discard, add to a table meld, or go back to the rack.
 #include <algorithm>
+#include "engine/Input.h"
+#include "engine/Time.h"
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
@@ -125,6 +127,7 @@ void DraggableItem::discard() {
     }
     g->UpdateCardSets();
     GameCore::canThrowCard = false;
+    g->turnsPassed += 1;
     if (left == 0) {
         GameCore::recordHandEnd(lumora::kHumanPlayer, code);
         g->OnFinishAction(lumora::kHumanPlayer, code, GameCore::playSpeedTurn);
