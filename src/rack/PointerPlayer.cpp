@@ -226,7 +226,10 @@ void PointerPlayer::planDraw(GameManager& gm) {
     bool fromPile = false;
     if (!GameCore::droppedCards.empty() && gm.pullCardFromThrownCards) {
         const int top = GameCore::droppedCards.back();
-        const bool useful = GamePlayHelper::singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker;
+        const CardList hand = handCodes();
+        const bool pairsUp = std::find(hand.begin(), hand.end(), top) != hand.end();
+        const bool useful = (GameCore::isClickedCiftButton && pairsUp) ||
+                            (GamePlayHelper::singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker);
         // Before opening a taken discard is sent back: now and then the player tries anyway.
         fromPile = opened ? (useful || random(4) == 0) : random(30) == 0;
     }
@@ -342,7 +345,9 @@ bool PointerPlayer::planPairs(GameManager& gm) {
     if (!button || arrangeMoves_ == -2) return false;
     if (!GameCore::isClickedCiftButton) {
         if (opened) return false;
-        if (pairsInHand() >= GameCore::minTotalOpenPair && GamePlayHelper::seriCount < GameCore::minTotalOpen) {
+        // Four pairs already and the series far off: pairs are the better bet.
+        if (pairsInHand() >= GameCore::minTotalOpenPair - 1 &&
+            GamePlayHelper::seriCount < GameCore::minTotalOpen - 10) {
             planButtonPress(button);  // pairs mode on
             return true;
         }
@@ -437,6 +442,8 @@ void PointerPlayer::planDiscard(GameManager& gm) {
         return;
     }
     const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
+    const bool pairsMode = GameCore::isClickedCiftButton;
+    const CardList hand = handCodes();
     GameObject* best = nullptr;
     int bestScore = -1000;
     for (int r = 0; r < 3; ++r) {
@@ -447,7 +454,8 @@ void PointerPlayer::planDiscard(GameManager& gm) {
             int score = GamePlayHelper::getCardValue(code);
             if (code == kJoker) score -= 100;
             if (iconShown(card)) score -= 50;             // fits the table: a 51 penalty
-            if (dyeShown(card) && !opened) score -= 30;   // part of a series on the rack
+            if (dyeShown(card) && !opened && !pairsMode) score -= 30;  // part of a series on the rack
+            if (pairsMode && std::count(hand.begin(), hand.end(), code) > 1) score -= 40;  // one of a pair
             if (score > bestScore) {
                 bestScore = score;
                 best = card;
