@@ -25,7 +25,9 @@
 #include "match/WatchPlayer.h"
 #include "rack/Autoplay.h"
 #include "rack/PointerPlayer.h"
+#include "services/ServicesScene.h"
 #include "shell/GameManager.h"
+#include "shell/SceneAlert.h"
 #include "shell/TableScene.h"
 
 namespace {
@@ -58,6 +60,19 @@ struct SettingsForRun {
     ~SettingsForRun() { engine::SetStorage(nullptr); }
 };
 
+// Advertising, leaderboard, analytics and rating on the desktop providers. Their file
+// sits beside the settings; a run that keeps its settings in memory keeps these there.
+std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManager& gm,
+                                                                       const AppOptions& options) {
+    lumora::services::DesktopServicesConfig config;
+    config.canvas = gm.canvas ? gm.canvas.Get() : gm.gameObject();
+    config.bannerPlace = gm.adImageTransform.Get();
+    config.configUrl = options.adConfigUrl;
+    if (!(options.watch && options.dataDir.empty()))
+        config.dataFolder = options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;
+    return std::make_unique<lumora::services::DesktopServiceRuntime>(config);
+}
+
 WatchPlayer* addWatchPlayer(GameManager& gm, int matches) {
     WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>();
     watch->matchesToPlay = matches;
@@ -74,13 +89,19 @@ int runWindow(const AppOptions& options) {
     engine::sdl::SdlBackend::Options window;
     window.screenshotPath = options.screenshot;
     window.screenshotAfter = options.screenshotAfter;
+    // The back key's question is drawn in the window: a native box would block the
+    // frame loop, and with it closing the window and the signals.
+    lumora::shell::SceneAlerts alerts;
+    engine::GameRandomSource random;
     engine::sdl::SdlBackend backend(window);
     if (!backend.ok()) return 1;
+    engine::SetPlatform({&random, &backend.platform(), &backend.platform(), &alerts, &backend.audio()});
     engine::Rng().Seed(chooseSeed(options));
 
     lumora::shell::TableSceneOptions scene;
     scene.splash = !options.watch && !options.autoplay;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    auto services = startServices(*gm, options);
     if (options.autoplay) {
         auto* pointer = lumora::rack::AddPointerPlayer(*gm, options.matches, chooseSeed(options), false);
         engine::Handle<lumora::rack::PointerPlayer> handle(pointer);
@@ -114,15 +135,18 @@ int runHeadless(const AppOptions& options) {
     lumora::GameAI::resetForTests();
 
     SettingsForRun settings(options);
+    engine::sdl::SdlPlatform network;  // the advertising configuration is a real download
     engine::HeadlessPlatform platform;
     engine::GameRandomSource random;
     engine::HeadlessBackend backend(kHeadlessFrame);
     platform.Install(&random);
+    engine::SetPlatform({&random, &platform, &network, &platform, &platform});
     random.Seed(seed);
 
     lumora::shell::TableSceneOptions scene;
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    auto services = startServices(*gm, options);
     // Seat 0 is played by the watch player, or with --autoplay by the pointer player.
     WatchPlayer* watch = options.autoplay ? nullptr : addWatchPlayer(*gm, matches);
     lumora::rack::PointerPlayer* pointer =

@@ -1,5 +1,6 @@
 // The table scene built by code (there is no scene file): one function per area,
 // each setting the GameManager fields that name its objects.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,8 @@ void buildSeat(GameManager& gm, GameObject* canvas, int p) {
     engine::Text* count = MakeText(id + "_CardCount", badge->gameObject(), {0, 0}, {64, 48}, "",
                                    30, kLabelColour);
     count->style = engine::FontStyle::Bold;
-    engine::Text* name = MakeText(id + "_Name", canvas,
-                                  L::kSeatPos[p] - Vec2{0, L::kSeatNameBelow}, L::kSeatNameSize,
-                                  id, 30, kLabelColour, kCanvasAnchor);
+    engine::Text* name = MakeText(id + "_Name", canvas, L::kSeatPos[p] + L::kSeatNameOffset[p],
+                                  L::kSeatNameSize, id, 30, kLabelColour, kCanvasAnchor);
     name->style = engine::FontStyle::Bold;
 
     engine::Handle<GameObject> stackHandle(stack);
@@ -82,6 +82,7 @@ void buildTableArea(GameManager& gm, GameObject* canvas) {
                                   kCanvasAnchor);
     area->SetPivot({0, 1});
     gm.openedCards = area;
+    gm.smallCardWidth = std::floor(L::kTableSize.x / 14.0f);  // the hand start works it out again
 }
 
 // Discard area (drop target and its highlight), the pile and its hit area.
@@ -105,6 +106,7 @@ void buildDiscardArea(GameManager& gm, GameObject* canvas) {
         MakeImage("PullCardFromThrownCards", canvas, L::kDiscardPos,
                   {L::kCardWidth * L::kDiscardScale * 1.4f, L::kCardHeight * L::kDiscardScale * 1.3f},
                   Color{1, 1, 1, 0}, kCanvasAnchor);
+    hit->raycastTarget = true;  // the hand start and the turns switch it
     gm.pullCardFromThrownCardsImg = hit;
 }
 
@@ -252,7 +254,7 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     buildPlayerLabels(*gm, canvas);
     buildHintArrow(*gm, canvas);
     buildWarningLine(*gm, canvas);
-    GameObject* ad = MakeObject("AdImage", canvas, {960, 1050}, {728, 60}, kCanvasAnchor);
+    GameObject* ad = MakeObject("AdImage", canvas, L::kBannerPos, L::kBannerSize, kCanvasAnchor);
     gm->adImageTransform = ad;
 
     InterfaceLabels labels{};

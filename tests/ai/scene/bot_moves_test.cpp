@@ -286,7 +286,8 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
 }
 
 TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
-    for (bool nextMove : {true, false}) {
+    // The finished bot first: the other row's flight passes the turn on when it lands.
+    for (bool nextMove : {false, true}) {
         SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
         GameCore::droppedCards.push_back(H(10));
         gm_->CreateTweenForBotThrow(2, H(10), 1.5f, nextMove);
