@@ -15,6 +15,7 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
+#include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -162,6 +163,16 @@ void PointerPlayer::Update() {
 }
 
 bool PointerPlayer::plan(GameManager& gm) {
+    // A service panel (an ad between hands, the consent question, ...) is in front of
+    // the table: press its way out like a person, or wait while it counts down.
+    if (lumora::services::ServicePanelOpen()) {
+        if (const auto at = lumora::services::ServicePanelPress()) {
+            click(*at);
+            wait(0.5);
+            return true;
+        }
+        return false;
+    }
     if (GameCore::handEnd.ended) {
         const bool newMatch = shown(gm.newGameButton);
         GameObject* button = (newMatch ? gm.newGameButton : gm.newHandButton).Get();
