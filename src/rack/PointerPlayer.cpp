@@ -168,7 +168,7 @@ bool PointerPlayer::plan(GameManager& gm) {
     if (lumora::services::ServicePanelOpen()) {
         if (const auto at = lumora::services::ServicePanelPress()) {
             click(*at);
-            wait(0.5);
+            wait(0.25);
             return true;
         }
         return false;
@@ -192,7 +192,7 @@ bool PointerPlayer::plan(GameManager& gm) {
         }
         if (done()) return false;
         planButtonPress(button);
-        wait(1.0);  // then press again if the press did not take
+        wait(0.5);  // then press again if the press did not take
         return true;
     }
     handCounted_ = false;
@@ -283,9 +283,9 @@ bool PointerPlayer::planTurn(GameManager& gm) {
 
 bool PointerPlayer::planArrange(GameManager& gm) {
     if (GameCore::isClickedCiftButton) return false;  // pairs are arranged by their button
-    // Every other turn the player arranges by hand; otherwise, or when hand
+    // Every third turn the player arranges by hand; otherwise, or when hand
     // arranging does not get there, the series button does it.
-    const bool byHand = turns_ % 2 == 1;
+    const bool byHand = turns_ % 3 == 1;
     if (!byHand || arrangeMoves_ > 24) {
         if (arrangeMoves_ >= 0) {
             arrangeMoves_ = -1;
