@@ -1,7 +1,6 @@
-// Every game mode starts here: the window (the human plays, or --watch), and
+// Every game mode starts here: the window (the human plays, --watch or --autoplay), and
 // --headless play of the real scene on virtual time with the scene checked
 // against the rules after every turn.
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -21,7 +20,7 @@
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlBackend.h"
 #include "log/Log.h"
-#include "match/SceneCheck.h"
+#include "match/WatchRun.h"
 #include "match/WatchPlayer.h"
 #include "rack/Autoplay.h"
 #include "rack/PointerPlayer.h"
@@ -34,7 +33,7 @@ namespace {
 
 // Headless frames are long: timers, routines and tweens catch up inside a frame,
 // so a match needs few of them.
-constexpr double kHeadlessFrame = 0.25;
+constexpr double kHeadlessFrame = 1.0;
 // Virtual seconds without a completed turn after which a headless run is stuck.
 constexpr double kStallSeconds = 600.0;
 
@@ -147,51 +146,44 @@ int runHeadless(const AppOptions& options) {
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
     auto services = startServices(*gm, options);
-    // Seat 0 is played by the watch player, or with --autoplay by the pointer player.
-    WatchPlayer* watch = options.autoplay ? nullptr : addWatchPlayer(*gm, matches);
-    lumora::rack::PointerPlayer* pointer =
-        options.autoplay ? lumora::rack::AddPointerPlayer(*gm, matches, seed, true) : nullptr;
-    auto done = [&] { return watch ? watch->done() : pointer->done(); };
-    lumora::match::SceneChecker checker;
-    std::string failure;
-    gm->afterHandCleanUp = [&] {
-        if (failure.empty()) failure = checker.afterCleanUp();
-    };
-
-    const auto start = std::chrono::steady_clock::now();
-    long long checkedTurns = 0;
-    double lastTurnTime = 0.0;
-    while (failure.empty() && !done()) {
-        backend.Step();
-        if (pointer && !pointer->stuck().empty()) failure = pointer->stuck();
-        if (gm->turnsPassed != checkedTurns) {
-            checkedTurns = gm->turnsPassed;
-            lastTurnTime = engine::Time::unscaledTime();
-            if (failure.empty()) failure = checker.afterTurn(*gm);
-            if (failure.empty() && pointer) failure = lumora::rack::CheckRackAfterTurn(*gm);
-        } else if (engine::Time::unscaledTime() - lastTurnTime > kStallSeconds) {
-            failure = "no turn was completed for " + std::to_string(kStallSeconds) + " s";
+    if (options.autoplay) {
+        // Seat 0 played through pointer events only.
+        auto* pointer = lumora::rack::AddPointerPlayer(*gm, matches, seed, true);
+        const lumora::match::WatchRunResult run =
+            lumora::rack::RunAutoplayMatches(backend, *gm, *pointer, kStallSeconds);
+        std::cout << lumora::rack::AutoplaySummary(*gm, *pointer, run.turns, run.wallSeconds, seed);
+        if (!run.ok()) {
+            std::cerr << "scene disagrees with the rules: " << run.failure << " (seed " << seed
+                      << ", match " << run.matches + 1 << ", hand " << lumora::GameCore::numOfPlayedGame
+                      << ", turn " << run.turns << "; replay with --headless --autoplay --seed " << seed
+                      << " --matches " << matches << ")\n";
+            return 1;
         }
+        return 0;
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    WatchPlayer* watch = addWatchPlayer(*gm, matches);
+    const lumora::match::WatchRunResult run =
+        lumora::match::RunWatchedMatches(backend, *gm, *watch, kStallSeconds);
+    const std::string& failure = run.failure;
+    const double wall = run.wallSeconds;
+    const long long checkedTurns = run.turns;
 
-    const int matchesDone = watch ? watch->matchesFinished : pointer->matchesFinished;
-    if (watch) {
-        const int hands = watch->handsFinished;
-        char rate[64];
-        std::snprintf(rate, sizeof rate, "%.3f s, %.1f hands/s", wall, wall > 0 ? hands / wall : 0.0);
-        std::cout << "watch: " << watch->matchesFinished << " matches, " << hands << " hands, "
-                  << checkedTurns << " turns in " << rate << " (seed " << seed << ")\n";
-    } else {
-        std::cout << lumora::rack::AutoplaySummary(*gm, *pointer, checkedTurns, wall, seed);
-    }
+    const int hands = watch->handsFinished;
+    char rate[64];
+    std::snprintf(rate, sizeof rate, "%.3f s, %.1f hands/s", wall, wall > 0 ? hands / wall : 0.0);
+    std::cout << "watch: " << watch->matchesFinished << " matches, " << hands << " hands, "
+              << checkedTurns << " turns in " << rate << " (seed " << seed << ")\n"
+              << "hands finished by seat 0/1/2/3: " << watch->handsWonBy[0] << "/"
+              << watch->handsWonBy[1] << "/" << watch->handsWonBy[2] << "/" << watch->handsWonBy[3]
+              << ", deck ran out: " << watch->handsDeckEmpty << "; seat 0 opened "
+              << gm->rackOpeningsSeries << "x with series, " << gm->rackOpeningsPairs
+              << "x with pairs, added " << gm->rackAdditions << " cards\n";
     if (!failure.empty()) {
         std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed
-                  << ", match " << matchesDone + 1 << ", hand "
+                  << ", match " << watch->matchesFinished + 1 << ", hand "
                   << lumora::GameCore::numOfPlayedGame << ", turn " << checkedTurns
-                  << "; replay with --headless " << (watch ? "--watch" : "--autoplay") << " --seed "
-                  << seed << " --matches " << matches << ")\n";
+                  << "; replay with --headless --watch --seed " << seed << " --matches "
+                  << matches << ")\n";
         return 1;
     }
     return 0;

@@ -155,6 +155,12 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
     GameManager* gm = GameManager::instance;
     if (gm == nullptr) co_return;
     ++handsFinished;
+    const int finisher = GameCore::handEnd.finisher;
+    if (finisher >= 0 && finisher < lumora::kPlayerCount) {
+        ++handsWonBy[static_cast<size_t>(finisher)];
+    } else {
+        ++handsDeckEmpty;
+    }
     if (newMatch) {
         ++matchesFinished;
         if (onMatchEnd) onMatchEnd();

@@ -163,15 +163,12 @@ void PointerPlayer::Update() {
 }
 
 bool PointerPlayer::plan(GameManager& gm) {
-    // A service panel (an ad between hands, the consent question, ...) is in front of
-    // the table: press its way out like a person, or wait while it counts down.
+    // An ad or service panel first, as a player would: press its own button (a
+    // rewarded ad is watched to the end), and touch nothing under it meanwhile.
     if (lumora::services::ServicePanelOpen()) {
-        if (const auto at = lumora::services::ServicePanelPress()) {
-            click(*at);
-            wait(0.25);
-            return true;
-        }
-        return false;
+        const auto press = lumora::services::ServicePanelPress();
+        if (press) click(*press);
+        return press.has_value();
     }
     if (GameCore::handEnd.ended) {
         const bool newMatch = shown(gm.newGameButton);

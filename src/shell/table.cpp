@@ -12,6 +12,7 @@
 #include "shell/AllCardsHolder.h"
 #include "shell/Art.h"
 #include "shell/CardPictures.h"
+#include "shell/EffectArt.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 #include "shell/SceneBuild.h"
@@ -262,6 +263,12 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     if (LocalizationManager* manager = LocalizationManager::instance) {
         manager->textList.assign(labels.begin(), labels.end());
     }
+
+    // The rack's meld marks: a glowing frame tinted per meld, and a dot on a card
+    // that a table meld would take.
+    gm->setSprite = art::HighlightFrame(static_cast<int>(L::kCardWidth),
+                                        static_cast<int>(L::kCardHeight));
+    gm->isleIconSprite = SoftSpot(40);
 
     // The rack arc is known before the rack's objects are placed on it.
     gm->ReadCanvasScale();
