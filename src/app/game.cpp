@@ -43,14 +43,14 @@ uint64_t chooseSeed(const AppOptions& options) {
     return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-// Watch mode and headless runs keep their settings in memory unless --data-dir
+// Watch and autoplay runs keep their settings in memory unless --data-dir
 // names a folder: a demo must not change the player's options or earn the
 // player's points.
 struct SettingsForRun {
     std::unique_ptr<engine::JsonFileStore> file;
     engine::MemoryStore memory;
     explicit SettingsForRun(const AppOptions& options) {
-        if (options.watch && options.dataDir.empty()) {
+        if ((options.watch || options.autoplay) && options.dataDir.empty()) {
             engine::SetStorage(&memory);
         } else {
             file = OpenSettingsStore(options);
@@ -67,7 +67,7 @@ std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManag
     config.canvas = gm.canvas ? gm.canvas.Get() : gm.gameObject();
     config.bannerPlace = gm.adImageTransform.Get();
     config.configUrl = options.adConfigUrl;
-    if (!(options.watch && options.dataDir.empty()))
+    if (!((options.watch || options.autoplay) && options.dataDir.empty()))
         config.dataFolder = options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;
     return std::make_unique<lumora::services::DesktopServiceRuntime>(config);
 }

@@ -135,10 +135,18 @@ void PointerPlayer::Update() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     if (engine::Time::unscaledTime() < waitUntil_) return;
-    // Events fed now are handled at the start of the next frame: plan after that.
-    bool fed = false;
+    // Events fed now are handled at the start of the next frame, so the next plan
+    // waits for the next Update; a fresh plan is fed at once.
+    if (!pending_.empty()) {
+        feed();
+        return;
+    }
+    if (done() || !gm->isGameStarted || !stuck_.empty()) return;
+    if (plan(*gm)) feed();
+}
+
+void PointerPlayer::feed() {
     while (!pending_.empty()) {
-        fed = true;
         const Event e = pending_.front();
         pending_.pop_front();
         switch (e.kind) {
@@ -157,15 +165,14 @@ void PointerPlayer::Update() {
         }
         if (!wholeGesturePerFrame) return;
     }
-    if (fed) return;
-    if (done() || !gm->isGameStarted || !stuck_.empty()) return;
-    plan(*gm);
 }
 
 bool PointerPlayer::plan(GameManager& gm) {
     // An ad or service panel first, as a player would: press its own button (a
     // rewarded ad is watched to the end), and touch nothing under it meanwhile.
-    if (lumora::services::ServicePanelOpen()) {
+    // (Looked for only when the player could act: finding them walks the scene.)
+    const bool mayAct = GameCore::handEnd.ended || GameLogic::in_game_player_turn == kHumanPlayer;
+    if (mayAct && lumora::services::ServicePanelOpen()) {
         const auto press = lumora::services::ServicePanelPress();
         if (press) click(*press);
         return press.has_value();

@@ -56,6 +56,7 @@ private:
     enum class Phase { Arrange, Pairs, Open, Add, Discard };
 
     bool plan(GameManager& gm);
+    void feed();
     bool planTurn(GameManager& gm);
     bool planArrange(GameManager& gm);
     bool planPairs(GameManager& gm);
