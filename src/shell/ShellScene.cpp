@@ -1,7 +1,9 @@
 #include "shell/ShellScene.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -35,8 +37,9 @@ constexpr Vec2 kRackHighlightSize{1500, 300};
 constexpr Vec2 kOptionsButtonPos{lumora::layout::kOptionsButtonPos.x - engine::kCanvasWidth / 2,
                                  lumora::layout::kOptionsButtonPos.y - engine::kCanvasHeight / 2};
 constexpr Vec2 kOptionsButtonSize{96, 96};
-constexpr Vec2 kFireworkPlaces[6] = {{-600, 250}, {-250, 330}, {250, 330},
-                                     {600, 250},  {-420, 80},  {420, 80}};
+// Around the score board, which takes the middle of the table.
+constexpr Vec2 kFireworkPlaces[6] = {{-700, 330}, {-760, 60},   {700, 330},
+                                     {760, 60},   {-640, -250}, {640, -250}};
 constexpr Vec2 kLogoPos{0, 70};
 constexpr Vec2 kLogoTitlePos{0, -190};
 
@@ -287,8 +290,9 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     // Cumulative points.
     GameObject* trophy = box("CoinIcon", content, {-90, layout::kRowCoins}, {72, 72});
     image(trophy, colours::kTitle, false)->sprite = art::IconSprite(art::Icon::Trophy);
-    Text* coins = text("coinText", content, {40, layout::kRowCoins}, {240, 80}, 46, colours::kTitle,
-                       engine::TextAlign::MiddleLeft);
+    // Left-aligned just right of the trophy.
+    Text* coins = text("coinText", content, {100, layout::kRowCoins}, {260, 80}, 46,
+                       colours::kTitle, engine::TextAlign::MiddleLeft);
     coins->style = engine::FontStyle::Bold;
     coins->text = std::to_string(gm.newTotalCoin);
     gm.coinText = coins;
@@ -460,6 +464,20 @@ void OpenOptionsPanel(GameManager& gm) {
     if (!popUp) return;
     if (auto* panel = popUp->GetComponent<PanelAnimator>(); panel && panel->closing()) return;
     if (engine::Text* coins = gm.coinText.Get()) coins->text = std::to_string(gm.newTotalCoin);
+    // A match cannot be made shorter than the hands already begun: those lengths are
+    // shown greyed out and take no press, rather than ignoring it.
+    const engine::Handle<Image> lengths[4] = {gm.buttonFor_1, gm.buttonFor_3, gm.buttonFor_5,
+                                              gm.buttonFor_7};
+    for (const auto& length : lengths) {
+        Image* img = length.Get();
+        if (!img) continue;
+        GameObject* b = img->gameObject();
+        const bool allowed = std::atoi(b->name().c_str()) >= lumora::GameCore::numOfPlayedGame;
+        if (auto* button = b->GetComponent<engine::Button>()) button->interactable = allowed;
+        if (GameObject* label = b->Find("Text")) {
+            if (auto* t = label->GetComponent<Text>()) t->color.a = allowed ? 1.0f : 0.35f;
+        }
+    }
     popUp->SetActive(true);
     popUp->SetAsLastSibling();
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/SoundSource.h"
 #include "core/Card.h"
+#include "engine/Platform.h"
 #include "engine/Components.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
@@ -12,6 +14,7 @@
 #include "shell/AllCardsHolder.h"
 #include "shell/Art.h"
 #include "shell/CardPictures.h"
+#include "shell/EffectArt.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 #include "shell/SceneBuild.h"
@@ -136,7 +139,7 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
     engine::Text* points = MakeText("TotalScoreText", canvas, L::kPointsLabelPos, {280, 44}, "",
                                     32, kLabelColour, kCanvasAnchor);
     gm.totalScoreText = points;
-    engine::Text* counter = MakeText("GameTurnText", canvas, L::kHandCounterPos, {160, 60}, "",
+    engine::Text* counter = MakeText("GameTurnText", canvas, L::kHandCounterPos, {120, 60}, "",
                                      40, kLabelColour, kCanvasAnchor);
     counter->style = engine::FontStyle::Bold;
     counter->color.a = 0.0f;
@@ -254,6 +257,11 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     buildPlayerLabels(*gm, canvas);
     buildHintArrow(*gm, canvas);
     buildWarningLine(*gm, canvas);
+    // The table's sound sources: the draw and the lay-down of the bots' melds.
+    gm->flipCard_3 = GameObject::Create("FlipCard_3", canvas)
+                         ->AddComponent<SoundSource>(std::string(engine::sounds::Draw));
+    gm->openBotHandSound = GameObject::Create("OpenBotHandSound", canvas)
+                               ->AddComponent<SoundSource>(std::string(engine::sounds::LayDown));
     GameObject* ad = MakeObject("AdImage", canvas, L::kBannerPos, L::kBannerSize, kCanvasAnchor);
     gm->adImageTransform = ad;
 
@@ -262,6 +270,12 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     if (LocalizationManager* manager = LocalizationManager::instance) {
         manager->textList.assign(labels.begin(), labels.end());
     }
+
+    // The rack's meld marks: a glowing frame tinted per meld, and a dot on a card
+    // that a table meld would take.
+    gm->setSprite = art::HighlightFrame(static_cast<int>(L::kCardWidth),
+                                        static_cast<int>(L::kCardHeight));
+    gm->isleIconSprite = SoftSpot(40);
 
     // The rack arc is known before the rack's objects are placed on it.
     gm->ReadCanvasScale();
