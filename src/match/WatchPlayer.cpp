@@ -1,5 +1,7 @@
 #include "match/WatchPlayer.h"
 
+#include "services/ServicesScene.h"
+
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
@@ -8,7 +10,6 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
-#include "engine/Input.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
@@ -44,20 +45,14 @@ bool rackBusy(const GameManager& gm) {
 }  // namespace
 
 void WatchPlayer::Update() {
-    GameManager* gm = GameManager::instance;
-    if (gm == nullptr) return;
-    // A service panel (an ad, the consent question, the rate prompt) is passed
-    // the way a player would: by pressing its button once it has one.
+    // An ad or service panel first, as a player would: close it (a rewarded ad is
+    // watched to the end), and touch nothing under it meanwhile.
     if (lumora::services::ServicePanelOpen()) {
-        auto press = lumora::services::ServicePanelPress();
-        if (press && engine::Time::time() >= nextPanelPress_) {
-            nextPanelPress_ = engine::Time::time() + 0.5;
-            engine::Input::FeedPointerDown(*press);
-            engine::Input::FeedPointerUp(*press);
-        }
+        lumora::services::CloseServicePanel();
         return;
     }
-    if (busy_ || !gm->isGameStarted) return;
+    GameManager* gm = GameManager::instance;
+    if (gm == nullptr || busy_ || !gm->isGameStarted) return;
     if (GameCore::handEnd.ended) {
         const bool newMatch = shown(gm->newGameButton);
         if (newMatch || shown(gm->newHandButton)) {
@@ -156,6 +151,7 @@ engine::Routine WatchPlayer::PlayTurn() {
 
 engine::Routine WatchPlayer::PressButton(bool newMatch) {
     co_await engine::WaitForSeconds{buttonSeconds};
+    while (lumora::services::ServicePanelOpen()) co_await engine::NextFrame{};
     GameManager* gm = GameManager::instance;
     if (gm == nullptr) co_return;
     ++handsFinished;

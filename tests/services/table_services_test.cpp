@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "match/WatchPlayer.h"
 #include "services/ServicesScene.h"
+#include "settings/StoredKeys.h"
 
 namespace {
 
@@ -29,6 +31,68 @@ TEST_F(TableServices, TheBannerCoversNoCardButtonOrLabel) {
     std::string names;
     for (const auto& n : covered) names += n + " ";
     EXPECT_TRUE(covered.empty()) << "the banner covers: " << names;
+}
+
+// Two one-hand matches watched on the table: the first interstitial after launch comes
+// between the hands, the X2 offer at each match end, and the driver gets past them.
+TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    watch->matchesToPlay = 2;
+    auto& house = *runtime->providers().ads();
+    int interstitials = 0;
+    int offers = 0;
+    bool wasOpen = false;
+    bool offerWasUp = false;
+    std::string problem;
+    ASSERT_TRUE(RunUntil([&] {
+        const bool open = house.interstitialPanel() != nullptr;
+        if (open && !wasOpen) {
+            ++interstitials;
+            if (!lumora::GameCore::handEnd.ended) problem = "an interstitial during a hand";
+        }
+        wasOpen = open;
+        const bool offerUp = gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy();
+        if (offerUp && !offerWasUp) {
+            ++offers;
+            const auto covered = lumora::services::BannerOverlaps(house.banner());
+            if (!covered.empty()) problem = "the banner covers " + covered.front() + " at the hand end";
+        }
+        offerWasUp = offerUp;
+        return watch->done();
+    }, 4000.0));
+    EXPECT_EQ(problem, "");
+    EXPECT_GE(interstitials, 1) << "the first one after launch is never capped";
+    EXPECT_EQ(offers, 2) << "a rewarded ad is ready at each match end";
+}
+
+TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    watch->matchesToPlay = 1;
+    auto offerUp = [&] { return gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy(); };
+    ASSERT_TRUE(RunUntil(offerUp, 4000.0));
+    Run(0.5);  // the match's points are credited
+    const int before = gm()->newTotalCoin;
+    const int earned = gm()->player1_earned;
+    ASSERT_GT(earned, 0);
+    EXPECT_EQ(gm()->rewardedVideoButtonText->text.rfind("X2 ", 0), 0u);
+    while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
+    gm()->rewardedVideoButton->GetComponent<engine::Button>()->onClick();
+    auto& house = *runtime->providers().ads();
+    ASSERT_NE(house.rewardedPanel(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return house.rewardPaid(); }, 10.0));
+    lumora::services::CloseServicePanel();  // unless the watch driver already has
+    Step();
+    EXPECT_EQ(house.rewardedPanel(), nullptr);
+    Run(0.5);
+    EXPECT_EQ(gm()->newTotalCoin, before + earned);
+    EXPECT_EQ(gm()->coinGainedText->text, "+" + std::to_string(2 * earned));
+    EXPECT_FALSE(offerUp());
+    gm()->LoadMyPrefs();
+    EXPECT_EQ(gm()->newTotalCoin, before + earned) << "stored";
 }
 
 }  // namespace
