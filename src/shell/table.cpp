@@ -96,6 +96,8 @@ void buildDiscardArea(GameManager& gm, GameObject* canvas) {
     engine::Image* bg =
         MakeImage("ThrowCardBG", canvas, L::kDiscardPos, L::kDiscardAreaSize, kHighlight,
                   kCanvasAnchor);
+    bg->sprite = art::HighlightFrame(static_cast<int>(L::kDiscardAreaSize.x),
+                                     static_cast<int>(L::kDiscardAreaSize.y));
     gm.throwCardBG = bg;
     engine::Image* outline = MakeImage("DiscardOutline", panel, {0, 0},
                                        {L::kCardWidth * 0.7f, L::kCardHeight * 0.7f},
@@ -159,8 +161,9 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
 
 void buildHintArrow(GameManager& gm, GameObject* canvas) {
     engine::Image* arrow = MakeImage("ThrowCardArrow", canvas, L::kThrowArrowFirst,
-                                     {L::kArrowSize, L::kArrowSize * 0.6f},
+                                     {L::kArrowSize, L::kArrowSize},
                                      Color{1.0f, 0.9f, 0.3f, 0.0f}, kCanvasAnchor);
+    arrow->sprite = art::IconSprite(art::Icon::Arrow);
     gm.throwCardArrow = arrow;
 }
 
