@@ -314,55 +314,62 @@ void GameManager::CreateTweenForBotThrow(int playerId, GameObject* card, float d
 
 void GameManager::CreateTweenForJokerAI(int playerID) {
     // A bot's hand got the joker from the rules already; only its flight is left.
-    const float x = lumora::GamePlayHelper::jokerX;
-    const float y = lumora::GamePlayHelper::jokerY;
     lumora::log::info("CreateTweenForJokerAI çalıştı");
-    lumora::log::info("JokerX " + std::to_string(x) + " JokerY:" + std::to_string(y));
+    lumora::log::info("JokerX " + std::to_string(lumora::GamePlayHelper::jokerX) + " JokerY:" +
+                      std::to_string(lumora::GamePlayHelper::jokerY));
+    if (playerID == lumora::kHumanPlayer) {
+        canTouchable = false;
+        // The rack's own moves fly the joker themselves (FlyJokerToRack) right after
+        // the rule call that lands here; any other caller (the watch player) gets this
+        // flight. Deciding after the caller is done keeps it to one joker either way.
+        const int inFlightBefore = jokersInFlight;
+        const Handle<GameManager> self(this);
+        engine::Invoke(this, "CreateTweenForJokerAI", 0.0f, [self, inFlightBefore] {
+            GameManager* gm = self.Get();
+            if (!gm || gm->jokersInFlight > inFlightBefore) return;
+            gm->jokersInFlight += 1;
+            GameObject* joker = gm->MakeFlyingJoker();
+            GameObject* target = gm->TableCardSeat(lumora::kHumanPlayer);
+            const Vec2 to = target ? target->position() : joker->position();
+            const Handle<GameObject> flying(joker);
+            tween::Scale(joker, Vec2{1.0f, 1.0f}, kJokerGrowSeconds);
+            tween::Move(joker, to, kJokerFlightSeconds)
+                .OnComplete([self, flying] {
+                    if (GameManager* g = self.Get()) g->givePlayerJoker(flying.Get());
+                })
+                // A flight cut short (the clean-up) never arrives: it is no longer awaited.
+                .OnKill([self] {
+                    GameManager* g = self.Get();
+                    if (g && g->jokersInFlight > 0) g->jokersInFlight -= 1;
+                });
+        });
+        return;
+    }
+    if (!isBot(playerID)) return;
+    GameObject* joker = MakeFlyingJoker();
+    const Vec2 natural = {1.0f, 1.0f};
+    tween::Scale(joker, natural * kJokerShrinkToBot, kJokerGrowSeconds);
+    GameObject* seat = SeatCardImage(playerID);
+    const Vec2 to = seat ? seat->position() : joker->position();
+    const Handle<GameObject> flying(joker);
+    tween::Move(joker, to, kJokerFlightSeconds).OnComplete([flying] { engine::Destroy(flying); });
+}
 
+GameObject* GameManager::MakeFlyingJoker() {
     GameObject* joker = GameObject::Create("JokerToAI", canvas.Get());
     // Tagged like the other flights, so a clean-up mid-flight removes it too.
     joker->SetTag("AnimationCards");
-    // (x, y) is the table card's top-left corner; the flight starts over its middle.
-    joker->SetPosition({x + smallCardWidth / 2.0f, y - smallCardHeight / 2.0f});
+    // (jokerX, jokerY) is the table card's top-left corner; start over its middle.
+    joker->SetPosition({lumora::GamePlayHelper::jokerX + smallCardWidth / 2.0f,
+                        lumora::GamePlayHelper::jokerY - smallCardHeight / 2.0f});
     engine::Image* image = joker->AddComponent<engine::Image>();
     image->raycastTarget = false;
     image->sprite = facePicture(lumora::cardFileNameOf(lumora::kJoker));
     image->SetNativeSize();
-    const Vec2 natural = joker->localScale();
+    // It starts at the size of the table card it leaves; the flights scale from there.
     const float width = joker->size().x;
-    // It starts at the size of the table card it leaves.
     if (width > 0.0f && smallCardWidth > 0.0f) joker->SetLocalScale(smallCardWidth / width);
-
-    const Handle<GameObject> flying(joker);
-    const Handle<GameManager> self(this);
-    if (playerID == lumora::kHumanPlayer) {
-        canTouchable = false;
-        tween::Scale(joker, natural, kJokerGrowSeconds);
-        GameObject* target = TableCardSeat(lumora::kHumanPlayer);
-        const Vec2 to = target ? target->position() : joker->position();
-        tween::Move(joker, to, kJokerFlightSeconds).OnComplete([self, flying] {
-            GameManager* gm = self.Get();
-            if (!gm) return;
-            // The rack takes the joker in when it lands.
-            engine::Destroy(flying);
-            for (int& slot : lumora::GameLogic::playerCards[lumora::kHumanPlayer]) {
-                if (slot == lumora::kEmpty) {
-                    slot = lumora::kJoker;
-                    break;
-                }
-            }
-            gm->canTouchable = true;
-        });
-        return;
-    }
-    if (!isBot(playerID)) {
-        engine::Destroy(joker);
-        return;
-    }
-    tween::Scale(joker, natural * kJokerShrinkToBot, kJokerGrowSeconds);
-    GameObject* seat = SeatCardImage(playerID);
-    const Vec2 to = seat ? seat->position() : joker->position();
-    tween::Move(joker, to, kJokerFlightSeconds).OnComplete([flying] { engine::Destroy(flying); });
+    return joker;
 }
 
 // --- Taking the top discard ----------------------------------------------------

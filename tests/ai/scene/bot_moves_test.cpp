@@ -330,6 +330,8 @@ TEST_F(BotMoves, DrawFlightEndsAtTheSeatAndLeavesNothingBehind) {
 TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     gm_->CreateTweenForJokerAI(0);
     EXPECT_FALSE(gm_->canTouchable);
+    Step();
+    EXPECT_EQ(gm_->jokersInFlight, 1);
     GameObject* joker = GameObject::FindGlobal("JokerToAI");
     ASSERT_NE(joker, nullptr);
     EXPECT_EQ(joker->tag(), "AnimationCards");
@@ -349,7 +351,31 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     Run(2.0);
     const auto& human = GameLogic::playerCards[0];
     EXPECT_EQ(std::count(human.begin(), human.end(), kJoker), 0);
+    EXPECT_EQ(gm_->jokersInFlight, 0);  // nothing is awaited any more
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
+}
+
+// The human's joker arrives once, whether the rack flies it or the view does.
+TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
+    for (bool rackFlies : {false, true}) {
+        SCOPED_TRACE(rackFlies ? "the rack flies it" : "the view flies it");
+        GameCore::middleCardSetList.clear();
+        gm_->middleSmallCardObjects.clear();
+        GameCore::playerData_didOpenned[0] = true;
+        const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
+        Hand(0, {S(8), H(2), H(3)});
+        gm_->CreateCardsForAll();
+        ASSERT_TRUE(GamePlayHelper::isleCard(S(8), 0, true, meld, 0.0f));
+        GameAI::disableTile(0, S(8));
+        if (rackFlies) gm_->FlyJokerToRack();
+        Run(1.5);
+        const auto& hand = GameLogic::playerCards[0];
+        EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
+        EXPECT_EQ(gm_->jokersInFlight, 0);
+        EXPECT_TRUE(gm_->canTouchable);
+        EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
+        Run(1.0);
+    }
 }
 
 TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
