@@ -28,10 +28,6 @@ namespace tween = engine::tween;
 
 namespace {
 
-// Sound names in the engine's audio.
-constexpr const char* kDrawSound = "draw";
-constexpr const char* kLayDownSound = "laydown";
-
 constexpr float kPullFlightScale = 0.55f;
 constexpr float kPullFlightSeconds = 1.0f;
 constexpr float kPullTurnSeconds = 0.5f;
@@ -57,7 +53,9 @@ constexpr float kCardAspect = 1.4f;
 constexpr float kPullTurn[4] = {0.0f, 90.0f, -180.0f, -90.0f};
 constexpr float kCornerTurn[4] = {0.0f, -90.0f, 0.0f, 90.0f};
 
-bool isBot(int playerID) { return playerID >= 1 && playerID < lumora::kPlayerCount; }
+bool isBot(int playerID) {
+    return playerID >= 1 && playerID < lumora::kPlayerCount;
+}
 
 // Card pictures by the card's file name; null when there is none (the image then
 // stays empty and the move goes on).
@@ -74,10 +72,10 @@ engine::SpritePtr backPicture(int design) {
 // A sound source on the controller's object, made the first time it is needed
 // when the scene did not give one.
 SoundSource* soundSource(GameManager& gm, Handle<SoundSource>& field, const char* objectName,
-                         const char* clip) {
+                         std::string_view clip) {
     if (SoundSource* s = field.Get()) return s;
     GameObject* holder = GameObject::Create(objectName, gm.gameObject());
-    SoundSource* s = holder->AddComponent<SoundSource>(clip);
+    SoundSource* s = holder->AddComponent<SoundSource>(std::string(clip));
     field = s;
     return s;
 }
@@ -91,10 +89,17 @@ std::string tableCardName(int meld, int position) {
 GameObject* GameManager::SeatCardImage(int playerID) const {
     const Handle<engine::Image>* seat = nullptr;
     switch (playerID) {
-        case 1: seat = &card_Img_AI_1; break;
-        case 2: seat = &card_Img_AI_2; break;
-        case 3: seat = &card_Img_AI_3; break;
-        default: return nullptr;
+        case 1:
+            seat = &card_Img_AI_1;
+            break;
+        case 2:
+            seat = &card_Img_AI_2;
+            break;
+        case 3:
+            seat = &card_Img_AI_3;
+            break;
+        default:
+            return nullptr;
     }
     engine::Image* image = seat->Get();
     return image ? image->gameObject() : nullptr;
@@ -106,10 +111,14 @@ GameObject* GameManager::TableCardSeat(int playerID) const {
             engine::Text* label = totalScoreText.Get();
             return label ? label->gameObject() : nullptr;
         }
-        case 1: return AI_1_Cards.Get();
-        case 2: return AI_2_Cards.Get();
-        case 3: return AI_3_Cards.Get();
-        default: return nullptr;
+        case 1:
+            return AI_1_Cards.Get();
+        case 2:
+            return AI_2_Cards.Get();
+        case 3:
+            return AI_3_Cards.Get();
+        default:
+            return nullptr;
     }
 }
 
@@ -138,9 +147,8 @@ void GameManager::CreateOpenedCardsForAI(int cardNum, int position, int meldInde
     CreateOpenedCardsForAI(openedCards.Get(), cardNum, position, meldIndex, playerID, delayTime);
 }
 
-GameObject* GameManager::CreateOpenedCardsForAI(GameObject* _transform, int cardNum,
-                                                int listIndex, int indexInCardSet, int playerID,
-                                                float delayTime) {
+GameObject* GameManager::CreateOpenedCardsForAI(GameObject* _transform, int cardNum, int listIndex,
+                                                int indexInCardSet, int playerID, float delayTime) {
     GameObject* card = GameObject::Create(tableCardName(indexInCardSet, listIndex), _transform);
     card->AddComponent<CardNumberHolder>(cardNum);
     engine::Image* image = card->AddComponent<engine::Image>();
@@ -227,7 +235,8 @@ engine::Routine GameManager::PlayBotOpenHandSound(float wait, int playerID, int 
                                                   int delayMultiplier) {
     (void)playerID;
     co_await engine::WaitForSeconds{wait};
-    SoundSource* source = soundSource(*this, openBotHandSound, "OpenBotHandSound", kLayDownSound);
+    SoundSource* source =
+        soundSource(*this, openBotHandSound, "OpenBotHandSound", engine::sounds::LayDown);
     GameObject* original = source->gameObject();
     // A clone per meld: the sounds of one opening overlap instead of restarting.
     GameObject* clone = engine::Instantiate(*original, original->parent());
@@ -238,7 +247,7 @@ engine::Routine GameManager::PlayBotOpenHandSound(float wait, int playerID, int 
 }
 
 void GameManager::PlayDrawSound() {
-    soundSource(*this, flipCard_3, "FlipCard_3", kDrawSound)->Play();
+    soundSource(*this, flipCard_3, "FlipCard_3", engine::sounds::Draw)->Play();
 }
 
 // --- The draw ----------------------------------------------------------------
@@ -315,8 +324,8 @@ void GameManager::CreateTweenForBotThrow(int playerId, GameObject* card, float d
 void GameManager::CreateTweenForJokerAI(int playerID) {
     // A bot's hand got the joker from the rules already; only its flight is left.
     lumora::log::info("CreateTweenForJokerAI çalıştı");
-    lumora::log::info("JokerX " + std::to_string(lumora::GamePlayHelper::jokerX) + " JokerY:" +
-                      std::to_string(lumora::GamePlayHelper::jokerY));
+    lumora::log::info("JokerX " + std::to_string(lumora::GamePlayHelper::jokerX) +
+                      " JokerY:" + std::to_string(lumora::GamePlayHelper::jokerY));
     if (playerID == lumora::kHumanPlayer) {
         canTouchable = false;
         // The rack's own moves fly the joker themselves (FlyJokerToRack) right after
@@ -388,7 +397,8 @@ void GameManager::TweenFromCorner(int playerID) {
     const Handle<GameManager> self(this);
     engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerID)) {
-        flight.Append(tween::Move(card, seat->position(), lumora::GameCore::playSpeedFromCornerToBot));
+        flight.Append(
+            tween::Move(card, seat->position(), lumora::GameCore::playSpeedFromCornerToBot));
     } else {
         flight.AppendInterval(lumora::GameCore::playSpeedFromCornerToBot);
     }

@@ -42,7 +42,7 @@ namespace keys = lumora::settings::keys;
 constexpr float kSmallWidth = 30.0f;
 
 class BotMoves : public lumora::testing::SceneFixture {
-  protected:
+protected:
     void SetUp() override {
         previousSink_ = lumora::log::setSink([](lumora::log::Level, std::string_view) {});
         // The table without its start sequence: each test sets up the hand it needs.
@@ -80,14 +80,15 @@ class BotMoves : public lumora::testing::SceneFixture {
         }
         const Vec2 seats[4] = {{0, 0}, {1790, 800}, {960, 1000}, {130, 800}};
         engine::Handle<GameObject>* stacks[4] = {nullptr, &gm_->AI_1_Cards, &gm_->AI_2_Cards,
-                                                  &gm_->AI_3_Cards};
+                                                 &gm_->AI_3_Cards};
         engine::Handle<engine::Image>* images[4] = {nullptr, &gm_->card_Img_AI_1,
-                                                     &gm_->card_Img_AI_2, &gm_->card_Img_AI_3};
+                                                    &gm_->card_Img_AI_2, &gm_->card_Img_AI_3};
         for (int p = 1; p <= 3; ++p) {
-            if (!*stacks[p]) *stacks[p] = at(("AI_" + std::to_string(p) + "_Cards").c_str(), seats[p]);
+            if (!*stacks[p])
+                *stacks[p] = at(("AI_" + std::to_string(p) + "_Cards").c_str(), seats[p]);
             if (!*images[p]) {
-                GameObject* img = GameObject::Create("card_Img_AI_" + std::to_string(p),
-                                                     stacks[p]->Get());
+                GameObject* img =
+                    GameObject::Create("card_Img_AI_" + std::to_string(p), stacks[p]->Get());
                 *images[p] = img->AddComponent<engine::Image>();
             }
         }
@@ -139,8 +140,7 @@ class BotMoves : public lumora::testing::SceneFixture {
             const auto& cards = gm_->middleSmallCardObjects[m];
             if (cards.size() != codes.size()) return "meld " + std::to_string(m) + " size differs";
             for (size_t k = 0; k < codes.size(); ++k) {
-                const std::string name =
-                    "Element_" + std::to_string(m) + "_" + std::to_string(k);
+                const std::string name = "Element_" + std::to_string(m) + "_" + std::to_string(k);
                 const GameObject* card = cards[k].Get();
                 if (!card) return name + " missing";
                 if (card->name() != name) return name + " is named " + card->name();
@@ -171,9 +171,9 @@ TEST_F(BotMoves, SecondMeldOfABotStartsHiddenAtItsSeatAndWaitsForItsTurn) {
         EXPECT_EQ(card->parent(), gm_->openedCards.Get());
         EXPECT_EQ(card->position(), seat);
         EXPECT_EQ(AlphaOf(card), 0.0f);
-        const auto waiting = std::find_if(gm_->cardobjects_delay.begin(),
-                                          gm_->cardobjects_delay.end(),
-                                          [card](const ObjectDelay& d) { return d.go.Get() == card; });
+        const auto waiting =
+            std::find_if(gm_->cardobjects_delay.begin(), gm_->cardobjects_delay.end(),
+                         [card](const ObjectDelay& d) { return d.go.Get() == card; });
         ASSERT_NE(waiting, gm_->cardobjects_delay.end());
         EXPECT_FLOAT_EQ(waiting->delay, second);
     }
@@ -319,7 +319,8 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
 TEST_F(BotMoves, DrawFlightEndsAtTheSeatAndLeavesNothingBehind) {
     for (int bot = 1; bot <= 3; ++bot) gm_->CreateTweenForAIBotsPull(bot);
     EXPECT_EQ(CountTagged("TempCardObject"), 3);
-    EXPECT_EQ(std::count(platform().playedSounds.begin(), platform().playedSounds.end(), "draw"), 1);
+    EXPECT_EQ(std::count(platform().playedSounds.begin(), platform().playedSounds.end(), "draw"),
+              1);
     Run(1.0);
     EXPECT_EQ(CountTagged("TempCardObject"), 3);
     Run(0.4);
@@ -424,7 +425,7 @@ TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
 }
 
 class BotNames : public BotMoves {
-  protected:
+protected:
     AINameGenerator* MakeGenerator(std::vector<std::string> pool) {
         GameObject* host = GameObject::Create("AINameGenerator", engine::Engine::Current().Root());
         AINameGenerator* gen = host->AddComponent<AINameGenerator>();
