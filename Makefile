@@ -36,7 +36,9 @@ test-asan: setup
 bench: build
 	./$(BUILD)/bench/ai/bench_ai
 	./$(BUILD)/bench/engine/bench_engine
+	./$(BUILD)/bench/art/bench_art
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/sdl/bench_sdl
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/rack/bench_rack
 
 # The binary, its launcher entry and its icon under PREFIX (default ~/.local).
 install: build

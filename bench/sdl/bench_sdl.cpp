@@ -43,16 +43,8 @@ double cpuSeconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Update + render of the demo filled up to 150 images, 40 texts and 100 tweens.
-void BM_DemoFrame(benchmark::State& state) {
-    if (!haveDisplay(state)) return;
-    engine::sdl::SdlBackend backend(windowOptions());
-    if (!backend.ok()) {
-        state.SkipWithError("no window");
-        return;
-    }
-    lumora::demo::BuildDemoScene({.images = 150, .texts = 40, .tweens = 100});
-    for (int i = 0; i < 30; ++i) backend.Frame(1.0 / 60);  // textures and texts uploaded
+// Median wall time of one backend frame over the benchmark iterations, in ms.
+double medianFrameMs(engine::sdl::SdlBackend& backend, benchmark::State& state) {
     std::vector<double> frameMs;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -62,14 +54,34 @@ void BM_DemoFrame(benchmark::State& state) {
                 .count());
     }
     std::sort(frameMs.begin(), frameMs.end());
-    const double median = frameMs[frameMs.size() / 2];
+    return frameMs[frameMs.size() / 2];
+}
+
+// Arg 0: pictures at rest at an angle are turned again on every draw (no kept turned
+// pictures, as before they were kept); arg 1: turned once and kept.
+void keepTurned(engine::sdl::SdlBackend& backend, benchmark::State& state) {
+    if (state.range(0) == 0) backend.sceneRenderer()->SetTurnedCacheBudget(0);
+}
+
+// Update + render of the demo filled up to 150 images, 40 texts and 100 tweens.
+void BM_DemoFrame(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    engine::sdl::SdlBackend backend(windowOptions());
+    if (!backend.ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    keepTurned(backend, state);
+    lumora::demo::BuildDemoScene({.images = 150, .texts = 40, .tweens = 100});
+    for (int i = 0; i < 30; ++i) backend.Frame(1.0 / 60);  // textures and texts uploaded
+    const double median = medianFrameMs(backend, state);
     state.counters["images"] = lumora::demo::CountImages();
     state.counters["texts"] = lumora::demo::CountTexts();
     state.counters["tweens"] = engine::tween::ActiveCount();
     state.counters["median_ms"] = median;
     state.counters["budget_share"] = median / kBudgetMs;
 }
-BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // Cards standing still at fixed angles (a fanned rack of 15, 7 tilted discards)
 // redrawn every frame under a card sliding across them, as during a drag.
@@ -80,22 +92,17 @@ void BM_TiltedCardsFrame(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
+    keepTurned(backend, state);
     lumora::demo::BuildDemoScene({.rack = 15});
     for (int i = 0; i < 30; ++i) backend.Frame(1.0 / 60);
-    std::vector<double> frameMs;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        backend.Frame(1.0 / 60);
-        frameMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(frameMs.begin(), frameMs.end());
-    const double median = frameMs[frameMs.size() / 2];
+    const double median = medianFrameMs(backend, state);
     state.counters["median_ms"] = median;
     state.counters["budget_share"] = median / kBudgetMs;
+    state.counters["turned_kept"] = static_cast<double>(backend.sceneRenderer()->turnedCount());
+    state.counters["turned_kept_MB"] =
+        static_cast<double>(backend.sceneRenderer()->turnedBytes()) / (1 << 20);
 }
-BENCHMARK(BM_TiltedCardsFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_TiltedCardsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // The real frame loop for 10 s, CPU time over wall time. Arg 0: the demo with its
 // endless animations stopped (an idle table); arg 1: the demo as shipped.

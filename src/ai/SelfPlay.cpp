@@ -145,6 +145,24 @@ void standInAdds() {
 
 }  // namespace
 
+void standInLayDown(Stats& stats) {
+    standInOpens(stats);
+    standInAdds();
+}
+
+int standInChooseDiscard() {
+    const int p = kHumanPlayer;
+    CardList loose;
+    CardList all;
+    for (int code : GameLogic::playerCards[p]) {
+        if (code == kEmpty) continue;
+        all.push_back(code);
+        if (!GamePlayHelper::singleBotTileIsCheck(code, p)) loose.push_back(code);
+    }
+    if (all.empty()) return kEmpty;
+    return GameAI::findThrowTile(loose.empty() ? all : loose, p);
+}
+
 bool humanStandInTurn(Stats& stats) {
     const int p = kHumanPlayer;
     if (GameAI::countTheCards(p) < kHandSlots) {
@@ -155,18 +173,9 @@ bool humanStandInTurn(Stats& stats) {
         const int slot = firstEmptySlot(p);
         GameLogic::playerCards[p][slot] = GameLogic::getCardFromMainDeck();
     }
-    standInOpens(stats);
-    standInAdds();
-
-    CardList loose;
-    CardList all;
-    for (int code : GameLogic::playerCards[p]) {
-        if (code == kEmpty) continue;
-        all.push_back(code);
-        if (!GamePlayHelper::singleBotTileIsCheck(code, p)) loose.push_back(code);
-    }
-    if (all.empty()) return false;
-    const int code = GameAI::findThrowTile(loose.empty() ? all : loose, p);
+    standInLayDown(stats);
+    const int code = standInChooseDiscard();
+    if (code == kEmpty) return false;
     const bool addable = GamePlayHelper::singleBotTileIsCheck(code, p);
     GameAI::disableTile(p, code);
     GameCore::droppedCards.push_back(code);

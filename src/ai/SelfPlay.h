@@ -62,6 +62,13 @@ std::string describeInvalidMeld(const MiddleCardSet& meld);
 // it found no card to discard.
 bool humanStandInTurn(Stats& stats);
 
+// The stand-in's turn in steps, for a driver that shows each step on the table:
+// after the draw, standInLayDown lays what the policy lays (openings, then
+// additions); standInChooseDiscard names the card it would discard (kEmpty when
+// the hand is empty). humanStandInTurn is the draw, these two and the discard.
+void standInLayDown(Stats& stats);
+int standInChooseDiscard();
+
 class Driver {
 public:
     explicit Driver(Options options);

@@ -17,8 +17,8 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
-#include "shell/AllCardsHolder.h"
 #include "shell/CardNumberHolder.h"
+#include "shell/CardPictures.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -57,16 +57,16 @@ bool isBot(int playerID) {
     return playerID >= 1 && playerID < lumora::kPlayerCount;
 }
 
-// Card pictures by the card's file name; null when there is none (the image then
-// stays empty and the move goes on).
+// Card pictures by the card's file name, from the table's one lookup; null when
+// there is none (the image then stays empty and the move goes on).
 engine::SpritePtr facePicture(const std::string& fileName) {
-    return AllCardsHolder::instance ? AllCardsHolder::instance->Card(fileName) : nullptr;
+    return lumora::shell::CardPicture(fileName);
 }
 engine::SpritePtr smallFacePicture(const std::string& fileName) {
-    return AllCardsHolder::instance ? AllCardsHolder::instance->SmallCard(fileName) : nullptr;
+    return lumora::shell::SmallCardPicture(fileName);
 }
 engine::SpritePtr backPicture(int design) {
-    return AllCardsHolder::instance ? AllCardsHolder::instance->Back(design) : nullptr;
+    return lumora::shell::BackPicture(design);
 }
 
 // A sound source on the controller's object, made the first time it is needed
@@ -328,15 +328,16 @@ void GameManager::CreateTweenForJokerAI(int playerID) {
                       " JokerY:" + std::to_string(lumora::GamePlayHelper::jokerY));
     if (playerID == lumora::kHumanPlayer) {
         canTouchable = false;
-        // The rack's own moves fly the joker themselves (FlyJokerToRack) right after
-        // the rule call that lands here; any other caller (the watch player) gets this
-        // flight. Deciding after the caller is done keeps it to one joker either way.
+        // The rack lands the joker (givePlayerJoker) only when it expects it. The
+        // rack's own moves say so right after the rule call that lands here
+        // (ExpectJokerFlight); for any other caller (the watch player) the flight
+        // expects itself. Starting once the caller is done tells the two apart.
         const int inFlightBefore = jokersInFlight;
         const Handle<GameManager> self(this);
         engine::Invoke(this, "CreateTweenForJokerAI", 0.0f, [self, inFlightBefore] {
             GameManager* gm = self.Get();
-            if (!gm || gm->jokersInFlight > inFlightBefore) return;
-            gm->jokersInFlight += 1;
+            if (!gm) return;
+            if (gm->jokersInFlight <= inFlightBefore) gm->jokersInFlight += 1;
             GameObject* joker = gm->MakeFlyingJoker();
             GameObject* target = gm->TableCardSeat(lumora::kHumanPlayer);
             const Vec2 to = target ? target->position() : joker->position();

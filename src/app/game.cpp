@@ -1,49 +1,161 @@
-// Every game mode starts here: the window, --watch, --autoplay and --headless.
+// Every game mode starts here: the window (the human plays, or --watch), and
+// --headless play of the real scene on virtual time with the scene checked
+// against the rules after every turn.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+
 #include "AppOptions.h"
-#include "core/Random.h"
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
 #include "engine/JsonFileStore.h"
+#include "engine/Platform.h"
 #include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlBackend.h"
+#include "log/Log.h"
+#include "match/SceneCheck.h"
+#include "match/WatchPlayer.h"
 #include "shell/GameManager.h"
-#include "shell/ShellScene.h"
 #include "shell/TableScene.h"
 
 namespace {
 
-// The game in its window: splash, the deal, the match. Closing the window, the back
-// key's "Evet", Ctrl+C and SIGTERM all end the frame loop the same way; every setting
-// is already on disk by then (the store writes each change at once, atomically).
-int runWindow(const AppOptions& options) {
-    if (options.seed) {
-        lumora::Random::Seed(*options.seed);
-    } else {
-        lumora::Random::SeedFromDevice();
-    }
-    auto store = OpenSettingsStore(options);
-    int status = 1;
-    {
-        engine::sdl::SdlBackend::Options window;
-        window.screenshotPath = options.screenshot;
-        window.screenshotAfter = options.screenshotAfter;
-        engine::sdl::SdlBackend backend(window);
-        if (backend.ok()) {
-            GameManager* gm = lumora::shell::BuildTableScene();
-            lumora::shell::BuildShellScene(*gm);
-            status = backend.Run();
+// Headless frames are long: timers, routines and tweens catch up inside a frame,
+// so a match needs few of them.
+constexpr double kHeadlessFrame = 0.25;
+// Virtual seconds without a completed turn after which a headless run is stuck.
+constexpr double kStallSeconds = 600.0;
+
+uint64_t chooseSeed(const AppOptions& options) {
+    if (options.seed) return *options.seed;
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+// Watch mode and headless runs keep their settings in memory unless --data-dir
+// names a folder: a demo must not change the player's options or earn the
+// player's points.
+struct SettingsForRun {
+    std::unique_ptr<engine::JsonFileStore> file;
+    engine::MemoryStore memory;
+    explicit SettingsForRun(const AppOptions& options) {
+        if (options.watch && options.dataDir.empty()) {
+            engine::SetStorage(&memory);
+        } else {
+            file = OpenSettingsStore(options);
         }
-        // The scene goes with the backend, before the store it writes to.
     }
-    engine::SetStorage(nullptr);
-    return status;
+    ~SettingsForRun() { engine::SetStorage(nullptr); }
+};
+
+WatchPlayer* addWatchPlayer(GameManager& gm, int matches) {
+    WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>();
+    watch->matchesToPlay = matches;
+    return watch;
+}
+
+// The game in its window: splash, the deal, the match (or, with --watch, the
+// computer playing seat 0 too). Closing the window, the back key's "Evet", Ctrl+C
+// and SIGTERM all end the frame loop the same way; every setting is already on
+// disk by then (the store writes each change at once, atomically).
+int runWindow(const AppOptions& options) {
+    // The store outlives the backend: the scene goes first and may still write.
+    SettingsForRun settings(options);
+    engine::sdl::SdlBackend::Options window;
+    window.screenshotPath = options.screenshot;
+    window.screenshotAfter = options.screenshotAfter;
+    engine::sdl::SdlBackend backend(window);
+    if (!backend.ok()) return 1;
+    engine::Rng().Seed(chooseSeed(options));
+
+    lumora::shell::TableSceneOptions scene;
+    scene.splash = !options.watch;
+    GameManager* gm = lumora::shell::BuildGameScene(scene);
+    if (options.watch) {
+        WatchPlayer* watch = addWatchPlayer(*gm, options.matches);
+        engine::Handle<WatchPlayer> handle(watch);
+        // With --matches the window closes after the last match's score board.
+        watch->onMatchEnd = [handle] {
+            if (WatchPlayer* w = handle.Get(); w && w->done()) {
+                engine::Invoke(w, "Quit", w->buttonSeconds,
+                               [] { engine::Engine::Current().RequestQuit(); });
+            }
+        };
+    }
+    return backend.Run();
+}
+
+int runHeadless(const AppOptions& options) {
+    if (options.autoplay) {
+        std::cerr << "--autoplay is not available yet; use --watch\n";
+        return kUsageErrorExit;
+    }
+    const uint64_t seed = chooseSeed(options);
+    const int matches = options.matches > 0 ? options.matches : 1;
+    lumora::GameCore::resetForTests();
+    lumora::GameLogic::resetForTests();
+    lumora::GamePlayHelper::resetForTests();
+    lumora::GameAI::resetForTests();
+
+    SettingsForRun settings(options);
+    engine::HeadlessPlatform platform;
+    engine::GameRandomSource random;
+    engine::HeadlessBackend backend(kHeadlessFrame);
+    platform.Install(&random);
+    random.Seed(seed);
+
+    lumora::shell::TableSceneOptions scene;
+    scene.splash = false;
+    GameManager* gm = lumora::shell::BuildGameScene(scene);
+    WatchPlayer* watch = addWatchPlayer(*gm, matches);
+    lumora::match::SceneChecker checker;
+    std::string failure;
+    gm->afterHandCleanUp = [&] {
+        if (failure.empty()) failure = checker.afterCleanUp();
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    long long checkedTurns = 0;
+    double lastTurnTime = 0.0;
+    while (failure.empty() && !watch->done()) {
+        backend.Step();
+        if (gm->turnsPassed != checkedTurns) {
+            checkedTurns = gm->turnsPassed;
+            lastTurnTime = engine::Time::unscaledTime();
+            failure = checker.afterTurn(*gm);
+        } else if (engine::Time::unscaledTime() - lastTurnTime > kStallSeconds) {
+            failure = "no turn was completed for " + std::to_string(kStallSeconds) + " s";
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const int hands = watch->handsFinished;
+    char rate[64];
+    std::snprintf(rate, sizeof rate, "%.3f s, %.1f hands/s", wall, wall > 0 ? hands / wall : 0.0);
+    std::cout << "watch: " << watch->matchesFinished << " matches, " << hands << " hands, "
+              << checkedTurns << " turns in " << rate << " (seed " << seed << ")\n";
+    if (!failure.empty()) {
+        std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed
+                  << ", match " << watch->matchesFinished + 1 << ", hand "
+                  << lumora::GameCore::numOfPlayedGame << ", turn " << checkedTurns
+                  << "; replay with --headless --watch --seed " << seed << " --matches "
+                  << matches << ")\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int runGame(const AppOptions& options) {
-    if (!options.headless && !options.watch && !options.autoplay) return runWindow(options);
-    // The other modes print the seeded deal until their drivers exist.
-    auto store = OpenSettingsStore(options);
-    const int status = runDealPrint(options);
-    engine::SetStorage(nullptr);
-    return status;
+    return options.headless ? runHeadless(options) : runWindow(options);
 }

@@ -39,7 +39,8 @@ class Handle {
 public:
     constexpr Handle() = default;
     constexpr Handle(std::nullptr_t) {}  // NOLINT
-    Handle(T* thing);  // NOLINT: implicit on purpose, pointers convert to handles
+    // NOLINTNEXTLINE: implicit on purpose, pointers convert to handles
+    Handle(T* thing);
 
     // Slots hold GameObject* or Component* (as void*); cast back through the base.
     T* Get() const {

@@ -1,12 +1,12 @@
 #include "engine/Platform.h"
 
-#include "engine/EngineState.h"
-
 #include <algorithm>
 #include <cctype>
 #include <random>
 #include <utility>
 #include <vector>
+
+#include "engine/EngineState.h"
 
 namespace engine {
 namespace {

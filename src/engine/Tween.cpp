@@ -569,8 +569,7 @@ float shortestTurn(float from, float to) {
 }
 
 template <typename Get, typename Set>
-TweenHandle rotateTween(GameObject* o, float to, float d, RotateMode mode, Get get,
-                        Set set) {
+TweenHandle rotateTween(GameObject* o, float to, float d, RotateMode mode, Get get, Set set) {
     if (!o) return {};
     if (mode == RotateMode::Numeric) return valueTween(o, to, d, get, set);
     auto t = makeProperty(o, d);

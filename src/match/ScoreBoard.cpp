@@ -5,11 +5,11 @@
 
 #include "core/GameCore.h"
 #include "engine/Store.h"
-#include "engine/Tween.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
 #include "settings/StoredKeys.h"
 #include "shell/Art.h"
+#include "shell/Effects.h"
 #include "shell/GameManager.h"
 
 namespace {
@@ -47,7 +47,7 @@ constexpr Color kTotalColor{1.0f, 1.0f, 1.0f, 1};
 constexpr Color kRoundColor{1, 1, 1, 0.07f};
 constexpr Color kStripeColor{1, 1, 1, 0.045f};
 constexpr Color kResumeColor{0.30f, 0.72f, 0.38f, 1};
-constexpr float kBackdropAlpha = 1.0f;  // the backdrop picture carries its own 0.6
+constexpr float kBackdropAlpha = 160.0f;  // 0..255, as the panel slider takes it
 
 Text* makeText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, int font,
                TextAlign align, Color color, bool bold = false) {
@@ -94,9 +94,8 @@ ScoreBoardScript* ScoreBoardScript::Build(GameObject* parent) {
     // pointer off the table; the panel slides in over it.
     GameObject* root = GameObject::Create("ScoreBoard", parent);
     root->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
-    auto* backdrop = root->AddComponent<engine::Image>();
-    backdrop->sprite = art::Backdrop();
-    backdrop->color = Color{1, 1, 1, kBackdropAlpha};
+    auto* backdrop = root->AddComponent<engine::Image>();  // a plain dark rectangle
+    backdrop->color = Color{0, 0, 0, kBackdropAlpha / 255.0f};
     backdrop->raycastTarget = true;
 
     GameObject* panel = GameObject::Create("ScoreBoardPanel", root);
@@ -166,6 +165,16 @@ ScoreBoardScript* ScoreBoardScript::Build(GameObject* parent) {
     resumeLabel->text = LocalizationManager::Localize("textList_6");
     auto* resume = resumeImage->gameObject()->AddComponent<engine::Button>();
 
+    // The board slides like the other pop-ups: in from below, away downwards.
+    auto* slider = root->AddComponent<PanelAnimator>();
+    slider->child = panel;
+    slider->firstPos = kHiddenPos;
+    slider->referancePos = kShownPos;
+    slider->sendDownPosition = kHiddenPos;
+    slider->panelAnimationTime = kSlideSeconds;
+    slider->shadowOpenAlpha = kBackdropAlpha;
+    panel->SetLocalPosition(kHiddenPos);
+
     // The component last: its start hides the board, which is finished by then.
     ScoreBoardScript* board = root->AddComponent<ScoreBoardScript>();
     board->content = panel;
@@ -218,7 +227,9 @@ void ScoreBoardScript::LateUpdate() {
 
 bool ScoreBoardScript::IsShown() const {
     const GameObject* o = gameObject();
-    return o && !o->IsDestroyed() && o->activeSelf() && !closing_;
+    if (!o || o->IsDestroyed() || !o->activeSelf()) return false;
+    const PanelAnimator* slider = o->GetComponent<PanelAnimator>();
+    return !slider || !slider->closing();
 }
 
 std::array<Text*, 4> ScoreBoardScript::rows() const {
@@ -250,23 +261,19 @@ void ScoreBoardScript::ShowScoreBoard() {
     updatePoints();
     UpdateTotalScores();
 
-    // Open: backdrop fades in, the panel slides up from below; the options panel goes.
-    closing_ = false;
-    engine::tween::Kill(content.Get());
+    // Open: the panel's slider fades the backdrop in and slides the board up when it
+    // sees the board shown; one caught closing is turned round at once.
+    PanelAnimator* slider = board->GetComponent<PanelAnimator>();
+    if (board->activeSelf() && slider && slider->closing()) slider->OnEnable();
     board->SetActive(true);
     board->SetAsLastSibling();
-    if (auto* backdrop = board->GetComponent<engine::Image>()) {
-        engine::tween::Kill(board);
-        backdrop->SetAlpha(0.0f);
-        engine::tween::Fade(backdrop, kBackdropAlpha, kSlideSeconds);
-    }
-    content->SetLocalPosition(kHiddenPos);
-    engine::tween::LocalMove(content.Get(), kShownPos, kSlideSeconds)
-        .SetEase(engine::Ease::OutCubic);
     if (closeOptionsPanel) {
         closeOptionsPanel();
     } else if (GameObject* options = popUpOptionPanel.Get()) {
-        options->SetActive(false);
+        if (auto* optionsSlider = options->GetComponent<PanelAnimator>())
+            optionsSlider->SendItDown();
+        else
+            options->SetActive(false);
     }
 }
 
@@ -362,27 +369,9 @@ void ScoreBoardScript::ChangeColorOfCurrentTurn(int indexOfChild, Color color) {
 
 void ScoreBoardScript::ResumeGame() {
     GameObject* board = gameObject();
-    if (!board || !board->activeSelf() || closing_) return;
-    closing_ = true;
-    engine::Handle<ScoreBoardScript> self(this);
-    if (auto* backdrop = board->GetComponent<engine::Image>()) {
-        engine::tween::Kill(board);
-        engine::tween::Fade(backdrop, 0.0f, kSlideSeconds);
-    }
-    GameObject* panel = content.Get();
-    auto hide = [self] {
-        ScoreBoardScript* b = self.Get();
-        if (!b || !b->closing_) return;
-        b->closing_ = false;
-        b->gameObject()->SetActive(false);
-        if (GameObject* p = b->content.Get()) p->SetLocalPosition(kShownPos);
-    };
-    if (!panel) {
-        hide();
-        return;
-    }
-    engine::tween::Kill(panel);
-    engine::tween::LocalMove(panel, kHiddenPos, kSlideSeconds)
-        .SetEase(engine::Ease::InCubic)
-        .OnComplete(hide);
+    if (!board || !board->activeSelf()) return;
+    if (PanelAnimator* slider = board->GetComponent<PanelAnimator>())
+        slider->SendItDown();
+    else
+        board->SetActive(false);
 }

@@ -48,7 +48,8 @@ class ScoreBoardScript : public engine::Component {
     // The label of the coins just earned (emptied when the board opens; the match end
     // fills it). The board makes one; the table may point it at its own.
     engine::Handle<engine::Text> coinGainedText;
-    // Slides the options panel away; unset, the board hides popUpOptionPanel.
+    // Slides the options panel away; unset, the board sends popUpOptionPanel down (or
+    // hides it when it has no slider).
     std::function<void()> closeOptionsPanel;
 
     // Parts of the board the table adds to: its result line (title), the resume control,
@@ -94,5 +95,4 @@ class ScoreBoardScript : public engine::Component {
     std::array<engine::Text*, 3> headings() const;
     engine::Handle<engine::Text> totalHeading_;  // "PUAN" over the totals
     engine::Handle<engine::Text> resumeLabel_;
-    bool closing_ = false;
 };

@@ -1,14 +1,148 @@
-// GameManager's hand-end group: scoring the hand, the result, the coins and the
-// buttons to the next hand or a new match.
-#include "shell/GameManager.h"
+// GameManager's hand-end group: scoring the hand, the result, the coins, the
+// score board and the buttons to the next hand or a new match.
+#include <string>
 
-void GameManager::OnFinishAction(int, int, float) {}
-engine::Routine GameManager::FinishGame(int, int, float) {
-    co_return;
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "engine/Platform.h"
+#include "engine/Routine.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "log/Log.h"
+#include "match/ScoreBoard.h"
+#include "match/Scoring.h"
+#include "settings/StoredKeys.h"
+#include "shell/Effects.h"
+#include "shell/GameManager.h"
+#include "shell/Layout.h"
+
+using lumora::GameCore;
+namespace L = lumora::layout;
+namespace scoring = lumora::scoring;
+
+namespace {
+
+// Sound names of the result; an effect the device does not have is skipped.
+constexpr std::string_view kWinSound = engine::sounds::WinJingle;
+constexpr std::string_view kDisappointmentSound = "lose";
+constexpr std::string_view kCheerSound = engine::sounds::Chime;
+
+void setActive(const engine::Handle<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* obj = o.Get()) obj->SetActive(on);
 }
-void GameManager::OnGameWinEvent() {}
-void GameManager::OnGameLoseEvent() {}
-void GameManager::OnGameDrawEvent() {}
+
+}  // namespace
+
+void GameManager::OnFinishAction(int playerId, int cardNum, float delayTime) {
+    // One hand end per hand, whoever reports it first.
+    if (handEndRunning) return;
+    handEndRunning = true;
+    GameCore::recordHandEnd(playerId, cardNum);
+    GameCore::canPullCard = false;
+    GameCore::canThrowCard = false;
+    engine::CancelInvoke(this, "PlayBotHand");
+    engine::CancelInvoke(this, "NextPlayerMove");
+    UpdateTotalDeckCardsOnStartOfGame();
+    ++turnsPassed;
+    engine::StartCoroutine(this, FinishGame(playerId, cardNum, delayTime));
+}
+
+engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTime) {
+    co_await engine::WaitForSecondsRealtime{delayTime};
+
+    if (requestInterstitial) requestInterstitial();
+    for (const auto& b : {resumeButton, newGameButton, newHandButton}) setActive(b, false);
+    CloseCardsThrowBG();
+
+    const int hand = GameCore::numOfPlayedGame;
+    scoring::scoreCurrentHand(playerId, cardNum);
+    const bool lastHand = hand >= GameCore::finishNum;
+
+    if (!lastHand) {
+        switch (scoring::handResult(playerId)) {
+            case scoring::HandResult::Win: OnGameWinEvent(); break;
+            case scoring::HandResult::Lose: OnGameLoseEvent(); break;
+            case scoring::HandResult::Draw: OnGameDrawEvent(); break;
+        }
+    }
+    ShowScoreBoard();
+
+    if (!lastHand) {
+        setActive(newHandButton, true);
+    } else {
+        setActive(newGameButton, true);
+        const bool won = scoring::humanWinsMatch(GameCore::playersTotalPoints);
+        if (won) {
+            OnGameWinEvent();
+            if (FireworksSpawner* fireworks = fireworksSpawner.Get()) fireworks->SetEnabled(true);
+            if (logAnalyticsEvent) logAnalyticsEvent("event_game_win");
+        } else {
+            OnGameLoseEvent();
+            if (logAnalyticsEvent) logAnalyticsEvent("event_game_lost");
+        }
+        // The advertising controller shows the X2 offer when a rewarded video is ready.
+        if (offerDoublePoints) {
+            offerDoublePoints();
+        } else if (isRewardedVideoReady && isRewardedVideoReady()) {
+            if (engine::Text* t = rewardedVideoButtonText.Get())
+                t->text = "X2 " + GetLocalizedText("PUAN");
+            setActive(rewardedVideoButton, true);
+            MoveHandEndButtons(true);
+        }
+        player1_earned =
+            scoring::player1Earned(GameCore::finishNum, GameCore::playersTotalPoints[0], won);
+        if (engine::Text* t = coinGainedText.Get()) t->text = "+" + std::to_string(player1_earned);
+        UpdateCoins(player1_earned);
+    }
+    engine::StartCoroutine(this, ShowInterstitialIfLoaded());
+}
+
+void GameManager::OnGameWinEvent() {
+    if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("KAZANDINIZ") + "!";
+    if (engine::Image* cup = cupImg.Get()) {
+        cup->sprite = cupSpriteWin;
+        cup->gameObject()->SetActive(true);
+    }
+    engine::Sound().Play(kWinSound);
+    playerWonLastGame = true;
+}
+
+void GameManager::OnGameLoseEvent() {
+    if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("KAYBETTİNİZ") + "!";
+    if (engine::Image* cup = cupImg.Get()) {
+        cup->sprite = cupSpriteLose;
+        cup->gameObject()->SetActive(true);
+    }
+    engine::Sound().Play(kDisappointmentSound);
+}
+
+void GameManager::OnGameDrawEvent() {
+    if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("BERABERE") + "!";
+    if (engine::Image* cup = cupImg.Get()) cup->gameObject()->SetActive(false);
+    engine::Sound().Play(kCheerSound);
+}
+
 engine::Routine GameManager::ShowInterstitialIfLoaded() {
-    co_return;
+    co_await engine::WaitForSecondsRealtime{0.2};
+    if (showInterstitialIfLoaded) showInterstitialIfLoaded();
+}
+
+void GameManager::ResumeGame() {
+    if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ResumeGame();
+}
+
+void GameManager::ShowScoreBoard() {
+    if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ShowScoreBoard();
+}
+
+void GameManager::HideScoreBoard() {
+    if (engine::GameObject* board = scoreBoardPlace.Get()) board->SetActive(false);
+}
+
+void GameManager::MoveHandEndButtons(bool firstPosition) {
+    engine::GameObject* place = (firstPosition ? buttonsPos_1 : buttonsPos_2).Get();
+    if (place == nullptr) return;
+    for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
+        if (engine::GameObject* o = b.Get()) o->SetPosition(place->position());
+    }
 }

@@ -1,32 +1,442 @@
-// GameManager's match-setup group: the options, the start of a match or hand and
-// the clean-up before the next one.
+// GameManager's match-setup group: the match options with their stored keys, the
+// start of a match or a hand (InitGame) and the clean-up before the next one.
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string>
+
 #include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Input.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "log/Log.h"
+#include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
+namespace keys = lumora::settings::keys;
+namespace defaults = lumora::settings::defaults;
+using lumora::GameCore;
+using lumora::GameLogic;
+
+namespace {
+
+constexpr int kOpeningMinimums[4] = {51, 71, 81, 101};
+// Option buttons: the selected one is tinted beige, the others white.
+constexpr engine::Color kSelectedOption{0.7411765f, 0.64705884f, 0.5176471f, 1.0f};
+constexpr engine::Color kUnselectedOption{1.0f, 1.0f, 1.0f, 1.0f};
+
+void tint(const engine::Handle<engine::Image>& image, bool selected) {
+    if (engine::Image* img = image.Get()) {
+        img->color = selected ? kSelectedOption : kUnselectedOption;
+    }
+}
+
+// Selected mode button opaque white, the other fully transparent.
+void showMode(GameManager& gm, bool katlamali) {
+    for (auto [image, on] : {std::pair{gm.katlamaliGO, katlamali}, {gm.katlamasizGO, !katlamali}}) {
+        if (engine::Image* img = image.Get()) {
+            img->color = engine::Color::White();
+            img->color.a = on ? 1.0f : 0.0f;
+        }
+    }
+}
+
+// A stored integer option: the int itself, or a string holding a whole number
+// (a hand-edited settings file). Empty when absent or unreadable.
+std::optional<int> storedInt(const char* key) {
+    engine::KeyValueStore& store = engine::Storage();
+    if (!store.HasKey(key)) return std::nullopt;
+    const int sentinel = INT_MIN;
+    const int v = store.GetInt(key, sentinel);
+    if (v != sentinel) return v;
+    const std::string s = store.GetString(key);
+    int parsed = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
+    if (!s.empty() && ec == std::errc() && ptr == s.data() + s.size()) return parsed;
+    return std::nullopt;
+}
+
+}  // namespace
+
 void GameManager::StartNewGame() {
-    lumora::GameCore::StartNewGame();
+    ResetFireworks();
+    CheckPlayerName();
+    GameCore::StartNewGame();
     InitGame();
 }
+
 void GameManager::StartNewHand() {
-    lumora::GameCore::StartNewHand();
+    GameCore::StartNewHand();
     InitGame();
 }
-void GameManager::InitGame() {}
-void GameManager::RestartGame() {}
-void GameManager::LoadNewHand() {}
-void GameManager::OnGameStarted() {}
-void GameManager::SetGameLenght() {}
-void GameManager::SetGameFinishCount(int) {}
-void GameManager::SetKatlamali() {}
-void GameManager::SetKatlamasiz() {}
-void GameManager::SetDefaultGameLenght() {}
-void GameManager::SetDefaultGameFinishCount(int) {}
-void GameManager::SetGameModeOnStartOfTheGame() {}
-void GameManager::FindTheGameMode() {}
-void GameManager::SetGameTurnText() {}
-void GameManager::SendWarningOnStartOfTheGame() {}
-void GameManager::UpdateTotalDeckCardsOnStartOfGame() {}
-void GameManager::UpdateCoins(int) {}
-void GameManager::GiveGostergeCardToPlayer() {}
-void GameManager::WritePointsLabel(int) {}
-void GameManager::ShowBotNames() {}
+
+void GameManager::InitGame() {
+    // 1. Result flag and the hand's opening minimum.
+    playerWonLastGame = false;
+    GameCore::minTotalOpen = tempMinTotalOpen;
+    WritePointsLabel(lumora::GamePlayHelper::seriCount);
+
+    // 2. Doubling mode from the store.
+    SetGameModeOnStartOfTheGame();
+
+    // 3. Table cards, touch, table-card width, the tween-cache clearing.
+    middleSmallCardObjects.clear();
+    cardobjects_delay.clear();
+    canTouchable = true;
+    if (engine::GameObject* area = openedCards.Get()) {
+        smallCardWidth = std::floor(area->size().x / 14.0f);
+    }
+    isSignButtonClick = false;
+    engine::CancelInvoke(this, "ClearTweenCache");
+    engine::InvokeRepeating(this, "ClearTweenCache", 1.0f, 15.0f, [] { engine::tween::ClearCache(); });
+
+    // 4. The bots' stacks; the deal animation's leftovers go.
+    for (const auto& stack : {AI_1_Cards, AI_2_Cards, AI_3_Cards}) {
+        if (engine::GameObject* o = stack.Get()) o->SetActive(true);
+    }
+    for (auto* group : {&playerAnimCards, &AI_1_AnimCards, &AI_2_AnimCards, &AI_3_AnimCards}) {
+        engine::Destroy(*group);
+        group->Reset();
+    }
+
+    // 5.-6. Announce the hand; the mode field follows the store.
+    SendWarningOnStartOfTheGame();
+    FindTheGameMode();
+
+    // 7. Rack anchor height; the hand counter fades in.
+    if (engine::GameObject* anchor = anchorPanel.Get()) show_startY = anchor->position().y;
+    SetGameTurnText();
+    if (engine::Text* counter = gameTurnFadeInText.Get()) {
+        engine::tween::Fade(counter, 1.0f, 2.0f);
+    }
+
+    // 8.-9. Match length and opening minimum from the store.
+    SetDefaultGameLenght();
+    if (engine::Storage().HasKey(keys::GameFinishCount)) {
+        const std::optional<int> stored = storedInt(keys::GameFinishCount);
+        if (stored && *stored > 0) {
+            SetDefaultGameFinishCount(*stored);
+        } else {
+            lumora::log::warning("stored GameFinishCount is not a positive whole number; using " +
+                                 std::to_string(defaults::GameFinishCount));
+            SetDefaultGameFinishCount(defaults::GameFinishCount);
+        }
+    } else {
+        for (size_t i = 0; i < gamePointList.size(); ++i) tint(gamePointList[i], i == 0);
+    }
+
+    // 10. Card objects of all hands; the rack arc once per run.
+    cardCount = GameLogic::player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
+                                                              : lumora::kDealtCards;
+    CreateCardsForAll();
+    CreateCardSprites();
+    if (!isEllipseCreated) {
+        CreateElipsLine();
+        GetYValuesOfCards();
+    }
+
+    // 11. Speed, indicator card, the rack's hand the first time.
+    CreateGostergeCard();
+    if (!isEllipseCreated) {
+        SetHandOrientationOnStart();
+        isEllipseCreated = true;
+    }
+    RestoreGameSpeed();
+
+    // 12. Deck, rack layout, the ad image's layer.
+    InitDeck();
+    SortCards();
+    SetSiblingIndexOfAdImage();
+    for (int row = 0; row < 3; ++row) SortLineOnEndOfDrag(row);
+    AlignOnButtonClick();
+
+    // 13. Counters.
+    UpdateTotalDeckCardsOnStartOfGame();
+
+    // 14. The turn marker follows the player on turn.
+    engine::CancelInvoke(this, "TurnAnimationActivator");
+    engine::InvokeRepeating(this, "TurnAnimationActivator", 0.1f, 0.1f,
+                            [this] { TurnAnimationActivator(); });
+}
+
+void GameManager::RestartGame() {
+    ResetFireworks();
+    GameCore::numOfPlayedGame = 0;
+    if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
+    OnGameStarted();
+}
+
+void GameManager::LoadNewHand() {
+    if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
+    ShowBotNames();
+    OnGameStarted();
+}
+
+void GameManager::OnGameStarted() {
+    // 1. Nothing of the last hand may run on: tweens, delayed calls, routines.
+    ClearTweens();
+    engine::CancelInvoke(this);
+    engine::StopAllCoroutines(this);
+    handEndRunning = false;
+
+    // 3. Leftover pictures of flights, discards and sounds.
+    for (const char* tag : {"WillBeDeleted", "AnimationCards", "Card_drop", "TempCardObject"}) {
+        for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag(tag))
+            engine::Destroy(o);
+    }
+
+    // 4. The hand's scene.
+    if (isGameStarted) {
+        isGameStarted = false;
+        engine::Destroy(playerCards);
+        playerCards.Reset();
+        if (engine::GameObject* area = openedCards.Get()) {
+            for (int i = area->childCount() - 1; i >= 0; --i) engine::Destroy(area->GetChild(i));
+        }
+        middleSmallCardObjects.clear();
+        cardobjects_delay.clear();
+        playerCardList.clear();
+        droppedCardList.clear();
+        AI_1_CardList.clear();
+        AI_2_CardList.clear();
+        AI_3_CardList.clear();
+        for (const auto& hidden : {AI_1_Cards, AI_2_Cards, AI_3_Cards, turn_Animation_Player,
+                                   turn_Animation_AI_1, turn_Animation_AI_2, turn_Animation_AI_3}) {
+            if (engine::GameObject* o = hidden.Get()) o->SetActive(false);
+        }
+        if (engine::Text* t = deckCountText.Get()) t->text = "48";
+        if (engine::Text* t = totalScoreText.Get()) t->text.clear();
+        if (engine::Text* t = gameResultText.Get()) t->text.clear();
+        SetPairsButtonLabel("textList_19");
+        if (engine::Text* t = gameWarningText.Get()) t->color.a = 0.0f;
+        if (engine::Image* bg = parentOfWarnings.Get()) bg->color.a = 0.0f;
+        if (engine::GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(true);
+        if (engine::GameObject* pile = thrownCardImgParent.Get()) {
+            for (int i = pile->childCount() - 1; i >= 0; --i) engine::Destroy(pile->GetChild(i));
+        }
+    }
+    if (engine::Image* cup = cupImg.Get()) cup->gameObject()->SetActive(false);
+    if (engine::Text* t = coinGainedText.Get()) t->text.clear();
+    HideScoreBoard();
+
+    // 5. Canvas scale and the reference height.
+    ReadCanvasScale();
+
+    // 6. The X2 offer goes; the hand-end buttons back to their resting place.
+    if (engine::GameObject* b = rewardedVideoButton.Get()) b->SetActive(false);
+    MoveHandEndButtons(false);
+    for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
+        if (engine::GameObject* o = b.Get()) o->SetActive(false);
+    }
+
+    // 7. Deck transparent; the discard hint fades out.
+    if (engine::GameObject* d = deck.Get()) {
+        if (auto* img = d->GetComponent<engine::Image>()) img->color.a = 0.0f;
+        if (d->childCount() > 0) {
+            engine::GameObject* top = d->GetChild(0);
+            if (auto* img = top->GetComponent<engine::Image>()) img->color.a = 0.0f;
+        }
+    }
+    if (engine::Text* t = deckCountText.Get()) t->color.a = 0.0f;
+    if (engine::Image* bg = throwCardBG.Get()) engine::tween::Fade(bg, 0.0f, 0.25f);
+    if (engine::Image* arrow = throwCardArrow.Get()) engine::tween::Fade(arrow, 0.0f, 0.25f);
+
+    if (afterHandCleanUp) afterHandCleanUp();
+
+    // 8. Sound setting, then the start animation (which starts the hand).
+    SetAudioOnStartOfTheGame();
+    PlayStartAnimation();
+}
+
+void GameManager::SetGameLenght() {
+    engine::GameObject* pressed = engine::Input::Selected();
+    if (pressed == nullptr) return;
+    int n = 0;
+    const std::string& name = pressed->name();
+    auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+    if (ec != std::errc() || ptr != name.data() + name.size()) return;
+    // The match cannot be made shorter than the hands already begun.
+    if (n < GameCore::numOfPlayedGame) return;
+
+    for (const auto& b : {buttonFor_1, buttonFor_3, buttonFor_5, buttonFor_7}) tint(b, false);
+    GameCore::finishNum = n;
+    if (auto* img = pressed->GetComponent<engine::Image>()) {
+        img->color = kSelectedOption;
+    }
+    if (n == 1) PreloadRewardedVideo();
+    engine::Storage().SetInt(keys::GameLenght, n);
+    SetGameTurnText();
+}
+
+void GameManager::SetGameFinishCount(int finishGameCount) {
+    for (const auto& b : gamePointList) tint(b, false);
+    engine::GameObject* pressed = engine::Input::Selected();
+    engine::Image* img = pressed ? pressed->GetComponent<engine::Image>() : nullptr;
+    bool isOptionButton = false;
+    for (const auto& b : gamePointList) isOptionButton = isOptionButton || (img && b.Get() == img);
+    if (isOptionButton) {
+        img->color = kSelectedOption;
+    } else {
+        tint(gamePointList[0], true);
+    }
+
+    // The hand in progress keeps its minimum; the next hand starts with this one.
+    tempMinTotalOpen = finishGameCount;
+    GameCore::tempMinTotalOpen = finishGameCount;
+    WritePointsLabel(lumora::GamePlayHelper::seriCount);
+    engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
+    SetWarning(GetLocalizedText("Minimum açma miktarı gelecek oyun") + " " +
+               std::to_string(finishGameCount) + " " + GetLocalizedText("olarak ayarlanacak!"));
+}
+
+void GameManager::SetKatlamali() {
+    engine::Storage().SetString(keys::GameMode, "Katlamali");
+    showMode(*this, true);
+    gameMode = GameMode::Katlamali;
+    GameCore::isKatlamali = true;
+}
+
+void GameManager::SetKatlamasiz() {
+    engine::Storage().SetString(keys::GameMode, "Katlamasiz");
+    showMode(*this, false);
+    gameMode = GameMode::Katlamasiz;
+    GameCore::isKatlamali = false;
+}
+
+void GameManager::SetDefaultGameLenght() {
+    for (const auto& b : {buttonFor_1, buttonFor_3, buttonFor_5, buttonFor_7}) tint(b, false);
+    engine::KeyValueStore& store = engine::Storage();
+    int n = defaults::GameLenght;
+    if (store.HasKey(keys::GameLenght)) {
+        const std::optional<int> stored = storedInt(keys::GameLenght);
+        // Lengths the per-hand tables cannot hold would break the scoring.
+        if (stored && *stored >= GameCore::MIN_HAND_NUMBER && *stored <= GameCore::MAX_HAND_NUMBER) {
+            n = *stored;
+            if (n % 2 == 0) {
+                lumora::log::warning("stored GameLenght " + std::to_string(n) +
+                                     " is not one of the offered lengths; playing it");
+            }
+        } else {
+            lumora::log::warning("stored GameLenght is not a match length of 1 to 7 hands; using " +
+                                 std::to_string(defaults::GameLenght));
+            store.SetInt(keys::GameLenght, n);
+        }
+    } else {
+        store.SetInt(keys::GameLenght, n);
+    }
+    GameCore::finishNum = n;
+    switch (n) {
+        case 1: tint(buttonFor_1, true); break;
+        case 3: tint(buttonFor_3, true); break;
+        case 5: tint(buttonFor_5, true); break;
+        case 7: tint(buttonFor_7, true); break;
+        default: break;
+    }
+    SetGameTurnText();
+}
+
+void GameManager::SetDefaultGameFinishCount(int finishGameCount) {
+    for (size_t i = 0; i < gamePointList.size(); ++i) {
+        tint(gamePointList[i], kOpeningMinimums[i] == finishGameCount);
+    }
+    tempMinTotalOpen = finishGameCount;
+    GameCore::tempMinTotalOpen = finishGameCount;
+    GameCore::minTotalOpen = finishGameCount;
+    WritePointsLabel(lumora::GamePlayHelper::seriCount);
+    engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
+}
+
+void GameManager::SetGameModeOnStartOfTheGame() {
+    engine::KeyValueStore& store = engine::Storage();
+    if (!store.HasKey(keys::GameMode)) {
+        SetKatlamasiz();
+        return;
+    }
+    const std::string mode = store.GetString(keys::GameMode);
+    const bool katlamali = mode == "Katlamali";
+    if (!katlamali && mode != "Katlamasiz") {
+        lumora::log::warning("stored GameMode is neither Katlamali nor Katlamasiz; playing Katlamasiz");
+    }
+    showMode(*this, katlamali);
+    gameMode = katlamali ? GameMode::Katlamali : GameMode::Katlamasiz;
+    GameCore::isKatlamali = katlamali;
+}
+
+void GameManager::FindTheGameMode() {
+    engine::KeyValueStore& store = engine::Storage();
+    if (!store.HasKey(keys::GameMode)) return;
+    gameMode = store.GetString(keys::GameMode) == "Katlamali" ? GameMode::Katlamali
+                                                             : GameMode::Katlamasiz;
+}
+
+void GameManager::SetGameTurnText() {
+    if (engine::Text* t = gameTurnFadeInText.Get()) {
+        t->text = std::to_string(GameCore::numOfPlayedGame) + "/" +
+                  std::to_string(GameCore::finishNum);
+    }
+}
+
+void GameManager::SendWarningOnStartOfTheGame() {
+    const std::string mode = GameCore::isKatlamali ? "oyun-Katlamalı Oyun" : "oyun-Katlamasız Oyun";
+    SetWarning(std::to_string(GameCore::numOfPlayedGame) + ". " + GetLocalizedText(mode));
+}
+
+void GameManager::UpdateTotalDeckCardsOnStartOfGame() {
+    if (engine::Text* t = deckCountText.Get()) {
+        t->text = std::to_string(std::max(0, GameLogic::getNumOfCardsInMainDeck()));
+    }
+    const engine::Handle<engine::Text> counters[] = {AI_1_CardCount, AI_2_CardCount, AI_3_CardCount};
+    for (int p = 1; p < lumora::kPlayerCount; ++p) {
+        int held = 0;
+        for (int code : GameLogic::playerCards[p]) held += code != lumora::kEmpty ? 1 : 0;
+        if (engine::Text* t = counters[p - 1].Get()) t->text = std::to_string(held);
+    }
+}
+
+void GameManager::UpdateCoins(int coin) {
+    LoadMyPrefs();
+    int stored = 0;
+    auto [ptr, ec] = std::from_chars(totalCoinOfPlayer.data(),
+                                     totalCoinOfPlayer.data() + totalCoinOfPlayer.size(), stored);
+    if (ec != std::errc()) stored = 0;
+    newTotalCoin = coin + stored;
+    SaveMyPrefs(std::to_string(newTotalCoin));
+    if (engine::Text* t = coinText.Get()) t->text = std::to_string(newTotalCoin);
+    if (reportScore) reportScore(newTotalCoin);
+}
+
+void GameManager::GiveGostergeCardToPlayer() {
+    engine::GameObject* card = dropCard.Get();
+    engine::Text* target = totalScoreText.Get();
+    if (card == nullptr || target == nullptr) return;
+    engine::tween::Rotate(card, 0.0f, 0.5f);
+    engine::tween::Scale(card, 1.0f, 1.0f);
+    engine::tween::Move(card, target->gameObject()->position(), 1.1f).OnComplete([] {
+        lumora::log::info("Gösterge Kart verildi.");
+    });
+}
+
+void GameManager::WritePointsLabel(int seriesTotal) {
+    if (engine::Text* t = totalScoreText.Get()) {
+        t->text = std::to_string(seriesTotal) + "/" + std::to_string(GameCore::minTotalOpen);
+    }
+}
+
+void GameManager::ShowBotNames() {
+    engine::KeyValueStore& store = engine::Storage();
+    const char* nameKeys[] = {keys::Bot_1_Name, keys::Bot_2_Name, keys::Bot_3_Name};
+    for (int p = 1; p < lumora::kPlayerCount; ++p) {
+        if (store.HasKey(nameKeys[p - 1])) SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
+    }
+}
+
+void GameManager::ReadCanvasScale() {
+    if (engine::GameObject* c = canvas.Get()) {
+        scaleX = c->localScale().x;
+        scaleY = c->localScale().y;
+    }
+    if (engine::GameObject* ref = referanceImg.Get()) heightOfReferanceImg = ref->size().y;
+}

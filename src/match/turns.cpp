@@ -1,18 +1,176 @@
 // GameManager's turns group: the computer players' turns, the discard flight,
-// passing the turn on, and the warning line.
+// passing the turn on, seat 0's draw and discard, and the warning line.
+#include <string>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "core/Random.h"
+#include "engine/Platform.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
 #include "localization/LocalizationManager.h"
+#include "log/Log.h"
+#include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
 
-void GameManager::InvokePlayBot() {}
-void GameManager::PlayBotHand() {}
-engine::Routine GameManager::DelayTime(engine::Handle<engine::GameObject>, float) {
-    co_return;
+using lumora::GameAI;
+using lumora::GameCore;
+using lumora::GameLogic;
+
+namespace {
+
+constexpr float kWarningBackgroundAlpha = 0.3137255f;  // 80 of 255
+constexpr float kWarningFade = 0.3f;
+constexpr float kWarningShown = 2.0f;
+
+bool handOver() {
+    return GameCore::handEnd.ended;
 }
-void GameManager::NextPlayerMove(engine::Handle<engine::GameObject>, int) {}
-void GameManager::SetWarning(const std::string&) {}
+
+}  // namespace
+
+void GameManager::InvokePlayBot() {
+    engine::Invoke(this, "PlayBotHand", GameCore::playSpeedTurn, [this] { PlayBotHand(); });
+}
+
+void GameManager::PlayBotHand() {
+    const int p = GameLogic::in_game_player_turn;
+    if (handOver() || p < 1 || p >= lumora::kPlayerCount) {
+        lumora::log::warning("PlayBotHand: no computer player on turn (player " +
+                             std::to_string(p) + ")");
+        return;
+    }
+    const int top = droppedCardList.empty() ? lumora::kEmpty : droppedCardList.back().cardNum;
+    discardFlightStarted = false;
+    GameAI::BotAI(GameLogic::toCardList(p), p, top);
+    // The view shows the discard and starts its flight, whose end passes the
+    // turn on. Should it not (no flight could start), the pile is made to match
+    // and the turn passes after the same wait, so the hand still goes on.
+    SyncDiscardPile();
+    if (handOver()) return;  // the hand-end routine has been started
+    if (!discardFlightStarted) {
+        const float wait = GameAI::lastTurn.turnDelay + GameCore::playSpeedTurn + 1.0f;
+        engine::Invoke(this, "NextPlayerMove", wait, [this] { NextPlayerMove({}, -1); });
+    }
+}
+
+engine::Routine GameManager::DelayTime(engine::Handle<engine::GameObject> card, float delayTime) {
+    discardFlightStarted = true;
+    co_await engine::WaitForSecondsRealtime{delayTime};
+    engine::GameObject* picture = card.Get();
+    if (picture == nullptr) {
+        NextPlayerMove({}, -1);
+        co_return;
+    }
+    picture->SetLocalRotation(180.0f);
+    if (auto* img = picture->GetComponent<engine::Image>()) img->color.a = 1.0f;
+    engine::Handle<engine::GameObject> holder(picture->parent());
+    const int indexOfCardParent = holder ? holder->GetSiblingIndex() : -1;
+    if (holder) holder->SetAsLastSibling();
+    engine::Sound().Play(engine::sounds::CardFlip);
+
+    const engine::Vec2 pile =
+        thrownCardImgParent ? thrownCardImgParent->position() : picture->position();
+    const float tilt = static_cast<float>(lumora::Random::Range(-11, 11));
+    engine::Handle<GameManager> self(this);
+    auto flight = engine::tween::NewSequence(picture);
+    flight.Append(engine::tween::Move(picture, pile, 1.0f))
+        .Join(engine::tween::Rotate(picture, tilt, 0.5f))
+        .OnStart([self] {
+            if (GameManager* g = self.Get()) g->canChangeHandOfPlayer = false;
+        })
+        .OnComplete([self, holder, indexOfCardParent] {
+            if (GameManager* g = self.Get()) g->NextPlayerMove(holder, indexOfCardParent);
+        });
+}
+
+void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int indexOfCardParent) {
+    canChangeHandOfPlayer = true;
+    // The pile goes back to its place in the drawing order.
+    if (engine::GameObject* holder = parent.Get(); holder && indexOfCardParent >= 0) {
+        holder->SetSiblingIndex(indexOfCardParent);
+    }
+    if (handOver()) return;
+
+    GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
+    if (GameLogic::getNumOfCardsInMainDeck() <= 0) {
+        GameCore::recordHandEnd(-1, -1);
+        OnFinishAction(-1, -1, GameCore::playSpeedTurn);
+    } else if (GameLogic::in_game_player_turn != lumora::kHumanPlayer) {
+        InvokePlayBot();
+    } else {
+        GameCore::canPullCard = true;
+        OpenPullCardAnimation(true);
+        SetDiscardPileReceivesHits(true);
+        isCardPullFromCorner = false;
+    }
+    UpdateTotalDeckCardsOnStartOfGame();
+    ++turnsPassed;
+}
+
+bool GameManager::PlayerDrawFromDeck() {
+    if (handOver() || GameLogic::in_game_player_turn != lumora::kHumanPlayer ||
+        !GameCore::canPullCard || GameAI::countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
+        return false;
+    }
+    if (GameLogic::getNumOfCardsInMainDeck() <= 0) {
+        GameCore::recordHandEnd(-1, -1);
+        OnFinishAction(-1, -1, GameCore::playSpeedTurn);
+        return true;
+    }
+    const engine::Vec2 from = deck ? deck->position() : engine::Vec2{};
+    const int code = GameLogic::getCardFromMainDeck();
+    engine::GameObject* card = AddCardToHand(code, from);
+    if (card == nullptr) return false;
+    GameCore::canPullCard = false;
+    GameCore::canThrowCard = true;
+    isCardPullFromCorner = false;
+    SetDiscardPileReceivesHits(false);
+    OpenCardsThrowBG(true);
+    engine::Sound().Play(engine::sounds::CardFlip);
+    for (int row = 0; row < 3; ++row) SortLine(row);
+    SortAllLines();
+    SortCardLayers();
+    UpdateCardSets();
+    UpdateTotalDeckCardsOnStartOfGame();
+    return true;
+}
+
+bool GameManager::PlayerDiscard(int slot) {
+    if (handOver() || GameLogic::in_game_player_turn != lumora::kHumanPlayer ||
+        !GameCore::canThrowCard || draggingCard) {
+        return false;
+    }
+    engine::GameObject* card = RackCardOfSlot(slot);
+    DraggableItem* item = card ? card->GetComponent<DraggableItem>() : nullptr;
+    if (item == nullptr) return false;
+    item->discard();
+    UpdateTotalDeckCardsOnStartOfGame();
+    ++turnsPassed;
+    return true;
+}
+
+void GameManager::SetWarning(const std::string& warningText) {
+    engine::Text* text = gameWarningText.Get();
+    engine::Image* bg = parentOfWarnings.Get();
+    if (text == nullptr || bg == nullptr) return;
+    text->text = warningText;
+    engine::tween::Kill(bg->gameObject());
+    engine::tween::Kill(text->gameObject());
+    engine::tween::Fade(bg, kWarningBackgroundAlpha, kWarningFade);
+    engine::tween::Fade(text, 1.0f, kWarningFade);
+    engine::StartCoroutine(this, WaitForWarning());
+}
+
 engine::Routine GameManager::WaitForWarning() {
-    co_return;
+    co_await engine::WaitForSeconds{kWarningShown};
+    if (engine::Image* bg = parentOfWarnings.Get()) engine::tween::Fade(bg, 0.0f, kWarningFade);
+    if (engine::Text* text = gameWarningText.Get()) engine::tween::Fade(text, 0.0f, kWarningFade);
 }
+
 std::string GameManager::GetLocalizedText(const std::string& key) const {
     return LocalizationManager::Localize(key);
 }

@@ -80,6 +80,9 @@ public:
     static void DeleteCardFromPlayersList(engine::GameObject* cardThatWeWantToDelete);
     // Drops destroyed card objects from the three row lists.
     static void FixTheRows();
+    // This card goes onto the discard pile and the turn passes on (or the hand
+    // ends): the drop on the discard area, and the watch player's discard.
+    void discard();
 
 private:
     void findAreas();
@@ -89,7 +92,6 @@ private:
     void dropOnTable(engine::PointerEventData& e);
     void onPointerExitComplete();
     void rewindTakenDiscard();
-    void discard();
     void destroyDragCard();
     void changeDropCardsImageOnDropTable(int code);
     void tableHighlight();

@@ -92,10 +92,20 @@ bool GameManager::ShowMeldFrame(Vec2 cardPosition) {
     const float h = c[3].y - c[0].y;
     const float n = static_cast<float>(GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
     frame->SetActive(true);
-    frame->SetAsLastSibling();
-    frame->SetSize({w * n * 1.04f / frame->lossyScale().x * frame->localScale().x,
-                    h * 1.15f / frame->lossyScale().y * frame->localScale().y});
+    // A little larger than the meld, with bars of a fixed thickness.
+    const float fw = w * n * 1.04f;
+    const float fh = h * 1.15f;
+    const float t = 6.0f;
     frame->SetPosition({c[3].x + w * n * 0.5f, c[3].y - h * 0.5f});
+    if (frame->childCount() == 4) {
+        const Vec2 sizes[4] = {{fw, t}, {fw, t}, {t, fh}, {t, fh}};
+        const Vec2 places[4] = {{0, fh * 0.5f}, {0, -fh * 0.5f}, {-fw * 0.5f, 0}, {fw * 0.5f, 0}};
+        for (int i = 0; i < 4; ++i) {
+            GameObject* bar = frame->GetChild(i);
+            bar->SetSize(sizes[i]);
+            bar->SetLocalPosition(places[i]);
+        }
+    }
     return true;
 }
 
@@ -144,7 +154,7 @@ void DraggableItem::dropOnTable(engine::PointerEventData&) {
             g->rackAdditions += 1;
             g->UpdateCardSets();
             g->UpdateMiddleCardPosition();
-            if (tableJokers() < jokersBefore) g->FlyJokerToRack();
+            if (tableJokers() < jokersBefore) g->ExpectJokerFlight();
             return;
         }
     }
@@ -195,7 +205,7 @@ void GameManager::PlayerIsle() {
         rackAdditions += 1;
         UpdateMiddleCardPosition();
         DestroyCardDelay(slot);
-        if (tableJokers() < jokersBefore) FlyJokerToRack();
+        if (tableJokers() < jokersBefore) ExpectJokerFlight();
     }
     if (any) UpdateCardSets();
 }
@@ -291,20 +301,9 @@ void GameManager::onJokerButtonRight() {
     UpdateMiddleCardPosition();
 }
 
-void GameManager::FlyJokerToRack() {
+void GameManager::ExpectJokerFlight() {
     jokersInFlight += 1;
     canTouchable = false;
-    GameObject* image = GameObject::Create("JokerToRack", canvas.Get());
-    auto* img = image->AddComponent<engine::Image>();
-    img->sprite = FindCardSprite(lumora::cardFileNameOf(lumora::kJoker));
-    img->raycastTarget = false;
-    image->SetSize(rackCardSize);
-    image->SetLocalScale(0.4f);
-    image->SetPosition({GamePlayHelper::jokerX, GamePlayHelper::jokerY});
-    const Vec2 to = totalScoreText ? totalScoreText->gameObject()->position() : Vec2{960.0f, 100.0f};
-    engine::Handle<GameObject> h(image);
-    engine::tween::Scale(image, 1.0f, 1.0f);
-    engine::tween::Move(image, to, 1.1f).OnComplete([this, h] { givePlayerJoker(h.Get()); });
 }
 
 void GameManager::givePlayerJoker(GameObject* jokerImage) {

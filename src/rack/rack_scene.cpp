@@ -116,16 +116,21 @@ void GameManager::BuildRack() {
         GameObject* fade = GameObject::Create("MiddleFade", table);
         fade->SetSize(table->size());
         auto* fadeImage = fade->AddComponent<engine::Image>();
-        fadeImage->color = {0.0f, 0.0f, 0.0f, 0.0f};
+        fadeImage->sprite = engine::Sprites().AddSolid("rack_table_shade", 8, 8, 0, 0, 0, 90);
+        fadeImage->color = {1.0f, 1.0f, 1.0f, 0.0f};
         fadeImage->raycastTarget = false;
         fade->SetAsFirstSibling();
         handle->middleFade = fadeImage;
+        // The meld highlight frame: four bars around the meld under a dragged card.
         GameObject* frame = GameObject::Create("CardFollower", table->parent());
         frame->SetSiblingIndex(table->GetSiblingIndex() + 1);
-        auto* frameImage = frame->AddComponent<engine::Image>();
-        frameImage->sprite = engine::Sprites().Find("meld_frame");
-        frameImage->color = frameImage->sprite ? Color::White() : Color{1.0f, 0.85f, 0.2f, 0.45f};
-        frameImage->raycastTarget = false;
+        const engine::SpritePtr bar = engine::Sprites().AddSolid("rack_meld_frame", 4, 4, 255, 214, 64, 235);
+        for (const char* side : {"Top", "Bottom", "Left", "Right"}) {
+            GameObject* piece = GameObject::Create(std::string("Frame") + side, frame);
+            auto* img = piece->AddComponent<engine::Image>();
+            img->sprite = bar;
+            img->raycastTarget = false;
+        }
         frame->SetActive(false);
         handle->cardFollower = frame;
     }

@@ -2,6 +2,7 @@
 // The advertising configuration: one JSON object downloaded once per launch from the
 // maker's server. Its arrival starts the consent step and then the ad SDK; a failed
 // download or an unreadable document starts the SDK without the consent step.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,7 +1,10 @@
 #include "services/ServicesScene.h"
 
+#include <algorithm>
+
 #include "engine/Components.h"
 #include "engine/JsonFileStore.h"
+#include "localization/Varnel.h"
 #include "services/ServiceSettings.h"
 #include "settings/StoredKeys.h"
 #include "log/Log.h"
@@ -54,6 +57,53 @@ DesktopServiceRuntime::DesktopServiceRuntime(const DesktopServicesConfig& config
     engine::GameObject* host = engine::GameObject::Create("Services", config.canvas);
     host->SetSize({0, 0});
     components_ = StartServices(host, url);
+    if (config.canvas) buildLeaderboardButtons(config);
+}
+
+namespace {
+
+// Keeps the two buttons' labels in the current language.
+class LeaderboardButtonLabels : public engine::Component {
+public:
+    engine::Handle<engine::Text> login;
+    engine::Handle<engine::Text> board;
+    void Update() override {
+        if (language_ == Varnel::Localization::Language) return;
+        language_ = Varnel::Localization::Language;
+        if (login) login->text = SignInButtonText();
+        if (board) board->text = LeaderboardButtonText();
+    }
+
+private:
+    std::string language_;
+};
+
+}  // namespace
+
+void DesktopServiceRuntime::buildLeaderboardButtons(const DesktopServicesConfig& config) {
+    GameService* games = components_.games;
+    engine::Handle<GameService> service(games);
+    auto make = [&](const char* name, std::function<void()> click) {
+        engine::Button* button =
+            panel::MakeButton(name, config.canvas, {0, 0}, config.leaderboardButtonSize, "",
+                              panel::kButton, std::move(click), 30);
+        button->gameObject()->SetAnchor({0, 0});
+        button->gameObject()->SetPosition(config.leaderboardButtonPos);
+        return button->gameObject();
+    };
+    engine::GameObject* login = make("LoginButton", [service] {
+        if (GameService* g = service.Get()) g->LoginLeaderboardButton();
+    });
+    engine::GameObject* board = make("LeaderboardButton", [service] {
+        if (GameService* g = service.Get()) g->OpenLeaderBoardScore();
+    });
+    board->SetActive(false);  // until signed in
+    games->loginButton = login;
+    games->leaderBoardButton = board;
+    auto* labels = components_.games->gameObject()->AddComponent<LeaderboardButtonLabels>();
+    labels->login = login->Find("Label")->GetComponent<engine::Text>();
+    labels->board = board->Find("Label")->GetComponent<engine::Text>();
+    labels->Update();
 }
 
 DesktopServiceRuntime::~DesktopServiceRuntime() { ResetProviders(); }
@@ -83,25 +133,94 @@ constexpr PanelButton kPanels[] = {
     {"RatePrompt", "LaterButton"},              {"LeaderboardScreen", panel::kCloseButtonName},
 };
 
-}  // namespace
-
-std::optional<engine::Vec2> ServicePanelPress() {
+// The button to press on the topmost open panel; null when none, or not yet.
+engine::GameObject* panelButton() {
     for (const auto& entry : kPanels) {
         engine::GameObject* panel = engine::GameObject::FindGlobal(entry.panel);
         if (!panel) continue;
         if (std::string_view(entry.panel) == "HouseRewarded") {
             auto* provider = panel->parent() ? panel->parent()->GetComponent<HouseAdProvider>() : nullptr;
-            if (provider && !provider->rewardPaid()) return std::nullopt;  // watch it to the end
+            if (provider && !provider->rewardPaid()) return nullptr;  // watch it to the end
         }
-        if (engine::GameObject* button = panel->FindDeep(entry.button)) return button->position();
+        return panel->FindDeep(entry.button);
     }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> ServicePanelPress() {
+    if (engine::GameObject* button = panelButton()) return button->position();
     return std::nullopt;
+}
+
+bool CloseServicePanel() {
+    engine::GameObject* object = panelButton();
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!button || !button->onClick) return false;
+    button->onClick();
+    return true;
 }
 
 bool ServicePanelOpen() {
     for (const auto& entry : kPanels)
         if (engine::GameObject::FindGlobal(entry.panel)) return true;
     return false;
+}
+
+}  // namespace lumora::services
+
+namespace lumora::services {
+namespace {
+
+struct Box2 {
+    engine::Vec2 lo, hi;
+};
+
+Box2 boundsOf(const engine::GameObject& o) {
+    engine::Vec2 c[4];
+    o.WorldCorners(c);
+    Box2 b{c[0], c[0]};
+    for (const auto& p : c) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+
+bool meet(const Box2& a, const Box2& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+// What a player must always see or reach: buttons, anything that takes the pointer
+// (cards, the deck, the discard pile), and labels with text.
+bool mustStayUncovered(const engine::GameObject& o) {
+    if (o.GetComponent<engine::Button>()) return true;
+    if (auto* image = o.GetComponent<engine::Image>(); image && image->enabled() && image->raycastTarget)
+        return true;
+    if (auto* text = o.GetComponent<engine::Text>(); text && text->enabled() && !text->text.empty()) return true;
+    return o.name().rfind("Card_", 0) == 0 || o.name().rfind("Element_", 0) == 0 ||
+           o.name().rfind("DropCard", 0) == 0;
+}
+
+void collect(const engine::GameObject& o, const engine::GameObject* banner, const Box2& area,
+             std::vector<std::string>& out) {
+    if (!o.activeSelf() || &o == banner || o.name() == kLayerName) return;
+    if (o.parent() && mustStayUncovered(o) && o.size().x > 0 && o.size().y > 0 &&
+        meet(boundsOf(o), area))
+        out.push_back(o.name());
+    for (int i = 0; i < o.childCount(); ++i) collect(*o.GetChild(i), banner, area, out);
+}
+
+}  // namespace
+
+std::vector<std::string> BannerOverlaps(const engine::GameObject* banner) {
+    std::vector<std::string> out;
+    if (!banner || !banner->activeInHierarchy()) return out;
+    const engine::GameObject* root = banner;
+    while (root->parent()) root = root->parent();
+    collect(*root, banner, boundsOf(*banner), out);
+    return out;
 }
 
 }  // namespace lumora::services

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -64,6 +65,10 @@ struct DesktopServicesConfig {
     engine::GameObject* bannerPlace = nullptr;  // the table's place for the banner
     std::filesystem::path dataFolder;           // "services.json" there; empty: memory only
     std::string configUrl;                      // empty: the build's setting
+    // Centre of the sign-in / leaderboard button (one shows at a time), canvas
+    // coordinates; no buttons without a canvas.
+    engine::Vec2 leaderboardButtonPos{1640, 1030};
+    engine::Vec2 leaderboardButtonSize{260, 70};
 };
 
 class DesktopServiceRuntime {
@@ -79,6 +84,7 @@ public:
     engine::KeyValueStore& store() { return *store_; }
 
 private:
+    void buildLeaderboardButtons(const DesktopServicesConfig& config);
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<DesktopProviders> providers_;
     ServiceComponents components_;
@@ -95,5 +101,13 @@ ServiceComponents StartServices(engine::GameObject* host, const std::string& con
 std::optional<engine::Vec2> ServicePanelPress();
 // Whether any of those panels is open (a driver waits while one is).
 bool ServicePanelOpen();
+// Presses that button (its click, as the watch driver presses the table's buttons);
+// false when there is nothing to press yet.
+bool CloseServicePanel();
+
+// The names of the active cards, buttons and labels of the scene whose rectangles meet
+// the banner's (empty: it covers nothing). Canvas coordinates: the canvas is letterboxed
+// into the window as a whole, so what holds here holds at every window size.
+std::vector<std::string> BannerOverlaps(const engine::GameObject* banner);
 
 }  // namespace lumora::services

@@ -56,8 +56,8 @@ class AllCardsHolder : public engine::Component {
     // none yet.
     static AllCardsHolder* Create();
 
-    // Start-up figures of this process: how long painting took (0 until done) and the
-    // bytes of pixels the pictures hold.
+    // Start-up figures of this process: how long painting the card pictures took and
+    // the bytes of pixels they hold (both paint them first if nobody has yet).
     static double paintMilliseconds();
     static size_t pixelBytes();
 

@@ -1,6 +1,7 @@
 #include "shell/Art.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -19,12 +20,22 @@ struct Painted {
     std::vector<uint8_t> rgba;
 };
 
+double paintedMs = 0;
+size_t paintedBytes = 0;
+
 // Pixels painted once per process, by sprite name; each engine's registry gets a copy.
 engine::SpritePtr cached(const std::string& name, int w, int h,
                          const std::function<std::vector<uint8_t>()>& paint) {
     static std::map<std::string, Painted> done;
     auto it = done.find(name);
-    if (it == done.end()) it = done.emplace(name, Painted{w, h, paint()}).first;
+    if (it == done.end()) {
+        const auto start = std::chrono::steady_clock::now();
+        it = done.emplace(name, Painted{w, h, paint()}).first;
+        paintedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                               start)
+                         .count();
+        paintedBytes += it->second.rgba.size();
+    }
     const Painted& p = it->second;
     engine::SpriteRegistry& reg = engine::Sprites();
     if (engine::SpritePtr s = reg.Find(name)) {
@@ -49,20 +60,27 @@ float grain(int x, int y) {
 constexpr Rgba kWhite{1, 1, 1, 1};
 
 std::vector<uint8_t> paintFelt() {
-    Canvas c(kFeltWidth, kFeltHeight);
-    const float cx = kFeltWidth / 2.0f, cy = kFeltHeight * 0.46f;
+    // Opaque, so written straight to bytes: no blending, no float canvas.
+    const int w = kFeltWidth, h = kFeltHeight;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    const float cx = w / 2.0f, cy = h * 0.46f;
+    const float sx = 1.0f / (w * 0.62f), sy = 1.0f / (h * 0.75f);
     const Rgba centre{0.14f, 0.50f, 0.27f, 1}, edge{0.035f, 0.19f, 0.10f, 1};
-    c.Paint([=](float x, float y) {
-        const float dx = (x - cx) / (kFeltWidth * 0.62f), dy = (y - cy) / (kFeltHeight * 0.75f);
-        const float t = clamp01(std::sqrt(dx * dx + dy * dy));
-        Rgba col = Mix(centre, edge, t * t * (3 - 2 * t));
-        const float n = (grain(static_cast<int>(x), static_cast<int>(y)) - 0.5f) * 0.05f;
-        col.r = clamp01(col.r * (1 + n));
-        col.g = clamp01(col.g * (1 + n));
-        col.b = clamp01(col.b * (1 + n));
-        return col;
-    });
-    return c.TakeRgba8();
+    for (int y = 0; y < h; ++y) {
+        const float dy = (y + 0.5f - cy) * sy;
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f - cx) * sx;
+            const float t = clamp01(std::sqrt(dx * dx + dy * dy));
+            const float k = t * t * (3 - 2 * t);
+            const float n = 1.0f + (grain(x, y) - 0.5f) * 0.05f;
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(clamp01((centre.r + (edge.r - centre.r) * k) * n) * 255.0f + 0.5f);
+            p[1] = static_cast<uint8_t>(clamp01((centre.g + (edge.g - centre.g) * k) * n) * 255.0f + 0.5f);
+            p[2] = static_cast<uint8_t>(clamp01((centre.b + (edge.b - centre.b) * k) * n) * 255.0f + 0.5f);
+            p[3] = 255;
+        }
+    }
+    return px;
 }
 
 std::vector<uint8_t> paintButton(int w, int h, bool pressed) {
@@ -74,7 +92,7 @@ std::vector<uint8_t> paintButton(int w, int h, bool pressed) {
     const float y0 = body.y0, y1 = body.y1;
     c.Fill(body, [=](float, float y) {
         const float t = clamp01((y - y0) / (y1 - y0));
-        const float v = pressed ? 0.68f + 0.14f * t : 1.0f - 0.24f * t;
+        const float v = pressed ? 0.60f + 0.12f * t : 1.0f - 0.24f * t;
         return Rgba{v, v, v, 1};
     });
     // A thin light along the top edge (along the bottom when pressed), and a dark rim.
@@ -190,6 +208,7 @@ std::vector<uint8_t> paintCup(bool win) {
     const float off = (n - 96 * s) / 2;
     Shape cup = cupShape(s, off, off);
     if (!win) cup = Rotate(cup, n / 2.0f, n / 2.0f, 28);
+    cup = Baked(std::move(cup), n, n);
     const Rgba light = win ? Rgba{1.0f, 0.90f, 0.45f, 1} : Rgba{0.80f, 0.80f, 0.82f, 1};
     const Rgba dark = win ? Rgba{0.80f, 0.52f, 0.05f, 1} : Rgba{0.42f, 0.43f, 0.46f, 1};
     c.Shadow(Translate(cup, 2 * s, 3 * s), Rgba{0, 0, 0, 0.35f}, 3 * s);
@@ -277,6 +296,9 @@ engine::SpritePtr CupWin() {
 engine::SpritePtr CupLose() {
     return cached("CupLose", kCupSize, kCupSize, [] { return paintCup(false); });
 }
+
+double PaintMilliseconds() { return paintedMs; }
+size_t PaintedBytes() { return paintedBytes; }
 
 void RegisterStandardArt() {
     Felt();

@@ -49,4 +49,8 @@ engine::SpritePtr CupLose();
 // Registers the fixed-size pictures above (felt, backdrop, icons, cups).
 void RegisterStandardArt();
 
+// What painting the pictures of this file has cost the process so far.
+double PaintMilliseconds();
+size_t PaintedBytes();
+
 }  // namespace art

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <utility>
 #include <numbers>
 
 #include "shell/Paint.h"
@@ -40,7 +43,7 @@ Body bodyFor(int w, int h) {
 }
 
 // Shadow, paper, edge.
-void paintBlank(Canvas& c, const Body& b) {
+void paintBlankInto(Canvas& c, const Body& b) {
     const float s = c.width() / 120.0f;
     c.Shadow(Translate(b.shape(), 1.0f * s, 1.8f * s), kShadow, std::max(1.2f, 2.0f * s));
     const float y0 = b.y0, y1 = b.y1;
@@ -50,10 +53,42 @@ void paintBlank(Canvas& c, const Body& b) {
     c.Fill(Outline(Grow(b.shape(), -0.5f), 1.0f), kEdge);
 }
 
+// The blank card of that size, painted once: every face starts as a copy.
+Canvas blankCard(int w, int h) {
+    static std::map<std::pair<int, int>, Canvas> blanks;
+    auto it = blanks.find({w, h});
+    if (it == blanks.end()) {
+        Canvas c(w, h);
+        paintBlankInto(c, bodyFor(w, h));
+        it = blanks.emplace(std::pair{w, h}, std::move(c)).first;
+    }
+    return it->second;
+}
+
+// Masks of the shapes many faces share (indexes, pips, court letters), made once per
+// process under a key that names the shape and its exact place.
+const Mask& cachedMask(const std::string& key, const std::function<Shape()>& make) {
+    static std::map<std::string, Mask> masks;
+    auto it = masks.find(key);
+    if (it == masks.end()) it = masks.emplace(key, Rasterize(make())).first;
+    return it->second;
+}
+
+std::string keyOf(const char* what, int w, const std::string& more) {
+    return std::string(what) + "/" + std::to_string(w) + "/" + more;
+}
+
 // Both the shape and the shape turned half a circle about the card's centre.
 void fillTwice(Canvas& c, const Body& b, const Shape& s, Rgba color) {
     c.Fill(s, color);
     c.Fill(Rotate(s, b.cx(), b.cy(), 180), color);
+}
+
+void fillTwiceCached(Canvas& c, const Body& b, const std::string& key,
+                     const std::function<Shape()>& make, Rgba color) {
+    c.Fill(cachedMask(key, make), color);
+    c.Fill(cachedMask(key + "/turned", [&] { return Rotate(make(), b.cx(), b.cy(), 180); }),
+           color);
 }
 
 Shape star(float cx, float cy, float outer, float inner, float turnDeg = -90) {
@@ -117,6 +152,19 @@ Shape pip(int suit, float cx, float cy, float size, bool turned) {
     return turned ? Rotate(s, cx, cy, 180) : s;
 }
 
+// The same pip from a mask: one per suit, size, turn and quarter-pixel phase.
+void fillPip(Canvas& c, int suit, float x, float y, float size, bool turned, Rgba ink) {
+    const float ix = std::floor(x), iy = std::floor(y);
+    const float qx = std::round((x - ix) * 4) / 4, qy = std::round((y - iy) * 4) / 4;
+    constexpr float kAt = 64;  // where the mask's pip is drawn
+    const std::string key = "pip/" + std::to_string(suit) + "/" + std::to_string(size) + "/" +
+                            (turned ? "t" : "u") + "/" + std::to_string(qx) + "/" +
+                            std::to_string(qy);
+    const Mask& m =
+        cachedMask(key, [&] { return pip(suit, kAt + qx, kAt + qy, size, turned); });
+    c.Fill(m, ink, static_cast<int>(ix - kAt), static_cast<int>(iy - kAt));
+}
+
 void paintJokerCorner(Canvas& c, const Body& b, float s) {
     // "JOKER" down the corner, letter under letter.
     const float letterH = 10.5f * s, weight = 2.5f * s, step = 12.2f * s;
@@ -143,10 +191,9 @@ std::string RankLabel(int rankIndex) {
 }
 
 std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
-    Canvas c(w, h);
+    Canvas c = blankCard(w, h);
     const Body b = bodyFor(w, h);
     const float s = w / 120.0f;
-    paintBlank(c, b);
 
     if (code == kJokerCode || code < 0 || code > kJokerCode) {
         // Purple panel with a gold star: nothing else on the table looks like it.
@@ -175,8 +222,11 @@ std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
     const float spacing = label.size() > 1 ? 0.05f : 0.12f;
     const float condense = label.size() > 1 ? 0.8f : 1.0f;
     const float tw = GlyphTextWidth(label, idxH, idxW, spacing, condense);
-    fillTwice(c, b, GlyphText(label, idxCx - tw / 2, idxTop, idxH, idxW, spacing, condense), ink);
-    fillTwice(c, b, Suit(suit, idxCx, idxTop + idxH + 13.0f * s, 17.0f * s), ink);
+    fillTwiceCached(c, b, keyOf("index", w, label), [&] {
+        return GlyphText(label, idxCx - tw / 2, idxTop, idxH, idxW, spacing, condense);
+    }, ink);
+    fillTwiceCached(c, b, keyOf("indexSuit", w, std::to_string(suit)),
+                    [&] { return Suit(suit, idxCx, idxTop + idxH + 13.0f * s, 17.0f * s); }, ink);
 
     if (rank <= 8) {  // 2..10: pips
         const float colDx = 16.0f * s, pipSize = 16.0f * s;
@@ -184,10 +234,10 @@ std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
         for (const PipAt& p : pipLayout(rank + 2)) {
             const float x = b.cx() + p.column * colDx;
             const float y = top + (bottom - top) * p.row;
-            c.Fill(pip(suit, x, y, pipSize, p.row > 0.5f), ink);
+            fillPip(c, suit, x, y, pipSize, p.row > 0.5f, ink);
         }
     } else if (rank == 12) {  // ace: one large pip
-        c.Fill(Suit(suit, b.cx(), b.cy(), 52.0f * s), ink);
+        fillPip(c, suit, b.cx(), b.cy(), 52.0f * s, false, ink);
     } else {  // J Q K: a framed large letter
         const float fx0 = b.cx() - 28 * s, fx1 = b.cx() + 28 * s;
         const float fy0 = b.cy() - 58.5f * s, fy1 = b.cy() + 58.5f * s;
@@ -197,23 +247,34 @@ std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
         c.Fill(Outline(Grow(frame, -0.8f * s), 1.6f * s), ink);
         const float letterH = 50.0f * s, letterW = 8.0f * s;
         const float lw = GlyphTextWidth(label, letterH, letterW);
-        c.Fill(GlyphText(label, b.cx() - lw / 2, b.cy() - letterH / 2, letterH, letterW), ink);
-        c.Fill(pip(suit, b.cx(), fy0 + 14 * s, 15 * s, false), ink);
-        c.Fill(pip(suit, b.cx(), fy1 - 14 * s, 15 * s, true), ink);
+        c.Fill(cachedMask(keyOf("court", w, label),
+                          [&] {
+                              return GlyphText(label, b.cx() - lw / 2, b.cy() - letterH / 2,
+                                               letterH, letterW);
+                          }),
+               ink);
+        fillPip(c, suit, b.cx(), fy0 + 14 * s, 15 * s, false, ink);
+        fillPip(c, suit, b.cx(), fy1 - 14 * s, 15 * s, true, ink);
     }
     return c.TakeRgba8();
 }
 
 std::vector<uint8_t> PaintSmallCardFace(int code, int w, int h) {
-    Canvas c(w, h);
     const float s = w / 60.0f;
-    Body b{1.0f, 1.0f, w - 2.2f * s, h - 3.0f * s, 5.5f * s};
-    c.Shadow(Translate(b.shape(), 0.8f * s, 1.4f * s), kShadow, 1.2f * s);
-    const float y0 = b.y0, y1 = b.y1;
-    c.Fill(b.shape(), [y0, y1](float, float y) {
-        return Mix(kPaperTop, kPaperBottom, std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f));
-    });
-    c.Fill(Outline(Grow(b.shape(), -0.5f), 1.0f), kEdge);
+    const Body b{1.0f, 1.0f, w - 2.2f * s, h - 3.0f * s, 5.5f * s};
+    static std::map<std::pair<int, int>, Canvas> blanks;
+    auto it = blanks.find({w, h});
+    if (it == blanks.end()) {
+        Canvas blank(w, h);
+        blank.Shadow(Translate(b.shape(), 0.8f * s, 1.4f * s), kShadow, 1.2f * s);
+        const float y0 = b.y0, y1 = b.y1;
+        blank.Fill(b.shape(), [y0, y1](float, float y) {
+            return Mix(kPaperTop, kPaperBottom, std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f));
+        });
+        blank.Fill(Outline(Grow(b.shape(), -0.5f), 1.0f), kEdge);
+        it = blanks.emplace(std::pair{w, h}, std::move(blank)).first;
+    }
+    Canvas c = it->second;
 
     if (code == kJokerCode || code < 0 || code > kJokerCode) {
         Shape panel = RoundRect(b.x0 + 4 * s, b.y0 + 4 * s, b.x1 - 4 * s, b.y1 - 4 * s, 4 * s);
@@ -232,8 +293,10 @@ std::vector<uint8_t> PaintSmallCardFace(int code, int w, int h) {
     const float tw = GlyphTextWidth(label, rh, rw, spacing);
     // Centred over the suit, unless that would run into the corner.
     const float x = std::max(b.x0 + 3.5f * s, b.cx() - tw / 2 - 6.0f * s);
-    c.Fill(GlyphText(label, x, b.y0 + 3.5f * s, rh, rw, spacing), ink);
-    c.Fill(Suit(suit, b.cx() + 1.0f * s, b.y1 - 19.0f * s, 30.0f * s), ink);
+    c.Fill(cachedMask(keyOf("smallIndex", w, label),
+                      [&] { return GlyphText(label, x, b.y0 + 3.5f * s, rh, rw, spacing); }),
+           ink);
+    fillPip(c, suit, b.cx() + 1.0f * s, b.y1 - 19.0f * s, 30.0f * s, false, ink);
     return c.TakeRgba8();
 }
 

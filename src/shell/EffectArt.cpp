@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace lumora::shell {
 namespace {
@@ -13,10 +14,11 @@ constexpr float kPi = 3.14159265358979f;
 // Straight-alpha RGBA canvas with "over" blending of soft-edged shapes. The shapes
 // are evaluated only inside their bounding boxes, so a frame costs little to draw.
 class Canvas {
-  public:
+public:
     Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 4, 0) {}
 
     std::vector<uint8_t> take() { return std::move(px_); }
+    std::vector<uint8_t>& pixels() { return px_; }
 
     void blend(int x, int y, float r, float g, float b, float a) {
         if (x < 0 || y < 0 || x >= w_ || y >= h_ || a <= 0.0f) return;
@@ -26,12 +28,12 @@ class Canvas {
         const float out = a + under * (1.0f - a);
         auto mix = [&](float src, uint8_t dst) {
             const float v = (src * 255.0f * a + dst * under * (1.0f - a)) / out;
-            return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+            return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
         };
         p[0] = mix(r, p[0]);
         p[1] = mix(g, p[1]);
         p[2] = mix(b, p[2]);
-        p[3] = static_cast<uint8_t>(std::lround(out * 255.0f));
+        p[3] = static_cast<uint8_t>(out * 255.0f + 0.5f);
     }
 
     // A disc of radius `r` with a soft rim `soft` pixels wide, alpha `a` in its middle.
@@ -42,7 +44,8 @@ class Canvas {
         const int y1 = static_cast<int>(std::ceil(cy + r + soft));
         for (int y = std::max(0, y0); y <= std::min(h_ - 1, y1); ++y) {
             for (int x = std::max(0, x0); x <= std::min(w_ - 1, x1); ++x) {
-                const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+                const float ddx = x + 0.5f - cx, ddy = y + 0.5f - cy;
+                const float d = std::sqrt(ddx * ddx + ddy * ddy);
                 const float cover = std::clamp((r + soft - d) / std::max(soft, 0.5f), 0.0f, 1.0f);
                 if (cover > 0.0f) blend(x, y, cr, cg, cb, a * cover);
             }
@@ -52,7 +55,7 @@ class Canvas {
     int width() const { return w_; }
     int height() const { return h_; }
 
-  private:
+private:
     int w_, h_;
     std::vector<uint8_t> px_;
 };
@@ -62,21 +65,34 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-// Returns the registered frames when they exist already, else draws them.
+// Pixels painted in this process, by sprite name: a later engine (tests make many)
+// gets a copy instead of a second painting.
+std::unordered_map<std::string, std::vector<uint8_t>>& paintedPixels() {
+    static std::unordered_map<std::string, std::vector<uint8_t>> cache;
+    return cache;
+}
+
+// The registered sprite of that name, else one made from the cache or from `paint`.
+template <typename Paint>
+engine::SpritePtr sprite(const std::string& name, int w, int h, Paint paint) {
+    if (auto existing = engine::Sprites().Find(name)) return existing;
+    auto& cache = paintedPixels();
+    auto it = cache.find(name);
+    if (it == cache.end()) {
+        Canvas c(w, h);
+        paint(c);
+        it = cache.emplace(name, c.take()).first;
+    }
+    return engine::Sprites().Add(name, w, h, it->second);
+}
+
 template <typename Draw>
 std::vector<engine::SpritePtr> frames(const std::string& prefix, int count, int w, int h,
                                       Draw draw) {
     std::vector<engine::SpritePtr> out;
     out.reserve(count);
     for (int f = 0; f < count; ++f) {
-        const std::string name = prefix + std::to_string(f);
-        if (auto existing = engine::Sprites().Find(name)) {
-            out.push_back(existing);
-            continue;
-        }
-        Canvas c(w, h);
-        draw(c, f);
-        out.push_back(engine::Sprites().Add(name, w, h, c.take()));
+        out.push_back(sprite(prefix + std::to_string(f), w, h, [&](Canvas& c) { draw(c, f); }));
     }
     return out;
 }
@@ -84,32 +100,59 @@ std::vector<engine::SpritePtr> frames(const std::string& prefix, int count, int 
 }  // namespace
 
 std::vector<engine::SpritePtr> LogoFrames() {
-    constexpr int kFrames = 28, kSize = 360;
-    return frames("splash_logo_", kFrames, kSize, kSize, [](Canvas& c, int f) {
-        const float t = static_cast<float>(f) / (kFrames - 1);
-        const float cx = kSize / 2.0f, cy = kSize / 2.0f;
-        const float grow = smooth(t * 1.6f);
-        const float core = 70.0f * grow;
-        // The halo first, then rays that open and turn a little, then the core.
-        for (int ring = 6; ring >= 1; --ring) {
-            c.disc(cx, cy, core + ring * 12.0f * grow, 14.0f, 1.0f, 0.78f, 0.35f,
-                   0.07f * grow);
-        }
-        const float rays = smooth((t - 0.35f) / 0.55f);
-        const float turn = t * 0.5f;
-        for (int k = 0; k < 12; ++k) {
-            const float ang = turn + k * 2.0f * kPi / 12.0f;
-            const float len = core + (40.0f + (k % 2) * 28.0f) * rays;
-            for (float s = core * 0.9f; s < len; s += 3.0f) {
-                const float fade = 1.0f - (s - core) / std::max(len - core, 1.0f);
-                c.disc(cx + std::cos(ang) * s, cy + std::sin(ang) * s, 5.0f * fade + 1.0f, 1.5f,
-                       1.0f, 0.86f, 0.45f, 0.9f * rays);
+    // Painted small and shown at kLogoDisplaySize: a soft glow loses nothing when scaled.
+    constexpr int kFrames = 28, kSize = 200;
+    // Distance and angle of every pixel from the centre, once for all frames.
+    static const auto polar = [] {
+        std::vector<std::pair<float, float>> table(static_cast<size_t>(kSize) * kSize);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = x + 0.5f - kSize / 2.0f, dy = y + 0.5f - kSize / 2.0f;
+                table[static_cast<size_t>(y) * kSize + x] = {std::sqrt(dx * dx + dy * dy),
+                                                             std::atan2(dy, dx)};
             }
         }
-        if (core > 0.5f) {
-            c.disc(cx, cy, core, 2.0f, 1.0f, 0.82f, 0.3f, 1.0f);
-            c.disc(cx - core * 0.25f, cy - core * 0.25f, core * 0.55f, core * 0.4f, 1.0f, 0.95f,
-                   0.75f, 0.7f);
+        return table;
+    }();
+    return frames("splash_logo_", kFrames, kSize, kSize, [](Canvas& c, int f) {
+        const float t = static_cast<float>(f) / (kFrames - 1);
+        const float grow = smooth(t * 1.6f);                // the sun rises
+        const float rays = smooth((t - 0.35f) / 0.55f);     // then opens its rays
+        const float core = 38.0f * grow;
+        const float reach = core + 45.0f * rays;
+        const float turn = t * 0.5f;
+        constexpr int kRays = 12;
+        std::vector<uint8_t>& px = c.pixels();
+        for (size_t k = 0; k < polar.size(); ++k) {
+            const auto [d, ang] = polar[k];
+            // Halo: a soft falloff around the core.
+            const float h = (d - core) / 26.0f;
+            const float rim = std::max(0.0f, 1.0f - d / (kSize / 2.0f));  // nothing at the edge
+            float a = grow * 0.45f / (1.0f + h * h * 3.0f) * rim * rim;
+            float g = 0.78f;
+            // Rays: a triangle wave around the circle, sharpened, fading outward.
+            if (rays > 0.0f && d > core && d < reach) {
+                float phase = (ang - turn) * (kRays / (2.0f * kPi));
+                phase -= std::floor(phase);
+                const float tri = 1.0f - std::fabs(phase - 0.5f) * 2.0f;  // 1 on a ray
+                const float sharp = tri * tri * tri * tri * tri * tri;
+                const float along = 1.0f - (d - core) / std::max(reach - core, 1.0f);
+                const float ray = sharp * along * rays;
+                a = a + ray * (1.0f - a);
+                g = g + (0.9f - g) * ray;
+            }
+            // The core: opaque gold with a lighter spot up and to the left.
+            const float edge = std::clamp(core + 0.5f - d, 0.0f, 1.0f);
+            if (edge > 0.0f) {
+                a = a + edge * (1.0f - a);
+                g = g + (0.84f - g) * edge;
+            }
+            a = std::clamp(a, 0.0f, 1.0f);
+            uint8_t* p = &px[k * 4];
+            p[0] = 255;
+            p[1] = static_cast<uint8_t>(g * 255.0f + 0.5f);
+            p[2] = static_cast<uint8_t>((0.35f - 0.1f * edge) * 255.0f + 0.5f);
+            p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
         }
     });
 }
@@ -141,63 +184,71 @@ std::vector<engine::SpritePtr> FireworkFrames() {
 
 std::vector<engine::SpritePtr> TurnMarkerFrames() {
     constexpr int kFrames = 20, kW = 300, kH = 96;
-    return frames("turn_marker_", kFrames, kW, kH, [](Canvas& c, int f) {
-        // Breathes once over the loop: strongest in the middle frames.
-        const float pulse = 0.55f + 0.45f * std::sin(kPi * f / (kFrames - 1));
+    // The glow's shape once: a capsule around a name label with a soft falloff.
+    static const auto glow = [] {
+        std::vector<float> g(static_cast<size_t>(kW) * kH);
         const float halfW = kW / 2.0f - 34.0f, halfH = kH / 2.0f - 30.0f;
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                // Distance from a horizontal capsule: a glow around a name label.
                 const float dx = std::max(std::fabs(x + 0.5f - kW / 2.0f) - halfW, 0.0f);
                 const float dy = std::max(std::fabs(y + 0.5f - kH / 2.0f) - halfH, 0.0f);
-                const float d = std::hypot(dx, dy);
-                const float glow = std::exp(-d * d / (2.0f * 11.0f * 11.0f));
-                c.blend(x, y, 1.0f, 0.85f, 0.3f, glow * 0.85f * pulse);
+                g[static_cast<size_t>(y) * kW + x] =
+                    0.85f * std::exp(-(dx * dx + dy * dy) / (2.0f * 11.0f * 11.0f));
             }
+        }
+        return g;
+    }();
+    return frames("turn_marker_", kFrames, kW, kH, [](Canvas& c, int f) {
+        // Breathes once over the loop: strongest in the middle frames.
+        const float pulse = 0.55f + 0.45f * std::sin(kPi * f / (kFrames - 1));
+        std::vector<uint8_t>& px = c.pixels();
+        for (size_t k = 0; k < glow.size(); ++k) {
+            uint8_t* p = &px[k * 4];
+            p[0] = 255;
+            p[1] = 217;
+            p[2] = 77;
+            p[3] = static_cast<uint8_t>(glow[k] * pulse * 255.0f + 0.5f);
         }
     });
 }
 
 engine::SpritePtr PlainCardBack(int design) {
-    const std::string name = "deal_back_" + std::to_string(design);
-    if (auto existing = engine::Sprites().Find(name)) return existing;
     constexpr int kW = 120, kH = 168;
-    Canvas c(kW, kH);
-    const float r = design == 0 ? 0.62f : 0.15f, g = design == 0 ? 0.12f : 0.3f,
-                b = design == 0 ? 0.15f : 0.62f;
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            // Rounded corners: distance from the inner rectangle.
-            const float dx = std::max(std::fabs(x + 0.5f - kW / 2.0f) - (kW / 2.0f - 12), 0.0f);
-            const float dy = std::max(std::fabs(y + 0.5f - kH / 2.0f) - (kH / 2.0f - 12), 0.0f);
-            const float d = std::hypot(dx, dy);
-            if (d > 12.0f) continue;
-            const bool border = d > 7.0f;
-            const float a = std::clamp(12.5f - d, 0.0f, 1.0f);
-            if (border) {
-                c.blend(x, y, 0.97f, 0.97f, 0.95f, a);
-            } else {
-                const bool stripe = ((x + y) / 8) % 2 == 0;
-                const float k = stripe ? 1.0f : 0.8f;
-                c.blend(x, y, r * k, g * k, b * k, 1.0f);
+    return sprite("deal_back_" + std::to_string(design), kW, kH, [design](Canvas& c) {
+        const float r = design == 0 ? 0.62f : 0.15f, g = design == 0 ? 0.12f : 0.3f,
+                    b = design == 0 ? 0.15f : 0.62f;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                // Rounded corners: distance from the inner rectangle.
+                const float dx = std::max(std::fabs(x + 0.5f - kW / 2.0f) - (kW / 2.0f - 12), 0.0f);
+                const float dy = std::max(std::fabs(y + 0.5f - kH / 2.0f) - (kH / 2.0f - 12), 0.0f);
+                const float d = std::hypot(dx, dy);
+                if (d > 12.0f) continue;
+                const bool border = d > 7.0f;
+                const float a = std::clamp(12.5f - d, 0.0f, 1.0f);
+                if (border) {
+                    c.blend(x, y, 0.97f, 0.97f, 0.95f, a);
+                } else {
+                    const bool stripe = ((x + y) / 8) % 2 == 0;
+                    const float k = stripe ? 1.0f : 0.8f;
+                    c.blend(x, y, r * k, g * k, b * k, 1.0f);
+                }
             }
         }
-    }
-    return engine::Sprites().Add(name, kW, kH, c.take());
+    });
 }
 
 engine::SpritePtr SoftSpot(int diameter) {
-    const std::string name = "soft_spot_" + std::to_string(diameter);
-    if (auto existing = engine::Sprites().Find(name)) return existing;
-    Canvas c(diameter, diameter);
-    const float half = diameter / 2.0f;
-    for (int y = 0; y < diameter; ++y) {
-        for (int x = 0; x < diameter; ++x) {
-            const float d = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
-            if (d < 1.0f) c.blend(x, y, 1, 1, 1, (1.0f - d) * (1.0f - d));
-        }
-    }
-    return engine::Sprites().Add(name, diameter, diameter, c.take());
+    return sprite("soft_spot_" + std::to_string(diameter), diameter, diameter,
+                  [diameter](Canvas& c) {
+                      const float half = diameter / 2.0f;
+                      for (int y = 0; y < diameter; ++y) {
+                          for (int x = 0; x < diameter; ++x) {
+                              const float d = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+                              if (d < 1.0f) c.blend(x, y, 1, 1, 1, (1.0f - d) * (1.0f - d));
+                          }
+                      }
+                  });
 }
 
 std::vector<engine::Color> FireworkColors() {

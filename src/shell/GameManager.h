@@ -200,7 +200,12 @@ class GameManager : public engine::Component, public lumora::TableView {
     // Rewrites the rack points label: series total on the rack "/" the minimum.
     void WritePointsLabel(int seriesTotal);
     bool CanTouch() const override { return canTouchable; }
+    // Called by the clean-up once the last hand's objects are gone and before
+    // the next start (the scene checks use it).
+    std::function<void()> afterHandCleanUp;
     void ShowBotNames() override;
+    // Canvas scale and the reference image height, the units of the rack layout.
+    void ReadCanvasScale();
 
     // --- Turns and the warning line (src/match/turns.cpp).
     bool canChangeHandOfPlayer = true;  // false while a bot's discard is flying
@@ -216,6 +221,15 @@ class GameManager : public engine::Component, public lumora::TableView {
     engine::Routine WaitForWarning();
     void ClearCardPullFromCorner() override { isCardPullFromCorner = false; }
     std::string GetLocalizedText(const std::string& key) const override;
+    // Seat 0's draw and discard as table operations: the rule change, the card
+    // objects, the permission flags and passing the turn on. The watch player
+    // plays through them; false when the move is not allowed now.
+    bool PlayerDrawFromDeck();
+    bool PlayerDiscard(int slot);
+    // Set while a bot's discard is flying to the pile (the turn passes when it lands).
+    bool discardFlightStarted = false;
+    // Turns completed in this run (the turn passed on, or the hand ended).
+    long long turnsPassed = 0;
 
     // --- Hand end: scoring, result texts, coins, next-hand and new-match buttons
     //     (src/match/hand_end.cpp).
@@ -228,6 +242,9 @@ class GameManager : public engine::Component, public lumora::TableView {
     engine::SpritePtr cupSpriteLose;
     engine::Handle<engine::Text> coinGainedText;  // "+303": coins just earned
     int player1_earned = 0;  // coins the human earned in the match just ended
+    engine::Handle<engine::GameObject> handEndButtons;  // the score board's button row
+    engine::Handle<engine::GameObject> buttonsPos_1;    // the buttons' place beside the X2 offer
+    bool handEndRunning = false;  // FinishGame has started for this hand
 
     void OnFinishAction(int playerId, int cardNum, float delayTime) override;
     engine::Routine FinishGame(int playerId, int cardNum, float delayTime);
@@ -235,6 +252,12 @@ class GameManager : public engine::Component, public lumora::TableView {
     void OnGameLoseEvent();
     void OnGameDrawEvent();
     engine::Routine ShowInterstitialIfLoaded();
+    // The resume button: closes the score board.
+    void ResumeGame();
+    void ShowScoreBoard();
+    void HideScoreBoard();
+    // The three buttons at their first place (beside the X2 offer) or their second.
+    void MoveHandEndButtons(bool firstPosition);
 
     // --- Rack rows and card objects (src/rack/rows.cpp).
     std::vector<lumora::Card> playerCardList;  // the four hands' records, in slot order
@@ -337,10 +360,10 @@ class GameManager : public engine::Component, public lumora::TableView {
     void HandleJokerPanelClose();
     // A table joker taken by the human has flown to the rack: it joins the hand.
     void givePlayerJoker(engine::GameObject* jokerImage);
-    // The flight of a taken table joker from (jokerX, jokerY) to the score text; the
-    // rack starts it when its card replaced a table joker. A second arrival for the
-    // same joker only removes its picture.
-    void FlyJokerToRack();
+    // The rack's card replaced a table joker: the joker is flying to the rack
+    // (CreateTweenForJokerAI) and input waits for it. An arrival that was not
+    // expected only removes its picture.
+    void ExpectJokerFlight();
     // The highlight frame around the meld under a dragged card; false when none is hit.
     bool ShowMeldFrame(engine::Vec2 cardPosition);
     void HideMeldFrame();
@@ -482,6 +505,13 @@ class GameManager : public engine::Component, public lumora::TableView {
     void OpenCardsThrowBG(bool openTutorial) override;
     void CloseCardsThrowBG() override;
     void OpenPullCardAnimation(bool doKill);
+    void ThrowCardArrowMoveSecondPos(bool isLeftHanded);
+    void ThrowCardArrowMoveFirstPos(bool isLeftHanded);
+    void PullCardArrowMoveSecondPos(bool isLeftHanded);
+    void PullCardArrowMoveFirstPos(bool isLeftHanded);
+    bool IsLeftHanded() const;
+    // Pile pictures made or dropped to match GameCore::droppedCards.
+    void SyncDiscardPile();
     void SetDiscardPileReceivesHits(bool receivesHits) override;
     std::string GetBotNameLabel(int playerID) const override;
     void SetBotNameLabel(int playerID, const std::string& text) override;

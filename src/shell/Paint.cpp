@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <utility>
 
@@ -12,6 +13,9 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// std::hypot guards against overflow we never meet, at several times the cost.
+float len(float x, float y) { return std::sqrt(x * x + y * y); }
 
 float segmentDistance(float px, float py, Pt a, Pt b) {
     const float ex = b.x - a.x, ey = b.y - a.y;
@@ -60,8 +64,8 @@ Shape unitHeart() {
 
 // The flared foot of the spade and the club, from the body at y0 down to y = 1.
 Shape unitStem(float y0, float halfTop, float halfFoot) {
-    std::vector<Pt> pts = Bezier({halfTop, y0}, {halfTop + 0.04f, 0.82f}, {halfFoot, 1.0f}, 8);
-    std::vector<Pt> left = Bezier({-halfFoot, 1.0f}, {-halfTop - 0.04f, 0.82f}, {-halfTop, y0}, 8);
+    std::vector<Pt> pts = Bezier({halfTop, y0}, {halfTop + 0.04f, 0.82f}, {halfFoot, 1.0f}, 5);
+    std::vector<Pt> left = Bezier({-halfFoot, 1.0f}, {-halfTop - 0.04f, 0.82f}, {-halfTop, y0}, 5);
     pts.insert(pts.end(), left.begin(), left.end());
     return Polygon(std::move(pts));
 }
@@ -107,35 +111,35 @@ Glyph glyphFor(char c) {
     switch (c) {
         case '0':
         case 'O':
-            return {0.62f, {Arc(0.31f, 0.5f, 0.31f, 0.5f, 0, 360, 40)}};
+            return {0.62f, {Arc(0.31f, 0.5f, 0.31f, 0.5f, 0, 360, 28)}};
         case '1':
             return {0.32f, {{{0, 0.22f}, {0.32f, 0}, {0.32f, 1}}}};
         case '2': {
-            auto top = Arc(0.3f, 0.29f, 0.3f, 0.29f, 195, 395, 22);
+            auto top = Arc(0.3f, 0.29f, 0.3f, 0.29f, 195, 395, 16);
             top.push_back({0.0f, 1.0f});
             top.push_back({0.62f, 1.0f});
             return {0.62f, {top}};
         }
         case '3':
             return {0.6f,
-                    {Arc(0.29f, 0.25f, 0.27f, 0.25f, 200, 450, 22),
-                     Arc(0.29f, 0.75f, 0.31f, 0.25f, 270, 520, 22)}};
+                    {Arc(0.29f, 0.25f, 0.27f, 0.25f, 200, 450, 16),
+                     Arc(0.29f, 0.75f, 0.31f, 0.25f, 270, 520, 16)}};
         case '4':
             return {0.64f, {{{0.47f, 1}, {0.47f, 0}, {0, 0.68f}, {0.64f, 0.68f}}}};
         case '5': {
             std::vector<Pt> l{{0.56f, 0}, {0.1f, 0}, {0.06f, 0.46f}};
-            return {0.62f, {Join(l, Arc(0.31f, 0.67f, 0.31f, 0.33f, 222, 512, 24))}};
+            return {0.62f, {Join(l, Arc(0.31f, 0.67f, 0.31f, 0.33f, 222, 512, 18))}};
         }
         case '6':
             return {0.62f,
-                    {Arc(0.31f, 0.68f, 0.31f, 0.32f, 0, 360, 32),
-                     Bezier({0.0f, 0.68f}, {0.0f, 0.04f}, {0.54f, 0.02f}, 12)}};
+                    {Arc(0.31f, 0.68f, 0.31f, 0.32f, 0, 360, 24),
+                     Bezier({0.0f, 0.68f}, {0.0f, 0.04f}, {0.54f, 0.02f}, 10)}};
         case '7':
             return {0.6f, {{{0, 0}, {0.6f, 0}, {0.2f, 1}}}};
         case '8':
             return {0.6f,
-                    {Arc(0.3f, 0.25f, 0.25f, 0.25f, 0, 360, 28),
-                     Arc(0.3f, 0.74f, 0.3f, 0.26f, 0, 360, 30)}};
+                    {Arc(0.3f, 0.25f, 0.25f, 0.25f, 0, 360, 20),
+                     Arc(0.3f, 0.74f, 0.3f, 0.26f, 0, 360, 22)}};
         case '9':
             return flip(glyphFor('6'));
         case 'J':
@@ -143,7 +147,7 @@ Glyph glyphFor(char c) {
         case 'Q': {
             Glyph g = glyphFor('O');
             g.width = 0.7f;
-            g.lines[0] = Arc(0.35f, 0.5f, 0.35f, 0.5f, 0, 360, 40);
+            g.lines[0] = Arc(0.35f, 0.5f, 0.35f, 0.5f, 0, 360, 28);
             g.lines.push_back({{0.44f, 0.7f}, {0.74f, 1.02f}});
             return g;
         }
@@ -173,21 +177,16 @@ Glyph glyphFor(char c) {
 
 }  // namespace
 
-Rgba Mix(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
 Shape Circle(float cx, float cy, float r) {
-    return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, cx - r, cy - r,
+    return {[=](float x, float y) { return len(x - cx, y - cy) - r; }, cx - r, cy - r,
             cx + r, cy + r};
 }
 
 Shape Ellipse(float cx, float cy, float rx, float ry) {
     return {[=](float x, float y) {
                 const float px = (x - cx) / rx, py = (y - cy) / ry;
-                const float k0 = std::hypot(px, py);
-                const float k1 = std::hypot(px / rx, py / ry);
+                const float k0 = len(px, py);
+                const float k1 = len(px / rx, py / ry);
                 if (k1 <= 0.0f) return -std::min(rx, ry);
                 return k0 * (k0 - 1.0f) / k1;
             },
@@ -201,7 +200,7 @@ Shape RoundRect(float x0, float y0, float x1, float y1, float radius) {
     return {[=](float x, float y) {
                 const float qx = std::fabs(x - cx) - (hx - r);
                 const float qy = std::fabs(y - cy) - (hy - r);
-                const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+                const float outside = len(std::max(qx, 0.0f), std::max(qy, 0.0f));
                 return outside + std::min(std::max(qx, qy), 0.0f) - r;
             },
             x0, y0, x1, y1};
@@ -235,14 +234,22 @@ Shape Stroke(std::vector<Pt> pts, float width) {
 }
 
 Shape Strokes(const std::vector<std::vector<Pt>>& lines, float width) {
-    // Flattened into segments for the per-pixel loop.
-    std::vector<std::pair<Pt, Pt>> segs;
+    // Flattened into segments, each with its box, for the per-pixel loop.
+    struct Seg {
+        Pt a, b;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Seg> segs;
     std::vector<Pt> all;
+    auto add = [&](Pt a, Pt b) {
+        segs.push_back({a, b, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                        std::max(a.y, b.y)});
+    };
     for (const auto& l : lines) {
         for (size_t i = 0; i < l.size(); ++i) {
             all.push_back(l[i]);
-            if (i + 1 < l.size()) segs.emplace_back(l[i], l[i + 1]);
-            if (l.size() == 1) segs.emplace_back(l[0], l[0]);
+            if (i + 1 < l.size()) add(l[i], l[i + 1]);
+            if (l.size() == 1) add(l[0], l[0]);
         }
     }
     Shape s;
@@ -250,7 +257,13 @@ Shape Strokes(const std::vector<std::vector<Pt>>& lines, float width) {
     boundsOf(all, half, s);
     s.d = [segs = std::move(segs), half](float x, float y) {
         float d = 1e30f;
-        for (const auto& [a, b] : segs) d = std::min(d, segmentDistance(x, y, a, b));
+        for (const Seg& g : segs) {
+            // A segment whose box is farther than the best so far cannot be nearer.
+            const float bx = std::max({g.x0 - x, 0.0f, x - g.x1});
+            const float by = std::max({g.y0 - y, 0.0f, y - g.y1});
+            if (bx * bx + by * by >= d * d) continue;
+            d = std::min(d, segmentDistance(x, y, g.a, g.b));
+        }
         return d - half;
     };
     return s;
@@ -333,6 +346,29 @@ Shape Rotate(Shape s, float cx, float cy, float degrees) {
 Shape Translate(Shape s, float dx, float dy) {
     Shape o{nullptr, s.x0 + dx, s.y0 + dy, s.x1 + dx, s.y1 + dy};
     o.d = [d = std::move(s.d), dx, dy](float x, float y) { return d(x - dx, y - dy); };
+    return o;
+}
+
+Shape Baked(Shape s, int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    auto grid = std::make_shared<std::vector<float>>(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) (*grid)[static_cast<size_t>(y) * w + x] = s.d(x + 0.5f, y + 0.5f);
+    Shape o{nullptr, s.x0, s.y0, s.x1, s.y1};
+    o.d = [grid, w, h, d = std::move(s.d)](float x, float y) {
+        const float gx = x - 0.5f, gy = y - 0.5f;
+        if (gx < 0 || gy < 0 || gx > w - 1 || gy > h - 1) return d(x, y);
+        const int ix = std::min(static_cast<int>(gx), w - 2 < 0 ? 0 : w - 2);
+        const int iy = std::min(static_cast<int>(gy), h - 2 < 0 ? 0 : h - 2);
+        const float fx = gx - ix, fy = gy - iy;
+        auto at = [&](int xx, int yy) {
+            return (*grid)[static_cast<size_t>(std::min(yy, h - 1)) * w + std::min(xx, w - 1)];
+        };
+        const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * fx;
+        const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * fx;
+        return top + (bottom - top) * fy;
+    };
     return o;
 }
 
@@ -434,6 +470,33 @@ void Canvas::Fill(const Shape& s, const std::function<Rgba(float, float)>& paint
     }
 }
 
+Mask Rasterize(const Shape& s) {
+    Mask m;
+    m.x0 = static_cast<int>(std::floor(s.x0)) - 1;
+    m.y0 = static_cast<int>(std::floor(s.y0)) - 1;
+    m.w = std::max(0, static_cast<int>(std::ceil(s.x1)) + 1 - m.x0);
+    m.h = std::max(0, static_cast<int>(std::ceil(s.y1)) + 1 - m.y0);
+    m.coverage.resize(static_cast<size_t>(m.w) * m.h);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x)
+            m.coverage[static_cast<size_t>(y) * m.w + x] =
+                clamp01(0.5f - s.d(m.x0 + x + 0.5f, m.y0 + y + 0.5f));
+    return m;
+}
+
+void Canvas::Fill(const Mask& m, Rgba color, int dx, int dy) {
+    for (int y = 0; y < m.h; ++y) {
+        const int cy = m.y0 + dy + y;
+        if (cy < 0 || cy >= h_) continue;
+        for (int x = 0; x < m.w; ++x) {
+            const int cx = m.x0 + dx + x;
+            if (cx < 0 || cx >= w_) continue;
+            const float cov = m.coverage[static_cast<size_t>(y) * m.w + x];
+            if (cov > 0.0f) blend(cx, cy, color, cov);
+        }
+    }
+}
+
 void Canvas::Shadow(const Shape& s, Rgba color, float blur) {
     const int pad = static_cast<int>(std::ceil(blur)) + 1;
     const int x0 = std::max(0, static_cast<int>(std::floor(s.x0)) - pad);
@@ -471,14 +534,15 @@ Rgba Canvas::At(int x, int y) const {
 
 std::vector<uint8_t> Canvas::TakeRgba8() const {
     std::vector<uint8_t> out(static_cast<size_t>(w_) * h_ * 4);
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); };
     for (size_t i = 0; i < out.size(); i += 4) {
         const float a = px_[i + 3];
         if (a <= 0.0f) continue;  // stays 0,0,0,0
-        out[i] = byte(px_[i] / a);
-        out[i + 1] = byte(px_[i + 1] / a);
-        out[i + 2] = byte(px_[i + 2] / a);
-        out[i + 3] = byte(a);
+        // Premultiplied colour never exceeds its alpha, so only rounding needs a cap.
+        const float k = 255.0f / a;
+        out[i] = static_cast<uint8_t>(std::min(px_[i] * k + 0.5f, 255.0f));
+        out[i + 1] = static_cast<uint8_t>(std::min(px_[i + 1] * k + 0.5f, 255.0f));
+        out[i + 2] = static_cast<uint8_t>(std::min(px_[i + 2] * k + 0.5f, 255.0f));
+        out[i + 3] = static_cast<uint8_t>(std::min(a, 1.0f) * 255.0f + 0.5f);
     }
     return out;
 }

@@ -15,7 +15,10 @@ struct Rgba {
 };
 constexpr Rgba Transparent{0, 0, 0, 0};
 constexpr Rgba WithAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
-Rgba Mix(Rgba a, Rgba b, float t);
+inline Rgba Mix(Rgba a, Rgba b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
 
 struct Pt {
     float x = 0, y = 0;
@@ -44,6 +47,10 @@ Shape Outline(Shape s, float width);   // a band of `width` centred on the outli
 Shape Grow(Shape s, float by);         // negative shrinks
 Shape Rotate(Shape s, float cx, float cy, float degrees);  // clockwise on screen
 Shape Translate(Shape s, float dx, float dy);
+// The shape's distances sampled once on the pixel grid of a w x h picture (read back
+// bilinearly): a costly shape painted several times (shadow, rim, body) is evaluated
+// once. Outside the grid it answers the original shape.
+Shape Baked(Shape s, int w, int h);
 
 // --- point lists --------------------------------------------------------------
 // Angles in degrees, 0 = right, 90 = down: increasing angles run clockwise on screen.
@@ -68,9 +75,18 @@ Shape GlyphText(std::string_view text, float x, float top, float height, float w
 float GlyphTextWidth(std::string_view text, float height, float weight, float spacing = 0.12f,
                      float condense = 1.0f);
 
+// A shape's coverage, computed once and painted again at whole-pixel offsets: the
+// same pip or index appears on many cards.
+struct Mask {
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    std::vector<float> coverage;
+};
+Mask Rasterize(const Shape& s);
+
 class Canvas {
 public:
     Canvas(int width, int height, Rgba fill = Transparent);
+    Canvas(const Canvas&) = default;  // a painted background reused for many pictures
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -79,6 +95,8 @@ public:
     void Fill(const Shape& s, Rgba color);
     // Paints with a colour chosen per pixel.
     void Fill(const Shape& s, const std::function<Rgba(float, float)>& paint);
+    // Paints a mask in a colour, moved by (dx, dy) pixels.
+    void Fill(const Mask& m, Rgba color, int dx = 0, int dy = 0);
     // A soft shadow: the shape's coverage smoothed over `blur` pixels.
     void Shadow(const Shape& s, Rgba color, float blur);
     // Every pixel from a function (the felt): replaces what was there.

@@ -32,13 +32,13 @@ constexpr Vec2 kRackHighlightSize{1500, 300};
 constexpr Vec2 kOptionsButtonPos{-890, 480};
 constexpr Vec2 kOptionsButtonSize{96, 96};
 constexpr Vec2 kFireworkPlaces[6] = {{-600, 250}, {-250, 330}, {250, 330},
-                                     {600, 250}, {-420, 80},  {420, 80}};
+                                     {600, 250},  {-420, 80},  {420, 80}};
 constexpr Vec2 kLogoPos{0, 70};
 constexpr Vec2 kLogoTitlePos{0, -190};
 
 // The options pop-up's content, from its centre.
 constexpr Vec2 kContentSize{1240, 900};
-constexpr float kLabelX = -430;      // row captions, right-aligned to this x
+constexpr float kLabelX = -430;  // row captions, right-aligned to this x
 constexpr float kFirstChoiceX = -250;
 constexpr Vec2 kChoiceSize{150, 78};
 constexpr float kChoiceGap = 175;
@@ -129,7 +129,7 @@ Image* selectionMark(GameObject* choice) {
 // Shows the table's warning line inside the pop-up while it is open: the backdrop
 // covers the table's own line, and option changes answer there ("next hand").
 class PanelWarningLine : public engine::Component {
-  public:
+public:
     engine::Handle<Text> line;
     void LateUpdate() override {
         Text* mine = line.Get();
@@ -147,7 +147,8 @@ class PanelWarningLine : public engine::Component {
 
 void buildSplash(GameManager& gm, GameObject* canvas) {
     (void)gm;
-    GameObject* splash = box("Splash", canvas, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
+    GameObject* splash =
+        box("Splash", canvas, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
     image(splash, colours::kSplash, true);  // takes the pointer while it shows
     GameObject* logo = box("Logo", splash, layout::kLogoPos, {360, 360});
     auto* logoImage = image(logo, Color::White(), false);
@@ -184,7 +185,8 @@ void buildTurnMarkers(GameManager& gm, GameObject* canvas) {
     const char* names[4] = {"turn_Animation_Player", "turn_Animation_AI_1", "turn_Animation_AI_2",
                             "turn_Animation_AI_3"};
     for (int p = 0; p < 4; ++p) {
-        GameObject* marker = box(names[p], canvas, layout::kSeatFallback[p], layout::kTurnMarkerSize);
+        GameObject* marker =
+            box(names[p], canvas, layout::kSeatFallback[p], layout::kTurnMarkerSize);
         if (const Text* label = labels[p].Get()) {
             // Behind the seat's name, wherever the table put it.
             GameObject* l = label->gameObject();
@@ -289,10 +291,18 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
         buttonLabel(b, std::to_string(lengths[k]));
         Image* img = b->GetComponent<Image>();
         switch (lengths[k]) {
-            case 1: gm.buttonFor_1 = img; break;
-            case 3: gm.buttonFor_3 = img; break;
-            case 5: gm.buttonFor_5 = img; break;
-            default: gm.buttonFor_7 = img; break;
+            case 1:
+                gm.buttonFor_1 = img;
+                break;
+            case 3:
+                gm.buttonFor_3 = img;
+                break;
+            case 5:
+                gm.buttonFor_5 = img;
+                break;
+            default:
+                gm.buttonFor_7 = img;
+                break;
         }
     }
 
@@ -301,62 +311,61 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     const int minimums[4] = {51, 71, 81, 101};
     for (int k = 0; k < 4; ++k) {
         const int value = minimums[k];
-        GameObject* b = button("Minimum_" + std::to_string(value), content,
-                               {layout::kFirstChoiceX + layout::kChoiceGap * k, layout::kRowMinimum},
-                               layout::kChoiceSize, gm,
-                               [value](GameManager& g) { g.SetGameFinishCount(value); });
+        GameObject* b = button(
+            "Minimum_" + std::to_string(value), content,
+            {layout::kFirstChoiceX + layout::kChoiceGap * k, layout::kRowMinimum},
+            layout::kChoiceSize, gm, [value](GameManager& g) { g.SetGameFinishCount(value); });
         buttonLabel(b, std::to_string(value));
         gm.gamePointList[static_cast<size_t>(k)] = b->GetComponent<Image>();
     }
 
     // Mode: the selection frame of the chosen one is opaque.
-    const float wideX0 = layout::kFirstChoiceX + layout::kWideChoiceSize.x / 2 - layout::kChoiceSize.x / 2;
-    GameObject* doubling = button("Katlamali", content, {wideX0, layout::kRowMode},
-                                  layout::kWideChoiceSize, gm,
-                                  [](GameManager& g) { g.SetKatlamali(); });
+    const float wideX0 =
+        layout::kFirstChoiceX + layout::kWideChoiceSize.x / 2 - layout::kChoiceSize.x / 2;
+    GameObject* doubling =
+        button("Katlamali", content, {wideX0, layout::kRowMode}, layout::kWideChoiceSize, gm,
+               [](GameManager& g) { g.SetKatlamali(); });
     labelAt(labels, 10, buttonLabel(doubling, "", 30));
     gm.katlamaliGO = selectionMark(doubling);
-    GameObject* plain = button("Katlamasiz", content,
-                               {wideX0 + layout::kWideChoiceGap, layout::kRowMode},
-                               layout::kWideChoiceSize, gm,
-                               [](GameManager& g) { g.SetKatlamasiz(); });
+    GameObject* plain =
+        button("Katlamasiz", content, {wideX0 + layout::kWideChoiceGap, layout::kRowMode},
+               layout::kWideChoiceSize, gm, [](GameManager& g) { g.SetKatlamasiz(); });
     labelAt(labels, 11, buttonLabel(plain, "", 30));
     gm.katlamasizGO = selectionMark(plain);
 
     // Sound: the frame shows which one is on.
-    GameObject* soundOn = button("SoundOn", content, {wideX0, layout::kRowSound},
-                                 layout::kWideChoiceSize, gm, [](GameManager& g) { g.OpenSound(); });
+    GameObject* soundOn =
+        button("SoundOn", content, {wideX0, layout::kRowSound}, layout::kWideChoiceSize, gm,
+               [](GameManager& g) { g.OpenSound(); });
     labelAt(labels, 14, buttonLabel(soundOn, "", 30));
     gm.audioOpenGO = selectionMark(soundOn);
-    GameObject* soundOff = button("SoundOff", content,
-                                  {wideX0 + layout::kWideChoiceGap, layout::kRowSound},
-                                  layout::kWideChoiceSize, gm,
-                                  [](GameManager& g) { g.CloseSound(); });
+    GameObject* soundOff =
+        button("SoundOff", content, {wideX0 + layout::kWideChoiceGap, layout::kRowSound},
+               layout::kWideChoiceSize, gm, [](GameManager& g) { g.CloseSound(); });
     labelAt(labels, 15, buttonLabel(soundOff, "", 30));
     gm.audioClosedGO = selectionMark(soundOff);
 
     // Rack for the right or the left hand: the one not in use is dimmed.
-    GameObject* right = button("RightHanded", content, {wideX0, layout::kRowHand},
-                               layout::kWideChoiceSize, gm,
-                               [](GameManager& g) { g.SetRightHanded(); });
+    GameObject* right =
+        button("RightHanded", content, {wideX0, layout::kRowHand}, layout::kWideChoiceSize, gm,
+               [](GameManager& g) { g.SetRightHanded(); });
     labelAt(labels, 2, buttonLabel(right, "", 30));
     gm.rightHandedImg = right->GetComponent<Image>();
-    GameObject* left = button("LeftHanded", content,
-                              {wideX0 + layout::kWideChoiceGap, layout::kRowHand},
-                              layout::kWideChoiceSize, gm,
-                              [](GameManager& g) { g.SetLeftHanded(); });
+    GameObject* left =
+        button("LeftHanded", content, {wideX0 + layout::kWideChoiceGap, layout::kRowHand},
+               layout::kWideChoiceSize, gm, [](GameManager& g) { g.SetLeftHanded(); });
     labelAt(labels, 3, buttonLabel(left, "", 30));
     gm.leftHandedImg = left->GetComponent<Image>();
 
     // Player name: stored when the field is confirmed or loses focus.
-    const float fieldX = layout::kFirstChoiceX - layout::kChoiceSize.x / 2 + layout::kFieldSize.x / 2;
+    const float fieldX =
+        layout::kFirstChoiceX - layout::kChoiceSize.x / 2 + layout::kFieldSize.x / 2;
     GameObject* field = box("inputField", content, {fieldX, layout::kRowName}, layout::kFieldSize);
     image(field, colours::kControl, true);
     auto* input = field->AddComponent<engine::InputField>();
     input->characterLimit = 0;  // stored exactly as typed
-    input->textComponent =
-        text("Text", field, {10, 0}, layout::kFieldSize - Vec2{30, 0}, 32, colours::kControlText,
-             engine::TextAlign::MiddleLeft);
+    input->textComponent = text("Text", field, {10, 0}, layout::kFieldSize - Vec2{30, 0}, 32,
+                                colours::kControlText, engine::TextAlign::MiddleLeft);
     Text* hint = text("Placeholder", field, {10, 0}, layout::kFieldSize - Vec2{30, 0}, 30,
                       {0.45f, 0.45f, 0.45f, 1}, engine::TextAlign::MiddleLeft);
     labelAt(labels, 1, hint);
@@ -372,9 +381,10 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
 
     // Game speed.
     caption(content, layout::kRowSpeed, labels, 21, "SpeedCaption");
-    const float sliderX = layout::kFirstChoiceX - layout::kChoiceSize.x / 2 + layout::kSliderSize.x / 2;
-    GameObject* sliderObj = box("gameSpeedSlider", content, {sliderX, layout::kRowSpeed},
-                                layout::kSliderSize);
+    const float sliderX =
+        layout::kFirstChoiceX - layout::kChoiceSize.x / 2 + layout::kSliderSize.x / 2;
+    GameObject* sliderObj =
+        box("gameSpeedSlider", content, {sliderX, layout::kRowSpeed}, layout::kSliderSize);
     image(sliderObj, colours::kSliderTrack, true);
     GameObject* fill = box("Fill", sliderObj, {0, 0}, layout::kSliderSize);
     image(fill, colours::kSliderFill, false);
@@ -392,8 +402,8 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     gm.gameSpeedSlider = slider;
 
     // The table's warning line, repeated where the player is looking.
-    Text* warning = text("PanelWarning", content, {0, layout::kRowWarning}, {1180, 50}, 28,
-                         colours::kWarning);
+    Text* warning =
+        text("PanelWarning", content, {0, layout::kRowWarning}, {1180, 50}, 28, colours::kWarning);
     warning->color.a = 0;
     content->AddComponent<PanelWarningLine>()->line = warning;
 
@@ -418,7 +428,8 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
 
     // Resume: closes the pop-up as the back key does.
     engine::Handle<PanelAnimator> panel(animator);
-    GameObject* resume = box("resumeOptions", content, {0, layout::kRowResume}, layout::kResumeSize);
+    GameObject* resume =
+        box("resumeOptions", content, {0, layout::kRowResume}, layout::kResumeSize);
     image(resume, colours::kMark, true);
     resume->AddComponent<engine::Button>()->onClick = [panel] {
         if (PanelAnimator* p = panel.Get()) p->SendItDown();
@@ -467,7 +478,8 @@ void BuildShellScene(GameManager& gm, const ShellSceneOptions& options) {
         std::vector<engine::Handle<Text>> list = manager->textList;
         list.resize(kInterfaceLabelCount);
         for (int i = 0; i < kInterfaceLabelCount; ++i) {
-            if (labels[static_cast<size_t>(i)]) list[static_cast<size_t>(i)] = labels[static_cast<size_t>(i)];
+            if (labels[static_cast<size_t>(i)])
+                list[static_cast<size_t>(i)] = labels[static_cast<size_t>(i)];
         }
         GameObject* spare = box("SpareLabels", canvas, {0, 0}, {1, 1});
         spare->SetActive(false);

@@ -192,7 +192,7 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
     const std::array<const char*, 4> groupNames = {"PlayerAnimCards", "AI_1_AnimCards",
                                                    "AI_2_AnimCards", "AI_3_AnimCards"};
     std::array<engine::Handle<GameObject>*, 4> groupFields = {&playerAnimCards, &AI_1_AnimCards,
-                                                             &AI_2_AnimCards, &AI_3_AnimCards};
+                                                              &AI_2_AnimCards, &AI_3_AnimCards};
     std::array<GameObject*, 4> groups{};
     for (int s = 0; s < 4; ++s) {
         groups[s] = GameObject::Create(groupNames[s], parent);

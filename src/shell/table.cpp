@@ -1,13 +1,281 @@
-// The table scene built by code (no scene file): one function per area.
+// The table scene built by code (there is no scene file): one function per area,
+// each setting the GameManager fields that name its objects.
+#include <string>
+#include <vector>
+
+#include "core/Card.h"
+#include "engine/Components.h"
+#include "localization/LanguageControls.h"
+#include "localization/LocalizationManager.h"
+#include "match/ScoreBoard.h"
+#include "shell/AllCardsHolder.h"
+#include "shell/Art.h"
+#include "shell/CardPictures.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
+#include "shell/SceneBuild.h"
+#include "shell/ShellScene.h"
 #include "shell/TableScene.h"
 
 namespace lumora::shell {
 
+namespace L = lumora::layout;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kLabelColour{0.97f, 0.95f, 0.88f, 1.0f};
+constexpr Color kBadgeColour{0.10f, 0.12f, 0.10f, 0.85f};
+constexpr Color kHighlight{1.0f, 0.92f, 0.45f, 0.0f};  // discard area, shown by the hint
+
+void buildFelt(GameObject* canvas) {
+    engine::Image* felt = MakeImage("Felt", canvas, {0, 0}, {L::kCanvasWidth, L::kCanvasHeight},
+                                    Color::White(), kCanvasAnchor);
+    felt->gameObject()->SetPivot({0, 0});
+    felt->sprite = FeltPicture();
+}
+
+// A computer seat: its stack of cards with the count badge, and its name below.
+void buildSeat(GameManager& gm, GameObject* canvas, int p) {
+    const std::string id = "AI_" + std::to_string(p);
+    GameObject* stack = MakeObject(id + "_Cards", canvas, L::kSeatPos[p],
+                                   {L::kCardWidth, L::kCardHeight}, kCanvasAnchor);
+    stack->SetActive(false);  // shown once a hand is dealt
+    engine::Image* back = MakeImage("card_Img_" + id, stack, {0, 0},
+                                    {L::kCardWidth, L::kCardHeight}, Color::White());
+    back->sprite = BackPicture(p % 2);
+    back->gameObject()->SetLocalScale(L::kSeatStackScale);
+    if (p != 2) back->gameObject()->SetLocalRotation(90.0f);
+    engine::Image* badge = MakeImage(id + "_Badge", stack, {0, 0}, {64, 48}, kBadgeColour);
+    engine::Text* count = MakeText(id + "_CardCount", badge->gameObject(), {0, 0}, {64, 48}, "",
+                                   30, kLabelColour);
+    count->style = engine::FontStyle::Bold;
+    engine::Text* name = MakeText(id + "_Name", canvas,
+                                  L::kSeatPos[p] - Vec2{0, L::kSeatNameBelow}, L::kSeatNameSize,
+                                  id, 30, kLabelColour, kCanvasAnchor);
+    name->style = engine::FontStyle::Bold;
+
+    engine::Handle<GameObject> stackHandle(stack);
+    engine::Handle<engine::Image> backHandle(back);
+    engine::Handle<engine::Text> countHandle(count);
+    engine::Handle<engine::Text> nameHandle(name);
+    switch (p) {
+        case 1:
+            gm.AI_1_Cards = stackHandle, gm.card_Img_AI_1 = backHandle;
+            gm.AI_1_CardCount = countHandle, gm.AI_1_Name = nameHandle;
+            break;
+        case 2:
+            gm.AI_2_Cards = stackHandle, gm.card_Img_AI_2 = backHandle;
+            gm.AI_2_CardCount = countHandle, gm.AI_2_Name = nameHandle;
+            break;
+        default:
+            gm.AI_3_Cards = stackHandle, gm.card_Img_AI_3 = backHandle;
+            gm.AI_3_CardCount = countHandle, gm.AI_3_Name = nameHandle;
+            break;
+    }
+}
+
+void buildTableArea(GameManager& gm, GameObject* canvas) {
+    GameObject* area = MakeObject("OpenedCards", canvas, L::kTableTopLeft, L::kTableSize,
+                                  kCanvasAnchor);
+    area->SetPivot({0, 1});
+    gm.openedCards = area;
+}
+
+// Discard area (drop target and its highlight), the pile and its hit area.
+void buildDiscardArea(GameManager& gm, GameObject* canvas) {
+    GameObject* panel =
+        MakeObject("ThrowCardPanel", canvas, L::kDiscardPos, L::kDiscardAreaSize, kCanvasAnchor);
+    gm.throwCardPanel = panel;
+    engine::Image* bg =
+        MakeImage("ThrowCardBG", canvas, L::kDiscardPos, L::kDiscardAreaSize, kHighlight,
+                  kCanvasAnchor);
+    gm.throwCardBG = bg;
+    engine::Image* outline = MakeImage("DiscardOutline", panel, {0, 0},
+                                       {L::kCardWidth * 0.7f, L::kCardHeight * 0.7f},
+                                       Color{0, 0, 0, 0.18f});
+    (void)outline;
+    GameObject* pile =
+        MakeObject("ThrownCards", canvas, L::kDiscardPos, {L::kCardWidth, L::kCardHeight},
+                   kCanvasAnchor);
+    gm.thrownCardImgParent = pile;
+    engine::Image* hit =
+        MakeImage("PullCardFromThrownCards", canvas, L::kDiscardPos,
+                  {L::kCardWidth * L::kDiscardScale * 1.4f, L::kCardHeight * L::kDiscardScale * 1.3f},
+                  Color{1, 1, 1, 0}, kCanvasAnchor);
+    gm.pullCardFromThrownCardsImg = hit;
+}
+
+// Closed deck: its picture, a child picture and the count text under that.
+void buildDeck(GameManager& gm, GameObject* canvas) {
+    engine::Image* deck =
+        MakeImage("Deck", canvas, L::kDeckPos, {L::kCardWidth, L::kCardHeight}, Color::Clear(),
+                  kCanvasAnchor);
+    deck->sprite = BackPicture(1);
+    deck->gameObject()->SetLocalScale(L::kDeckScale);
+    deck->raycastTarget = true;
+    engine::Image* inner = MakeImage("DeckTop", deck->gameObject(), {-4, 4},
+                                     {L::kCardWidth, L::kCardHeight}, Color::Clear());
+    inner->sprite = BackPicture(0);
+    engine::Text* count = MakeText("DeckCount", inner->gameObject(), {0, 0}, {100, 60}, "48", 44,
+                                   Color{0.157f, 0.157f, 0.157f, 0.0f});
+    count->style = engine::FontStyle::Bold;
+    engine::Image* plate = MakeImage("DeckCountPlate", inner->gameObject(), {0, 0}, {92, 60},
+                                     Color{1, 1, 1, 0.85f});
+    // The plate goes under the number.
+    plate->gameObject()->SetSiblingIndex(0);
+    gm.deck = deck->gameObject();
+    gm.deckCountText = count;
+}
+
+void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
+    engine::Text* points = MakeText("TotalScoreText", canvas, L::kPointsLabelPos, {280, 44}, "",
+                                    32, kLabelColour, kCanvasAnchor);
+    gm.totalScoreText = points;
+    engine::Text* counter = MakeText("GameTurnText", canvas, L::kHandCounterPos, {160, 60}, "",
+                                     40, kLabelColour, kCanvasAnchor);
+    counter->style = engine::FontStyle::Bold;
+    counter->color.a = 0.0f;
+    gm.gameTurnFadeInText = counter;
+    GameObject* anchor =
+        MakeObject("AnchorPanel", canvas, L::kRackAnchor, {L::kCardWidth, L::kCardHeight},
+                   kCanvasAnchor);
+    gm.anchorPanel = anchor;
+    // Its height is the unit of the rack arc's depth.
+    gm.referanceImg = MakeObject("ReferanceImg", canvas, {20, 20},
+                                 {10, L::kReferenceImageHeight}, kCanvasAnchor);
+    engine::Text* name = MakeText("playerNameText", canvas, L::kPlayerNamePos, {280, 50}, "", 34,
+                                  kLabelColour, kCanvasAnchor);
+    name->style = engine::FontStyle::Bold;
+    gm.playerNameText = name;
+}
+
+void buildHintArrow(GameManager& gm, GameObject* canvas) {
+    engine::Image* arrow = MakeImage("ThrowCardArrow", canvas, L::kThrowArrowFirst,
+                                     {L::kArrowSize, L::kArrowSize * 0.6f},
+                                     Color{1.0f, 0.9f, 0.3f, 0.0f}, kCanvasAnchor);
+    gm.throwCardArrow = arrow;
+}
+
+void buildWarningLine(GameManager& gm, GameObject* canvas) {
+    engine::Image* bg = MakeImage("ParentOfWarnings", canvas, L::kWarningPos, L::kWarningSize,
+                                  Color{0, 0, 0, 0}, kCanvasAnchor);
+    engine::Text* text = MakeText("GameWarningText", bg->gameObject(), {0, 0}, L::kWarningSize,
+                                  "", 36, Color{1, 1, 1, 0});
+    gm.parentOfWarnings = bg;
+    gm.gameWarningText = text;
+}
+
+// The score board with what the hand end adds to it: the result line and cup
+// above the panel, the next-hand and new-match buttons in its button row beside
+// its resume button, and the X2 offer.
+void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) {
+    engine::Handle<GameManager> owner(&gm);
+    ScoreBoardScript* board = ScoreBoardScript::Build(canvas);
+    board->tableBotNames = {gm.AI_1_Name, gm.AI_2_Name, gm.AI_3_Name};
+    board->popUpOptionPanel = gm.popUpPanel;
+    gm.scoreBoardPlace = board->gameObject();
+    gm.coinGainedText = board->coinGainedText;
+    GameObject* panel = board->content.Get();
+
+    engine::Text* result = MakeText("GameResultText", panel, L::kResultOffset, {700, 80}, "", 56,
+                                    Color{1.0f, 0.86f, 0.3f, 1.0f});
+    result->style = engine::FontStyle::Bold;
+    gm.gameResultText = result;
+    engine::Image* cup = MakeImage("CupImg", panel, L::kCupOffset, {art::kCupSize * 0.7f,
+                                   art::kCupSize * 0.7f}, Color::White());
+    cup->gameObject()->SetActive(false);
+    gm.cupImg = cup;
+    gm.cupSpriteWin = art::CupWin();
+    gm.cupSpriteLose = art::CupLose();
+
+    auto call = [owner](void (GameManager::*action)()) {
+        return [owner, action] {
+            if (GameManager* g = owner.Get()) (g->*action)();
+        };
+    };
+    GameObject* row = board->buttonRow.Get();
+    gm.handEndButtons = row;
+    gm.buttonsPos_2 = MakeObject("buttonsPos_2", row, {0, 0}, {10, 10});
+    gm.buttonsPos_1 = MakeObject("buttonsPos_1", row, L::kButtonsPos1Offset, {10, 10});
+    engine::Button* newGame = MakeButton("NewGameButton", row, {0, 0}, L::kButtonSize, "",
+                                         call(&GameManager::RestartGame));
+    engine::Button* newHand = MakeButton("NewHandButton", row, {0, 0}, L::kButtonSize, "",
+                                         call(&GameManager::LoadNewHand));
+    for (engine::Button* b : {newGame, newHand}) {
+        b->gameObject()->GetComponent<engine::Image>()->sprite =
+            art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
+        b->gameObject()->SetActive(false);
+    }
+    gm.resumeButton = board->resumeButton ? board->resumeButton->gameObject() : nullptr;
+    gm.newGameButton = newGame->gameObject();
+    gm.newHandButton = newHand->gameObject();
+    labels[7] = newGame->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    labels[8] = newHand->gameObject()->Find("Text")->GetComponent<engine::Text>();
+
+    engine::Button* x2 = MakeButton("RewardedVideoButton", row, L::kRewardedButtonOffset,
+                                    L::kButtonSize, "", [] {
+                                        if (GameManager::showRewardedVideo)
+                                            GameManager::showRewardedVideo();
+                                    });
+    x2->gameObject()->GetComponent<engine::Image>()->sprite =
+        art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
+    x2->gameObject()->GetComponent<engine::Image>()->color = Color{0.98f, 0.75f, 0.25f, 1};
+    x2->gameObject()->SetActive(false);
+    gm.rewardedVideoButton = x2->gameObject();
+    gm.rewardedVideoButtonText = x2->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    GameManager::placeEndOfHandButtons = [owner](bool offerShown) {
+        if (GameManager* g = owner.Get()) g->MoveHandEndButtons(offerShown);
+    };
+}
+
+}  // namespace
+
 GameManager* BuildTableScene(const TableSceneOptions& options) {
-    engine::GameObject* root = engine::GameObject::Create("GameManager");
-    GameManager* gm = root->AddComponent<GameManager>();
-    (void)options;
+    AllCardsHolder::Create();
+    GameObject* canvas = MakeObject("Canvas", nullptr, {0, 0},
+                                    {L::kCanvasWidth, L::kCanvasHeight}, kCanvasAnchor);
+    canvas->SetPivot({0, 0});
+    GameManager* gm = canvas->AddComponent<GameManager>();
+    gm->canvas = canvas;
+    gm->startOnCreate = options.startFirstHand;
+    // The language is chosen before any label is written.
+    if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
+
+    buildFelt(canvas);
+    for (int p = 1; p < kPlayerCount; ++p) buildSeat(*gm, canvas, p);
+    buildTableArea(*gm, canvas);
+    buildDiscardArea(*gm, canvas);
+    buildDeck(*gm, canvas);
+    buildPlayerLabels(*gm, canvas);
+    buildHintArrow(*gm, canvas);
+    buildWarningLine(*gm, canvas);
+    GameObject* ad = MakeObject("AdImage", canvas, {960, 1050}, {728, 60}, kCanvasAnchor);
+    gm->adImageTransform = ad;
+
+    InterfaceLabels labels{};
+    buildHandEnd(*gm, canvas, labels);
+    if (LocalizationManager* manager = LocalizationManager::instance) {
+        manager->textList.assign(labels.begin(), labels.end());
+    }
+
+    // The rack arc is known before the rack's objects are placed on it.
+    gm->ReadCanvasScale();
+    gm->show_startY = L::kRackAnchor.y;
+    gm->CreateElipsLine();
+    gm->GetYValuesOfCards();
+    return gm;
+}
+
+GameManager* BuildGameScene(const TableSceneOptions& options) {
+    GameManager* gm = BuildTableScene(options);
+    ShellSceneOptions shell;
+    shell.splash = options.splash;
+    shell.animateOnStart = options.dealAnimation;
+    BuildShellScene(*gm, shell);
+    gm->BuildRack();
     return gm;
 }
 

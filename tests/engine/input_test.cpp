@@ -250,7 +250,7 @@ TEST_F(InputTest, ObjectDestroyedDuringPressGetsNothingMore) {
 // What the table's pause handler does: a card being dragged is dropped as if
 // released, by handing its drag component a fresh pointer-up.
 struct PauseProbe : Component {
-    std::vector<bool> seen;        // pause reports, in order
+    std::vector<bool> seen;         // pause reports, in order
     std::vector<bool> sawDragging;  // Input::IsDragging() when each arrived
     bool handledBeforeUpdate = false;
     Handle<GameObject> dragged;

@@ -12,6 +12,7 @@
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "match/ScoreBoard.h"
+#include "shell/Effects.h"
 #include "shell/GameManager.h"
 
 namespace {
@@ -218,14 +219,17 @@ TEST_F(ScoreBoard, TextsFollowTheLanguage) {
 }
 
 TEST_F(ScoreBoard, OpensOnTopAndTheResumeControlSlidesItAway) {
+    // The options pop-up is open when the hand ends: it slides away.
     engine::GameObject* options = engine::GameObject::Create("PopUpPanel");
+    options->AddComponent<engine::Image>();
+    options->AddComponent<PanelAnimator>()->panelAnimationTime = 0.3f;
+    backend.Step();
     board->popUpOptionPanel = options;
     board->coinGainedText->text = "+40";
     GameCore::finishNum = 3;
     playHand(1, {5, 5, 5, 5});
     board->ShowScoreBoard();
     EXPECT_TRUE(board->IsShown());
-    EXPECT_FALSE(options->activeSelf());
     EXPECT_EQ(board->coinGainedText->text, "");
 
     // Something the table makes later does not cover the open board.
@@ -235,6 +239,7 @@ TEST_F(ScoreBoard, OpensOnTopAndTheResumeControlSlidesItAway) {
     EXPECT_EQ(board->gameObject()->GetSiblingIndex(), canvas->childCount() - 1);
 
     backend.Run(ScoreBoardScript::kSlideSeconds + 0.1);  // slid in
+    EXPECT_FALSE(options->activeSelf());
     const engine::Vec2 resume = board->resumeButton->gameObject()->position();
     backend.Click(resume);
     EXPECT_FALSE(board->IsShown());

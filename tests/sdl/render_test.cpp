@@ -150,6 +150,102 @@ TEST_F(RenderFixture, RotationAndScaleFollowTheWorldTransform) {
     expectNear(at({960, 380}), {255, 255, 255});
 }
 
+TEST_F(RenderFixture, CardsAtRestAtAnAngleAreTurnedOnceAndKeptWithinABudget) {
+    // A card with a face that shows any flip or turn the wrong way: red left half,
+    // white right half, a black band at the top.
+    std::vector<uint8_t> face(40 * 56 * 4, 255);
+    for (int y = 0; y < 56; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            uint8_t* p = &face[(y * 40 + x) * 4];
+            if (y < 8) {
+                p[0] = p[1] = p[2] = 0;
+            } else if (x < 20) {
+                p[1] = p[2] = 0;
+            }
+        }
+    }
+    auto sprite = engine::Sprites().Add("t_tilted", 40, 56, face);
+    GameObject* card = quad({960, 540}, {160, 224}, sprite);  // 1:1 on this canvas
+    card->SetLocalRotation(-11);
+    auto snapshot = [&] {
+        const auto* p = static_cast<const uint8_t*>(surface_->pixels);
+        return std::vector<uint8_t>(p, p + surface_->pitch * surface_->h);
+    };
+    // SDL's own turned copy, every frame, as the reference.
+    scene_->SetTurnedCacheBudget(0);
+    draw();
+    draw();
+    EXPECT_EQ(scene_->turnedCount(), 0u);
+    const auto reference = snapshot();
+    scene_->SetTurnedCacheBudget(8u << 20);
+
+    // At rest while something moves over it: turned once, then only copied.
+    GameObject* mover = quad({200, 540}, {100, 100}, nullptr, Color{0, 1, 0, 1});
+    for (int i = 0; i < 10; ++i) {
+        mover->SetPosition({200.0f + i * 40, 540});
+        draw();
+    }
+    EXPECT_EQ(scene_->turnedBuilds(), 1u);
+    mover->SetActive(false);
+    draw();
+    // The same picture as SDL's turned copy wherever that one is flat (away from
+    // edges, which the kept picture smooths and SDL's leaves jagged).
+    const auto kept = snapshot();
+    const int pitch = surface_->pitch;
+    auto close = [](const uint8_t* a, const uint8_t* b, int tolerance) {
+        return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance &&
+               std::abs(a[2] - b[2]) <= tolerance;
+    };
+    long flat = 0, off = 0;
+    for (int y = 1; y + 1 < surface_->h; ++y) {
+        for (int x = 1; x + 1 < surface_->w; ++x) {
+            const uint8_t* r = &reference[y * pitch + x * 4];
+            bool uniform = true;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    uniform = uniform && close(r, &reference[(y + dy) * pitch + (x + dx) * 4], 8);
+                }
+            }
+            if (!uniform) continue;
+            ++flat;
+            off += !close(r, &kept[y * pitch + x * 4], 64);
+        }
+    }
+    EXPECT_GT(flat, 100000);
+    // SDL's turn samples about half a pixel off ours: a thin line along the inner
+    // edges differs; a picture misplaced or turned the wrong way differs by thousands.
+    EXPECT_LT(off, 150) << "pixels unlike SDL's own turned copy";
+    // Turned clockwise: the top right corner moved out of the unturned rectangle, and
+    // a point right of it came inside.
+    expectNear(at({1035, 645}), {0, 0, 255});
+    expectNear(at({1045, 600}), {255, 255, 255});
+
+    // Turning: drawn turned each frame, nothing kept for the passing angles.
+    for (int i = 1; i <= 5; ++i) {
+        card->SetLocalRotation(-11.0f + 30.0f * i);
+        draw();
+    }
+    EXPECT_EQ(scene_->turnedBuilds(), 1u);
+    draw();  // at rest at the new angle
+    EXPECT_EQ(scene_->turnedBuilds(), 2u);
+
+    // A budget for one picture: three tilted cards at rest keep at most one, and all
+    // three are still drawn.
+    const size_t one = scene_->turnedBytes() / scene_->turnedCount();
+    scene_->SetTurnedCacheBudget(one + one / 2);
+    EXPECT_LE(scene_->turnedBytes(), one + one / 2);
+    GameObject* second = quad({400, 300}, {160, 224}, sprite);
+    second->SetLocalRotation(7);
+    GameObject* third = quad({1500, 300}, {160, 224}, sprite);
+    third->SetLocalRotation(-4);
+    for (int i = 0; i < 3; ++i) draw();
+    EXPECT_EQ(scene_->turnedCount(), 1u);
+    EXPECT_LE(scene_->turnedBytes(), one + one / 2);
+    for (GameObject* o : {card, second, third}) {
+        expectNear(at(o->worldMatrix().Apply({-40, -20})), {255, 0, 0});
+    }
+}
+
 TEST_F(RenderFixture, TextureIsUploadedOnceAndAgainOnlyWhenTheSpriteChanges) {
     auto sprite = engine::Sprites().AddSolid("t_changing", 8, 8, 0, 255, 0);
     quad({960, 540}, {200, 200}, sprite);
@@ -348,6 +444,7 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
     frame("moved over nothing");
 
     EXPECT_GT(partial, 10) << "most steps redraw only what changed";
+    EXPECT_GT(scenes[0]->turnedBuilds(), 0u) << "pictures at rest at an angle were kept";
     for (int i = 0; i < 2; ++i) {
         scenes[i].reset();
         SDL_DestroyRenderer(renderers[i]);

@@ -70,6 +70,7 @@ TEST_F(Configuration, EachDocumentEitherConfiguresTheGapOrStartsAdsWithoutConsen
         {"null", S::respond(200, R"({"INTER_Capping": null})"), 0},
         {"a flag that is not a bool", S::respond(200, R"({"Admost_Banner": 1})"), 0},
         {"cut off", S::respond(200, R"({"INTER_Capping": 12)"), 0},
+        {"a deeply nested unknown key", S::respond(200, "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}"), 181},
         {"10 MB", S::respond(200, "{\"pad\":\"" + std::string(10 << 20, 'a') + "\"}"), 0},
         {"an error status with a good body", S::respond(404, R"({"INTER_Capping": 120})"), 0},
         {"a server that never answers", S::silent(), 0},

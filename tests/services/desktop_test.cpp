@@ -110,6 +110,16 @@ TEST_F(DesktopServices, HouseBannerAndInterstitialWithoutAConfiguration) {
     EXPECT_NEAR(corners[0].x, 596, 0.5);
     EXPECT_NEAR(corners[2].y, 1080, 0.5) << "the banner fills the table's place for it";
     EXPECT_EQ(engine::Input::Raycast({960, 1050}), nullptr) << "the banner takes no presses";
+    EXPECT_TRUE(lumora::services::BannerOverlaps(banner).empty());
+    // What the overlap check finds: an active button or labelled text under the strip.
+    engine::GameObject* under = engine::GameObject::Create("SeatName", canvas);
+    under->SetAnchor({0, 0});
+    under->SetLocalPosition({700, 1030});
+    under->SetSize({200, 40});
+    under->AddComponent<engine::Text>()->text = "Bot";
+    EXPECT_EQ(lumora::services::BannerOverlaps(banner), std::vector<std::string>{"SeatName"});
+    under->SetActive(false);
+    EXPECT_TRUE(lumora::services::BannerOverlaps(banner).empty());
 
     // A press on the table while the interstitial is up does not reach the table.
     int tablePresses = 0;
@@ -130,6 +140,14 @@ TEST_F(DesktopServices, HouseBannerAndInterstitialWithoutAConfiguration) {
     EXPECT_TRUE(house().IsInterstitialReady(ads->adUnitId)) << "reloaded after the close";
     backend.Click({300, 300});
     EXPECT_EQ(tablePresses, 1);
+
+    // The watch driver's way: the close button's own click.
+    ads->isInterstitialShown = false;
+    ads->ShowInterstitial();
+    ASSERT_NE(house().interstitialPanel(), nullptr);
+    EXPECT_TRUE(lumora::services::CloseServicePanel());
+    EXPECT_EQ(house().interstitialPanel(), nullptr);
+    EXPECT_FALSE(lumora::services::CloseServicePanel());
 }
 
 TEST_F(DesktopServices, RewardedPanelPaysOnlyWhenWatchedToTheEnd) {
@@ -262,6 +280,35 @@ TEST_F(DesktopServices, RatePromptPanelInTheLanguageAndItsRateButtonOpensTheStor
     EXPECT_EQ(platform.openedUrls, std::vector<std::string>{"https://store.example/lumora"});
     EXPECT_EQ(settings.GetInt(lumora::settings::keys::Rate), 1);
     lumora::services::CurrentServiceSettings().storePageUrl.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopServices, SignInButtonThenTheLeaderboardButton) {
+    platform.reachable = false;  // no silent sign-in
+    settings.SetString(lumora::settings::keys::PlayerName, "Ayşe");
+    start();
+    backend.Step();
+    engine::GameObject* login = engine::GameObject::FindGlobal("LoginButton");
+    engine::GameObject* board = engine::GameObject::FindGlobal("LeaderboardButton");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(board, nullptr) << "hidden until signed in";
+    EXPECT_EQ(login->Find("Label")->GetComponent<engine::Text>()->text, "★ Sign in");
+    backend.Click(login->position());
+    auto& leaderboard = runtime->providers().leaderboard();
+    EXPECT_EQ(leaderboard.signedInAs(), "Ayşe");
+    ASSERT_NE(leaderboard.screen(), nullptr) << "signing in opens the board";
+    ASSERT_TRUE(pressThrough());
+    EXPECT_FALSE(login->activeSelf());
+    board = engine::GameObject::FindGlobal("LeaderboardButton");
+    ASSERT_NE(board, nullptr);
+    Varnel::Localization::Language = "de";
+    backend.Step();
+    EXPECT_EQ(board->Find("Label")->GetComponent<engine::Text>()->text, "★ Bestenliste");
+    backend.Click(board->position());
+    EXPECT_NE(leaderboard.screen(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The table's effect components on the headless backend, each on a small scene of
 // its own: splash, panels, looping pictures, the back-and-forth slide, fireworks and
 // the turn marker.
+#include "shell/Effects.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,7 +17,6 @@
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "settings/StoredKeys.h"
-#include "shell/Effects.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -32,8 +33,8 @@ void ExpectNear(Vec2 a, Vec2 b, float eps = 0.5f) {
 std::vector<engine::SpritePtr> NumberedFrames(const std::string& prefix, int count) {
     std::vector<engine::SpritePtr> frames;
     for (int f = 0; f < count; ++f) {
-        frames.push_back(engine::Sprites().AddSolid(prefix + std::to_string(f), 2, 2, 255, 255,
-                                                    255));
+        frames.push_back(
+            engine::Sprites().AddSolid(prefix + std::to_string(f), 2, 2, 255, 255, 255));
     }
     return frames;
 }
@@ -45,7 +46,7 @@ int ShownFrame(const Image* image, const std::string& prefix) {
 }
 
 class Effects : public ::testing::Test {
-  protected:
+protected:
     lumora::testing::SceneHarness scene;
 };
 

@@ -18,7 +18,7 @@ struct Rgba {
 };
 
 class Picture {
-  public:
+public:
     explicit Picture(int size) : n_(size), px_(static_cast<size_t>(size) * size * 4, 0) {}
 
     // Paints where `inside(u, v)` holds, u and v in 0..1 (v down), 4x4 samples a pixel.
@@ -42,7 +42,7 @@ class Picture {
     const std::vector<uint8_t>& pixels() const { return px_; }
     int size() const { return n_; }
 
-  private:
+private:
     void blend(int x, int y, Rgba c, float cover) {
         uint8_t* p = &px_[(static_cast<size_t>(y) * n_ + x) * 4];
         const float a = c.a * cover, under = p[3] / 255.0f;
@@ -95,14 +95,20 @@ int main(int argc, char** argv) {
     const float tilt[2] = {-0.3f, 0.22f};
     const float cxs[2] = {0.42f, 0.58f};
     for (int k = 0; k < 2; ++k) {
-        p.fill([&](float u, float v) {
-                   return roundedBox(u, v, cxs[k], 0.6f, 0.17f, 0.24f, 0.03f, tilt[k]);
-               },
-               [](float, float) { return Rgba{0.2f, 0.2f, 0.25f, 1}; });
-        p.fill([&](float u, float v) {
-                   return roundedBox(u, v, cxs[k], 0.6f, 0.16f, 0.23f, 0.025f, tilt[k]);
-               },
-               [](float, float) { return Rgba{0.99f, 0.98f, 0.95f, 1}; });
+        p.fill(
+            [&](float u, float v) {
+                return roundedBox(u, v, cxs[k], 0.6f, 0.17f, 0.24f, 0.03f, tilt[k]);
+            },
+            [](float, float) {
+                return Rgba{0.2f, 0.2f, 0.25f, 1};
+            });
+        p.fill(
+            [&](float u, float v) {
+                return roundedBox(u, v, cxs[k], 0.6f, 0.16f, 0.23f, 0.025f, tilt[k]);
+            },
+            [](float, float) {
+                return Rgba{0.99f, 0.98f, 0.95f, 1};
+            });
     }
     p.fill(
         [](float u, float v) {
@@ -110,7 +116,9 @@ int main(int argc, char** argv) {
             const float a = x * x + y * y - 1.0f;
             return a * a * a - x * x * y * y * y <= 0.0f;
         },
-        [](float, float) { return Rgba{0.8f, 0.12f, 0.16f, 1}; });
+        [](float, float) {
+            return Rgba{0.8f, 0.12f, 0.16f, 1};
+        });
 
     std::vector<uint8_t> pixels = p.pixels();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32,

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/Sprite.h"
+#include "log/Log.h"
 
 namespace engine::sdl {
 namespace {
@@ -57,6 +57,24 @@ SceneRenderer::~SceneRenderer() {
         SDL_DestroyTexture(t.texture);
         if (t.scaled) SDL_DestroyTexture(t.scaled);
     }
+    for (auto& [key, t] : turned_) SDL_DestroyTexture(t.texture);
+}
+
+void SceneRenderer::SetTurnedCacheBudget(size_t bytes) {
+    turnedBudget_ = bytes;
+    while (turnedBytes_ > turnedBudget_ && !turned_.empty()) {
+        auto oldest = turned_.begin();
+        for (auto it = turned_.begin(); it != turned_.end(); ++it) {
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        }
+        dropTurned(oldest);
+    }
+}
+
+void SceneRenderer::dropTurned(std::unordered_map<uint64_t, Turned>::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    turnedBytes_ -= it->second.bytes;
+    turned_.erase(it);
 }
 
 uint64_t SceneRenderer::Signature(const std::vector<DrawItem>& items) {
@@ -261,6 +279,29 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
                 const bool rotated = std::fabs(p.world.b) > 1e-5f || p.world.a < 0.0f;
                 p.scaleMode = turning && rotated ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
             }
+            // At rest at an angle (same turn and scale as last frame, only moved if at
+            // all): the picture turned once is copied 1:1. While it turns or scales it
+            // is drawn turned as before, and nothing is kept for each passing angle.
+            const DrawItem& item = items[i];
+            const bool sameShape = old->a == p.world.a && old->b == p.world.b &&
+                                   old->c == p.world.c && old->d == p.world.d;
+            if (softwareRenderer_ && p.uploaded && p.visible && sameShape && item.image &&
+                item.image->sprite &&
+                (std::fabs(p.world.b) > 1e-5f || p.world.a < 0.0f ||
+                 p.world.a * p.world.d - p.world.b * p.world.c < 0.0f)) {
+                if (const Turned* t = turnedPicture(*item.image->sprite, p, box)) {
+                    const Vec2 origin = box.ToScreen({p.world.tx, p.world.ty});
+                    p.texture = t->texture;
+                    p.opaque = false;
+                    p.oneToOne = true;
+                    p.texW = t->width;
+                    p.texH = t->height;
+                    p.exactDst = {static_cast<int>(std::lround(origin.x)) + t->offsetX,
+                                  static_cast<int>(std::lround(origin.y)) + t->offsetY, t->width,
+                                  t->height};
+                    p.hash = p.hash * 1099511628211ull + 0x7475726eull;  // a different picture
+                }
+            }
             // Coming to rest changes the sampling, so the picture too.
             if (p.scaleMode != SDL_ScaleModeLinear) p.hash = ~p.hash;
             if (old->hash != p.hash) {
@@ -281,7 +322,8 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
 
     previous_.clear();
     for (const Prepared& p : prepared) {
-        previous_.push_back({p.key, p.hash, p.bounds, p.angle, p.visible});
+        previous_.push_back({p.key, p.hash, p.bounds, p.angle, p.visible, p.world.a, p.world.b,
+                             p.world.c, p.world.d});
     }
 
     const bool covered = !items.empty() && coversCanvas(items.front(), prepared.front());
@@ -386,6 +428,132 @@ SDL_Texture* SceneRenderer::prescaled(Uploaded& up, const Sprite& sprite, int w,
     return texture;
 }
 
+const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, const Prepared& p,
+                                                          const Letterbox& box) {
+    const int texW = sprite.width(), texH = sprite.height();
+    const auto& px = sprite.pixels();
+    if (texW <= 0 || texH <= 0 || px.size() < static_cast<size_t>(texW) * texH * 4) return nullptr;
+    if (p.hi.x <= p.lo.x || p.hi.y <= p.lo.y) return nullptr;
+    // Local units to screen pixels (y down), the translation left out.
+    const float s = box.scale;
+    const float m00 = s * p.world.a, m01 = s * p.world.c;
+    const float m10 = -s * p.world.b, m11 = -s * p.world.d;
+    const float det = m00 * m11 - m01 * m10;
+    if (std::fabs(det) < 1e-9f) return nullptr;
+
+    Turned key;
+    key.sprite = sprite.id();
+    key.version = sprite.version();
+    const float shape[8] = {m00, m01, m10, m11, p.lo.x, p.lo.y, p.hi.x, p.hi.y};
+    for (int i = 0; i < 8; ++i) {
+        // Matrix to 1/4096, rectangle to 1/64 of a unit: below what shows on screen.
+        key.shape[i] = static_cast<int32_t>(std::lround(shape[i] * (i < 4 ? 4096.0f : 64.0f)));
+    }
+    Hasher h;
+    h.value(key.sprite);
+    h.value(key.version);
+    h.bytes(key.shape, sizeof key.shape);
+    if (auto it = turned_.find(h.h); it != turned_.end()) {
+        Turned& t = it->second;
+        if (t.sprite == key.sprite && t.version == key.version &&
+            std::memcmp(t.shape, key.shape, sizeof key.shape) == 0) {
+            t.lastUsed = frame_;
+            return &t;
+        }
+        // An older picture of the sprite, or another one on the same hash; one drawn in
+        // this frame stays (its texture is queued for drawing).
+        if (t.lastUsed == frame_) return nullptr;
+        dropTurned(it);
+    }
+
+    // The turned rectangle's screen box, from the pivot's whole pixel.
+    const Vec2 corners[4] = {p.lo, {p.hi.x, p.lo.y}, p.hi, {p.lo.x, p.hi.y}};
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const Vec2& c : corners) {
+        const float x = m00 * c.x + m01 * c.y, y = m10 * c.x + m11 * c.y;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    key.offsetX = static_cast<int>(std::floor(minX));
+    key.offsetY = static_cast<int>(std::floor(minY));
+    key.width = static_cast<int>(std::ceil(maxX)) - key.offsetX;
+    key.height = static_cast<int>(std::ceil(maxY)) - key.offsetY;
+    if (key.width <= 0 || key.height <= 0 ||
+        static_cast<long>(key.width) * key.height > 4096L * 4096)
+        return nullptr;
+    key.bytes = static_cast<size_t>(key.width) * key.height * 4;
+    // Room first: the least recently drawn go, never one drawn in this frame.
+    while (turnedBytes_ + key.bytes > turnedBudget_) {
+        auto oldest = turned_.end();
+        for (auto it = turned_.begin(); it != turned_.end(); ++it) {
+            if (it->second.lastUsed == frame_) continue;
+            if (oldest == turned_.end() || it->second.lastUsed < oldest->second.lastUsed)
+                oldest = it;
+        }
+        if (oldest == turned_.end()) return nullptr;  // full of this frame's: drawn turned
+        dropTurned(oldest);
+    }
+
+    // Screen pixel -> local -> texel. A picture shrunk a lot is sampled several times
+    // per pixel so it does not sparkle.
+    const float i00 = m11 / det, i01 = -m01 / det, i10 = -m10 / det, i11 = m00 / det;
+    const float ku = texW / (p.hi.x - p.lo.x), kv = texH / (p.hi.y - p.lo.y);
+    const float shrink = std::max(ku * std::hypot(i00, i01), kv * std::hypot(i10, i11));
+    const int n = std::clamp(static_cast<int>(std::ceil(shrink - 0.01f)), 1, 4);
+    auto texel = [&](int x, int y, float w, float acc[4]) {
+        if (x < 0 || y < 0 || x >= texW || y >= texH || w <= 0.0f) return;
+        const uint8_t* t = &px[(static_cast<size_t>(y) * texW + x) * 4];
+        const float a = t[3] * w;  // weights in premultiplied alpha: no dark fringes
+        acc[0] += t[0] * a;
+        acc[1] += t[1] * a;
+        acc[2] += t[2] * a;
+        acc[3] += a;
+    };
+    std::vector<uint32_t> out(static_cast<size_t>(key.width) * key.height);
+    for (int y = 0; y < key.height; ++y) {
+        for (int x = 0; x < key.width; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int sy = 0; sy < n; ++sy) {
+                for (int sx = 0; sx < n; ++sx) {
+                    const float qx = key.offsetX + x + (sx + 0.5f) / n;
+                    const float qy = key.offsetY + y + (sy + 0.5f) / n;
+                    const float lx = i00 * qx + i01 * qy, ly = i10 * qx + i11 * qy;
+                    const float u = (lx - p.lo.x) * ku - 0.5f, v = (p.hi.y - ly) * kv - 0.5f;
+                    const int u0 = static_cast<int>(std::floor(u)),
+                              v0 = static_cast<int>(std::floor(v));
+                    const float fu = u - u0, fv = v - v0;
+                    texel(u0, v0, (1 - fu) * (1 - fv), acc);
+                    texel(u0 + 1, v0, fu * (1 - fv), acc);
+                    texel(u0, v0 + 1, (1 - fu) * fv, acc);
+                    texel(u0 + 1, v0 + 1, fu * fv, acc);
+                }
+            }
+            const float alpha = acc[3] / (n * n);  // 0..255
+            uint32_t argb = 0;
+            if (alpha > 0.0f) {
+                auto c = [&](float v) {
+                    return static_cast<uint32_t>(std::clamp(std::lround(v / acc[3]), 0L, 255L));
+                };
+                const auto a8 = static_cast<uint32_t>(std::clamp(std::lround(alpha), 0L, 255L));
+                argb = a8 << 24 | c(acc[0]) << 16 | c(acc[1]) << 8 | c(acc[2]);
+            }
+            out[static_cast<size_t>(y) * key.width + x] = argb;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, key.width, key.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, out.data(), key.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    key.texture = texture;
+    key.lastUsed = frame_;
+    turnedBytes_ += key.bytes;
+    ++turnedBuilds_;
+    return &turned_.emplace(h.h, key).first->second;
+}
+
 void SceneRenderer::drawExact(const Prepared& p) {
     const SDL_Color tint{channel(p.color.r), channel(p.color.g), channel(p.color.b),
                          channel(p.color.a)};
@@ -426,6 +594,14 @@ void SceneRenderer::EndFrame() {
             SDL_DestroyTexture(it->second.texture);
             if (it->second.scaled) SDL_DestroyTexture(it->second.scaled);
             it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (frame_ - it->second.lastUsed > kTextureIdleFrames) {
+            auto gone = it++;
+            dropTurned(gone);
         } else {
             ++it;
         }

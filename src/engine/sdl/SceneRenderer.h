@@ -63,6 +63,15 @@ public:
     size_t textureCount() const { return textures_.size(); }
     uint64_t uploads() const { return uploads_; }
 
+    // Software renderer: pictures standing still at an angle (the rack arc, tilted
+    // discards) are turned once and kept, then copied 1:1 every frame, instead of
+    // being turned again on every draw. Kept per (picture, angle, scale); the least
+    // recently drawn go first once the pictures kept pass `bytes`.
+    void SetTurnedCacheBudget(size_t bytes);
+    size_t turnedCount() const { return turned_.size(); }
+    size_t turnedBytes() const { return turnedBytes_; }
+    uint64_t turnedBuilds() const { return turnedBuilds_; }
+
 private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
@@ -93,14 +102,24 @@ private:
         // not grow to hold it.
         bool clipExact = false;
         int texW = 0, texH = 0;  // texture size
-        SDL_Rect exactDst{};    // where a 1:1 copy goes
-        Vec2 lo, hi;            // local rectangle drawn, y up
+        SDL_Rect exactDst{};     // where a 1:1 copy goes
+        Vec2 lo, hi;             // local rectangle drawn, y up
         Color color;
         Affine2 world;
         SDL_Rect bounds{};  // on screen, padded
         float angle = 0.0f;
         SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // nearest: turning, software renderer
         uint64_t hash = 0;
+    };
+    // A picture turned (and scaled) once, for a copy 1:1 at its place.
+    struct Turned {
+        SDL_Texture* texture = nullptr;
+        uint64_t sprite = 0, version = 0;
+        int32_t shape[8] = {};  // the screen matrix and the local rectangle, rounded
+        int width = 0, height = 0;
+        int offsetX = 0, offsetY = 0;  // top-left, from the pivot's whole screen pixel
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
     };
     // What the previous Render drew, to find what changed.
     struct Remembered {
@@ -109,6 +128,7 @@ private:
         SDL_Rect bounds;
         float angle;
         bool visible;
+        float a, b, c, d;  // the world matrix without its translation
     };
 
     Uploaded* textureFor(const Sprite& sprite);
@@ -122,6 +142,10 @@ private:
     bool prepareImage(const DrawItem& item, Prepared& out);
     bool prepareText(const DrawItem& item, Prepared& out);
     SDL_Texture* prescaled(Uploaded& up, const Sprite& sprite, int w, int h);
+    // The kept turned picture for a prepared item (made when missing); null when it
+    // cannot be made.
+    const Turned* turnedPicture(const Sprite& sprite, const Prepared& p, const Letterbox& box);
+    void dropTurned(std::unordered_map<uint64_t, Turned>::iterator it);
     void drawExact(const Prepared& p);
     static void mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& screen);
     // The local rectangle lo..hi (y up) under `world`, with a texture or a plain colour.
@@ -141,6 +165,10 @@ private:
     long lastArea_ = 0;
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
+    std::unordered_map<uint64_t, Turned> turned_;  // by a hash of sprite and shape
+    size_t turnedBudget_ = 24u << 20;
+    size_t turnedBytes_ = 0;
+    uint64_t turnedBuilds_ = 0;
 };
 
 }  // namespace engine::sdl

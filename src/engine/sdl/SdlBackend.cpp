@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "log/Log.h"
 #include "engine/Input.h"
@@ -50,6 +53,20 @@ bool softwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// No GPU device node at all: OpenGL could only be emulated on the CPU, so there is no
+// point in paying for a GL context (a tenth of a second) just to find that out.
+bool noGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/dri", ec) && !std::filesystem::is_empty("/dev/dri", ec)) {
+        return false;
+    }
+    return !std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 double FrameInterval(int framesPerSecond) {
@@ -79,8 +96,12 @@ SdlBackend::SdlBackend(Options options)
         return;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
+    if (noGpuDevice() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     // Off-screen targets are needed for screenshots; any renderer that has them will do.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
         lumora::log::error(std::string("no renderer: ") + SDL_GetError());
@@ -216,7 +237,14 @@ void SdlBackend::render(bool force) {
     forceRedraw_ = false;
     if (!scene_->Render(items_, outputBox(), incremental)) return;
     present();
-    ++drawnFrames_;
+    if (++drawnFrames_ == 1 && std::getenv("LUMORA_FIRST_FRAME_STAMP")) {
+        // For the start-up benchmark: when the first picture reached the screen, as
+        // wall-clock time, so a script can subtract the moment it started the process.
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(stderr, "first frame presented at %lld us\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    }
 }
 
 void SdlBackend::present() {

@@ -19,21 +19,21 @@ namespace {
 struct PanelTexts {
     std::string_view language;
     std::string_view consentTitle, consentMessage, allow, decline;
-    std::string_view leaderboardTitle, nobodyYet;
+    std::string_view leaderboardTitle, nobodyYet, signIn;
 };
 
 // Our own panels' texts; a language not listed reads English.
 constexpr PanelTexts kTexts[] = {
     {"tr", "Reklamlar", "Lumora reklamlar sayesinde ücretsiz. İlgi alanlarınıza göre reklam gösterebilir miyiz?",
-     "İzin ver", "Reddet", "Liderlik Tablosu", "Henüz skor yok."},
+     "İzin ver", "Reddet", "Liderlik Tablosu", "Henüz skor yok.", "Giriş yap"},
     {"en", "Advertising", "Lumora is free thanks to ads. May we show ads based on your interests?",
-     "Allow", "Decline", "Leaderboard", "No scores yet."},
+     "Allow", "Decline", "Leaderboard", "No scores yet.", "Sign in"},
     {"de", "Werbung", "Lumora ist dank Werbung kostenlos. Dürfen wir Werbung nach Ihren Interessen zeigen?",
-     "Erlauben", "Ablehnen", "Bestenliste", "Noch keine Punkte."},
+     "Erlauben", "Ablehnen", "Bestenliste", "Noch keine Punkte.", "Anmelden"},
     {"es", "Publicidad", "Lumora es gratis gracias a los anuncios. ¿Podemos mostrar anuncios según sus intereses?",
-     "Permitir", "Rechazar", "Clasificación", "Aún no hay puntos."},
+     "Permitir", "Rechazar", "Clasificación", "Aún no hay puntos.", "Entrar"},
     {"fr", "Publicité", "Lumora est gratuit grâce à la publicité. Pouvons-nous afficher des annonces selon vos intérêts ?",
-     "Autoriser", "Refuser", "Classement", "Pas encore de points."},
+     "Autoriser", "Refuser", "Classement", "Pas encore de points.", "Connexion"},
 };
 
 const PanelTexts& texts() {
@@ -45,6 +45,9 @@ const PanelTexts& texts() {
 std::string str(std::string_view s) { return std::string(s); }
 
 }  // namespace
+
+std::string LeaderboardButtonText() { return "★ " + str(texts().leaderboardTitle); }
+std::string SignInButtonText() { return "★ " + str(texts().signIn); }
 
 // --- consent -------------------------------------------------------------------
 

@@ -16,6 +16,10 @@
 
 namespace lumora::services {
 
+// Labels of the leaderboard and sign-in buttons in the current language.
+std::string LeaderboardButtonText();
+std::string SignInButtonText();
+
 // Stored keys of the desktop providers (in their own store, not the settings).
 namespace desktop_keys {
 inline constexpr char Consent[] = "Consent";  // "allow" or "decline", once answered

@@ -202,11 +202,9 @@ TEST_F(BotMoves, FirstTableCardPictureSetsTheScaleForAllLaterCards) {
     const float width = static_cast<float>(small->width());
     const float scale = gm_->smallCardWidth / width;
 
-    // A missing picture leaves the image empty, keeps the meld's shape and decides nothing.
-    AllCardsHolder* holder = AllCardsHolder::instance;
-    AllCardsHolder::instance = nullptr;
-    Lay({H(4)}, lumora::kSetPair, 1, 0.0f);
-    AllCardsHolder::instance = holder;
+    // A picture the lookup does not find (a code no card has) leaves the image
+    // empty, keeps the table card's size and decides nothing.
+    gm_->CreateOpenedCardsForAI(99, 0, 0, 1, 0.0f);
     EXPECT_LT(gm_->smallCardScale, 0.0f);
     GameObject* blank = gm_->middleSmallCardObjects[0][0].Get();
     ASSERT_NE(blank, nullptr);
@@ -286,20 +284,23 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
 }
 
 TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
-    for (bool nextMove : {true, false}) {
+    GameObject* pile = gm_->thrownCardImgParent.Get();
+    const Vec2 seat = gm_->card_Img_AI_2->gameObject()->position();
+    const int turn = GameLogic::in_game_player_turn;
+    for (bool nextMove : {false, true}) {
         SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
-        GameCore::droppedCards.push_back(H(10));
-        gm_->CreateTweenForBotThrow(2, H(10), 1.5f, nextMove);
-        GameObject* pile = gm_->thrownCardImgParent.Get();
+        const int code = nextMove ? H(10) : S(4);
+        GameCore::droppedCards.push_back(code);
+        gm_->CreateTweenForBotThrow(2, code, 1.5f, nextMove);
         GameObject* top = pile->GetChild(pile->childCount() - 1);
         EXPECT_EQ(top->tag(), "Card_drop");
         EXPECT_EQ(top->name().rfind("DropCard_", 0), 0u);
-        EXPECT_EQ(CodeOf(top), H(10));
-        EXPECT_EQ(gm_->droppedCardList.back().cardNum, H(10));
+        EXPECT_EQ(CodeOf(top), code);
+        EXPECT_EQ(gm_->droppedCardList.back().cardNum, code);
         EXPECT_EQ(gm_->droppedCardList.size(), GameCore::droppedCards.size());
         EXPECT_FLOAT_EQ(top->localScale().x, 0.6f);
         EXPECT_EQ(AlphaOf(top), 0.0f);
-        EXPECT_EQ(top->position(), gm_->card_Img_AI_2->gameObject()->position());
+        EXPECT_EQ(top->position(), seat);
         Step();
         const float tilt = top->localRotation();
         EXPECT_GE(tilt, -11.0f);
@@ -307,11 +308,18 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
         EXPECT_EQ(tilt, static_cast<float>(static_cast<int>(tilt)));
         if (!nextMove) {
             // No flight: the card stays hidden at the seat for the hand end.
-            const int turn = GameLogic::in_game_player_turn;
             Run(5.0);
             EXPECT_EQ(AlphaOf(top), 0.0f);
-            EXPECT_EQ(top->position(), gm_->card_Img_AI_2->gameObject()->position());
+            EXPECT_EQ(top->position(), seat);
             EXPECT_EQ(GameLogic::in_game_player_turn, turn);
+        } else {
+            // Shown after the delay, on the pile a second later, and the turn passes.
+            Run(1.4);
+            EXPECT_EQ(AlphaOf(top), 0.0f);
+            Run(1.2);
+            EXPECT_EQ(AlphaOf(top), 1.0f);
+            EXPECT_EQ(top->position(), pile->position());
+            EXPECT_EQ(GameLogic::in_game_player_turn, (turn + 1) % 4);
         }
     }
 }
@@ -356,10 +364,10 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
 }
 
-// The human's joker arrives once, whether the rack flies it or the view does.
+// The human's joker arrives once, whether the rack's move took it or another caller.
 TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
-    for (bool rackFlies : {false, true}) {
-        SCOPED_TRACE(rackFlies ? "the rack flies it" : "the view flies it");
+    for (bool rackExpects : {false, true}) {
+        SCOPED_TRACE(rackExpects ? "the rack's move" : "another caller");
         GameCore::middleCardSetList.clear();
         gm_->middleSmallCardObjects.clear();
         GameCore::playerData_didOpenned[0] = true;
@@ -368,7 +376,7 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
         gm_->CreateCardsForAll();
         ASSERT_TRUE(GamePlayHelper::isleCard(S(8), 0, true, meld, 0.0f));
         GameAI::disableTile(0, S(8));
-        if (rackFlies) gm_->FlyJokerToRack();
+        if (rackExpects) gm_->ExpectJokerFlight();
         Run(1.5);
         const auto& hand = GameLogic::playerCards[0];
         EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);

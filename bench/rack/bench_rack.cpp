@@ -1,0 +1,140 @@
+// The rack's costs:
+//   - the refresh after a rack change (meld detection, colours, points label), headless;
+//   - a frame with a card dragged over the table (highlight frame on, 30+ table cards)
+//     on the software renderer: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/rack/bench_rack
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "RackStage.h"
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/sdl/SdlBackend.h"
+#include "rack/DraggableItem.h"
+#include "shell/GameManager.h"
+#include "shell/TableScene.h"
+
+namespace {
+
+using lumora::CardList;
+using lumora::GameCore;
+
+// Fifteen cards with two series and a pair, and eight melds (33 cards) on the table.
+GameManager* buildRackScene() {
+    lumora::GameCore::resetForTests();
+    lumora::GameLogic::resetForTests();
+    lumora::GamePlayHelper::resetForTests();
+    lumora::GameAI::resetForTests();
+    lumora::shell::TableSceneOptions options;
+    options.startFirstHand = false;
+    GameManager* gm = lumora::shell::BuildTableScene(options);
+    gm->startOnCreate = false;
+    engine::Engine::Current().Frame(1.0 / 60);
+    lumora::rack_stage::BuildStandIns(*gm);
+    if (!gm->rackRoot) gm->BuildRack();
+    gm->isGameStarted = true;
+    GameCore::numOfPlayedGame = 1;
+    GameCore::minTotalOpen = 51;
+    GameCore::playerData_didOpenned[0] = true;
+    GameCore::canThrowCard = true;
+    GameCore::canPullCard = false;
+    lumora::GameLogic::in_game_player_turn = 0;
+    const std::vector<CardList> melds = {{0, 1, 2, 3}, {13, 14, 15, 16, 17}, {26, 27, 28}, {4, 17, 30},
+                                         {39, 40, 41, 42}, {8, 21, 34, 47}, {10, 11, 12},  {44, 45, 46, 52, 48, 49}};
+    for (const CardList& m : melds) {
+        GameCore::middleCardSetList.emplace_back(m, m[0] % 13 == m[1] % 13 ? 1 : 0, true);
+        gm->CardSetsToMiddle(static_cast<int>(GameCore::middleCardSetList.size()) - 1, 1, -1.0f);
+    }
+    lumora::rack_stage::EnsureTableCards(*gm);
+    gm->UpdateMiddleCardPosition();
+    lumora::rack_stage::Deal(*gm, {{33, 34, 35, 36, 5}, {18, 31, 44, 20, 20}, {7, 9, 24, 50, 38}});
+    return gm;
+}
+
+void BM_RackRefresh(benchmark::State& state) {
+    engine::HeadlessBackend backend;
+    engine::HeadlessPlatform platform;
+    engine::GameRandomSource random;
+    platform.Install(&random);
+    engine::MemoryStore store;
+    engine::SetStorage(&store);
+    GameManager* gm = buildRackScene();
+    backend.Run(1.0);
+    for (auto _ : state) {
+        gm->UpdateCardSets();
+        benchmark::DoNotOptimize(lumora::GamePlayHelper::seriCount);
+    }
+    state.counters["series_points"] = lumora::GamePlayHelper::seriCount;
+    backend.engine().Reset();
+    engine::ResetPlatform();
+    engine::SetStorage(nullptr);
+}
+BENCHMARK(BM_RackRefresh)->Unit(benchmark::kMicrosecond);
+
+void BM_DragOverTableFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    engine::sdl::SdlBackend::Options options;
+    options.width = static_cast<int>(engine::kCanvasWidth);
+    options.height = static_cast<int>(engine::kCanvasHeight);
+    options.sound = false;
+    engine::sdl::SdlBackend backend(options);
+    if (!backend.ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    engine::MemoryStore store;
+    engine::SetStorage(&store);
+    GameManager* gm = buildRackScene();
+    for (int i = 0; i < 60; ++i) backend.Frame(1.0 / 60);
+    // Pick up a card and carry it over the melds, back and forth.
+    engine::GameObject* card = (*gm->RowList(2))[4].Get();
+    engine::Input::FeedPointerDown(card->position());
+    backend.Frame(1.0 / 60);
+    engine::GameObject* table = gm->openedCards.Get();
+    engine::Vec2 c[4];
+    table->WorldCorners(c);
+    const float y = c[3].y - gm->smallCardHeight * 0.5f - 0.7f * card->size().y;
+    std::vector<double> frameMs;
+    int step = 0;
+    int framesWithFrame = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(step % 120) / 120.0f;
+        const float x = c[0].x + (c[1].x - c[0].x) * (t < 0.5f ? t * 2.0f : 2.0f - t * 2.0f);
+        engine::Input::FeedPointerMove({x, step < 2 ? card->position().y + 40.0f : y});
+        ++step;
+        const auto start = std::chrono::steady_clock::now();
+        backend.Frame(1.0 / 60);
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (gm->handleScript && gm->handleScript->cardFollower && gm->handleScript->cardFollower->activeSelf())
+            ++framesWithFrame;
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    state.counters["frames_with_highlight"] = framesWithFrame;
+    int tableCards = 0;
+    for (const auto& m : gm->middleSmallCardObjects) tableCards += static_cast<int>(m.size());
+    state.counters["table_cards"] = tableCards;
+    engine::SetStorage(nullptr);
+}
+BENCHMARK(BM_DragOverTableFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();

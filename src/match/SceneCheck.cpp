@@ -1,0 +1,158 @@
+#include "match/SceneCheck.h"
+
+#include "ai/SelfPlay.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "engine/Engine.h"
+#include "rack/DraggableItem.h"
+#include "shell/CardNumberHolder.h"
+#include "shell/CardPictures.h"
+#include "shell/GameManager.h"
+
+namespace lumora::match {
+
+namespace {
+
+int countUnder(const engine::GameObject& o) {
+    int n = 1;
+    for (int i = 0; i < o.childCount(); ++i) n += countUnder(*o.GetChild(i));
+    return n;
+}
+
+// The code a table card or pile picture carries (either holder component).
+int codeOf(const engine::GameObject& o) {
+    if (const auto* holder = o.GetComponent<::CardNumberHolder>()) return holder->numberOfOpenedCard;
+    if (const auto* holder = o.GetComponent<CardNumberHolderComponent>())
+        return holder->numberOfOpenedCard;
+    return -2;
+}
+
+std::string checkTableCards(const GameManager& gm) {
+    const auto& melds = GameCore::middleCardSetList;
+    if (gm.middleSmallCardObjects.size() != melds.size()) {
+        return std::to_string(melds.size()) + " table melds but " +
+               std::to_string(gm.middleSmallCardObjects.size()) + " lists of table cards";
+    }
+    for (size_t m = 0; m < melds.size(); ++m) {
+        const auto& codes = melds[m].cardNumbers;
+        const auto& cards = gm.middleSmallCardObjects[m];
+        if (cards.size() != codes.size()) {
+            return "meld " + std::to_string(m) + " has " + std::to_string(codes.size()) +
+                   " cards but " + std::to_string(cards.size()) + " table cards";
+        }
+        for (size_t k = 0; k < codes.size(); ++k) {
+            const std::string name = "Element_" + std::to_string(m) + "_" + std::to_string(k);
+            const engine::GameObject* card = cards[k].Get();
+            if (card == nullptr) return name + " is gone";
+            if (card->name() != name) return name + " is named " + card->name();
+            if (!card->IsChildOf(gm.openedCards.Get())) return name + " is not on the table";
+            if (codeOf(*card) != codes[k]) {
+                return name + " shows code " + std::to_string(codeOf(*card)) + ", the meld holds " +
+                       std::to_string(codes[k]);
+            }
+            const auto* img = card->GetComponent<engine::Image>();
+            const auto picture = shell::SmallCardPicture(cardFileNameOf(codes[k]));
+            if (img == nullptr || (picture && img->sprite != picture)) {
+                return name + " does not show the picture of " + cardName(codes[k]);
+            }
+        }
+    }
+    return "";
+}
+
+std::string checkDiscardPile(const GameManager& gm) {
+    const auto& rules = GameCore::droppedCards;
+    if (gm.droppedCardList.size() != rules.size()) {
+        return "the pile lists " + std::to_string(gm.droppedCardList.size()) +
+               " discards, the rules " + std::to_string(rules.size());
+    }
+    if (rules.empty()) return "";
+    if (gm.droppedCardList.back().cardNum != rules.back()) {
+        return "top of droppedCardList is " + cardName(gm.droppedCardList.back().cardNum) +
+               ", the rules' top discard " + cardName(rules.back());
+    }
+    const engine::GameObject* pile = gm.thrownCardImgParent.Get();
+    if (pile == nullptr || pile->childCount() == 0) return "no picture on the discard pile";
+    const engine::GameObject* top = pile->GetChild(pile->childCount() - 1);
+    if (codeOf(*top) != rules.back()) {
+        return "the top picture of the pile shows code " + std::to_string(codeOf(*top)) +
+               ", the top discard is " + std::to_string(rules.back());
+    }
+    const auto* img = top->GetComponent<engine::Image>();
+    const auto picture = shell::CardPicture(cardFileNameOf(rules.back()));
+    if (img == nullptr || (picture && img->sprite != picture)) {
+        return "the top picture of the pile is not " + cardName(rules.back());
+    }
+    return "";
+}
+
+std::string checkCounters(const GameManager& gm) {
+    const int deck = std::max(0, GameLogic::getNumOfCardsInMainDeck());
+    if (gm.deckCountText && gm.deckCountText->text != std::to_string(deck)) {
+        return "deck counter shows " + gm.deckCountText->text + ", the deck holds " +
+               std::to_string(deck);
+    }
+    const engine::Handle<engine::Text> counters[] = {gm.AI_1_CardCount, gm.AI_2_CardCount,
+                                                     gm.AI_3_CardCount};
+    for (int p = 1; p < kPlayerCount; ++p) {
+        int held = 0;
+        for (int code : GameLogic::playerCards[static_cast<size_t>(p)]) held += code != kEmpty;
+        const engine::Text* t = counters[p - 1].Get();
+        if (t && t->text != std::to_string(held)) {
+            return "seat " + std::to_string(p) + " counter shows " + t->text + ", it holds " +
+                   std::to_string(held);
+        }
+    }
+    return "";
+}
+
+std::string checkRack(const GameManager& gm) {
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        if (GameLogic::playerCards[0][static_cast<size_t>(slot)] == kEmpty) continue;
+        if (gm.RackCardOfSlot(slot) == nullptr) {
+            std::string rows;
+            for (int r = 0; r < 3; ++r) {
+                rows += " row" + std::to_string(r) + ":";
+                for (const auto& h : *gm.RowList(r)) rows += " " + (h ? h->name() : std::string("dead"));
+            }
+            return "no card object for seat 0's slot " + std::to_string(slot) + " (" +
+                   cardName(GameLogic::playerCards[0][static_cast<size_t>(slot)]) + ";" + rows +
+                   "; ended " + std::to_string(GameCore::handEnd.ended) + " turn " +
+                   std::to_string(GameLogic::in_game_player_turn) + ")";
+        }
+    }
+    return gm.CheckRackRecords();
+}
+
+}  // namespace
+
+std::string checkTurn(const GameManager& gm) {
+    for (auto check : {checkTableCards, checkDiscardPile, checkCounters, checkRack}) {
+        std::string why = check(gm);
+        if (!why.empty()) return why;
+    }
+    return selfplay::checkCardConservation();
+}
+
+int countSceneObjects() {
+    return countUnder(*engine::Engine::Current().Root());
+}
+
+std::string SceneChecker::afterCleanUp() {
+    for (const char* tag : {"TempCardObject", "Card_drop", "WillBeDeleted", "AnimationCards"}) {
+        if (!engine::GameObject::FindGameObjectsWithTag(tag).empty()) {
+            return std::string("an object tagged ") + tag + " is left after the clean-up";
+        }
+    }
+    const int now = countSceneObjects();
+    if (baseline_ >= 0 && now != baseline_) {
+        const int before = baseline_;
+        baseline_ = now;
+        return "the scene holds " + std::to_string(now) + " objects after the clean-up, " +
+               std::to_string(before) + " after the previous one";
+    }
+    baseline_ = now;
+    return "";
+}
+
+}  // namespace lumora::match

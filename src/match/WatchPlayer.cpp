@@ -1,0 +1,157 @@
+#include "match/WatchPlayer.h"
+
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "ai/GameAI.h"
+#include "engine/Components.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "log/Log.h"
+#include "shell/GameManager.h"
+
+using lumora::GameCore;
+using lumora::GameLogic;
+using lumora::GameAI;
+using lumora::GamePlayHelper;
+
+namespace {
+
+bool shown(const engine::Handle<engine::GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
+
+int cardsOnRack() {
+    return GameAI::countTheCards(lumora::kHumanPlayer);
+}
+
+int cardsIn(const std::vector<lumora::MiddleCardSet>& sets) {
+    int n = 0;
+    for (const auto& set : sets) n += static_cast<int>(set.cardNumbers.size());
+    return n;
+}
+
+// An animation that never ends must not stop the match.
+constexpr int kRackWaitFrames = 2000;
+
+// The rack's opening and adding run animations during which it takes no input.
+bool rackBusy(const GameManager& gm) {
+    return !gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard;
+}
+
+}  // namespace
+
+void WatchPlayer::Update() {
+    GameManager* gm = GameManager::instance;
+    if (gm == nullptr || busy_ || !gm->isGameStarted) return;
+    if (GameCore::handEnd.ended) {
+        const bool newMatch = shown(gm->newGameButton);
+        if (newMatch || shown(gm->newHandButton)) {
+            busy_ = true;
+            engine::StartCoroutine(this, PressButton(newMatch));
+        }
+        return;
+    }
+    if (GameLogic::in_game_player_turn != lumora::kHumanPlayer || !gm->canTouchable) return;
+    if (GameCore::canPullCard || GameCore::canThrowCard) {
+        busy_ = true;
+        engine::StartCoroutine(this, PlayTurn());
+    }
+}
+
+engine::Routine WatchPlayer::PlayTurn() {
+    co_await engine::WaitForSeconds{thinkSeconds};
+    GameManager* gm = GameManager::instance;
+    auto over = [] { return GameCore::handEnd.ended || GameManager::instance == nullptr; };
+    if (over()) {
+        busy_ = false;
+        co_return;
+    }
+    ++turnsPlayed;
+    if (GameCore::canPullCard) {
+        gm->PlayerDrawFromDeck();
+        co_await engine::WaitForSeconds{thinkSeconds * 0.6f};
+        if (over()) {
+            busy_ = false;
+            co_return;
+        }
+    }
+
+    // Lay down with the rack's own buttons, as a player would: arrange by series
+    // and open when the rows allow it; or, not yet opened, open with pairs when
+    // enough stand on the rack; then add what fits.
+    const int p = lumora::kHumanPlayer;
+    if (!GameCore::isClickedCiftButton) {
+        gm->AlignOnButtonClick();
+        const bool opened = GameCore::playerData_didOpenned[p];
+        const int seri = GamePlayHelper::seriCount;
+        const bool allowed = (!opened && seri >= GameCore::minTotalOpen) ||
+                             (opened && !GameCore::playerData_isPair[p] && seri > 0);
+        if (allowed && cardsIn(GamePlayHelper::playerCardSets) < cardsOnRack()) {
+            gm->OpenHand();
+            for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
+        }
+    }
+    if (over()) {
+        busy_ = false;
+        co_return;
+    }
+    {
+        const bool opened = GameCore::playerData_didOpenned[p];
+        lumora::CardList hand;
+        for (int code : GameLogic::playerCards[p])
+            if (code != lumora::kEmpty) hand.push_back(code);
+        const int pairs = static_cast<int>(GameAI::getCiftPairs(GameAI::copyBotTiles(hand)).size());
+        const bool pairsNow = (!opened && pairs >= GameCore::minTotalOpenPair) ||
+                              (opened && GameCore::playerData_isPair[p] && pairs > 0);
+        if (pairsNow && 2 * pairs < cardsOnRack()) {
+            if (!GameCore::isClickedCiftButton) gm->AlignPairsOnButtonClick();  // pairs mode on
+            gm->AlignPairsOnButtonClick();
+            if (GamePlayHelper::pairCount > 0) {
+                gm->OpenHand();
+                for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
+            }
+        }
+    }
+    if (over()) {
+        busy_ = false;
+        co_return;
+    }
+    if (GameCore::playerData_didOpenned[p]) {
+        gm->PlayerIsle();
+        for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
+        co_await engine::WaitForSeconds{thinkSeconds * 0.4f};
+        for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
+    }
+    if (over()) {
+        busy_ = false;
+        co_return;
+    }
+
+    const int code = lumora::selfplay::standInChooseDiscard();
+    int slot = -1;
+    const auto& rack = GameLogic::playerCards[p];
+    for (int s = lumora::kHandSlots - 1; s >= 0 && code != lumora::kEmpty; --s) {
+        if (rack[static_cast<size_t>(s)] == code) slot = s;
+    }
+    if (slot < 0 || !gm->PlayerDiscard(slot)) {
+        lumora::log::error("watch: seat 0 found no card to discard");
+    }
+    busy_ = false;
+}
+
+engine::Routine WatchPlayer::PressButton(bool newMatch) {
+    co_await engine::WaitForSeconds{buttonSeconds};
+    GameManager* gm = GameManager::instance;
+    if (gm == nullptr) co_return;
+    ++handsFinished;
+    if (newMatch) {
+        ++matchesFinished;
+        if (onMatchEnd) onMatchEnd();
+        if (done()) co_return;  // stays busy: nothing more to press
+    }
+    engine::GameObject* button = (newMatch ? gm->newGameButton : gm->newHandButton).Get();
+    engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
+    busy_ = false;
+    if (b && b->onClick) b->onClick();
+}

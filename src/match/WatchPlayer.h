@@ -1,0 +1,41 @@
+#pragma once
+// Watch mode: the computer plays seat 0 too, through the table's own moves for
+// seat 0: it draws from the deck, arranges the rack and opens with the rack's
+// buttons when the rows allow it, adds what fits, and discards the card the
+// self-play stand-in would. After a short pause it presses the next-hand or
+// new-match button as a player would, so whole matches play themselves.
+#include <functional>
+
+#include "ai/SelfPlay.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+
+class WatchPlayer : public engine::Component {
+  public:
+    static inline WatchPlayer* instance = nullptr;
+
+    float thinkSeconds = 0.7f;   // before each move of seat 0
+    float buttonSeconds = 2.5f;  // the score board stays this long before a button press
+    int matchesToPlay = 0;       // 0: play on; else stop pressing after this many
+    int matchesFinished = 0;
+    int handsFinished = 0;
+    long long turnsPlayed = 0;  // seat 0's turns
+    lumora::selfplay::Stats stats;
+    // Called when a match has ended (the new-match button is up).
+    std::function<void()> onMatchEnd;
+
+    WatchPlayer() { instance = this; }
+    WatchPlayer(const WatchPlayer&) = delete;
+    ~WatchPlayer() override {
+        if (instance == this) instance = nullptr;
+    }
+
+    void Update() override;
+    // True once matchesToPlay matches have been played to their end.
+    bool done() const { return matchesToPlay > 0 && matchesFinished >= matchesToPlay; }
+
+  private:
+    engine::Routine PlayTurn();
+    engine::Routine PressButton(bool newMatch);
+    bool busy_ = false;
+};

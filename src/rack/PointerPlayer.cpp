@@ -1,0 +1,447 @@
+#include "rack/PointerPlayer.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Components.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "log/Log.h"
+#include "rack/DraggableItem.h"
+#include "rack/RackRules.h"
+#include "shell/GameManager.h"
+
+using engine::GameObject;
+using engine::Input;
+using engine::Vec2;
+
+namespace lumora::rack {
+namespace {
+
+bool shown(const engine::Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+bool hitsUnder(Vec2 p, const GameObject* area) {
+    for (GameObject* o = Input::Raycast(p); o; o = o->parent())
+        if (o == area) return true;
+    return false;
+}
+
+// A point of `area` where the pointer reaches it (nothing else on top).
+bool pointIn(const GameObject* area, Vec2& out) {
+    if (!area) return false;
+    Vec2 c[4];
+    area->WorldCorners(c);
+    for (int iy = 1; iy < 6; ++iy) {
+        for (int ix = 1; ix < 6; ++ix) {
+            const Vec2 p{c[0].x + (c[1].x - c[0].x) * static_cast<float>(ix) / 6.0f,
+                         c[0].y + (c[3].y - c[0].y) * static_cast<float>(iy) / 6.0f};
+            if (hitsUnder(p, area)) {
+                out = p;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+CardList handCodes() {
+    CardList codes;
+    for (int c : GameLogic::playerCards[kHumanPlayer])
+        if (c != kEmpty) codes.push_back(c);
+    return codes;
+}
+
+int pairsInHand() {
+    CardList sorted = handCodes();
+    std::sort(sorted.begin(), sorted.end());
+    return static_cast<int>(GameAI::getCiftPairs(sorted).size());
+}
+
+bool iconShown(const GameObject* card) {
+    return card->childCount() > 1 && card->GetChild(card->childCount() - 1)->activeSelf();
+}
+bool dyeShown(const GameObject* card) { return card->childCount() > 0 && card->GetChild(0)->activeSelf(); }
+
+}  // namespace
+
+int PointerPlayer::random(int below) {
+    // SplitMix64: the player's own choices, replayed by the run's seed.
+    state_ += 0x9E3779B97F4A7C15ull + seed;
+    uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return below > 0 ? static_cast<int>(z % static_cast<uint64_t>(below)) : 0;
+}
+
+void PointerPlayer::wait(double seconds) { pending_.push_back({Event::Wait, {}, seconds}); }
+
+void PointerPlayer::click(Vec2 at) {
+    pending_.push_back({Event::Down, at, 0});
+    pending_.push_back({Event::Up, at, 0});
+    wait(settleSeconds);
+    ++gestures;
+}
+
+void PointerPlayer::drag(Vec2 from, const std::vector<Vec2>& via, Vec2 to) {
+    pending_.push_back({Event::Down, from, 0});
+    Vec2 last = from;
+    auto stepTo = [&](Vec2 p) {
+        // A few moves per leg, as a hand would.
+        for (int i = 1; i <= 4; ++i) {
+            const float t = static_cast<float>(i) / 4.0f;
+            pending_.push_back({Event::Move, {last.x + (p.x - last.x) * t, last.y + (p.y - last.y) * t}, 0});
+        }
+        last = p;
+    };
+    for (const Vec2& p : via) {
+        if (p.x != p.x) {  // a NaN point asks for a pause with the card held
+            wait(settleSeconds);
+            continue;
+        }
+        stepTo(p);
+    }
+    stepTo(to);
+    pending_.push_back({Event::Up, to, 0});
+    wait(settleSeconds);
+    ++gestures;
+}
+
+void PointerPlayer::planButtonPress(const GameObject* button) {
+    if (button) click(button->position());
+}
+
+float PointerPlayer::rowZoneY(const GameManager& gm, int row) const {
+    if (row == 0) return gm.middleLineY + gm.heightVariable * 0.5f;
+    if (row == 1) return (gm.middleLineY + gm.lowerLineY) * 0.5f;
+    return gm.lowerLineY - gm.heightVariable * 0.5f;
+}
+
+void PointerPlayer::Update() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    if (engine::Time::unscaledTime() < waitUntil_) return;
+    while (!pending_.empty()) {
+        const Event e = pending_.front();
+        pending_.pop_front();
+        switch (e.kind) {
+            case Event::Down:
+                Input::FeedPointerDown(e.p);
+                break;
+            case Event::Move:
+                Input::FeedPointerMove(e.p);
+                break;
+            case Event::Up:
+                Input::FeedPointerUp(e.p);
+                break;
+            case Event::Wait:
+                waitUntil_ = engine::Time::unscaledTime() + e.seconds;
+                return;
+        }
+        if (!wholeGesturePerFrame) return;
+    }
+    if (done() || !gm->isGameStarted || !stuck_.empty()) return;
+    plan(*gm);
+}
+
+bool PointerPlayer::plan(GameManager& gm) {
+    if (GameCore::handEnd.ended) {
+        if (handCounted_) return false;
+        const bool newMatch = shown(gm.newGameButton);
+        if (!newMatch && !shown(gm.newHandButton)) return false;
+        const double now = engine::Time::unscaledTime();
+        if (handEndSince_ < 0.0) handEndSince_ = now;
+        if (now - handEndSince_ < buttonSeconds) return false;
+        handCounted_ = true;
+        ++handsFinished;
+        if (newMatch) {
+            ++matchesFinished;
+            if (onMatchEnd) onMatchEnd();
+            if (done()) return false;
+        }
+        planButtonPress((newMatch ? gm.newGameButton : gm.newHandButton).Get());
+        return true;
+    }
+    handCounted_ = false;
+    handEndSince_ = -1.0;
+    if (GameLogic::in_game_player_turn != kHumanPlayer) {
+        turnKey_ = -1;
+        return false;
+    }
+    if (turnKey_ < 0) {
+        turnKey_ = ++turns_;
+        phase_ = Phase::Arrange;
+        arrangeMoves_ = addMoves_ = discardTries_ = drawTries_ = 0;
+        openedThisTurn_ = jokerTried_ = dropTried_ = false;
+    }
+    if (shown(gm.handleJokerPanel)) {
+        // Either end the panel offers.
+        const bool left = shown(gm.leftButton);
+        const bool right = shown(gm.rightButton);
+        const GameObject* b = left && (!right || random(2) == 0) ? gm.leftButton.Get() : gm.rightButton.Get();
+        if (b) planButtonPress(b);
+        return true;
+    }
+    if (!gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard) return false;
+    if (GameCore::canPullCard) {
+        if (++drawTries_ > 6) {
+            stuck_ = "seat 0 could not draw";
+            return false;
+        }
+        planDraw(gm);
+        phase_ = Phase::Arrange;
+        arrangeMoves_ = addMoves_ = discardTries_ = 0;
+        openedThisTurn_ = jokerTried_ = dropTried_ = false;
+        return true;
+    }
+    if (!GameCore::canThrowCard) return false;
+    return planTurn(gm);
+}
+
+void PointerPlayer::planDraw(GameManager& gm) {
+    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer] || GameCore::isClickedCiftButton;
+    bool fromPile = false;
+    if (!GameCore::droppedCards.empty() && gm.pullCardFromThrownCards) {
+        const int top = GameCore::droppedCards.back();
+        const bool useful = GamePlayHelper::singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker;
+        // Before opening a taken discard is sent back: now and then the player tries anyway.
+        fromPile = opened ? (useful || random(4) == 0) : random(30) == 0;
+    }
+    const GameObject* source = fromPile ? gm.pullCardFromThrownCards->gameObject()
+                                        : (gm.pullCardDFromDeckScript ? gm.pullCardDFromDeckScript->gameObject() : nullptr);
+    if (!source) {
+        stuck_ = "no draw source on the table";
+        return;
+    }
+    const Vec2 from = source->position();
+    const Vec2 to{engine::kCanvasWidth * 0.5f, rowZoneY(gm, 0)};
+    drag(from, {{(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f}}, to);
+}
+
+bool PointerPlayer::planTurn(GameManager& gm) {
+    for (;;) {
+        switch (phase_) {
+            case Phase::Arrange:
+                if (planArrange(gm)) return true;
+                phase_ = Phase::Pairs;
+                break;
+            case Phase::Pairs:
+                if (planPairs(gm)) return true;
+                phase_ = Phase::Open;
+                break;
+            case Phase::Open:
+                if (planOpen(gm)) return true;
+                phase_ = Phase::Add;
+                break;
+            case Phase::Add:
+                if (planAdd(gm)) return true;
+                phase_ = Phase::Discard;
+                break;
+            case Phase::Discard:
+                planDiscard(gm);
+                return true;
+        }
+    }
+}
+
+bool PointerPlayer::planArrange(GameManager& gm) {
+    if (GameCore::isClickedCiftButton) return false;  // pairs are arranged by their button
+    // Every other turn the player arranges by hand; otherwise, or when hand
+    // arranging does not get there, the series button does it.
+    const bool byHand = turns_ % 2 == 1;
+    if (!byHand || arrangeMoves_ > 24) {
+        if (arrangeMoves_ >= 0) {
+            arrangeMoves_ = -1;
+            planButtonPress(gm.seriDizButton ? gm.seriDizButton->gameObject() : nullptr);
+            return true;
+        }
+        return false;
+    }
+    if (arrangeMoves_ < 0) return false;
+
+    GameAI::BotAI(handCodes(), kHumanPlayer, -1);
+    const CardList* target[3] = {&GameAI::_upperRow, &GameAI::_middleRow, &GameAI::_bottomRow};
+    std::set<const GameObject*> placed;
+    for (int r = 0; r < 3; ++r) {
+        const GameManager::CardRow& row = *gm.RowList(r);
+        for (size_t k = 0; k < target[r]->size(); ++k) {
+            const int code = (*target[r])[k];
+            if (k < row.size() && gm.FindCardNum(row[k].Get()) == code && !placed.contains(row[k].Get())) {
+                placed.insert(row[k].Get());
+                continue;
+            }
+            // The card to bring here: a copy of the code not placed yet.
+            GameObject* card = nullptr;
+            for (int q = 0; q < 3 && !card; ++q)
+                for (const auto& h : *gm.RowList(q))
+                    if (h && gm.FindCardNum(h.Get()) == code && !placed.contains(h.Get())) {
+                        card = h.Get();
+                        break;
+                    }
+            if (!card) return false;
+            const int from = gm.LineOfCard(card);
+            // Where row r's other cards will stand, and the gap at position k.
+            std::vector<const GameObject*> others;
+            for (const auto& h : row)
+                if (h.Get() != card) others.push_back(h.Get());
+            const int m = static_cast<int>(others.size());
+            const int d = rowSpacing(m, gm.cardSize);
+            auto xAt = [&](int j) { return gm.GetCardPosition(rowArcIndex(j, m, d, gm.curve_size))[0]; };
+            const float gap = gm.rackCardSize.x * 0.5f;
+            float x = engine::kCanvasWidth * 0.5f;
+            if (m > 0) {
+                const int kk = static_cast<int>(k);
+                x = kk == 0 ? xAt(0) - gap : kk >= m ? xAt(m - 1) + gap : (xAt(kk - 1) + xAt(kk)) * 0.5f;
+            }
+            // Out of row r first (unless it is elsewhere), then in again at the gap.
+            int staging = from;
+            if (from == r) {
+                staging = -1;
+                for (int s : {r == 0 ? 1 : r - 1, r == 2 ? 1 : r + 1, r == 1 ? 0 : 2 - r})
+                    if (s != r && gm.GetLineSize(s) <= gm.cardSize - 1 && staging < 0) staging = s;
+                if (staging < 0) return false;
+            }
+            const Vec2 start = card->position();
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            drag(start,
+                 {{start.x, rowZoneY(gm, staging)}, {x, rowZoneY(gm, staging)}, {nan, nan}},
+                 {x, rowZoneY(gm, r)});
+            ++arrangeMoves_;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PointerPlayer::planPairs(GameManager& gm) {
+    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
+    const GameObject* button = gm.ciftDizButton ? gm.ciftDizButton->gameObject() : nullptr;
+    if (!button || arrangeMoves_ == -2) return false;
+    if (!GameCore::isClickedCiftButton) {
+        if (opened) return false;
+        if (pairsInHand() >= GameCore::minTotalOpenPair && GamePlayHelper::seriCount < GameCore::minTotalOpen) {
+            planButtonPress(button);  // pairs mode on
+            return true;
+        }
+        return false;
+    }
+    arrangeMoves_ = -2;
+    planButtonPress(button);  // the pairs side by side
+    return true;
+}
+
+bool PointerPlayer::planOpen(GameManager& gm) {
+    if (openedThisTurn_ || !gm.openButton) return false;
+    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
+    const bool withPairs = GameCore::playerData_isPair[kHumanPlayer];
+    const int seri = GamePlayHelper::seriCount;
+    const int pairs = GamePlayHelper::pairCount;
+    bool worth = false;
+    if (!opened) {
+        worth = GameCore::isClickedCiftButton ? pairs >= GameCore::minTotalOpenPair - 1
+                                              : seri >= GameCore::minTotalOpen - 5;
+    } else {
+        worth = withPairs ? pairs > 0 : seri > 0;
+    }
+    if (!worth) return false;
+    openedThisTurn_ = true;
+    planButtonPress(gm.openButton->gameObject());
+    return true;
+}
+
+bool PointerPlayer::planAdd(GameManager& gm) {
+    if (!GameCore::playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
+    const int held = GameAI::countTheCards(kHumanPlayer);
+    GameObject* table = gm.openedCards.Get();
+    // A joker from the rack onto a meld that has room for it.
+    if (!jokerTried_ && held >= 3) {
+        jokerTried_ = true;
+        GameObject* joker = nullptr;
+        for (int r = 0; r < 3 && !joker; ++r)
+            for (const auto& h : *gm.RowList(r))
+                if (h && gm.FindCardNum(h.Get()) == kJoker) joker = h.Get();
+        if (joker) {
+            for (size_t m = 0; m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
+                const MiddleCardSet& meld = GameCore::middleCardSetList[m];
+                const bool takes = (meld.setType == kSetGroup && meld.cardNumbers.size() == 3) ||
+                                   meld.setType == kSetRun;
+                if (!takes || gm.middleSmallCardObjects[m].empty() || !gm.middleSmallCardObjects[m][0]) continue;
+                const GameObject* first = gm.middleSmallCardObjects[m][0].Get();
+                const float lift = joker->GetComponent<DraggableItem>()->yValueOfAnimation;
+                Vec2 c[4];
+                first->WorldCorners(c);
+                const Vec2 aim{(c[0].x + c[1].x) * 0.5f, (c[0].y + c[3].y) * 0.5f - lift};
+                if (!hitsUnder(aim, table)) continue;
+                drag(joker->position(), {{joker->position().x, aim.y}}, aim);
+                ++addMoves_;
+                return true;
+            }
+        }
+    }
+    // One addable card by dropping it on its meld, the rest with the add button.
+    std::vector<GameObject*> addable;
+    for (int r = 0; r < 3; ++r)
+        for (const auto& h : *gm.RowList(r))
+            if (h && iconShown(h.Get())) addable.push_back(h.Get());
+    if (addable.empty() || held < 2) return false;
+    if (!dropTried_) {
+        dropTried_ = true;
+        GameObject* card = addable[static_cast<size_t>(random(static_cast<int>(addable.size())))];
+        const int code = gm.FindCardNum(card);
+        for (size_t m = 0; m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
+            if (gm.middleSmallCardObjects[m].empty() || !gm.middleSmallCardObjects[m][0]) continue;
+            if (!GamePlayHelper::isleCard(code, kHumanPlayer, false, static_cast<int>(m), 0.0f)) continue;
+            const GameObject* first = gm.middleSmallCardObjects[m][0].Get();
+            const float lift = card->GetComponent<DraggableItem>()->yValueOfAnimation;
+            Vec2 c[4];
+            first->WorldCorners(c);
+            const Vec2 aim{(c[0].x + c[1].x) * 0.5f, (c[0].y + c[3].y) * 0.5f - lift};
+            if (!hitsUnder(aim, table)) break;
+            drag(card->position(), {{card->position().x, aim.y}}, aim);
+            ++addMoves_;
+            return true;
+        }
+    }
+    ++addMoves_;
+    planButtonPress(gm.isleButton ? gm.isleButton->gameObject() : nullptr);
+    addMoves_ = 99;  // one press adds everything that fits
+    return true;
+}
+
+void PointerPlayer::planDiscard(GameManager& gm) {
+    if (++discardTries_ > 4) {
+        stuck_ = "seat 0 could not discard";
+        return;
+    }
+    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
+    GameObject* best = nullptr;
+    int bestScore = -1000;
+    for (int r = 0; r < 3; ++r) {
+        for (const auto& h : *gm.RowList(r)) {
+            GameObject* card = h.Get();
+            if (!card) continue;
+            const int code = gm.FindCardNum(card);
+            int score = GamePlayHelper::getCardValue(code);
+            if (code == kJoker) score -= 100;
+            if (iconShown(card)) score -= 50;             // fits the table: a 51 penalty
+            if (dyeShown(card) && !opened) score -= 30;   // part of a series on the rack
+            if (score > bestScore) {
+                bestScore = score;
+                best = card;
+            }
+        }
+    }
+    Vec2 at;
+    if (!best || !pointIn(gm.throwCardPanel.Get(), at)) {
+        stuck_ = "no card or no discard area to drop on";
+        return;
+    }
+    drag(best->position(), {{best->position().x, best->position().y + 120.0f}}, at);
+}
+
+}  // namespace lumora::rack

@@ -1,0 +1,91 @@
+#pragma once
+// The pointer player: plays seat 0 with nothing but pointer events, the same a
+// mouse produces, at canvas positions read off the scene objects. It draws by
+// dragging from the deck or the pile, builds series by dragging cards into place
+// (or with the arrangement button), opens with the open button, adds to melds by
+// dropping and with the add button, lays jokers, discards by dragging onto the
+// discard area and presses the next-hand and new-match buttons. It reads the
+// scene and the rule state to decide, and never calls a rule function to move.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+class GameManager;
+
+namespace lumora::rack {
+
+class PointerPlayer : public engine::Component {
+public:
+    static inline PointerPlayer* instance = nullptr;
+
+    // Headless: a whole gesture is fed in one frame. In a window one event per
+    // frame, so a person can follow the moves.
+    bool wholeGesturePerFrame = true;
+    double settleSeconds = 0.45;  // after a gesture the rack's glides (0.3 s) are over
+    double buttonSeconds = 1.0;   // the score board stays up this long before a press
+    int matchesToPlay = 0;        // 0: play on
+    int matchesFinished = 0;
+    int handsFinished = 0;
+    long long gestures = 0;
+    uint64_t seed = 1;            // the player's own choices (which source, which drag)
+    std::function<void()> onMatchEnd;
+
+    PointerPlayer() { instance = this; }
+    PointerPlayer(const PointerPlayer&) = delete;
+    ~PointerPlayer() override {
+        if (instance == this) instance = nullptr;
+    }
+
+    void Update() override;
+    bool done() const { return matchesToPlay > 0 && matchesFinished >= matchesToPlay; }
+    // The last thing the player could not do ("" when none): a stuck turn.
+    const std::string& stuck() const { return stuck_; }
+
+private:
+    struct Event {
+        enum Kind { Down, Move, Up, Wait } kind;
+        engine::Vec2 p{};
+        double seconds = 0.0;
+    };
+    enum class Phase { Arrange, Pairs, Open, Add, Discard };
+
+    bool plan(GameManager& gm);
+    bool planTurn(GameManager& gm);
+    bool planArrange(GameManager& gm);
+    bool planPairs(GameManager& gm);
+    bool planOpen(GameManager& gm);
+    bool planAdd(GameManager& gm);
+    void planDiscard(GameManager& gm);
+    void planDraw(GameManager& gm);
+    void planButtonPress(const engine::GameObject* button);
+
+    void drag(engine::Vec2 from, const std::vector<engine::Vec2>& via, engine::Vec2 to);
+    void click(engine::Vec2 at);
+    void wait(double seconds);
+    float rowZoneY(const GameManager& gm, int row) const;
+    int random(int below);
+
+    std::deque<Event> pending_;
+    double waitUntil_ = 0.0;
+    Phase phase_ = Phase::Arrange;
+    long long turnKey_ = -1;  // identifies the turn the phases belong to
+    int arrangeMoves_ = 0;
+    int addMoves_ = 0;
+    bool openedThisTurn_ = false;
+    bool jokerTried_ = false;
+    bool dropTried_ = false;
+    int discardTries_ = 0;
+    int drawTries_ = 0;
+    bool handCounted_ = false;
+    double handEndSince_ = -1.0;
+    long long turns_ = 0;
+    uint64_t state_ = 0;
+    std::string stuck_;
+};
+
+}  // namespace lumora::rack

@@ -1,0 +1,87 @@
+#pragma once
+// Where everything on the table stands: the one place to change the layout.
+// Canvas coordinates, 1920x1080, y up, origin at the bottom-left corner. The
+// layout is drawn for a right-handed player (closed deck on the left, discard
+// pile on the right); ChangeHand mirrors the deck, the pile and the hints.
+#include "engine/Math.h"
+
+namespace lumora::layout {
+
+inline constexpr float kCanvasWidth = 1920.0f;
+inline constexpr float kCanvasHeight = 1080.0f;
+
+// Card pictures: full size on the rack, discards at kDiscardScale, table melds
+// at the small size (the table area is 14 small cards wide, so they draw 1:1).
+inline constexpr float kCardWidth = 120.0f;
+inline constexpr float kCardHeight = 168.0f;
+inline constexpr float kSmallCardWidth = 60.0f;
+inline constexpr float kSmallCardHeight = 84.0f;
+inline constexpr float kDiscardScale = 0.6f;
+inline constexpr float kDeckScale = 0.8f;
+inline constexpr float kIndicatorScale = 0.6f;
+inline constexpr float kIndicatorRaise = 50.0f;  // indicator sticks out above the deck
+inline constexpr float kSeatStackScale = 0.55f;  // a bot's stack of cards
+
+// Rack: the arc's top at the centre (the anchor panel), sinking by
+// kReferenceImageHeight * 0.55 towards the edges; rows go down from there.
+inline constexpr engine::Vec2 kRackAnchor{960.0f, 440.0f};
+inline constexpr float kReferenceImageHeight = 200.0f;
+// Scene offset of the upper row line from the anchor (see GetYValuesOfCards).
+inline constexpr float kUpperLineOffset = -kCardHeight;
+
+// Table area for melds: top-left corner and size; lines of 13 small cards.
+inline constexpr engine::Vec2 kTableTopLeft{540.0f, 965.0f};
+inline constexpr engine::Vec2 kTableSize{14.0f * kSmallCardWidth, 450.0f};
+
+// Closed deck and discard pile (right-handed); the indicator goes under the deck.
+inline constexpr engine::Vec2 kDeckPos{250.0f, 560.0f};
+inline constexpr engine::Vec2 kDiscardPos{1670.0f, 560.0f};
+inline constexpr engine::Vec2 kDiscardAreaSize{260.0f, 250.0f};
+// Left-handed, the two swap and the discard area's highlight follows.
+inline constexpr engine::Vec2 kDiscardPosLeftHanded = kDeckPos;
+
+// Hint arrow: the discard loop (pointing at the discard area) and the draw loop
+// (pointing down at the deck), for either hand.
+inline constexpr engine::Vec2 kThrowArrowFirst{1450.0f, 560.0f};
+inline constexpr engine::Vec2 kThrowArrowRef{1500.0f, 560.0f};
+inline constexpr engine::Vec2 kThrowArrowLeftFirst{470.0f, 560.0f};
+inline constexpr engine::Vec2 kThrowArrowLeftSecond{420.0f, 560.0f};
+inline constexpr engine::Vec2 kPullArrowRight1{250.0f, 760.0f};
+inline constexpr engine::Vec2 kPullArrowRight2{250.0f, 720.0f};
+inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, 760.0f};
+inline constexpr engine::Vec2 kPullArrowLeft2{1670.0f, 720.0f};
+inline constexpr float kArrowSize = 96.0f;
+
+// The three computer seats: 1 on the right, 2 across, 3 on the left (turns go
+// 0, 1, 2, 3 round the table). Stack centre; the name sits below the stack.
+inline constexpr engine::Vec2 kSeatPos[4] = {
+    {960.0f, 470.0f},  // seat 0: where the human's table cards start (points label)
+    {1790.0f, 800.0f},
+    {960.0f, 1000.0f},
+    {130.0f, 800.0f},
+};
+inline constexpr float kSeatNameBelow = 105.0f;
+inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
+
+// The human's labels: name and rack points at the bottom-left corner.
+inline constexpr engine::Vec2 kPlayerNamePos{150.0f, 130.0f};
+inline constexpr engine::Vec2 kPointsLabelPos{150.0f, 80.0f};
+inline constexpr engine::Vec2 kCoinsPos{1770.0f, 80.0f};
+inline constexpr engine::Vec2 kHandCounterPos{90.0f, 1040.0f};
+inline constexpr engine::Vec2 kOptionsButtonPos{1850.0f, 1030.0f};
+
+// Warning line across the middle of the table.
+inline constexpr engine::Vec2 kWarningPos{960.0f, 640.0f};
+inline constexpr engine::Vec2 kWarningSize{1100.0f, 70.0f};
+inline constexpr float kWarningBackgroundAlpha = 80.0f / 255.0f;
+
+// Hand end, in the score board panel's coordinates: the result line and cup
+// above the panel; the buttons in its button row (second position, or first
+// beside the X2 offer).
+inline constexpr engine::Vec2 kResultOffset{0.0f, 372.0f};
+inline constexpr engine::Vec2 kCupOffset{-420.0f, 372.0f};
+inline constexpr engine::Vec2 kButtonsPos1Offset{-190.0f, 0.0f};
+inline constexpr engine::Vec2 kRewardedButtonOffset{190.0f, 0.0f};
+inline constexpr engine::Vec2 kButtonSize{320.0f, 88.0f};
+
+}  // namespace lumora::layout

@@ -1,0 +1,259 @@
+// The start sequence, the frame step's keys and the pause handler on the whole scene
+// (table and shell), headless with virtual time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "core/GameCore.h"
+#include "engine/Components.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "localization/LocalizationManager.h"
+#include "log/Log.h"
+#include "settings/StoredKeys.h"
+#include "shell/Effects.h"
+#include "shell/GameManager.h"
+#include "shell/ShellScene.h"
+#include "shell/TableScene.h"
+
+using engine::GameObject;
+
+namespace {
+
+// Opening card 1.1 s, deal 28 x 0.11 s, slide 0.5 s.
+constexpr double kDealSeconds = 1.1 + 28 * 0.11 + 0.5;
+// Splash: 28 frames 0.04 s apart after 0.01 s, then 1 s and a 2 s fade.
+constexpr double kSplashSeconds = 0.01 + 27 * 0.04 + 3.0;
+
+class Startup : public lumora::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        previousSink_ = lumora::log::setSink(
+            [this](lumora::log::Level, std::string_view line) { logged.emplace_back(line); });
+    }
+    void TearDown() override { lumora::log::setSink(previousSink_); }
+
+    GameManager* BuildWithShell(uint64_t seed, lumora::shell::ShellSceneOptions options) {
+        scene.random.Seed(seed);
+        scene.gm = lumora::shell::BuildTableScene();
+        lumora::shell::BuildShellScene(*scene.gm, options);
+        Step();
+        return scene.gm;
+    }
+
+    bool Logged(const std::string& line) const {
+        for (const auto& l : logged) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> logged;
+
+private:
+    lumora::log::Sink previousSink_;
+};
+
+struct StartCase {
+    bool splash;
+    bool animate;
+    double startsAfter;  // seconds of game time until the match starts
+};
+
+class StartSequence : public Startup, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartSequence, TheMatchStartsExactlyOnceWhenTheSplashAndTheDealAreDone) {
+    const StartCase c = GetParam();
+    GameManager* gm = BuildWithShell(11, {c.splash, c.animate});
+    ASSERT_NE(gm, nullptr);
+    if (c.startsAfter > 0) {
+        Run(c.startsAfter - 0.2);
+        EXPECT_FALSE(gm->isGameStarted);
+        EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 0);
+    }
+    Run(0.4);
+    EXPECT_TRUE(gm->isGameStarted);
+    EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 1);
+    EXPECT_TRUE(lumora::GameCore::isGameServicesLoaded);
+    // Nothing else asks for a second start later on.
+    Run(15);
+    EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 1);
+    EXPECT_FALSE(gm->isGameStartSequenceRunning);
+    EXPECT_FALSE(gm->onAnimationStartPosition->activeSelf());
+    if (!c.animate) EXPECT_TRUE(GameObject::FindGameObjectsWithTag("AnimationCards").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SplashAndDeal, StartSequence,
+                         ::testing::Values(StartCase{false, false, 0},
+                                           StartCase{false, true, kDealSeconds},
+                                           StartCase{true, false, kSplashSeconds},
+                                           StartCase{true, true, kSplashSeconds + kDealSeconds}));
+
+TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
+    GameManager* gm = BuildWithShell(4, {false, true});
+    Run(1.2);  // the opening card is done: the deal is running
+    EXPECT_FALSE(gm->canTouchable);
+    const auto dealt = GameObject::FindGameObjectsWithTag("AnimationCards");
+    EXPECT_EQ(dealt.size(), 28u);
+    Run(kDealSeconds - 1.2 - 0.3);  // every card has landed, the piles are sliding
+    const GameObject* groups[4] = {gm->playerAnimCards.Get(), gm->AI_1_AnimCards.Get(),
+                                   gm->AI_2_AnimCards.Get(), gm->AI_3_AnimCards.Get()};
+    const int counts[4] = {8, 8, 6, 6};
+    // Each seat's cards turn 3 degrees further than the one before; the side seats
+    // lie across.
+    const float lastAngle[4] = {21, 90 + 21, 15, -90 + 15};
+    for (int s = 0; s < 4; ++s) {
+        ASSERT_NE(groups[s], nullptr);
+        ASSERT_EQ(groups[s]->childCount(), counts[s]) << s;
+        const GameObject* last = groups[s]->GetChild(counts[s] - 1);
+        float angle = last->rotation();
+        if (angle > 180) angle -= 360;
+        EXPECT_NEAR(angle, lastAngle[s], 0.5f) << s;
+    }
+    // The first card of the player lands where the player's cards are shown.
+    const engine::Vec2 target = gm->positionOfLineHighlights.front()->position();
+    const engine::Vec2 before = groups[0]->GetChild(0)->position();
+    EXPECT_NEAR(before.x, target.x, 1.0f);
+}
+
+TEST_F(Startup, BackKeyAsksBeforeQuittingAndClosesThePopUpFirst) {
+    GameManager* gm = BuildWithShell(2, {false, false});
+    auto& dialogs = platform();
+
+    // Pop-up open: the back key sends it away and asks nothing.
+    lumora::shell::OpenOptionsPanel(*gm);
+    Run(0.6);
+    backend().PressBack();
+    EXPECT_TRUE(dialogs.shownAlerts.empty());
+    Run(0.6);
+    EXPECT_FALSE(gm->popUpPanel->activeSelf());
+
+    // "Hayır" keeps the game going.
+    dialogs.alertAnswer = engine::HeadlessPlatform::AlertAnswer::Negative;
+    backend().PressBack();
+    ASSERT_EQ(dialogs.shownAlerts.size(), 1u);
+    const engine::Alert& alert = dialogs.shownAlerts[0];
+    EXPECT_EQ(alert.title, "Lumora");
+    EXPECT_EQ(alert.message,
+              LocalizationManager::Localize("Çıkış yapmak istediğinize emin misiniz?"));
+    EXPECT_EQ(alert.positiveLabel, LocalizationManager::Localize("Evet"));
+    EXPECT_EQ(alert.negativeLabel, LocalizationManager::Localize("Hayır"));
+    EXPECT_TRUE(Logged("dismiss listener"));
+    EXPECT_FALSE(backend().engine().quitRequested());
+
+    // "Evet" quits.
+    dialogs.alertAnswer = engine::HeadlessPlatform::AlertAnswer::Positive;
+    backend().PressBack();
+    EXPECT_EQ(dialogs.shownAlerts.size(), 2u);
+    EXPECT_TRUE(backend().engine().quitRequested());
+}
+
+// A card-like object that follows the pointer while dragged.
+struct DragProbe : engine::Component,
+                   engine::IPointerDownHandler,
+                   engine::IDragHandler,
+                   engine::IPointerUpHandler,
+                   engine::ICancelHandler {
+    int drags = 0;
+    int ends = 0;
+    void OnPointerDown(engine::PointerEventData&) override {}
+    void OnDrag(engine::PointerEventData&) override { ++drags; }
+    void OnPointerUp(engine::PointerEventData&) override { ++ends; }
+    void OnCancel(engine::PointerEventData&) override { ++ends; }
+};
+
+TEST_F(Startup, PausingEndsADragAndResumingChangesNothing) {
+    GameManager* gm = BuildWithShell(3, {false, false});
+    ASSERT_TRUE(gm->isGameStarted);
+    GameObject* card = GameObject::Create("Card_3");
+    card->SetSize({120, 168});
+    card->SetPosition({300, 300});
+    card->AddComponent<engine::Image>();
+    auto* probe = card->AddComponent<DragProbe>();
+    card->SetAsLastSibling();
+
+    backend().PointerDown({300, 300});
+    Step();
+    for (int k = 1; k <= 5; ++k) {
+        backend().PointerMove({300 + 20.0f * k, 300});
+        Step();
+    }
+    ASSERT_GT(probe->drags, 0);
+    EXPECT_TRUE(gm->layerHighLight->activeSelf());  // a rack card is held
+
+    engine::NotifyPause(true);
+    Step();
+    EXPECT_TRUE(Logged("GAMEPAUSED"));
+    EXPECT_EQ(probe->ends, 1);
+    EXPECT_FALSE(engine::Input::PointerHeld());
+    Step();
+    EXPECT_FALSE(gm->layerHighLight->activeSelf());
+
+    const int turn = lumora::GameLogic::in_game_player_turn;
+    const int played = lumora::GameCore::numOfPlayedGame;
+    engine::NotifyPause(false);
+    Run(0.5);
+    EXPECT_EQ(probe->ends, 1);
+    EXPECT_EQ(lumora::GameCore::numOfPlayedGame, played);
+    EXPECT_EQ(lumora::GameLogic::in_game_player_turn, turn);
+
+    // The home key pauses the same way.
+    logged.clear();
+    backend().PressHome();
+    EXPECT_TRUE(Logged("GAMEPAUSED"));
+}
+
+struct PermissionCase {
+    bool android;
+    const char* os;
+    bool requested;
+    bool stored;
+    const char* line;  // a line that must be logged ("" for none)
+};
+
+class NotificationPermission : public Startup,
+                               public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(NotificationPermission, AskedOnceOnNewerAndroidOnlyAndNeverOnTheDesktop) {
+    const PermissionCase c = GetParam();
+    platform().android = c.android;
+    platform().operatingSystem = c.os;
+    std::vector<std::string> asked;
+    GameManager::requestRuntimePermission = [&](const std::string& p) { asked.push_back(p); };
+    BuildWithShell(1, {false, false});
+    GameManager::requestRuntimePermission = nullptr;
+
+    EXPECT_EQ(!asked.empty(), c.requested);
+    if (c.requested) EXPECT_EQ(asked[0], "android.permission.POST_NOTIFICATIONS");
+    EXPECT_EQ(store().HasKey(lumora::settings::keys::NotificationsNativePopup), c.stored);
+    if (*c.line) EXPECT_TRUE(Logged(c.line)) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, NotificationPermission,
+    ::testing::Values(
+        PermissionCase{true, "Android OS 13 / API-33 (TQ3A)", true, true,
+                       "Android bildirimleri için izin isteği gönderildi."},
+        PermissionCase{true, "Android OS 12 / API-31 (SP1A)", false, true,
+                       "Bildirimler izni için android sürümü yeterli değil."},
+        PermissionCase{true, "Android 13/API-33", false, true, "Android Version alınamadı"},
+        PermissionCase{true, "Android/API-33", false, false, ""},
+        PermissionCase{true, "Android OS beta / API-34", false, true, "Android Version:beta"},
+        PermissionCase{false, "Linux 6.1 / x86_64", false, false,
+                       "notification permission: not asked on this platform"}));
+
+TEST_F(Startup, TheMarkerStopsTheStepOnceItIsStored) {
+    platform().android = true;
+    platform().operatingSystem = "Android OS 14 / API-34";
+    store().SetInt(lumora::settings::keys::NotificationsNativePopup, 1);
+    int asked = 0;
+    GameManager::requestRuntimePermission = [&](const std::string&) { ++asked; };
+    BuildWithShell(1, {false, false});
+    GameManager::requestRuntimePermission = nullptr;
+    EXPECT_EQ(asked, 0);
+}
+
+}  // namespace

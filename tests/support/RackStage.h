@@ -1,0 +1,118 @@
+#pragma once
+// A table for the rack to be tested and measured on: where the shell has not
+// built a part the rack needs (the arc, the deck, the pile, the discard area, the
+// table area), a plain stand-in goes there; and a hand dealt to the rack exactly
+// as the caller wants it. No test framework here: benchmarks use it too.
+#include <cmath>
+#include <vector>
+
+#include "core/Card.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "engine/Components.h"
+#include "engine/Engine.h"
+#include "shell/GameManager.h"
+
+namespace lumora::rack_stage {
+
+using GO = engine::GameObject;
+using V = engine::Vec2;
+
+inline void BuildStandIns(GameManager& g) {
+        GO* root = engine::Engine::Current().Root();
+        if (!g.canvas) {
+            GO* c = GO::Create("Canvas", root);
+            c->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
+            c->SetAnchor({0, 0});
+            c->SetPivot({0, 0});
+            g.canvas = c;
+        }
+        GO* canvas = g.canvas.Get();
+        const float h = g.rackCardSize.y;
+        if (g.curve_size == 0) {
+            const int a = 1920 / 2;
+            const float rB = h * 0.55f;
+            const int step = 1920 / g.stepSize;
+            g.show_startY = 330.0f;
+            for (int b = -a; b < a && g.curve_size < GameManager::kCurveCapacity; b += step) {
+                const float fb = static_cast<float>(b);
+                g.curve_points_x[static_cast<size_t>(g.curve_size)] = static_cast<float>(a) + fb;
+                g.curve_points_y[static_cast<size_t>(g.curve_size)] =
+                    std::sqrt(1.0f - fb * fb / static_cast<float>(a * a)) * rB + (g.show_startY - rB);
+                ++g.curve_size;
+            }
+            g.heightVariable = 0.65f * h;
+            g.upperLineY = g.show_startY + 0.5f * h;
+            g.middleLineY = g.upperLineY - g.heightVariable;
+            g.lowerLineY = g.upperLineY - 2 * g.heightVariable;
+        }
+        if (!g.openedCards) {
+            GO* t = GO::Create("OpenedCards", canvas);
+            t->SetSize({1300.0f, 420.0f});
+            t->SetPivot({0.0f, 1.0f});
+            t->SetPosition({260.0f, 900.0f});
+            g.openedCards = t;
+            g.smallCardWidth = 1300.0f / 14.0f;
+            g.smallCardHeight = g.smallCardWidth * 1.4f;
+        }
+        if (!g.deck) {
+            GO* d = GO::Create("Deck", canvas);
+            d->SetSize(g.rackCardSize);
+            d->SetPosition({1640.0f, 820.0f});
+            d->AddComponent<engine::Image>()->raycastTarget = false;
+            g.deck = d;
+        }
+        if (!g.throwCardPanel) {
+            GO* p = GO::Create("ThrowCardPanel", canvas);
+            p->SetSize({300.0f, 300.0f});
+            p->SetPosition({1720.0f, 560.0f});
+            g.throwCardPanel = p;
+        }
+        if (!g.thrownCardImgParent) {
+            GO* p = GO::Create("ThrownCards", canvas);
+            p->SetSize(g.rackCardSize * 0.6f);
+            p->SetPosition({1720.0f, 560.0f});
+            g.thrownCardImgParent = p;
+        }
+    }
+
+inline void EnsureTableCards(GameManager& gm) {
+        GameManager* g = &gm;
+        GO* table = g->openedCards.Get();
+        auto& objs = g->middleSmallCardObjects;
+        for (size_t m = 0; m < GameCore::middleCardSetList.size(); ++m) {
+            if (objs.size() <= m) objs.emplace_back();
+            const auto& codes = GameCore::middleCardSetList[m].cardNumbers;
+            while (objs[m].size() < codes.size()) {
+                const size_t p = objs[m].size();
+                GO* o = GO::Create("Element_" + std::to_string(m) + "_" + std::to_string(p), table);
+                o->SetSize({g->smallCardWidth, g->smallCardHeight});
+                o->SetAnchor({0.0f, 1.0f});
+                o->SetPivot({0.0f, 1.0f});
+                auto* img = o->AddComponent<engine::Image>();
+                img->raycastTarget = false;
+                objs[m].emplace_back(o);
+            }
+        }
+    }
+
+
+// Deals `rows` to the rack (upper, middle, lower), one slot per card in order.
+inline void Deal(GameManager& g, const std::vector<CardList>& rows) {
+    CardList codes;
+    for (const CardList& r : rows) codes.insert(codes.end(), r.begin(), r.end());
+    auto& hand = GameLogic::playerCards[kHumanPlayer];
+    hand.fill(kEmpty);
+    g.playerCardList.clear();
+    for (size_t i = 0; i < codes.size(); ++i) {
+        hand[i] = codes[i];
+        g.playerCardList.emplace_back(codes[i]);
+    }
+    g.cardCount = static_cast<int>(codes.size());
+    for (size_t i = 0; i < codes.size(); ++i) g.CreateRackCardObject(static_cast<int>(i));
+    g.SortCards();
+    g.RebuildRows(rows.size() > 0 ? rows[0] : CardList{}, rows.size() > 1 ? rows[1] : CardList{},
+                  rows.size() > 2 ? rows[2] : CardList{});
+}
+
+}  // namespace lumora::rack_stage
