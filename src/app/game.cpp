@@ -24,6 +24,7 @@
 #include "match/SceneCheck.h"
 #include "match/WatchPlayer.h"
 #include "shell/GameManager.h"
+#include "shell/SceneAlert.h"
 #include "shell/TableScene.h"
 
 namespace {
@@ -72,8 +73,13 @@ int runWindow(const AppOptions& options) {
     engine::sdl::SdlBackend::Options window;
     window.screenshotPath = options.screenshot;
     window.screenshotAfter = options.screenshotAfter;
+    // The back key's question is drawn in the window: a native box would block the
+    // frame loop, and with it closing the window and the signals.
+    lumora::shell::SceneAlerts alerts;
+    engine::GameRandomSource random;
     engine::sdl::SdlBackend backend(window);
     if (!backend.ok()) return 1;
+    engine::SetPlatform({&random, &backend.platform(), &backend.platform(), &alerts, &backend.audio()});
     engine::Rng().Seed(chooseSeed(options));
 
     lumora::shell::TableSceneOptions scene;

@@ -141,7 +141,7 @@ void GameManager::BuildRack() {
         proxy->SetSiblingIndex(d->GetSiblingIndex() + 1);
         pullCardDFromDeckScript = proxy->AddComponent<PullCardFromDeckScript>();
         if (auto* img = proxy->GetComponent<engine::Image>())
-            img->sprite = engine::Sprites().Find("back_0");
+            img->sprite = engine::Sprites().Find("BackCard_0");
     }
     GameObject* pileTouch = pullCardFromThrownCardsImg ? pullCardFromThrownCardsImg->gameObject() : nullptr;
     if (!pileTouch) {

@@ -15,6 +15,7 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
+#include "shell/AllCardsHolder.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -334,6 +335,8 @@ GameObject* GameManager::CreateRackCardObject(int slot) {
 
 engine::SpritePtr GameManager::FindCardSprite(const std::string& cardFileName) const {
     if (cardFileName.empty()) return nullptr;
+    if (AllCardsHolder* holder = AllCardsHolder::instance)
+        if (engine::SpritePtr face = holder->Card(cardFileName)) return face;
     return engine::Sprites().Find(cardFileName);
 }
 

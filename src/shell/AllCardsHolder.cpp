@@ -8,19 +8,13 @@
 
 namespace {
 
-struct Picture {
-    std::string name;
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-// Every card picture of the process, painted on first use. Engines come and go (tests
-// make one per case); the pixels stay and are only copied into each registry.
+// Every card picture of the process, painted on first use straight into the registry
+// of the engine of that moment, and kept: a game has one engine, so its pixels exist
+// once. A later engine (tests make one per case) gets copies.
 struct PaintedCards {
-    std::vector<Picture> full;   // codes 0..52
-    std::vector<Picture> small;  // codes 0..52
-    std::vector<Picture> backs;
+    std::vector<engine::SpritePtr> full;   // codes 0..52
+    std::vector<engine::SpritePtr> small;  // codes 0..52
+    std::vector<engine::SpritePtr> backs;
     double milliseconds = 0;
     size_t bytes = 0;
 };
@@ -28,30 +22,26 @@ struct PaintedCards {
 const PaintedCards& painted() {
     static const PaintedCards cards = [] {
         PaintedCards p;
+        engine::SpriteRegistry& reg = engine::Sprites();
         const auto start = std::chrono::steady_clock::now();
+        constexpr int w = AllCardsHolder::kCardWidth, h = AllCardsHolder::kCardHeight;
+        constexpr int sw = AllCardsHolder::kSmallCardWidth, sh = AllCardsHolder::kSmallCardHeight;
         for (int code = 0; code <= lumora::kJoker; ++code) {
             const std::string name = lumora::cardFileNameOf(code);
-            p.full.push_back({name, AllCardsHolder::kCardWidth, AllCardsHolder::kCardHeight,
-                              art::PaintCardFace(code, AllCardsHolder::kCardWidth,
-                                                 AllCardsHolder::kCardHeight)});
-            p.small.push_back({std::string(AllCardsHolder::kSmallPrefix) + name,
-                               AllCardsHolder::kSmallCardWidth, AllCardsHolder::kSmallCardHeight,
-                               art::PaintSmallCardFace(code, AllCardsHolder::kSmallCardWidth,
-                                                       AllCardsHolder::kSmallCardHeight)});
+            p.full.push_back(reg.Add(name, w, h, art::PaintCardFace(code, w, h)));
+            p.small.push_back(reg.Add(std::string(AllCardsHolder::kSmallPrefix) + name, sw, sh,
+                                      art::PaintSmallCardFace(code, sw, sh)));
         }
-        for (int design = 0; design < AllCardsHolder::kBackCount; ++design) {
-            p.backs.push_back({"BackCard_" + std::to_string(design), AllCardsHolder::kCardWidth,
-                               AllCardsHolder::kCardHeight,
-                               art::PaintCardBack(design, AllCardsHolder::kCardWidth,
-                                                  AllCardsHolder::kCardHeight)});
-        }
+        for (int design = 0; design < AllCardsHolder::kBackCount; ++design)
+            p.backs.push_back(reg.Add("BackCard_" + std::to_string(design), w, h,
+                                      art::PaintCardBack(design, w, h)));
         p.milliseconds = std::chrono::duration<double, std::milli>(
                              std::chrono::steady_clock::now() - start)
                              .count();
         for (const auto* list : {&p.full, &p.small, &p.backs})
-            for (const Picture& pic : *list) p.bytes += pic.rgba.size();
-        lumora::log::info("card pictures painted: " + std::to_string(p.full.size() + p.small.size() +
-                                                                      p.backs.size()) +
+            for (const engine::SpritePtr& s : *list) p.bytes += s->pixels().size();
+        lumora::log::info("card pictures painted: " +
+                          std::to_string(p.full.size() + p.small.size() + p.backs.size()) +
                           " in " + std::to_string(static_cast<int>(p.milliseconds + 0.5)) +
                           " ms, " + std::to_string(p.bytes / 1024) + " KiB");
         return p;
@@ -59,15 +49,17 @@ const PaintedCards& painted() {
     return cards;
 }
 
-// The registry's picture of that name, added (or brought back to our pixels) when it
-// differs, so a holder made for a second engine does not re-upload unchanged pictures.
-engine::SpritePtr registered(const Picture& pic) {
+// The current registry's picture for a painted one: the painted one itself in the
+// engine it was painted for, else a copy (added, or brought back to these pixels).
+engine::SpritePtr registered(const engine::SpritePtr& master) {
     engine::SpriteRegistry& reg = engine::Sprites();
-    if (engine::SpritePtr s = reg.Find(pic.name)) {
-        if (s->width() == pic.width && s->height() == pic.height && s->pixels() == pic.rgba)
+    if (engine::SpritePtr s = reg.Find(master->name())) {
+        if (s == master) return s;
+        if (s->width() == master->width() && s->height() == master->height() &&
+            s->pixels() == master->pixels())
             return s;
     }
-    return reg.Add(pic.name, pic.width, pic.height, pic.rgba);
+    return reg.Add(master->name(), master->width(), master->height(), master->pixels());
 }
 
 }  // namespace
@@ -86,7 +78,7 @@ void AllCardsHolder::Awake() {
     for (size_t i = 0; i < p.full.size(); ++i) {
         cards_spriteSheet.push_back(registered(p.full[i]));
         smallCardsSheet.push_back(registered(p.small[i]));
-        index_.emplace(p.full[i].name, i);
+        index_.emplace(p.full[i]->name(), i);
     }
     for (size_t i = 0; i < p.backs.size() && i < backSprites.size(); ++i)
         backSprites[i] = registered(p.backs[i]);

@@ -14,34 +14,34 @@ namespace art {
 
 namespace {
 
-struct Painted {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
-
 double paintedMs = 0;
 size_t paintedBytes = 0;
 
-// Pixels painted once per process, by sprite name; each engine's registry gets a copy.
+// Pictures painted once per process, by sprite name, straight into the registry of the
+// engine of that moment and kept; a later engine's registry gets a copy.
 engine::SpritePtr cached(const std::string& name, int w, int h,
                          const std::function<std::vector<uint8_t>()>& paint) {
-    static std::map<std::string, Painted> done;
-    auto it = done.find(name);
-    if (it == done.end()) {
+    static std::map<std::string, engine::SpritePtr> masters;
+    engine::SpriteRegistry& reg = engine::Sprites();
+    auto it = masters.find(name);
+    if (it == masters.end()) {
         const auto start = std::chrono::steady_clock::now();
-        it = done.emplace(name, Painted{w, h, paint()}).first;
+        engine::SpritePtr s = reg.Add(name, w, h, paint());
         paintedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                start)
                          .count();
-        paintedBytes += it->second.rgba.size();
+        paintedBytes += s->pixels().size();
+        masters.emplace(name, s);
+        return s;
     }
-    const Painted& p = it->second;
-    engine::SpriteRegistry& reg = engine::Sprites();
+    const engine::SpritePtr& master = it->second;
     if (engine::SpritePtr s = reg.Find(name)) {
-        if (s->width() == p.width && s->height() == p.height && s->pixels() == p.rgba) return s;
+        if (s == master) return s;
+        if (s->width() == master->width() && s->height() == master->height() &&
+            s->pixels() == master->pixels())
+            return s;
     }
-    return reg.Add(name, p.width, p.height, p.rgba);
+    return reg.Add(name, master->width(), master->height(), master->pixels());
 }
 
 std::string sized(const char* prefix, int w, int h) {

@@ -116,8 +116,8 @@ std::vector<engine::SpritePtr> LogoFrames() {
     }();
     return frames("splash_logo_", kFrames, kSize, kSize, [](Canvas& c, int f) {
         const float t = static_cast<float>(f) / (kFrames - 1);
-        const float grow = smooth(t * 1.6f);                // the sun rises
-        const float rays = smooth((t - 0.35f) / 0.55f);     // then opens its rays
+        const float grow = smooth(t * 1.6f);             // the sun rises
+        const float rays = smooth((t - 0.35f) / 0.55f);  // then opens its rays
         const float core = 38.0f * grow;
         const float reach = core + 45.0f * rays;
         const float turn = t * 0.5f;

@@ -71,17 +71,6 @@ void PanelAnimator::Awake() {
     shadow = gameObject()->GetComponent<Image>();
 }
 
-void PanelAnimator::Update() {
-    // Update does not run while the panel is hidden: a gap in the frames means it
-    // has just been shown again.
-    const long long frame = engine::Time::frameCount();
-    if (lastUpdateFrame_ != frame - 1) {
-        if (lastUpdateFrame_ >= 0) OnDisable();
-        OnEnable();
-    }
-    lastUpdateFrame_ = frame;
-}
-
 void PanelAnimator::killTweens() {
     if (GameObject* c = child.Get()) engine::tween::Kill(c);
     engine::tween::Kill(gameObject());

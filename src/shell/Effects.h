@@ -14,7 +14,7 @@
 // The splash: plays its frames once per launch, fades out and hands over to the
 // start of the match (GameManager::PlayAfterSplashScreenAnimation).
 class LogoAnimator : public engine::Component {
-  public:
+public:
     // Screens this narrow (in pixels) or narrower skip the splash.
     static constexpr int kNarrowScreen = 748;
     static constexpr float kFirstFrameDelay = 0.01f;
@@ -34,7 +34,7 @@ class LogoAnimator : public engine::Component {
     void Finish();
     bool finished() const { return finished_; }
 
-  private:
+private:
     void ShowNextFrame();
     bool finished_ = false;
 };
@@ -42,7 +42,7 @@ class LogoAnimator : public engine::Component {
 // A pop-up panel: its own image darkens the table behind it while `child` slides in,
 // and both go away again when it is sent down.
 class PanelAnimator : public engine::Component {
-  public:
+public:
     engine::Handle<engine::GameObject> child;  // the sliding content
     engine::Vec2 firstPos;                     // hidden local position of `child`
     engine::Vec2 referancePos;                 // shown local position
@@ -52,12 +52,10 @@ class PanelAnimator : public engine::Component {
     float shadowOpenAlpha = 170.0f;            // backdrop alpha when open, 0..255
 
     void Awake() override;
-    void Update() override;
-
     // The panel became visible: backdrop fades in, content slides to referancePos.
-    void OnEnable();
+    void OnEnable() override;
     // The panel was hidden by any means: the content is back at firstPos.
-    void OnDisable();
+    void OnDisable() override;
     // Closes the panel: backdrop fades out, content slides to sendDownPosition, then
     // the content jumps back to firstPos and the panel is hidden.
     void SendItDown();
@@ -66,17 +64,16 @@ class PanelAnimator : public engine::Component {
     // Whether a close is under way (the panel is still shown until it ends).
     bool closing() const { return closing_; }
 
-  private:
+private:
     void killTweens();
     void hide();
-    long long lastUpdateFrame_ = -10;
     bool closing_ = false;
 };
 
 // Looping pictures: from 0.1 s after it starts, the next frame every 0.03 s; the last
 // frame is never shown (the loop restarts at frame 0 instead).
 class SpriteAnimator : public engine::Component {
-  public:
+public:
     static constexpr float kFirstFrameDelay = 0.1f;
     static constexpr float kFrameInterval = 0.03f;
 
@@ -86,14 +83,14 @@ class SpriteAnimator : public engine::Component {
 
     void Start() override;
 
-  private:
+private:
     void AnimateSprite();
 };
 
 // Slides its object between where it starts and the far-end marker (moved onto the
 // line of motion), easing at both ends, on the time since launch.
 class SlideBackFore : public engine::Component {
-  public:
+public:
     enum class AnimationType { Horizontal = 0, Vertical = 1 };
 
     AnimationType animType = AnimationType::Horizontal;
@@ -108,7 +105,7 @@ class SlideBackFore : public engine::Component {
     // Where the object is at `seconds` since launch.
     engine::Vec2 PositionAt(double seconds) const;
 
-  private:
+private:
     engine::Vec2 start_;
     engine::Vec2 end_;
     bool ready_ = false;
@@ -117,7 +114,7 @@ class SlideBackFore : public engine::Component {
 // One image of a firework burst: plays its frames every 0.07 s; at the end of a burst
 // the first image of the firework moves the whole burst to a free position.
 class Fireworks : public engine::Component {
-  public:
+public:
     static constexpr float kFirstFrameDelay = 0.01f;
     static constexpr float kFrameInterval = 0.07f;
 
@@ -128,18 +125,18 @@ class Fireworks : public engine::Component {
     void Start() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
-  private:
+private:
     void ShowNextFrame();
 };
 
 // Spawns the fireworks of a won match, `timeForInstantiate` apart, each at its own
 // free position and in its own colour. Enabled to start; ResetFireworks clears it.
 class FireworksSpawner : public engine::Component {
-  public:
+public:
     static constexpr int kFireworksPerWin = 4;
     static inline FireworksSpawner* instance = nullptr;
 
-    engine::Handle<engine::GameObject> fireworksTemplate;  // three child images with Fireworks
+    engine::Handle<engine::GameObject> fireworksTemplate;   // three child images with Fireworks
     engine::Handle<engine::GameObject> parentForFireworks;  // the canvas; root when empty
     std::vector<engine::Handle<engine::GameObject>> fireworksTransformList;  // free positions
     std::vector<engine::Handle<engine::GameObject>> fireworksTransformListHolder;

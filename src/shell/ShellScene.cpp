@@ -233,6 +233,7 @@ void buildFireworks(GameManager& gm, GameObject* canvas) {
 }
 
 void buildRackHighlight(GameManager& gm, GameObject* canvas) {
+    if (gm.layerHighLight) return;  // the rack brought its own
     GameObject* layer =
         box("layerHighLight", canvas, layout::kRackHighlightPos, layout::kRackHighlightSize);
     image(layer, colours::kHighlight, false);
@@ -415,7 +416,9 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
         // A second manager is not wanted: a plain button that cycles the existing one.
         GameObject* b = box("LanguageButton", content, {0, 0}, {96, 64});
         auto* selector = image(b, Color::White(), true);
-        LocalizationManager::instance->languageSelector = selector;
+        LocalizationManager* m = LocalizationManager::instance;
+        if (m->languageSprites.empty()) m->languageSprites = lumora::MakeLanguageSprites();
+        m->languageSelector = selector;
         engine::Handle<LocalizationManager> manager(LocalizationManager::instance);
         b->AddComponent<engine::Button>()->onClick = [manager] {
             if (LocalizationManager* m = manager.Get()) m->SelectLanguage();

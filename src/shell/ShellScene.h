@@ -17,7 +17,7 @@ inline constexpr int kInterfaceLabelCount = 23;  // "textList_0" .. "textList_22
 using InterfaceLabels = std::array<engine::Handle<engine::Text>, kInterfaceLabelCount>;
 
 struct ShellSceneOptions {
-    bool splash = true;         // the logo before the first deal of a launch
+    bool splash = true;          // the logo before the first deal of a launch
     bool animateOnStart = true;  // the opening card and the deal before every hand
 };
 

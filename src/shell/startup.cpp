@@ -16,6 +16,7 @@
 #include "engine/Tween.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
+#include "rack/DraggableItem.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
@@ -73,8 +74,7 @@ bool parseInt(const std::string& word, int& out) {
 }
 
 bool carriesRackCard(const GameObject* selected) {
-    // Rack card objects are named "Card_" + slot.
-    return selected && selected->name().rfind("Card_", 0) == 0;
+    return selected && selected->GetComponent<DraggableItem>() != nullptr;
 }
 
 }  // namespace
@@ -315,10 +315,23 @@ void GameManager::ShowQuitAlert() {
 void GameManager::OnApplicationPause(bool pauseStatus) {
     if (!pauseStatus) return;
     lumora::log::warning("GAMEPAUSED");
-    // A drag cannot go on in the background: end it as a release would, so no card is
+    // A drag cannot go on in the background: it ends as a release would, so no card is
     // left floating over the table when the player comes back.
-    if (engine::Input::PointerHeld() || engine::Input::IsDragging()) {
-        engine::Input::FeedPointerCancel();
+    if (GameObject* card = draggingCard.Get()) {
+        lumora::log::info("DraggingCard:" + card->name() + " pointer up çalıştı.");
+        if (auto* item = card->GetComponent<DraggableItem>()) {
+            engine::PointerEventData up;
+            up.position = engine::Input::PointerPosition();
+            up.pressPosition = up.position;
+            up.pointerPress = card;
+            up.pointerDrag = card;
+            item->OnPointerUp(up);
+        }
+    }
+    // And a draw gesture on the closed deck puts the deck's proxy back.
+    if (PullCardFromDeckScript* draw = pullCardDFromDeckScript.Get()) {
+        const Vec2 offset = draw->gameObject()->localPosition() - draw->firstPos;
+        if (offset.SqrLength() >= 1e-10f) draw->OnPointerUpComplete();
     }
 }
 

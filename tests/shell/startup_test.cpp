@@ -13,9 +13,11 @@
 #include "engine/Platform.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
+#include "rack/DraggableItem.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
+#include "shell/SceneAlert.h"
 #include "shell/ShellScene.h"
 #include "shell/TableScene.h"
 
@@ -151,29 +153,22 @@ TEST_F(Startup, BackKeyAsksBeforeQuittingAndClosesThePopUpFirst) {
     EXPECT_TRUE(backend().engine().quitRequested());
 }
 
-// A card-like object that follows the pointer while dragged.
-struct DragProbe : engine::Component,
-                   engine::IPointerDownHandler,
-                   engine::IDragHandler,
-                   engine::IPointerUpHandler,
-                   engine::ICancelHandler {
-    int drags = 0;
-    int ends = 0;
-    void OnPointerDown(engine::PointerEventData&) override {}
-    void OnDrag(engine::PointerEventData&) override { ++drags; }
-    void OnPointerUp(engine::PointerEventData&) override { ++ends; }
-    void OnCancel(engine::PointerEventData&) override { ++ends; }
-};
-
-TEST_F(Startup, PausingEndsADragAndResumingChangesNothing) {
+// A card the player holds: the pause handler releases it through its DraggableItem.
+TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNothing) {
     GameManager* gm = BuildWithShell(3, {false, false});
     ASSERT_TRUE(gm->isGameStarted);
     GameObject* card = GameObject::Create("Card_3");
     card->SetSize({120, 168});
     card->SetPosition({300, 300});
     card->AddComponent<engine::Image>();
-    auto* probe = card->AddComponent<DragProbe>();
+    card->AddComponent<DraggableItem>();
     card->SetAsLastSibling();
+    GameObject* proxy = GameObject::Create("DeckProxy");
+    proxy->SetLocalPosition({500, 100});
+    proxy->AddComponent<engine::Image>();
+    auto* draw = proxy->AddComponent<PullCardFromDeckScript>();
+    gm->pullCardDFromDeckScript = draw;
+    Step();  // the draw source records its resting place
 
     backend().PointerDown({300, 300});
     Step();
@@ -181,27 +176,29 @@ TEST_F(Startup, PausingEndsADragAndResumingChangesNothing) {
         backend().PointerMove({300 + 20.0f * k, 300});
         Step();
     }
-    ASSERT_GT(probe->drags, 0);
     EXPECT_TRUE(gm->layerHighLight->activeSelf());  // a rack card is held
+    gm->draggingCard = card;
+    proxy->SetLocalPosition({520, 40});  // mid-draw
 
     engine::NotifyPause(true);
     Step();
     EXPECT_TRUE(Logged("GAMEPAUSED"));
-    EXPECT_EQ(probe->ends, 1);
+    EXPECT_TRUE(Logged("DraggingCard:Card_3 pointer up çalıştı."));
+    EXPECT_EQ(proxy->localPosition(), (engine::Vec2{500, 100}));
     EXPECT_FALSE(engine::Input::PointerHeld());
     Step();
     EXPECT_FALSE(gm->layerHighLight->activeSelf());
 
     const int turn = lumora::GameLogic::in_game_player_turn;
     const int played = lumora::GameCore::numOfPlayedGame;
+    logged.clear();
     engine::NotifyPause(false);
     Run(0.5);
-    EXPECT_EQ(probe->ends, 1);
+    EXPECT_FALSE(Logged("GAMEPAUSED"));
     EXPECT_EQ(lumora::GameCore::numOfPlayedGame, played);
     EXPECT_EQ(lumora::GameLogic::in_game_player_turn, turn);
 
     // The home key pauses the same way.
-    logged.clear();
     backend().PressHome();
     EXPECT_TRUE(Logged("GAMEPAUSED"));
 }
@@ -254,6 +251,40 @@ TEST_F(Startup, TheMarkerStopsTheStepOnceItIsStored) {
     BuildWithShell(1, {false, false});
     GameManager::requestRuntimePermission = nullptr;
     EXPECT_EQ(asked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, TheInWindowAlertAnswersTheBackKeyAndItsButtons) {
+    lumora::shell::SceneAlerts alerts;
+    engine::SetPlatform({&scene.random, &platform(), &platform(), &alerts, &platform()});
+    BuildWithShell(6, {false, false});
+
+    backend().PressBack();
+    lumora::shell::AlertPanel* panel = alerts.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->shown());
+    EXPECT_EQ(panel->title->text, "Lumora");
+
+    // Back again answers "Hayır" and opens nothing new.
+    backend().PressBack();
+    EXPECT_FALSE(panel->shown());
+    EXPECT_TRUE(Logged("dismiss listener"));
+    Run(0.2);
+    EXPECT_FALSE(panel->shown());
+    EXPECT_FALSE(backend().engine().quitRequested());
+
+    // "Evet" quits.
+    backend().PressBack();
+    ASSERT_TRUE(panel->shown());
+    const GameObject* yes = panel->gameObject()->FindDeep("PositiveButton");
+    ASSERT_NE(yes, nullptr);
+    backend().Click(yes->position());
+    EXPECT_FALSE(panel->shown());
+    EXPECT_TRUE(backend().engine().quitRequested());
+    engine::SetPlatform({&scene.random, &platform(), &platform(), &platform(), &platform()});
 }
 
 }  // namespace

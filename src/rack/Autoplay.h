@@ -1,0 +1,26 @@
+#pragma once
+// The parts of an --autoplay run that belong to the rack: the pointer player on
+// the table, the rack's own check after every turn, and the summary line.
+#include <cstdint>
+#include <string>
+
+class GameManager;
+
+namespace lumora::rack {
+
+class PointerPlayer;
+
+// Puts the pointer player on the table. Headless it feeds a whole gesture per
+// frame; in a window one pointer event per frame, so the moves can be followed.
+PointerPlayer* AddPointerPlayer(GameManager& gm, int matches, uint64_t seed, bool headless);
+
+// After a turn: the hand, the rack's records and its rows agree, and no card is
+// held or on its way to the rack. "" when all holds.
+std::string CheckRackAfterTurn(const GameManager& gm);
+
+// The run's summary: matches, hands, the human's openings by series and by pairs,
+// additions, jokers taken, refused moves by message, hands per second.
+std::string AutoplaySummary(const GameManager& gm, const PointerPlayer& player, long long turns,
+                            double wallSeconds, uint64_t seed);
+
+}  // namespace lumora::rack

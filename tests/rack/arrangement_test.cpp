@@ -1,0 +1,62 @@
+// The two arrangement buttons under the rack.
+#include "RackFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+using RackArrangement = RackFixture;
+
+TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) {
+    // A series stands on the rack (tinted); the two 5♦ are apart.
+    Deal({{33, 34, 35, 3}, {20, 3, 45}, {7, 29}});
+    GameManager* g = gm();
+    ASSERT_TRUE(Card(0)->GetChild(0)->activeSelf());
+    std::vector<V> before;
+    for (int s = 0; s < 9; ++s) before.push_back(At(Card(s)));
+
+    Press(g->ciftDizButton.Get());
+    Run(0.5);
+    EXPECT_TRUE(GameCore::isClickedCiftButton);
+    EXPECT_FALSE(Card(0)->GetChild(0)->activeSelf());  // no tints in pairs mode
+    EXPECT_EQ(g->totalScoreText->text, std::to_string(2 * GameAI::getPunishmentPoint(0)));
+    EXPECT_EQ(g->CiftDizBtnText->text, g->GetLocalizedText("ÇİFT\nDİZ"));
+    for (int s = 0; s < 9; ++s) EXPECT_NEAR(At(Card(s)).x, before[static_cast<size_t>(s)].x, 0.01f);
+
+    Press(g->ciftDizButton.Get());
+    Run(0.5);
+    EXPECT_EQ(RowCodes(0), (std::vector<int>{3, 3, 7, 20, 29, 33}));
+    // The two equal cards are side by side and kept their slots and names.
+    EXPECT_EQ((*g->RowList(0))[0]->name(), "Card_3");
+    EXPECT_EQ((*g->RowList(0))[1]->name(), "Card_5");
+    ExpectRecordsAgree();
+    for (int r = 0; r < 3; ++r) ExpectRowLaidOut(r);
+}
+
+TEST_F(RackArrangement, AfterASeriesOpeningThePairsButtonDoesNothing) {
+    Deal({{33, 34, 35}, {3, 20, 3}, {}});
+    GameCore::playerData_didOpenned[0] = true;
+    Press(gm()->ciftDizButton.Get());
+    Press(gm()->ciftDizButton.Get());
+    EXPECT_FALSE(GameCore::isClickedCiftButton);
+    EXPECT_EQ(RowCodes(1), (std::vector<int>{3, 20, 3}));
+}
+
+TEST_F(RackArrangement, TheSeriesButtonPutsRunsAndGroupsTogetherAtAnyTime) {
+    Deal({{33, 0, 2, 20, 34}, {15, 45, 35, 24}, {41, 50, 36, 7, 29}});
+    GameLogic::in_game_player_turn = 2;  // not the human's turn: arranging still works
+    Press(gm()->seriDizButton.Get());
+    Run(0.5);
+    EXPECT_GE(GamePlayHelper::seriCount, 51);
+    EXPECT_EQ(GameAI::countTheCards(0), 14);
+    ExpectRecordsAgree();
+    // Not while an opening or a joker choice is being carried out.
+    gm()->canTouchable = false;
+    const auto upper = RowCodes(0);
+    gm()->RebuildRows(RowCodes(2), RowCodes(1), upper);
+    const auto shuffled = RowCodes(0);
+    Press(gm()->seriDizButton.Get());
+    EXPECT_EQ(RowCodes(0), shuffled);
+}
+
+}  // namespace
+}  // namespace lumora::testing
