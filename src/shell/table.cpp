@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AINameGenerator.h"
 #include "core/Card.h"
 #include "engine/Components.h"
 #include "localization/LanguageControls.h"
@@ -243,6 +244,8 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     gm->startOnCreate = options.startFirstHand;
     // The language is chosen before any label is written.
     if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
+    // The bots' names: drawn for a new match when the scene starts.
+    canvas->AddComponent<AINameGenerator>();
 
     buildFelt(canvas);
     for (int p = 1; p < kPlayerCount; ++p) buildSeat(*gm, canvas, p);

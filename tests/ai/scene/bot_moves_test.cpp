@@ -432,66 +432,60 @@ TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
     EXPECT_FALSE(GameCore::middleCardSetList.empty());
 }
 
+// The table's own generator, which drew when the scene started.
 class BotNames : public BotMoves {
 protected:
-    AINameGenerator* MakeGenerator(std::vector<std::string> pool) {
-        GameObject* host = GameObject::Create("AINameGenerator", engine::Engine::Current().Root());
-        AINameGenerator* gen = host->AddComponent<AINameGenerator>();
-        gen->names = std::move(pool);
-        for (int i = 0; i < 3; ++i) {
-            gen->ai_Names[static_cast<size_t>(i)] =
-                GameObject::Create("Name", host)->AddComponent<engine::Text>();
-            gen->ai_Names[static_cast<size_t>(i)]->text = "AI_" + std::to_string(i + 1);
-        }
-        return gen;
+    void SetUp() override {
+        BotMoves::SetUp();
+        gen_ = AINameGenerator::instance;
+        ASSERT_NE(gen_, nullptr);
     }
-    std::vector<std::string> Shown(const AINameGenerator& gen) const {
-        std::vector<std::string> out;
-        for (const auto& label : gen.ai_Names) out.push_back(label->text);
-        return out;
+    std::vector<std::string> Shown() const {
+        return {gm_->AI_1_Name->text, gm_->AI_2_Name->text, gm_->AI_3_Name->text};
     }
+    AINameGenerator* gen_ = nullptr;
 };
 
 TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
-    AINameGenerator* gen = MakeGenerator(AINameGenerator::DefaultNames());
-    ASSERT_GE(gen->names.size(), 12u);
-    GameCore::numOfPlayedGame = 0;
-    Step();  // Start: becomes the instance and draws
-    EXPECT_EQ(AINameGenerator::instance, gen);
-    const auto first = Shown(*gen);
+    ASSERT_GE(gen_->names.size(), 12u);
+    const auto first = Shown();
     for (const auto& name : first) {
-        EXPECT_NE(std::find(gen->names.begin(), gen->names.end(), name), gen->names.end());
+        EXPECT_NE(std::find(gen_->names.begin(), gen_->names.end(), name), gen_->names.end());
     }
     EXPECT_NE(first[0], first[1]);
     EXPECT_NE(first[1], first[2]);
     EXPECT_NE(first[0], first[2]);
     EXPECT_EQ(store().GetString(keys::Bot_2_Name), first[1]);
     EXPECT_EQ(store().GetInt(keys::BotNames), 1);
-    EXPECT_EQ(gen->names, AINameGenerator::DefaultNames());
+    EXPECT_EQ(gen_->names, AINameGenerator::DefaultNames());
 
-    GameCore::numOfPlayedGame = 2;  // a later hand of the match
-    for (auto& label : gen->ai_Names) label->text = "changed";
-    gen->ChangeBotNames();
-    EXPECT_EQ(Shown(*gen), first);
+    // A later hand of the match: the stored names again, the opening amounts gone.
+    GameCore::numOfPlayedGame = 2;
+    gm_->AI_1_Name->text += " (67)";
+    gen_->ChangeBotNames();
+    EXPECT_EQ(Shown(), first);
 
     // A new match draws again; a run of new matches shows more than one set.
     bool changed = false;
     for (int i = 0; i < 10 && !changed; ++i) {
         GameCore::numOfPlayedGame = 0;
-        gen->ChangeBotNames();
-        changed = Shown(*gen) != first;
+        gen_->ChangeBotNames();
+        changed = Shown() != first;
     }
     EXPECT_TRUE(changed);
 }
 
 TEST_F(BotNames, ShortPoolChangesNothing) {
-    AINameGenerator* gen = MakeGenerator({"Ali", "Veli", "Ali"});
+    gen_->names = {"Ali", "Veli", "Ali"};
+    store().DeleteKey(keys::BotNames);
+    store().DeleteKey(keys::Bot_1_Name);
+    const auto before = Shown();
     GameCore::numOfPlayedGame = 0;
-    Step();
-    EXPECT_EQ(Shown(*gen), (std::vector<std::string>{"AI_1", "AI_2", "AI_3"}));
+    gen_->ChangeBotNames();
+    EXPECT_EQ(Shown(), before);
     EXPECT_FALSE(store().HasKey(keys::BotNames));
     EXPECT_FALSE(store().HasKey(keys::Bot_1_Name));
-    EXPECT_EQ(gen->names, (std::vector<std::string>{"Ali", "Veli", "Ali"}));
+    EXPECT_EQ(gen_->names, (std::vector<std::string>{"Ali", "Veli", "Ali"}));
 }
 
 }  // namespace
