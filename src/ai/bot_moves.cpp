@@ -69,8 +69,7 @@ engine::SpritePtr backPicture(int design) {
     return lumora::shell::BackPicture(design);
 }
 
-// A sound source on the controller's object, made the first time it is needed
-// when the scene did not give one.
+// A sound source on the controller's object, made when the scene gave none.
 SoundSource* soundSource(GameManager& gm, Handle<SoundSource>& field, const char* objectName,
                          std::string_view clip) {
     if (SoundSource* s = field.Get()) return s;
@@ -78,6 +77,13 @@ SoundSource* soundSource(GameManager& gm, Handle<SoundSource>& field, const char
     SoundSource* s = holder->AddComponent<SoundSource>(std::string(clip));
     field = s;
     return s;
+}
+
+// Both sources are made together at the first bot move, so the scene holds the
+// same objects from the first hand on, whichever sound is heard first.
+void makeSoundSources(GameManager& gm) {
+    soundSource(gm, gm.flipCard_3, "FlipCard_3", engine::sounds::Draw);
+    soundSource(gm, gm.openBotHandSound, "OpenBotHandSound", engine::sounds::LayDown);
 }
 
 std::string tableCardName(int meld, int position) {
@@ -235,8 +241,8 @@ engine::Routine GameManager::PlayBotOpenHandSound(float wait, int playerID, int 
                                                   int delayMultiplier) {
     (void)playerID;
     co_await engine::WaitForSeconds{wait};
-    SoundSource* source =
-        soundSource(*this, openBotHandSound, "OpenBotHandSound", engine::sounds::LayDown);
+    makeSoundSources(*this);
+    SoundSource* source = openBotHandSound.Get();
     GameObject* original = source->gameObject();
     // A clone per meld: the sounds of one opening overlap instead of restarting.
     GameObject* clone = engine::Instantiate(*original, original->parent());
@@ -247,7 +253,8 @@ engine::Routine GameManager::PlayBotOpenHandSound(float wait, int playerID, int 
 }
 
 void GameManager::PlayDrawSound() {
-    soundSource(*this, flipCard_3, "FlipCard_3", engine::sounds::Draw)->Play();
+    makeSoundSources(*this);
+    flipCard_3->Play();
 }
 
 // --- The draw ----------------------------------------------------------------
