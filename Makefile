@@ -8,7 +8,7 @@ ASAN_BUILD ?= build-asan
 RUN_ARGS ?=
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup build run test test-plain test-asan bench install clean
+.PHONY: all setup build run test test-plain test-asan bench install screenshots clean
 
 all: build
 
@@ -38,7 +38,13 @@ bench: build
 	./$(BUILD)/bench/engine/bench_engine
 	./$(BUILD)/bench/art/bench_art
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/sdl/bench_sdl
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/shell/bench_shell
+	xvfb-run -a -s "-screen 0 1920x1080x24" bench/sdl/first_frame.sh ./$(BUILD)/src/app/lumora 10
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/rack/bench_rack
+
+# The README's pictures, from the real window under Xvfb (a few minutes).
+screenshots: build
+	bash scripts/screenshots.sh $(BUILD)
 
 # The binary, its launcher entry and its icon under PREFIX (default ~/.local).
 install: build

@@ -1,7 +1,6 @@
 // Every game mode starts here: the window (the human plays, or --watch), and
 // --headless play of the real scene on virtual time with the scene checked
 // against the rules after every turn.
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -21,8 +20,9 @@
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlBackend.h"
 #include "log/Log.h"
-#include "match/SceneCheck.h"
+#include "match/WatchRun.h"
 #include "match/WatchPlayer.h"
+#include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneAlert.h"
 #include "shell/TableScene.h"
@@ -31,7 +31,7 @@ namespace {
 
 // Headless frames are long: timers, routines and tweens catch up inside a frame,
 // so a match needs few of them.
-constexpr double kHeadlessFrame = 0.25;
+constexpr double kHeadlessFrame = 1.0;
 // Virtual seconds without a completed turn after which a headless run is stuck.
 constexpr double kStallSeconds = 600.0;
 
@@ -56,6 +56,19 @@ struct SettingsForRun {
     }
     ~SettingsForRun() { engine::SetStorage(nullptr); }
 };
+
+// Advertising, leaderboard, analytics and rating on the desktop providers. Their file
+// sits beside the settings; a run that keeps its settings in memory keeps these there.
+std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManager& gm,
+                                                                       const AppOptions& options) {
+    lumora::services::DesktopServicesConfig config;
+    config.canvas = gm.canvas ? gm.canvas.Get() : gm.gameObject();
+    config.bannerPlace = gm.adImageTransform.Get();
+    config.configUrl = options.adConfigUrl;
+    if (!(options.watch && options.dataDir.empty()))
+        config.dataFolder = options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;
+    return std::make_unique<lumora::services::DesktopServiceRuntime>(config);
+}
 
 WatchPlayer* addWatchPlayer(GameManager& gm, int matches) {
     WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>();
@@ -85,6 +98,7 @@ int runWindow(const AppOptions& options) {
     lumora::shell::TableSceneOptions scene;
     scene.splash = !options.watch;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    auto services = startServices(*gm, options);
     if (options.watch) {
         WatchPlayer* watch = addWatchPlayer(*gm, options.matches);
         engine::Handle<WatchPlayer> handle(watch);
@@ -112,43 +126,35 @@ int runHeadless(const AppOptions& options) {
     lumora::GameAI::resetForTests();
 
     SettingsForRun settings(options);
+    engine::sdl::SdlPlatform network;  // the advertising configuration is a real download
     engine::HeadlessPlatform platform;
     engine::GameRandomSource random;
     engine::HeadlessBackend backend(kHeadlessFrame);
     platform.Install(&random);
+    engine::SetPlatform({&random, &platform, &network, &platform, &platform});
     random.Seed(seed);
 
     lumora::shell::TableSceneOptions scene;
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    auto services = startServices(*gm, options);
     WatchPlayer* watch = addWatchPlayer(*gm, matches);
-    lumora::match::SceneChecker checker;
-    std::string failure;
-    gm->afterHandCleanUp = [&] {
-        if (failure.empty()) failure = checker.afterCleanUp();
-    };
-
-    const auto start = std::chrono::steady_clock::now();
-    long long checkedTurns = 0;
-    double lastTurnTime = 0.0;
-    while (failure.empty() && !watch->done()) {
-        backend.Step();
-        if (gm->turnsPassed != checkedTurns) {
-            checkedTurns = gm->turnsPassed;
-            lastTurnTime = engine::Time::unscaledTime();
-            failure = checker.afterTurn(*gm);
-        } else if (engine::Time::unscaledTime() - lastTurnTime > kStallSeconds) {
-            failure = "no turn was completed for " + std::to_string(kStallSeconds) + " s";
-        }
-    }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const lumora::match::WatchRunResult run =
+        lumora::match::RunWatchedMatches(backend, *gm, *watch, kStallSeconds);
+    const std::string& failure = run.failure;
+    const double wall = run.wallSeconds;
+    const long long checkedTurns = run.turns;
 
     const int hands = watch->handsFinished;
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.3f s, %.1f hands/s", wall, wall > 0 ? hands / wall : 0.0);
     std::cout << "watch: " << watch->matchesFinished << " matches, " << hands << " hands, "
-              << checkedTurns << " turns in " << rate << " (seed " << seed << ")\n";
+              << checkedTurns << " turns in " << rate << " (seed " << seed << ")\n"
+              << "hands finished by seat 0/1/2/3: " << watch->handsWonBy[0] << "/"
+              << watch->handsWonBy[1] << "/" << watch->handsWonBy[2] << "/" << watch->handsWonBy[3]
+              << ", deck ran out: " << watch->handsDeckEmpty << "; seat 0 opened "
+              << gm->rackOpeningsSeries << "x with series, " << gm->rackOpeningsPairs
+              << "x with pairs, added " << gm->rackAdditions << " cards\n";
     if (!failure.empty()) {
         std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed
                   << ", match " << watch->matchesFinished + 1 << ", hand "

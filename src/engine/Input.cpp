@@ -205,8 +205,19 @@ void onCancel() {
 // drops a dragged card as if released). Then the press is let go without any
 // event, so nothing is ended a second time: no up, click, drop, cancel or end-drag.
 void onPause() {
+    InputState& st = in();
+    const size_t before = st.queue.size();
     detail::RunPauseHandler(true);
-    PointerState& ps = in().pointer;
+    // A cancel the handler fed is its way of ending the gesture: handled now, while the
+    // press still exists, instead of next frame when it would find nothing to end.
+    for (size_t i = before; i < st.queue.size(); ++i) {
+        if (st.queue[i].kind == InputEvent::Cancel) {
+            st.queue.erase(st.queue.begin() + static_cast<std::ptrdiff_t>(i));
+            onCancel();
+            break;
+        }
+    }
+    PointerState& ps = st.pointer;
     endPress(ps);
     updateHover(ps, nullptr);
 }

@@ -28,9 +28,12 @@
 //   - pause (engine/Platform.h NotifyPause: focus lost, minimised, sent to the
 //     background): handled here in arrival order. The pause handler runs
 //     first, with the press and drag still in place (PointerHeld, IsDragging);
-//     ending a gesture on pause is its job. Then the press is dropped without
-//     any event (no up, click, drop, cancel or end-drag), so a drag is ended
-//     exactly once, by the game; a later up of that press goes nowhere.
+//     ending a gesture on pause is its job: by calling its own components (the
+//     table hands the dragged card a pointer-up) or by FeedPointerCancel, which
+//     when fed from the pause handler is handled at once, as a cancel above.
+//     Then the press is dropped without any event (no up, click, drop, cancel
+//     or end-drag), so a drag is ended exactly once, by the game's choice; a
+//     later up of that press goes nowhere.
 //     Objects under the pointer get their exits;
 //   - enter/exit: on every pointer event the object under the pointer is
 //     compared with the previous one; objects left get IPointerExitHandler,

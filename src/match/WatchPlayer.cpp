@@ -1,5 +1,7 @@
 #include "match/WatchPlayer.h"
 
+#include "services/ServicesScene.h"
+
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
@@ -8,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
 using lumora::GameCore;
@@ -42,6 +45,12 @@ bool rackBusy(const GameManager& gm) {
 }  // namespace
 
 void WatchPlayer::Update() {
+    // An ad or service panel first, as a player would: close it (a rewarded ad is
+    // watched to the end), and touch nothing under it meanwhile.
+    if (lumora::services::ServicePanelOpen()) {
+        lumora::services::CloseServicePanel();
+        return;
+    }
     GameManager* gm = GameManager::instance;
     if (gm == nullptr || busy_ || !gm->isGameStarted) return;
     if (GameCore::handEnd.ended) {
@@ -142,9 +151,16 @@ engine::Routine WatchPlayer::PlayTurn() {
 
 engine::Routine WatchPlayer::PressButton(bool newMatch) {
     co_await engine::WaitForSeconds{buttonSeconds};
+    while (lumora::services::ServicePanelOpen()) co_await engine::NextFrame{};
     GameManager* gm = GameManager::instance;
     if (gm == nullptr) co_return;
     ++handsFinished;
+    const int finisher = GameCore::handEnd.finisher;
+    if (finisher >= 0 && finisher < lumora::kPlayerCount) {
+        ++handsWonBy[static_cast<size_t>(finisher)];
+    } else {
+        ++handsDeckEmpty;
+    }
     if (newMatch) {
         ++matchesFinished;
         if (onMatchEnd) onMatchEnd();

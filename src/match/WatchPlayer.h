@@ -4,6 +4,7 @@
 // buttons when the rows allow it, adds what fits, and discards the card the
 // self-play stand-in would. After a short pause it presses the next-hand or
 // new-match button as a player would, so whole matches play themselves.
+#include <array>
 #include <functional>
 
 #include "ai/SelfPlay.h"
@@ -20,6 +21,8 @@ class WatchPlayer : public engine::Component {
     int matchesFinished = 0;
     int handsFinished = 0;
     long long turnsPlayed = 0;  // seat 0's turns
+    std::array<int, 4> handsWonBy{};  // hands a player finished, by seat
+    int handsDeckEmpty = 0;           // hands that ended with the deck empty
     lumora::selfplay::Stats stats;
     // Called when a match has ended (the new-match button is up).
     std::function<void()> onMatchEnd;

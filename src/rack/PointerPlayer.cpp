@@ -14,6 +14,7 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
+#include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -150,6 +151,13 @@ void PointerPlayer::Update() {
 }
 
 bool PointerPlayer::plan(GameManager& gm) {
+    // An ad or service panel first, as a player would: press its own button (a
+    // rewarded ad is watched to the end), and touch nothing under it meanwhile.
+    if (lumora::services::ServicePanelOpen()) {
+        const auto press = lumora::services::ServicePanelPress();
+        if (press) click(*press);
+        return press.has_value();
+    }
     if (GameCore::handEnd.ended) {
         if (handCounted_) return false;
         const bool newMatch = shown(gm.newGameButton);

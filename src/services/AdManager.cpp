@@ -311,6 +311,7 @@ void AdManager::showCoinsGained(const std::string& text) const {
 void AdManager::placeEndButtons(bool offerShown) const {
     if (table.placeEndButtons) table.placeEndButtons(offerShown);
     else if (GameManager::placeEndOfHandButtons) GameManager::placeEndOfHandButtons(offerShown);
+    else if (GameManager::instance) GameManager::instance->MoveHandEndButtons(offerShown);
 }
 
 void AdManager::OnRewardReceived(const std::string&) { isRewardedGive = true; }

@@ -40,7 +40,7 @@ public:
     // What the reward needs from the table: the points the player earned in the match
     // just ended, crediting points, the "+N" label, and placing the three end-of-hand
     // buttons (offer shown: beside the double-points button). Unset ones go to the
-    // table controller (player1_earned, UpdateCoins, coinGainedText, its hook).
+    // table controller (player1_earned, UpdateCoins, coinGainedText, MoveHandEndButtons).
     struct TableHooks {
         std::function<int()> earnedPoints;
         std::function<void(int)> updateCoins;

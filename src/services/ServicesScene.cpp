@@ -206,8 +206,11 @@ bool mustStayUncovered(const engine::GameObject& o) {
 void collect(const engine::GameObject& o, const engine::GameObject* banner, const Box2& area,
              std::vector<std::string>& out) {
     if (!o.activeSelf() || &o == banner || o.name() == kLayerName) return;
-    if (o.parent() && mustStayUncovered(o) && o.size().x > 0 && o.size().y > 0 &&
-        meet(boundsOf(o), area))
+    const Box2 bounds = boundsOf(o);
+    // A backdrop over the whole canvas (behind a score board, say) is no card or button.
+    const bool backdrop = bounds.lo.x <= 0 && bounds.lo.y <= 0 && bounds.hi.x >= 1920 && bounds.hi.y >= 1080;
+    if (o.parent() && !backdrop && mustStayUncovered(o) && o.size().x > 0 && o.size().y > 0 &&
+        meet(bounds, area))
         out.push_back(o.name());
     for (int i = 0; i < o.childCount(); ++i) collect(*o.GetChild(i), banner, area, out);
 }

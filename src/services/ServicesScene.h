@@ -19,6 +19,7 @@
 #include "services/InAppReviewManager.h"
 #include "services/desktop/DesktopServices.h"
 #include "services/desktop/HouseAdProvider.h"
+#include "shell/Layout.h"
 
 namespace lumora::services {
 
@@ -67,8 +68,8 @@ struct DesktopServicesConfig {
     std::string configUrl;                      // empty: the build's setting
     // Centre of the sign-in / leaderboard button (one shows at a time), canvas
     // coordinates; no buttons without a canvas.
-    engine::Vec2 leaderboardButtonPos{1640, 1030};
-    engine::Vec2 leaderboardButtonSize{260, 70};
+    engine::Vec2 leaderboardButtonPos = lumora::layout::kLeaderboardButtonPos;
+    engine::Vec2 leaderboardButtonSize = lumora::layout::kLeaderboardButtonSize;
 };
 
 class DesktopServiceRuntime {

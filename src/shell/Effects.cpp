@@ -224,6 +224,14 @@ FireworksSpawner::~FireworksSpawner() {
 }
 
 void FireworksSpawner::Update() {
+    // Drawn on top of the table and the score board that opens with the win; the
+    // options pop-up, when the player opens it, stays above them.
+    for (GameObject* fw : GameObject::FindGameObjectsWithTag(kFireWorksTag)) fw->SetAsLastSibling();
+    if (GameManager* gm = GameManager::instance) {
+        if (GameObject* popUp = gm->popUpPanel.Get(); popUp && popUp->activeInHierarchy()) {
+            popUp->SetAsLastSibling();
+        }
+    }
     timer += engine::Time::deltaTime();
     if (timer >= timeForInstantiate && fireworksCount > 0) {
         Spawn();

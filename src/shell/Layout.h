@@ -19,56 +19,70 @@ inline constexpr float kSmallCardHeight = 84.0f;
 inline constexpr float kDiscardScale = 0.6f;
 inline constexpr float kDeckScale = 0.8f;
 inline constexpr float kIndicatorScale = 0.6f;
-inline constexpr float kIndicatorRaise = 50.0f;  // indicator sticks out above the deck
+inline constexpr float kIndicatorRaise = 90.0f;  // indicator sticks out above the deck
 inline constexpr float kSeatStackScale = 0.55f;  // a bot's stack of cards
 
 // Rack: the arc's top at the centre (the anchor panel), sinking by
 // kReferenceImageHeight * 0.55 towards the edges; rows go down from there.
-inline constexpr engine::Vec2 kRackAnchor{960.0f, 440.0f};
+inline constexpr engine::Vec2 kRackAnchor{960.0f, 380.0f};
 inline constexpr float kReferenceImageHeight = 200.0f;
 // Scene offset of the upper row line from the anchor (see GetYValuesOfCards).
 inline constexpr float kUpperLineOffset = -kCardHeight;
 
 // Table area for melds: top-left corner and size; lines of 13 small cards.
-inline constexpr engine::Vec2 kTableTopLeft{540.0f, 965.0f};
-inline constexpr engine::Vec2 kTableSize{14.0f * kSmallCardWidth, 450.0f};
+inline constexpr engine::Vec2 kTableTopLeft{540.0f, 895.0f};
+inline constexpr engine::Vec2 kTableSize{14.0f * kSmallCardWidth, 425.0f};
 
 // Closed deck and discard pile (right-handed); the indicator goes under the deck.
-inline constexpr engine::Vec2 kDeckPos{250.0f, 560.0f};
-inline constexpr engine::Vec2 kDiscardPos{1670.0f, 560.0f};
+// Both stand just above the rack's draw line (upperLineY plus half a card), so a
+// card pulled down off the deck is drawn, and one dropped low on the discard area
+// has passed the rack.
+inline constexpr engine::Vec2 kDeckPos{250.0f, 450.0f};
+inline constexpr engine::Vec2 kDiscardPos{1670.0f, 450.0f};
 inline constexpr engine::Vec2 kDiscardAreaSize{260.0f, 250.0f};
 // Left-handed, the two swap and the discard area's highlight follows.
 inline constexpr engine::Vec2 kDiscardPosLeftHanded = kDeckPos;
 
 // Hint arrow: the discard loop (pointing at the discard area) and the draw loop
 // (pointing down at the deck), for either hand.
-inline constexpr engine::Vec2 kThrowArrowFirst{1450.0f, 560.0f};
-inline constexpr engine::Vec2 kThrowArrowRef{1500.0f, 560.0f};
-inline constexpr engine::Vec2 kThrowArrowLeftFirst{470.0f, 560.0f};
-inline constexpr engine::Vec2 kThrowArrowLeftSecond{420.0f, 560.0f};
-inline constexpr engine::Vec2 kPullArrowRight1{250.0f, 760.0f};
-inline constexpr engine::Vec2 kPullArrowRight2{250.0f, 720.0f};
-inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, 760.0f};
-inline constexpr engine::Vec2 kPullArrowLeft2{1670.0f, 720.0f};
+inline constexpr engine::Vec2 kThrowArrowFirst{1450.0f, 450.0f};
+inline constexpr engine::Vec2 kThrowArrowRef{1500.0f, 450.0f};
+inline constexpr engine::Vec2 kThrowArrowLeftFirst{470.0f, 450.0f};
+inline constexpr engine::Vec2 kThrowArrowLeftSecond{420.0f, 450.0f};
+inline constexpr engine::Vec2 kPullArrowRight1{250.0f, 650.0f};
+inline constexpr engine::Vec2 kPullArrowRight2{250.0f, 610.0f};
+inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, 650.0f};
+inline constexpr engine::Vec2 kPullArrowLeft2{1670.0f, 610.0f};
 inline constexpr float kArrowSize = 96.0f;
 
 // The three computer seats: 1 on the right, 2 across, 3 on the left (turns go
-// 0, 1, 2, 3 round the table). Stack centre; the name sits below the stack.
+// 0, 1, 2, 3 round the table). The stack's centre; the name below it (seat 2,
+// under the banner: beside it).
 inline constexpr engine::Vec2 kSeatPos[4] = {
     {960.0f, 470.0f},  // seat 0: where the human's table cards start (points label)
     {1790.0f, 800.0f},
-    {960.0f, 1000.0f},
+    {780.0f, 955.0f},
     {130.0f, 800.0f},
 };
-inline constexpr float kSeatNameBelow = 105.0f;
+inline constexpr engine::Vec2 kSeatNameOffset[4] = {
+    {0.0f, 0.0f}, {0.0f, -105.0f}, {200.0f, 0.0f}, {0.0f, -105.0f}};
 inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
 
 // The human's labels: name and rack points at the bottom-left corner.
 inline constexpr engine::Vec2 kPlayerNamePos{150.0f, 130.0f};
 inline constexpr engine::Vec2 kPointsLabelPos{150.0f, 80.0f};
-inline constexpr engine::Vec2 kCoinsPos{1770.0f, 80.0f};
-inline constexpr engine::Vec2 kHandCounterPos{90.0f, 1040.0f};
-inline constexpr engine::Vec2 kOptionsButtonPos{1850.0f, 1030.0f};
+// Top-right corner (the options button is in the top-left one).
+inline constexpr engine::Vec2 kHandCounterPos{1830.0f, 1040.0f};
+inline constexpr engine::Vec2 kOptionsButtonPos{70.0f, 1030.0f};
+
+// The advertising banner and the leaderboard button. The rack fills the bottom of the
+// screen and seat 2 the top centre, so the banner takes the top edge between the hand
+// counter and seat 2, where no card, label or button ever goes (not even while the
+// table is mirrored); the canvas is letterboxed whole, so this holds at every window size.
+inline constexpr engine::Vec2 kBannerPos{550.0f, 1036.0f};
+inline constexpr engine::Vec2 kBannerSize{600.0f, 80.0f};
+inline constexpr engine::Vec2 kLeaderboardButtonPos{1640.0f, 1030.0f};
+inline constexpr engine::Vec2 kLeaderboardButtonSize{260.0f, 70.0f};
 
 // Warning line across the middle of the table.
 inline constexpr engine::Vec2 kWarningPos{960.0f, 640.0f};

@@ -1,16 +1,20 @@
 #include "shell/ShellScene.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
+#include "shell/Art.h"
 #include "shell/EffectArt.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -29,10 +33,13 @@ constexpr Vec2 kSeatFallback[4] = {{-560, -330}, {800, 40}, {0, 440}, {-800, 40}
 constexpr Vec2 kTurnMarkerSize{300, 96};
 constexpr Vec2 kRackHighlightPos{0, -400};
 constexpr Vec2 kRackHighlightSize{1500, 300};
-constexpr Vec2 kOptionsButtonPos{-890, 480};
+// The table's top-right corner (the table's layout gives it in canvas coordinates).
+constexpr Vec2 kOptionsButtonPos{lumora::layout::kOptionsButtonPos.x - engine::kCanvasWidth / 2,
+                                 lumora::layout::kOptionsButtonPos.y - engine::kCanvasHeight / 2};
 constexpr Vec2 kOptionsButtonSize{96, 96};
-constexpr Vec2 kFireworkPlaces[6] = {{-600, 250}, {-250, 330}, {250, 330},
-                                     {600, 250},  {-420, 80},  {420, 80}};
+// Around the score board, which takes the middle of the table.
+constexpr Vec2 kFireworkPlaces[6] = {{-700, 330}, {-760, 60},   {700, 330},
+                                     {760, 60},   {-640, -250}, {640, -250}};
 constexpr Vec2 kLogoPos{0, 70};
 constexpr Vec2 kLogoTitlePos{0, -190};
 
@@ -45,20 +52,20 @@ constexpr float kChoiceGap = 175;
 constexpr Vec2 kWideChoiceSize{330, 78};
 constexpr float kWideChoiceGap = 360;
 constexpr float kRowCoins = 360;
-constexpr float kRowLength = 255;
-constexpr float kRowMinimum = 160;
-constexpr float kRowMode = 65;
-constexpr float kRowSound = -30;
-constexpr float kRowHand = -125;
-constexpr float kRowName = -220;
-constexpr float kRowSpeed = -310;
-constexpr float kRowWarning = -375;
-constexpr float kRowResume = -430;
+constexpr float kRowLength = 265;
+constexpr float kRowMinimum = 170;
+constexpr float kRowMode = 75;
+constexpr float kRowSound = -20;
+constexpr float kRowHand = -115;
+constexpr float kRowName = -210;
+constexpr float kRowSpeed = -295;
+constexpr float kRowWarning = -345;
+constexpr float kRowResume = -395;
 constexpr Vec2 kLanguagePos{520, 360};
 constexpr Vec2 kFieldSize{560, 72};
 constexpr Vec2 kSliderSize{520, 26};
 constexpr Vec2 kSliderHandleSize{36, 56};
-constexpr Vec2 kResumeSize{360, 84};
+constexpr Vec2 kResumeSize{360, 80};
 constexpr float kPanelSlide = 1200;  // content starts below the screen and leaves above
 constexpr float kPanelTime = 0.45f;
 constexpr float kShadowAlpha = 170;
@@ -67,7 +74,6 @@ constexpr float kShadowAlpha = 170;
 namespace colours {
 constexpr Color kSplash{0.03f, 0.07f, 0.05f, 1};
 constexpr Color kTitle{1.0f, 0.87f, 0.55f, 1};
-constexpr Color kContent{0.07f, 0.22f, 0.14f, 0.97f};
 constexpr Color kControl{1, 1, 1, 1};  // tinted by the option setters
 constexpr Color kControlText{0.1f, 0.1f, 0.1f, 1};
 constexpr Color kCaption{0.95f, 0.93f, 0.86f, 1};
@@ -78,6 +84,7 @@ constexpr Color kWarning{1.0f, 0.85f, 0.45f, 1};
 constexpr Color kHighlight{1.0f, 0.9f, 0.55f, 0.10f};
 constexpr Color kTurnMarker{1, 1, 1, 1};
 constexpr Color kDealSpot{1.0f, 0.95f, 0.8f, 0.35f};
+constexpr Color kOptionsButton{0.2f, 0.45f, 0.3f, 1};
 }  // namespace colours
 
 GameObject* box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
@@ -109,7 +116,8 @@ template <typename Action>
 GameObject* button(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
                    GameManager& gm, Action action) {
     GameObject* b = box(name, parent, pos, size);
-    image(b, colours::kControl, true);
+    image(b, colours::kControl, true)->sprite =
+        art::Button(static_cast<int>(size.x), static_cast<int>(size.y));
     engine::Handle<GameManager> owner(&gm);
     b->AddComponent<engine::Button>()->onClick = [owner, action] {
         if (GameManager* g = owner.Get()) action(*g);
@@ -119,9 +127,11 @@ GameObject* button(const std::string& name, GameObject* parent, Vec2 pos, Vec2 s
 
 // The selection frame over a choice: shown opaque when chosen, clear otherwise.
 Image* selectionMark(GameObject* choice) {
-    GameObject* mark = box("Selected", choice, {0, 0}, choice->size() + Vec2{14, 14});
+    const Vec2 size = choice->size() + Vec2{24, 24};
+    GameObject* mark = box("Selected", choice, {0, 0}, size);
     mark->SetSiblingIndex(0);
     auto* img = image(mark, colours::kMark, false);
+    img->sprite = art::HighlightFrame(static_cast<int>(size.x), static_cast<int>(size.y));
     img->color.a = 0;
     return img;
 }
@@ -266,7 +276,8 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
         box("PopUpPanel", canvas, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
     image(popUp, {0, 0, 0, 0}, true);  // the backdrop; it also keeps clicks off the table
     GameObject* content = box("Content", popUp, {0, -layout::kPanelSlide}, layout::kContentSize);
-    image(content, colours::kContent, true);
+    image(content, Color::White(), true)->sprite = art::Panel(
+        static_cast<int>(layout::kContentSize.x), static_cast<int>(layout::kContentSize.y));
 
     auto* animator = popUp->AddComponent<PanelAnimator>();
     animator->child = content;
@@ -277,7 +288,11 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     animator->shadowOpenAlpha = layout::kShadowAlpha;
 
     // Cumulative points.
-    Text* coins = text("coinText", content, {0, layout::kRowCoins}, {600, 80}, 46, colours::kTitle);
+    GameObject* trophy = box("CoinIcon", content, {-90, layout::kRowCoins}, {72, 72});
+    image(trophy, colours::kTitle, false)->sprite = art::IconSprite(art::Icon::Trophy);
+    // Left-aligned just right of the trophy.
+    Text* coins = text("coinText", content, {100, layout::kRowCoins}, {260, 80}, 46,
+                       colours::kTitle, engine::TextAlign::MiddleLeft);
     coins->style = engine::FontStyle::Bold;
     coins->text = std::to_string(gm.newTotalCoin);
     gm.coinText = coins;
@@ -449,6 +464,20 @@ void OpenOptionsPanel(GameManager& gm) {
     if (!popUp) return;
     if (auto* panel = popUp->GetComponent<PanelAnimator>(); panel && panel->closing()) return;
     if (engine::Text* coins = gm.coinText.Get()) coins->text = std::to_string(gm.newTotalCoin);
+    // A match cannot be made shorter than the hands already begun: those lengths are
+    // shown greyed out and take no press, rather than ignoring it.
+    const engine::Handle<Image> lengths[4] = {gm.buttonFor_1, gm.buttonFor_3, gm.buttonFor_5,
+                                              gm.buttonFor_7};
+    for (const auto& length : lengths) {
+        Image* img = length.Get();
+        if (!img) continue;
+        GameObject* b = img->gameObject();
+        const bool allowed = std::atoi(b->name().c_str()) >= lumora::GameCore::numOfPlayedGame;
+        if (auto* button = b->GetComponent<engine::Button>()) button->interactable = allowed;
+        if (GameObject* label = b->Find("Text")) {
+            if (auto* t = label->GetComponent<Text>()) t->color.a = allowed ? 1.0f : 0.35f;
+        }
+    }
     popUp->SetActive(true);
     popUp->SetAsLastSibling();
 }
@@ -470,7 +499,9 @@ void BuildShellScene(GameManager& gm, const ShellSceneOptions& options) {
     GameObject* openOptions =
         button("OptionsButton", canvas, layout::kOptionsButtonPos, layout::kOptionsButtonSize, gm,
                [](GameManager& g) { OpenOptionsPanel(g); });
-    buttonLabel(openOptions, "\u2699", 60);
+    openOptions->GetComponent<Image>()->color = colours::kOptionsButton;
+    GameObject* icon = box("Icon", openOptions, {0, 0}, {64, 64});
+    image(icon, Color::White(), false)->sprite = art::IconSprite(art::Icon::Options);
     BuildOptionsPanel(gm, canvas, labels);
 
     if (options.splash) buildSplash(gm, canvas);

@@ -81,16 +81,8 @@ bool carriesRackCard(const GameObject* selected) {
 
 void GameManager::Start() {
     // Creation step.
-    if (GameObject* c = canvas.Get()) {
-        scaleX = c->localScale().x;
-        scaleY = c->localScale().y;
-    }
-    if (GameObject* ref = referanceImg.Get()) heightOfReferanceImg = ref->size().y;
-    if (GameObject* rest = buttonsPos_2.Get()) {
-        for (auto* button : {&resumeButton, &newGameButton, &newHandButton}) {
-            if (GameObject* b = button->Get()) b->SetPosition(rest->position());
-        }
-    }
+    ReadCanvasScale();
+    MoveHandEndButtons(false);  // the hand-end buttons rest at buttonsPos_2
     ClearTweens();
     SetAudioOnStartOfTheGame();
     LoadMyPrefs();
@@ -274,9 +266,11 @@ void GameManager::Update() {
 
     if (GameObject* layer = layerHighLight.Get()) {
         if (!Input::PointerHeld()) {
-            engine::tween::Kill(layer);
-            layer->SetActive(false);
-        } else if (carriesRackCard(Input::Selected())) {
+            if (layer->activeSelf()) {
+                engine::tween::Kill(layer);
+                layer->SetActive(false);
+            }
+        } else if (!layer->activeSelf() && carriesRackCard(Input::Selected())) {
             layer->SetActive(true);
         }
     }

@@ -1,5 +1,6 @@
 // The table scene built by code (there is no scene file): one function per area,
 // each setting the GameManager fields that name its objects.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "shell/AllCardsHolder.h"
 #include "shell/Art.h"
 #include "shell/CardPictures.h"
+#include "shell/EffectArt.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 #include "shell/SceneBuild.h"
@@ -53,9 +55,8 @@ void buildSeat(GameManager& gm, GameObject* canvas, int p) {
     engine::Text* count = MakeText(id + "_CardCount", badge->gameObject(), {0, 0}, {64, 48}, "",
                                    30, kLabelColour);
     count->style = engine::FontStyle::Bold;
-    engine::Text* name = MakeText(id + "_Name", canvas,
-                                  L::kSeatPos[p] - Vec2{0, L::kSeatNameBelow}, L::kSeatNameSize,
-                                  id, 30, kLabelColour, kCanvasAnchor);
+    engine::Text* name = MakeText(id + "_Name", canvas, L::kSeatPos[p] + L::kSeatNameOffset[p],
+                                  L::kSeatNameSize, id, 30, kLabelColour, kCanvasAnchor);
     name->style = engine::FontStyle::Bold;
 
     engine::Handle<GameObject> stackHandle(stack);
@@ -83,6 +84,7 @@ void buildTableArea(GameManager& gm, GameObject* canvas) {
                                   kCanvasAnchor);
     area->SetPivot({0, 1});
     gm.openedCards = area;
+    gm.smallCardWidth = std::floor(L::kTableSize.x / 14.0f);  // the hand start works it out again
 }
 
 // Discard area (drop target and its highlight), the pile and its hit area.
@@ -106,6 +108,7 @@ void buildDiscardArea(GameManager& gm, GameObject* canvas) {
         MakeImage("PullCardFromThrownCards", canvas, L::kDiscardPos,
                   {L::kCardWidth * L::kDiscardScale * 1.4f, L::kCardHeight * L::kDiscardScale * 1.3f},
                   Color{1, 1, 1, 0}, kCanvasAnchor);
+    hit->raycastTarget = true;  // the hand start and the turns switch it
     gm.pullCardFromThrownCardsImg = hit;
 }
 
@@ -255,7 +258,7 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     buildPlayerLabels(*gm, canvas);
     buildHintArrow(*gm, canvas);
     buildWarningLine(*gm, canvas);
-    GameObject* ad = MakeObject("AdImage", canvas, {960, 1050}, {728, 60}, kCanvasAnchor);
+    GameObject* ad = MakeObject("AdImage", canvas, L::kBannerPos, L::kBannerSize, kCanvasAnchor);
     gm->adImageTransform = ad;
 
     InterfaceLabels labels{};
@@ -263,6 +266,12 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     if (LocalizationManager* manager = LocalizationManager::instance) {
         manager->textList.assign(labels.begin(), labels.end());
     }
+
+    // The rack's meld marks: a glowing frame tinted per meld, and a dot on a card
+    // that a table meld would take.
+    gm->setSprite = art::HighlightFrame(static_cast<int>(L::kCardWidth),
+                                        static_cast<int>(L::kCardHeight));
+    gm->isleIconSprite = SoftSpot(40);
 
     // The rack arc is known before the rack's objects are placed on it.
     gm->ReadCanvasScale();

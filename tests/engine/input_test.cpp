@@ -298,6 +298,25 @@ TEST_F(InputTest, PauseIsHandledInTheFrameAndADragEndsOnlyThroughTheGame) {
     backend.Step();
     EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
     EXPECT_EQ(std::count(log.begin(), log.end(), "card:up"), 0);
+
+    // A handler that ends the gesture with a cancel instead: handled in the same step,
+    // once, and nothing left over for the next frame.
+    SetPauseHandler([](bool paused) {
+        if (paused) Input::FeedPointerCancel();
+    });
+    backend.PointerDown({300, 300});
+    backend.Step();
+    backend.PointerMove({400, 300});
+    backend.Step();
+    log.clear();
+    NotifyPause(true);
+    backend.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"card:cancel", "card:end"}));
+    EXPECT_FALSE(Input::PointerHeld());
+    backend.Step();
+    EXPECT_EQ(log.size(), 2u);
+    NotifyPause(false);
+    backend.Step();
     SetPauseHandler({});
 }
 

@@ -147,6 +147,8 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
         DealFourteen();
         GameCore::isClickedCiftButton = pairsMode;
         gm()->ChangeDropCardsImageOnDropTable(40);
+        // The next player's turn waits past the checks below.
+        GameCore::playSpeedTurn = 10.0f;
         MyTurnToDraw();
         DragTo(PileAt(), RackMiddle(), 20);
         ASSERT_EQ(Held(), 15);

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "match/WatchPlayer.h"
+#include "rack/Autoplay.h"
+#include "rack/PointerPlayer.h"
 #include "services/ServicesScene.h"
+#include "settings/StoredKeys.h"
 
 namespace {
 
 // The services on the real table scene, as the desktop game starts them.
 class TableServices : public lumora::testing::SceneFixture {
 protected:
-    void start() {
+    void start(const std::string& configUrl = "") {
         Build(11);
         lumora::services::DesktopServicesConfig config;
         config.canvas = gm()->canvas ? gm()->canvas.Get() : gm()->gameObject();
         config.bannerPlace = gm()->adImageTransform.Get();
+        config.configUrl = configUrl;
         runtime = std::make_unique<lumora::services::DesktopServiceRuntime>(config);
     }
     void TearDown() override { runtime.reset(); }
@@ -29,6 +34,88 @@ TEST_F(TableServices, TheBannerCoversNoCardButtonOrLabel) {
     std::string names;
     for (const auto& n : covered) names += n + " ";
     EXPECT_TRUE(covered.empty()) << "the banner covers: " << names;
+}
+
+// Two one-hand matches watched on the table: the first interstitial after launch comes
+// between the hands, the X2 offer at each match end, and the driver gets past them.
+TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    watch->matchesToPlay = 2;
+    auto& house = *runtime->providers().ads();
+    int interstitials = 0;
+    int offers = 0;
+    bool wasOpen = false;
+    bool offerWasUp = false;
+    std::string problem;
+    ASSERT_TRUE(RunUntil([&] {
+        const bool open = house.interstitialPanel() != nullptr;
+        if (open && !wasOpen) {
+            ++interstitials;
+            if (!lumora::GameCore::handEnd.ended) problem = "an interstitial during a hand";
+        }
+        wasOpen = open;
+        const bool offerUp = gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy();
+        if (offerUp && !offerWasUp) {
+            ++offers;
+            const auto covered = lumora::services::BannerOverlaps(house.banner());
+            if (!covered.empty()) problem = "the banner covers " + covered.front() + " at the hand end";
+        }
+        offerWasUp = offerUp;
+        return watch->done();
+    }, 4000.0));
+    EXPECT_EQ(problem, "");
+    EXPECT_GE(interstitials, 1) << "the first one after launch is never capped";
+    EXPECT_EQ(offers, 2) << "a rewarded ad is ready at each match end";
+}
+
+// The autoplay driver works through pointer events only: it answers the consent
+// question by pressing the dialog's button before it touches the table.
+TEST_F(TableServices, TheAutoplayDriverAnswersTheConsentDialogWithThePointer) {
+    engine::HttpResult ok;
+    ok.ok = true;
+    ok.status = 200;
+    ok.body = R"({"INTER_Capping": 0})";
+    platform().SetResponse("http://127.0.0.1:9/c.json", ok);
+    start("http://127.0.0.1:9/c.json");
+    lumora::rack::AddPointerPlayer(*gm(), 1, 5, true);
+    bool consentSeen = false;
+    ASSERT_TRUE(RunUntil([&] {
+        consentSeen |= runtime->providers().consent().dialog() != nullptr;
+        return runtime->store().HasKey(lumora::services::desktop_keys::Consent);
+    }, 30.0));
+    EXPECT_TRUE(consentSeen);
+    EXPECT_EQ(runtime->store().GetString(lumora::services::desktop_keys::Consent), "decline");
+    EXPECT_TRUE(runtime->components().ads->IS_ADS_INIT);
+}
+
+TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    watch->matchesToPlay = 1;
+    auto offerUp = [&] { return gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy(); };
+    ASSERT_TRUE(RunUntil(offerUp, 4000.0));
+    Run(0.5);  // the match's points are credited
+    const int before = gm()->newTotalCoin;
+    const int earned = gm()->player1_earned;
+    ASSERT_GT(earned, 0);
+    EXPECT_EQ(gm()->rewardedVideoButtonText->text.rfind("X2 ", 0), 0u);
+    while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
+    gm()->rewardedVideoButton->GetComponent<engine::Button>()->onClick();
+    auto& house = *runtime->providers().ads();
+    ASSERT_NE(house.rewardedPanel(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return house.rewardPaid(); }, 10.0));
+    lumora::services::CloseServicePanel();  // unless the watch driver already has
+    Step();
+    EXPECT_EQ(house.rewardedPanel(), nullptr);
+    Run(0.5);
+    EXPECT_EQ(gm()->newTotalCoin, before + earned);
+    EXPECT_EQ(gm()->coinGainedText->text, "+" + std::to_string(2 * earned));
+    EXPECT_FALSE(offerUp());
+    gm()->LoadMyPrefs();
+    EXPECT_EQ(gm()->newTotalCoin, before + earned) << "stored";
 }
 
 }  // namespace

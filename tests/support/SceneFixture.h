@@ -34,7 +34,8 @@ namespace lumora::testing {
 // (tools, benchmarks).
 class SceneHarness {
   public:
-    SceneHarness() {
+    // frameDt: seconds per headless frame (long frames play whole matches quickly).
+    explicit SceneHarness(double frameDt = 1.0 / 60.0) : backend(frameDt) {
         lumora::GameCore::resetForTests();
         lumora::GameLogic::resetForTests();
         lumora::GamePlayHelper::resetForTests();
@@ -58,6 +59,14 @@ class SceneHarness {
     GameManager* Build(uint64_t seed, lumora::shell::TableSceneOptions options = {}) {
         random.Seed(seed);
         gm = lumora::shell::BuildTableScene(options);
+        backend.Step();
+        return gm;
+    }
+    // The whole game scene (table, shell, rack) without the logo.
+    GameManager* BuildGame(uint64_t seed, lumora::shell::TableSceneOptions options = {}) {
+        random.Seed(seed);
+        options.splash = false;
+        gm = lumora::shell::BuildGameScene(options);
         backend.Step();
         return gm;
     }
@@ -86,6 +95,9 @@ class SceneFixture : public ::testing::Test {
   protected:
     GameManager* Build(uint64_t seed, lumora::shell::TableSceneOptions options = {}) {
         return scene.Build(seed, options);
+    }
+    GameManager* BuildGame(uint64_t seed, lumora::shell::TableSceneOptions options = {}) {
+        return scene.BuildGame(seed, options);
     }
     void Step() { scene.Step(); }
     void Run(double seconds) { scene.Run(seconds); }

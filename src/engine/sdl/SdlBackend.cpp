@@ -187,8 +187,13 @@ int SdlBackend::Run() {
         Frame(std::min(dt, 0.25));
         if (!options_.screenshotPath.empty() && Time::unscaledTime() >= options_.screenshotAfter) {
             if (!SaveScreenshot(options_.screenshotPath)) status = 1;
-            break;
+            return status;
         }
+    }
+    // The game ended itself before the screenshot was due (a --matches run reaching its
+    // last score board): its last picture is the one asked for.
+    if (!options_.screenshotPath.empty() && engine_.quitRequested() && !quit_) {
+        if (!SaveScreenshot(options_.screenshotPath)) status = 1;
     }
     return status;
 }

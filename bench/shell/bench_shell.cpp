@@ -1,0 +1,162 @@
+// The game's own scene in the real window on the software renderer: the busiest
+// frame of the opening deal, and the CPU the table takes while it waits for the
+// player. Needs a display:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/shell/bench_shell
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/sdl/SdlBackend.h"
+#include "shell/GameManager.h"
+#include "shell/TableScene.h"
+
+namespace {
+
+bool haveDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+    state.SkipWithError("no display: run under xvfb-run");
+    return false;
+}
+
+engine::sdl::SdlBackend::Options windowOptions() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    engine::sdl::SdlBackend::Options options;
+    options.width = static_cast<int>(engine::kCanvasWidth);
+    options.height = static_cast<int>(engine::kCanvasHeight);
+    options.sound = false;
+    return options;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void resetRules() {
+    lumora::GameCore::resetForTests();
+    lumora::GameLogic::resetForTests();
+}
+
+constexpr double kFrame = 1.0 / 60;
+// The opening card takes 1.1 s and the 28 cards leave one every 0.11 s; from the
+// last one's start to the end of the piles' slide, every dealt card is moving or
+// has just landed: 28 card pictures on top of the whole table.
+constexpr double kAllCardsOut = 1.1 + 27 * 0.11;
+constexpr double kDealEnd = 1.1 + 28 * 0.11 + 0.5;
+
+// One frame of the deal (engine + drawing), timed only while all 28 cards are out.
+void BM_DealBusiestFrame(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    engine::MemoryStore store;
+    engine::SetStorage(&store);
+    engine::sdl::SdlBackend backend(windowOptions());
+    if (!backend.ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    std::vector<double> frameMs;
+    double dealtAt = 0.0;
+    auto freshDeal = [&] {
+        backend.engine().Reset();
+        resetRules();
+        lumora::shell::TableSceneOptions options;
+        options.splash = false;
+        lumora::shell::BuildGameScene(options);
+        backend.Frame(0.0);
+        dealtAt = engine::Time::unscaledTime();
+        while (engine::Time::unscaledTime() - dealtAt < kAllCardsOut) backend.Frame(kFrame);
+    };
+    freshDeal();
+    for (auto _ : state) {
+        if (engine::Time::unscaledTime() - dealtAt > kDealEnd - kFrame) {
+            state.PauseTiming();
+            freshDeal();
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        backend.Frame(kFrame);
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    state.counters["p90_ms"] = frameMs[frameMs.size() * 9 / 10];
+    state.counters["dealt_cards"] =
+        static_cast<double>(engine::GameObject::FindGameObjectsWithTag("AnimationCards").size());
+    engine::SetStorage(nullptr);
+}
+BENCHMARK(BM_DealBusiestFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The table waiting for the player's draw, the draw hint looping: arg 0 with the turn
+// marker hidden, arg 1 with it glowing. 10 s of real time in the real frame loop.
+void BM_IdleWaitingForThePlayer(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    const bool marker = state.range(0) != 0;
+    for (auto _ : state) {
+        engine::MemoryStore store;
+        engine::SetStorage(&store);
+        {
+            engine::sdl::SdlBackend backend(windowOptions());
+            if (!backend.ok()) {
+                state.SkipWithError("no window");
+                return;
+            }
+            resetRules();
+            lumora::shell::TableSceneOptions options;
+            options.splash = false;
+            options.dealAnimation = false;
+            GameManager* gm = lumora::shell::BuildGameScene(options);
+            // Fast-forward the bots' turns until the player is to draw.
+            backend.Frame(0.0);
+            for (int f = 0; f < 60 * 120; ++f) {
+                if (lumora::GameLogic::in_game_player_turn == 0 && lumora::GameCore::canPullCard &&
+                    engine::tween::ActiveCount() < 8) {
+                    break;
+                }
+                backend.Frame(kFrame);
+            }
+            if (!marker) {
+                engine::CancelInvoke(gm, "TurnAnimationActivator");
+                for (auto* m : {&gm->turn_Animation_Player, &gm->turn_Animation_AI_1,
+                                &gm->turn_Animation_AI_2, &gm->turn_Animation_AI_3}) {
+                    if (engine::GameObject* o = m->Get()) o->SetActive(false);
+                }
+            }
+            double cpuStart = 0.0;
+            long long framesStart = 0;
+            engine::tween::DelayedCall(12.0f, [] {
+                engine::Engine::Current().RequestQuit();
+            }).SetUnscaled();
+            engine::tween::DelayedCall(2.0f, [&] {
+                cpuStart = cpuSeconds();
+                framesStart = backend.drawnFrames();
+            }).SetUnscaled();
+            backend.Run();
+            state.counters["cpu_share_of_core"] = (cpuSeconds() - cpuStart) / 10.0;
+            state.counters["drawn_frames_per_s"] = (backend.drawnFrames() - framesStart) / 10.0;
+            state.counters["players_turn"] = lumora::GameLogic::in_game_player_turn == 0;
+        }
+        engine::SetStorage(nullptr);
+    }
+}
+BENCHMARK(BM_IdleWaitingForThePlayer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots from the real game window under Xvfb, with fixed
+# seeds: the deal in progress, a hand in play, the options pop-up, and a match end
+# with the score board and the fireworks of a win.
+#   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build, scripts/screenshots)
+# Needs xvfb-run and xdotool (scripts/setup.sh installs them). Takes a few minutes:
+# the match-end pictures play a whole one-hand match in real time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+out=${2:-$root/scripts/screenshots}
+lumora=$build/src/app/lumora
+scale=$build/tools/pngscale/lumora-pngscale
+
+if [ -z "${LUMORA_SHOTS_INNER:-}" ]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool not found (run scripts/setup.sh)"; exit 1; }
+  done
+  [ -x "$lumora" ] && [ -x "$scale" ] || { echo "build first: make build"; exit 1; }
+  mkdir -p "$out"
+  LUMORA_SHOTS_INNER=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build" "$out"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The seed of the table pictures, and one whose one-hand match the player (played by
+# the computer with --watch) wins, so the score board comes with fireworks.
+table_seed=11
+winning_seed=${LUMORA_WINNING_SEED:-6}
+
+fresh_data() {  # NAME [settings json]: a data folder of its own for each picture
+  mkdir -p "$work/$1"
+  [ -n "${2:-}" ] && printf '%s\n' "$2" >"$work/$1/settings.json"
+  echo "$work/$1"
+}
+
+shot() {  # NAME SECONDS [extra options...]: the window at that time
+  local name=$1 after=$2
+  shift 2
+  "$lumora" --seed "$table_seed" --data-dir "$(fresh_data "$name")" "$@" \
+    --screenshot "$work/$name.png" --after "$after" 2>"$work/$name.log"
+}
+
+# 1. The deal: the splash (4.1 s) and the opening card (1.1 s) are over, cards fly.
+shot deal 7.4
+# 2. A hand in play.
+shot hand 16
+# 3. The options pop-up, opened with the table's button (top right).
+"$lumora" --seed "$table_seed" --data-dir "$(fresh_data options)" \
+  --screenshot "$work/options.png" --after 12 2>"$work/options.log" &
+pid=$!
+sleep 10
+window=$(xdotool search --name '^Lumora$' | head -1)
+# The button's canvas point (1850, 1030) in the 1280x720 window: two thirds, y down.
+xdotool mousemove --window "$window" 1233 33 click 1
+wait "$pid"
+# 4. A one-hand match at the fastest speed to its end: the last picture before the
+#    window closes is the score board, with fireworks for the player's win.
+"$lumora" --watch --matches 1 --seed "$winning_seed" \
+  --data-dir "$(fresh_data match '{ "GameLenght": 1, "GameSpeed": 1.0 }')" \
+  --screenshot "$work/match-end.png" --after 3600 2>"$work/match-end.log"
+
+for name in deal hand options match-end; do
+  [ -s "$work/$name.png" ] || { echo "no $name picture: $(tail -3 "$work/$name.log")"; exit 1; }
+  "$scale" "$work/$name.png" "$out/$name.png" 960
+  echo "wrote $out/$name.png"
+done

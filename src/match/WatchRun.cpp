@@ -1,0 +1,50 @@
+#include "match/WatchRun.h"
+
+#include <chrono>
+
+#include "engine/Time.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "match/SceneCheck.h"
+#include "match/WatchPlayer.h"
+#include "shell/GameManager.h"
+
+namespace lumora::match {
+
+WatchRunResult RunWatchedMatches(engine::HeadlessBackend& backend, GameManager& gm,
+                                 WatchPlayer& watch, double stallSeconds) {
+    WatchRunResult result;
+    SceneChecker checker;
+    engine::Handle<GameManager> manager(&gm);
+    gm.afterHandCleanUp = [&result, &checker] {
+        if (result.failure.empty()) result.failure = checker.afterCleanUp();
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    const double virtualStart = engine::Time::unscaledTime();
+    long long checked = gm.turnsPassed;
+    double lastTurn = virtualStart;
+    while (result.failure.empty() && !watch.done()) {
+        backend.Step();
+        if (!manager) {
+            result.failure = "the table controller is gone";
+            break;
+        }
+        if (gm.turnsPassed != checked) {
+            checked = gm.turnsPassed;
+            lastTurn = engine::Time::unscaledTime();
+            result.failure = checker.afterTurn(gm);
+        } else if (engine::Time::unscaledTime() - lastTurn > stallSeconds) {
+            result.failure = "no turn was completed for " + std::to_string(stallSeconds) + " s";
+        }
+    }
+    if (manager) gm.afterHandCleanUp = nullptr;
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.virtualSeconds = engine::Time::unscaledTime() - virtualStart;
+    result.matches = watch.matchesFinished;
+    result.hands = watch.handsFinished;
+    result.turns = checked;
+    return result;
+}
+
+}  // namespace lumora::match

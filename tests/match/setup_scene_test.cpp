@@ -1,0 +1,189 @@
+// Match setup on the real table: the three options with their stored keys, what a
+// hand start makes of bad stored values, and the cumulative points.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "core/GameCore.h"
+#include "engine/Input.h"
+#include "localization/LocalizationManager.h"
+#include "log/Log.h"
+#include "settings/StoredKeys.h"
+#include "shell/GameManager.h"
+
+namespace keys = lumora::settings::keys;
+using lumora::GameCore;
+
+namespace {
+
+constexpr engine::Color kTinted{0.7411765f, 0.64705884f, 0.5176471f, 1.0f};
+
+class MatchSetup : public lumora::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        previousSink_ = lumora::log::setSink([this](lumora::log::Level level, std::string_view line) {
+            if (level == lumora::log::Level::Warning) warnings.emplace_back(line);
+        });
+    }
+    void TearDown() override { lumora::log::setSink(previousSink_); }
+
+    // Presses an option button as the pointer would: it becomes the selected object.
+    void Press(const engine::Handle<engine::Image>& button, void (GameManager::*action)()) {
+        engine::Input::SetSelected(button->gameObject());
+        (gm()->*action)();
+    }
+    bool Tinted(const engine::Handle<engine::Image>& b) const { return b->color == kTinted; }
+    std::vector<bool> LengthTints() {
+        return {Tinted(gm()->buttonFor_1), Tinted(gm()->buttonFor_3), Tinted(gm()->buttonFor_5),
+                Tinted(gm()->buttonFor_7)};
+    }
+    std::vector<bool> MinimumTints() {
+        std::vector<bool> t;
+        for (const auto& b : gm()->gamePointList) t.push_back(Tinted(b));
+        return t;
+    }
+    // Ends the hand at once and presses next hand (the hand-end routine scores it).
+    void NextHand() {
+        gm()->OnFinishAction(-1, -1, 0.0f);
+        Run(0.5);
+        gm()->LoadNewHand();
+        Step();
+    }
+    // The whole game without its deal animation, so a hand starts at once.
+    GameManager* Game(uint64_t seed) { return BuildGame(seed, {.dealAnimation = false}); }
+    std::string WarningLine() const { return gm_()->gameWarningText->text; }
+    const GameManager* gm_() const { return scene.gm; }
+
+    std::vector<std::string> warnings;
+
+private:
+    lumora::log::Sink previousSink_;
+};
+
+TEST_F(MatchSetup, FirstRunStoresTheDefaultsItUses) {
+    Game(3);
+    EXPECT_EQ(GameCore::finishNum, 5);
+    EXPECT_EQ(GameCore::minTotalOpen, 51);
+    EXPECT_FALSE(GameCore::isKatlamali);
+    EXPECT_EQ(gm()->gameMode, GameManager::GameMode::Katlamasiz);
+    EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
+    EXPECT_EQ(store().GetString(keys::GameMode), "Katlamasiz");
+    EXPECT_FALSE(store().HasKey(keys::GameFinishCount));
+    EXPECT_EQ(LengthTints(), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(MinimumTints(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(gm()->gameTurnFadeInText->text, "1/5");
+    EXPECT_EQ(WarningLine(), "1. " + LocalizationManager::Localize("oyun-Katlamasız Oyun"));
+}
+
+// Stored values the options never write: a hand still starts and plays, with the
+// documented rule where there is one and the default otherwise.
+TEST_F(MatchSetup, BadStoredOptionsFallBackWithAWarning) {
+    struct Row {
+        const char* name;
+        void (*store)(engine::KeyValueStore&);
+        int finishNum;
+        int minimum;
+        bool katlamali;
+        bool warns;
+    };
+    const Row rows[] = {
+        {"length 4 is played, no button tinted", [](auto& s) { s.SetInt(keys::GameLenght, 4); }, 4,
+         51, false, true},
+        {"length -3", [](auto& s) { s.SetInt(keys::GameLenght, -3); }, 5, 51, false, true},
+        {"length 9 (longer than the score tables)", [](auto& s) { s.SetInt(keys::GameLenght, 9); },
+         5, 51, false, true},
+        {"length as text", [](auto& s) { s.SetString(keys::GameLenght, "7"); }, 7, 51, false,
+         false},
+        {"minimum abc", [](auto& s) { s.SetString(keys::GameFinishCount, "abc"); }, 5, 51, false,
+         true},
+        {"minimum 0", [](auto& s) { s.SetInt(keys::GameFinishCount, 0); }, 5, 51, false, true},
+        {"minimum 60 is played, no button tinted",
+         [](auto& s) { s.SetInt(keys::GameFinishCount, 60); }, 5, 60, false, false},
+        {"mode 7", [](auto& s) { s.SetInt(keys::GameMode, 7); }, 5, 51, false, true},
+        {"mode Katlamali", [](auto& s) { s.SetString(keys::GameMode, "Katlamali"); }, 5, 51, true,
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        backend().engine().Reset();
+        GameCore::resetForTests();
+        store().DeleteAll();
+        warnings.clear();
+        row.store(store());
+        Game(5);
+        ASSERT_TRUE(gm()->isGameStarted);
+        EXPECT_EQ(GameCore::finishNum, row.finishNum);
+        EXPECT_EQ(GameCore::minTotalOpen, row.minimum);
+        EXPECT_EQ(GameCore::isKatlamali, row.katlamali);
+        EXPECT_EQ(!warnings.empty(), row.warns);
+        // The hand goes on from there.
+        Run(20.0);
+        EXPECT_GT(gm()->turnsPassed, 0);
+    }
+}
+
+TEST_F(MatchSetup, MatchLengthCannotEndBeforeTheHandsBegun) {
+    Game(3);
+    NextHand();
+    NextHand();
+    ASSERT_EQ(GameCore::numOfPlayedGame, 3);
+    Press(gm()->buttonFor_1, &GameManager::SetGameLenght);
+    EXPECT_EQ(GameCore::finishNum, 5);
+    EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
+    Press(gm()->buttonFor_3, &GameManager::SetGameLenght);
+    EXPECT_EQ(GameCore::finishNum, 3);
+    EXPECT_EQ(store().GetInt(keys::GameLenght), 3);
+    EXPECT_EQ(LengthTints(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(gm()->gameTurnFadeInText->text, "3/3");
+    // This hand is now the last: its end offers a new match, not a next hand.
+    gm()->OnFinishAction(-1, -1, 0.0f);
+    Run(0.5);
+    EXPECT_TRUE(gm()->newGameButton->activeSelf());
+    EXPECT_FALSE(gm()->newHandButton->activeSelf());
+}
+
+TEST_F(MatchSetup, OpeningMinimumTakesEffectAtTheNextHand) {
+    Game(3);
+    engine::Input::SetSelected(gm()->gamePointList[2]->gameObject());
+    gm()->SetGameFinishCount(81);
+    EXPECT_EQ(GameCore::minTotalOpen, 51);
+    EXPECT_EQ(gm()->totalScoreText->text.substr(gm()->totalScoreText->text.find('/')), "/51");
+    EXPECT_EQ(MinimumTints(), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(store().GetInt(keys::GameFinishCount), 81);
+    EXPECT_EQ(WarningLine(), LocalizationManager::Localize("Minimum açma miktarı gelecek oyun") +
+                                 " 81 " + LocalizationManager::Localize("olarak ayarlanacak!"));
+    NextHand();
+    EXPECT_EQ(GameCore::minTotalOpen, 81);
+}
+
+TEST_F(MatchSetup, DoublingModeAppliesAtOnceAndIsAnnounced) {
+    Game(3);
+    gm()->SetKatlamali();
+    EXPECT_TRUE(GameCore::isKatlamali);
+    EXPECT_EQ(store().GetString(keys::GameMode), "Katlamali");
+    EXPECT_EQ(gm()->katlamaliGO->color.a, 1.0f);
+    EXPECT_EQ(gm()->katlamasizGO->color.a, 0.0f);
+    NextHand();
+    EXPECT_TRUE(GameCore::isKatlamali);
+    EXPECT_EQ(WarningLine(), "2. " + LocalizationManager::Localize("oyun-Katlamalı Oyun"));
+    gm()->SetKatlamasiz();
+    EXPECT_FALSE(GameCore::isKatlamali);
+    EXPECT_EQ(store().GetString(keys::GameMode), "Katlamasiz");
+}
+
+TEST_F(MatchSetup, CoinsAddToTheStoredTotalAndReachTheLeaderboard) {
+    std::vector<int> reported;
+    GameManager::reportScore = [&reported](int score) { reported.push_back(score); };
+    Game(3);
+    gm()->SaveMyPrefs("100");
+    gm()->UpdateCoins(40);
+    EXPECT_EQ(gm()->newTotalCoin, 140);
+    EXPECT_EQ(GameManager::Decrypt(store().GetString(keys::TotalScore)), "140");
+    EXPECT_EQ(gm()->coinText->text, "140");
+    EXPECT_EQ(reported, (std::vector<int>{140}));
+    GameManager::reportScore = nullptr;
+}
+
+}  // namespace

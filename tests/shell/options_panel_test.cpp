@@ -1,0 +1,178 @@
+// The options pop-up on the whole scene: every control is pressed as a player would,
+// and each change must be stored under its key and show at once; a new scene on the
+// same store shows the same choices.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "SceneFixture.h"
+#include "core/GameCore.h"
+#include "engine/Components.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "localization/LocalizationManager.h"
+#include "localization/Varnel.h"
+#include "settings/StoredKeys.h"
+#include "shell/Effects.h"
+#include "shell/GameManager.h"
+#include "shell/ShellScene.h"
+#include "shell/TableScene.h"
+
+using engine::GameObject;
+using engine::Image;
+namespace keys = lumora::settings::keys;
+
+namespace {
+
+constexpr engine::Color kTint{0.7411765f, 0.64705884f, 0.5176471f, 1.0f};
+
+class OptionsPanel : public lumora::testing::SceneFixture {
+protected:
+    GameManager* Open() {
+        lumora::shell::TableSceneOptions options;
+        options.splash = false;
+        options.dealAnimation = false;
+        scene.random.Seed(21);
+        scene.gm = lumora::shell::BuildGameScene(options);
+        Step();
+        GameObject* button = GameObject::FindGlobal("OptionsButton");
+        EXPECT_NE(button, nullptr);
+        backend().Click(button->position());
+        Run(0.6);  // slid in
+        EXPECT_TRUE(gm()->popUpPanel->activeSelf());
+        return gm();
+    }
+    void Press(const std::string& name) {
+        GameObject* content = gm()->popUpPanel->Find("Content");
+        ASSERT_NE(content, nullptr);
+        GameObject* target = content->FindDeep(name);
+        ASSERT_NE(target, nullptr) << name;
+        backend().Click(target->position());
+    }
+};
+
+struct Change {
+    const char* button;
+    std::function<void(engine::MemoryStore&, GameManager&)> check;
+};
+
+TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
+    GameManager* gm = Open();
+    const Change changes[] = {
+        {"3",
+         [](engine::MemoryStore& s, GameManager& g) {
+             EXPECT_EQ(s.GetInt(keys::GameLenght), 3);
+             EXPECT_EQ(lumora::GameCore::finishNum, 3);
+             EXPECT_EQ(g.buttonFor_3->color, kTint);
+             EXPECT_EQ(g.buttonFor_5->color, engine::Color::White());
+         }},
+        {"Minimum_81",
+         [](engine::MemoryStore& s, GameManager& g) {
+             EXPECT_EQ(s.GetInt(keys::GameFinishCount), 81);
+             EXPECT_EQ(g.gamePointList[2]->color, kTint);
+             // The change applies to the next hand, and the pop-up says so.
+             const GameObject* line = g.popUpPanel->FindDeep("PanelWarning");
+             const auto* text = line->GetComponent<engine::Text>();
+             EXPECT_NE(text->text.find("81"), std::string::npos) << text->text;
+             EXPECT_GT(text->color.a, 0.5f);
+         }},
+        {"Katlamali",
+         [](engine::MemoryStore& s, GameManager& g) {
+             EXPECT_EQ(s.GetString(keys::GameMode), "Katlamali");
+             EXPECT_TRUE(lumora::GameCore::isKatlamali);
+             EXPECT_EQ(g.katlamaliGO->color.a, 1.0f);
+             EXPECT_EQ(g.katlamasizGO->color.a, 0.0f);
+         }},
+        {"SoundOff",
+         [this](engine::MemoryStore& s, GameManager& g) {
+             EXPECT_EQ(s.GetString(keys::Sound), "Off");
+             EXPECT_EQ(g.audioClosedGO->color.a, 1.0f);
+             EXPECT_EQ(g.audioOpenGO->color.a, 0.0f);
+             EXPECT_EQ(platform().MasterVolume(), 0.0f);
+         }},
+        {"LeftHanded",
+         [](engine::MemoryStore& s, GameManager& g) {
+             EXPECT_EQ(s.GetString(keys::HandOfPlayer), "LeftHanded");
+             EXPECT_EQ(g.leftHandedImg->color, engine::Color::White());
+         }},
+        {"LanguageButton",
+         [](engine::MemoryStore& s, GameManager&) {
+             EXPECT_EQ(s.GetString(keys::Language), Varnel::Localization::Language);
+             EXPECT_EQ(LocalizationManager::instance->textList[13]->text,
+                       LocalizationManager::Localize("textList_13"));
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.button);
+        Press(c.button);
+        c.check(store(), *gm);
+    }
+
+    // The name: typed, confirmed with Enter, shown on the table.
+    Press("inputField");
+    backend().Type("Ayşe");
+    backend().EditKey(engine::EditKey::Enter);
+    EXPECT_EQ(store().GetString(keys::PlayerName), "Ayşe");
+    EXPECT_EQ(gm->playerNameText->text, "Ayşe");
+
+    // The speed: pressed at the slider's right end, the fastest.
+    GameObject* slider = gm->popUpPanel->FindDeep("gameSpeedSlider");
+    backend().Click(slider->position() + engine::Vec2{slider->size().x / 2 - 1, 0});
+    EXPECT_GT(store().GetFloat(keys::GameSpeed), 0.95f);
+    EXPECT_LT(lumora::GameCore::playSpeedTurn, 0.5f);
+
+    // Resume slides the pop-up away.
+    Press("resumeOptions");
+    Run(0.6);
+    EXPECT_FALSE(gm->popUpPanel->activeSelf());
+}
+
+TEST_F(OptionsPanel, ChoicesSurviveARestart) {
+    Open();
+    Press("7");
+    Press("Minimum_101");
+    Press("Katlamali");
+    Press("SoundOff");
+
+    // A new launch on the same stored settings.
+    engine::MemoryStore saved = store();
+    scene.backend.engine().Reset();
+    lumora::GameCore::resetForTests();
+    static_cast<engine::MemoryStore&>(store()) = saved;
+    GameManager* gm = Open();
+    EXPECT_EQ(lumora::GameCore::finishNum, 7);
+    EXPECT_EQ(gm->buttonFor_7->color, kTint);
+    EXPECT_EQ(gm->gamePointList[3]->color, kTint);
+    EXPECT_EQ(lumora::GameCore::minTotalOpen, 101);
+    EXPECT_EQ(gm->katlamaliGO->color.a, 1.0f);
+    EXPECT_EQ(gm->audioClosedGO->color.a, 1.0f);
+    EXPECT_EQ(platform().MasterVolume(), 0.0f);
+}
+
+TEST_F(OptionsPanel, LengthsShorterThanTheHandsPlayedAreGreyedOutAndTakeNoPress) {
+    GameManager* gm = Open();
+    backend().PressBack();
+    Run(0.6);
+    lumora::GameCore::numOfPlayedGame = 3;  // in the third hand of the match
+    lumora::shell::OpenOptionsPanel(*gm);
+    Run(0.6);
+    const auto* one = gm->buttonFor_1->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    EXPECT_LT(one->color.a, 0.5f);
+    Press("1");
+    EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
+    EXPECT_EQ(lumora::GameCore::finishNum, 5);
+    Press("3");  // the current hand becomes the last
+    EXPECT_EQ(store().GetInt(keys::GameLenght), 3);
+    EXPECT_EQ(gm->buttonFor_3->color, kTint);
+}
+
+TEST_F(OptionsPanel, TheBackKeyClosesItWithoutAskingToQuit) {
+    GameManager* gm = Open();
+    backend().PressBack();
+    Run(0.6);
+    EXPECT_FALSE(gm->popUpPanel->activeSelf());
+    EXPECT_TRUE(platform().shownAlerts.empty());
+}
+
+}  // namespace
