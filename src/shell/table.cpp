@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AINameGenerator.h"
 #include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "engine/Platform.h"
@@ -251,6 +252,8 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     gm->startOnCreate = options.startFirstHand;
     // The language is chosen before any label is written.
     if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
+    // The bots' names: drawn for a new match when the scene starts.
+    canvas->AddComponent<AINameGenerator>();
 
     buildFelt(canvas);
     for (int p = 1; p < kPlayerCount; ++p) buildSeat(*gm, canvas, p);
