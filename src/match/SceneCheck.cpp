@@ -19,6 +19,30 @@ int countUnder(const engine::GameObject& o) {
     return n;
 }
 
+void collectNames(const engine::GameObject& o, std::map<std::string, int>& names) {
+    ++names[o.name()];
+    for (int i = 0; i < o.childCount(); ++i) collectNames(*o.GetChild(i), names);
+}
+
+// "+2 Foo, -1 Bar": names whose count changed between two clean-ups.
+std::string difference(const std::map<std::string, int>& before,
+                       const std::map<std::string, int>& now) {
+    std::string out;
+    auto note = [&out](const std::string& name, int delta) {
+        if (delta == 0) return;
+        if (!out.empty()) out += ", ";
+        out += (delta > 0 ? "+" : "") + std::to_string(delta) + " " + name;
+    };
+    for (const auto& [name, n] : now) {
+        auto it = before.find(name);
+        note(name, n - (it == before.end() ? 0 : it->second));
+    }
+    for (const auto& [name, n] : before) {
+        if (!now.count(name)) note(name, -n);
+    }
+    return out;
+}
+
 // The code a table card or pile picture carries (either holder component).
 int codeOf(const engine::GameObject& o) {
     if (const auto* holder = o.GetComponent<::CardNumberHolder>()) return holder->numberOfOpenedCard;
@@ -145,14 +169,17 @@ std::string SceneChecker::afterCleanUp() {
         }
     }
     const int now = countSceneObjects();
+    std::map<std::string, int> names;
+    collectNames(*engine::Engine::Current().Root(), names);
+    std::string why;
     if (baseline_ >= 0 && now != baseline_) {
-        const int before = baseline_;
-        baseline_ = now;
-        return "the scene holds " + std::to_string(now) + " objects after the clean-up, " +
-               std::to_string(before) + " after the previous one";
+        why = "the scene holds " + std::to_string(now) + " objects after the clean-up, " +
+              std::to_string(baseline_) + " after the previous one (" + difference(names_, names) +
+              ")";
     }
     baseline_ = now;
-    return "";
+    names_ = std::move(names);
+    return why;
 }
 
 }  // namespace lumora::match

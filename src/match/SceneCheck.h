@@ -2,6 +2,7 @@
 // Does the table show the rule state? The checks that headless watch play runs
 // after every turn and at every hand start; another driver of seat 0 (autoplay)
 // runs the same and adds its own.
+#include <map>
 #include <string>
 
 class GameManager;
@@ -26,6 +27,7 @@ class SceneChecker {
 
   private:
     int baseline_ = -1;
+    std::map<std::string, int> names_;  // objects by name at the previous clean-up
 };
 
 }  // namespace lumora::match

@@ -30,7 +30,7 @@ namespace layout {
 constexpr Vec2 kDealStart{0, 40};  // the middle of the table, where the deal begins
 constexpr Vec2 kPlayerDealTarget{0, -360};
 constexpr Vec2 kSeatFallback[4] = {{-560, -330}, {800, 40}, {0, 440}, {-800, 40}};
-constexpr Vec2 kTurnMarkerSize{300, 96};
+constexpr Vec2 kTurnMarkerSize{272, 72};
 constexpr Vec2 kRackHighlightPos{0, -400};
 constexpr Vec2 kRackHighlightSize{1500, 300};
 // The table's top-right corner (the table's layout gives it in canvas coordinates).

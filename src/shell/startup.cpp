@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameCore.h"
+#include "core/GameLogic.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -167,8 +168,7 @@ void GameManager::AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed) {
     card->SetLocalScale(0.3f);
 
     engine::Handle<GameObject> handle(card);
-    auto seq = engine::tween::NewSequence();
-    seq.SetTarget(card);
+    auto seq = engine::tween::NewSequence(card);
     seq.Append(engine::tween::Fade(image, 1.0f, isSplashPlayed ? 0.4f : 0.5f))
         .Join(engine::tween::Scale(card, 1.2f, 0.5f))
         .Append(engine::tween::Scale(card, 1.0f, 0.6f));
@@ -206,8 +206,8 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
     const float seatOffsets[4] = {0.0f, 90.0f, 0.0f, -90.0f};
     float fan[4] = {0, 0, 0, 0};
 
-    auto seq = engine::tween::NewSequence();
-    if (GameObject* self = gameObject()) seq.SetTarget(self);
+    // Bound to the controller's object: the deal ends with the table, never after it.
+    auto seq = engine::tween::NewSequence(gameObject());
     for (int r = 0; r < kDealSteps; ++r) {
         const int seat = r % 4;
         for (int k = 0; k < kCardsPerStep; ++k) {
@@ -253,6 +253,9 @@ void GameManager::AfterStartAnimation() {
     } else {
         StartNewGame();
     }
+    lumora::log::info("hand " + std::to_string(lumora::GameCore::numOfPlayedGame) +
+                      " started, player " + std::to_string(lumora::GameLogic::in_game_player_turn) +
+                      " on turn");
 }
 
 void GameManager::Update() {

@@ -1,16 +1,98 @@
+// The table built by code: the rack arc, the indicator under the deck, the
+// counters after the deal, and the mirroring for a left-handed player.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "SceneFixture.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "settings/StoredKeys.h"
+#include "shell/CardPictures.h"
+#include "shell/GameManager.h"
+#include "shell/RackArc.h"
 
 namespace {
 
 using TableScene = lumora::testing::SceneFixture;
+using engine::Vec2;
 
 TEST_F(TableScene, BuildsAControllerThatIsTheRulesView) {
     GameManager* manager = Build(7);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(GameManager::instance, manager);
     EXPECT_EQ(lumora::TableView::Get(), manager);
+}
+
+TEST(RackArc, PointsSpanTheWidthWithTheTopInTheMiddle) {
+    struct Row {
+        int width;
+        int stepSize;
+        int points;
+    };
+    const Row rows[] = {
+        {1080, 90, 90},  // b from -540 to 528 in steps of 12
+        {2400, 90, 93},  // steps of 26
+        {1920, 90, 92},  // the canvas
+        {50, 90, 50},    // narrower than stepSize: steps of 1, not an endless loop
+        {1000, 1000, GameManager::kCurveCapacity},  // more than the arrays hold
+    };
+    std::array<float, GameManager::kCurveCapacity> xs{}, ys{};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.width);
+        const int n = lumora::shell::FillRackArc(row.width, 110.0f, 400.0f, row.stepSize, xs.data(),
+                                                 ys.data(), GameManager::kCurveCapacity);
+        EXPECT_EQ(n, row.points);
+        EXPECT_EQ(xs[0], 0.0f);
+        EXPECT_NEAR(ys[0], 400.0f - 110.0f, 0.01f);
+        for (int i = 1; i < n; ++i) EXPECT_GT(xs[i], xs[i - 1]);
+        if (n < GameManager::kCurveCapacity) EXPECT_NEAR(ys[n / 2], 400.0f, 2.0f);
+    }
+}
+
+TEST_F(TableScene, TheIndicatorSticksOutFromUnderTheDeck) {
+    GameManager* gm = BuildGame(7, {.dealAnimation = false});
+    engine::GameObject* indicator = gm->dropCard.Get();
+    engine::GameObject* deck = gm->deck.Get();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->parent(), deck->parent());
+    EXPECT_EQ(indicator->GetSiblingIndex() + 1, deck->GetSiblingIndex());
+    EXPECT_GT(indicator->position().y, deck->position().y);
+    EXPECT_EQ(indicator->localRotation(), 90.0f);
+    EXPECT_EQ(indicator->GetComponent<engine::Image>()->sprite,
+              lumora::shell::CardPicture(lumora::cardFileNameOf(lumora::GameCore::GOSTERGE_CARD)));
+    EXPECT_EQ(gm->deckCountText->text, "48");
+    for (const auto& [counter, seat] : {std::pair{gm->AI_1_CardCount, 1}, {gm->AI_2_CardCount, 2},
+                                        {gm->AI_3_CardCount, 3}}) {
+        const int held = lumora::GameLogic::player_turn == seat ? 15 : 14;
+        EXPECT_EQ(counter->text, std::to_string(held)) << "seat " << seat;
+    }
+}
+
+TEST_F(TableScene, ChangingHandsTwiceRestoresTheTable) {
+    GameManager* gm = BuildGame(7, {.dealAnimation = false});
+    auto places = [gm] {
+        return std::array<Vec2, 5>{gm->deck->position(), gm->thrownCardImgParent->position(),
+                                   gm->pullCardFromThrownCardsImg->gameObject()->position(),
+                                   gm->throwCardPanel->position(), gm->dropCard->position()};
+    };
+    const auto before = places();
+    gm->ChangeHand(true);
+    const auto mirrored = places();
+    EXPECT_EQ(mirrored[0], before[1]) << "the deck stands where the pile was";
+    EXPECT_EQ(mirrored[1], before[0]);
+    EXPECT_NE(mirrored[3], before[3]);
+    gm->ChangeHand(false);
+    EXPECT_EQ(places(), before);
+
+    // The left-handed button mirrors once; pressed again it does nothing.
+    gm->SetLeftHanded();
+    EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "LeftHanded");
+    EXPECT_EQ(places()[0], before[1]);
+    gm->SetLeftHanded();
+    EXPECT_EQ(places()[0], before[1]);
+    gm->SetRightHanded();
+    EXPECT_EQ(places(), before);
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// The hand end on the real table: what FinishGame shows and pays for a hand and
+// for a match (the arithmetic itself is tested with the scoring rules).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "localization/LocalizationManager.h"
+#include "settings/StoredKeys.h"
+#include "shell/Effects.h"
+#include "shell/GameManager.h"
+
+using lumora::GameCore;
+using lumora::GameLogic;
+using lumora::kEmpty;
+using lumora::kJoker;
+
+namespace {
+
+constexpr int kTens[3] = {8, 21, 34};  // 10♦ 10♣ 10♥: 30 points in a hand
+
+struct Seat {
+    bool opened = false;
+    bool pairs = false;
+    int tens = 0;  // how many of kTens it still holds
+};
+
+class HandEnd : public lumora::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        GameManager::logAnalyticsEvent = [this](const std::string& e) { events.push_back(e); };
+    }
+    void TearDown() override {
+        GameManager::logAnalyticsEvent = nullptr;
+        GameManager::isRewardedVideoReady = nullptr;
+    }
+
+    // Hand `hand` of a `length`-hand match, the seats as given, then the hand ends.
+    void EndHand(int hand, int length, const std::array<Seat, 4>& seats, int finisher, int card,
+                 bool openedThisTurn = false, std::array<int, 4> totals = {}) {
+        BuildGame(6, {.dealAnimation = false});
+        GameCore::playersTotalPoints = totals;
+        GameCore::numOfPlayedGame = hand;
+        GameCore::finishNum = length;
+        GameCore::IS_OPENNED_AND_FINISHED = openedThisTurn;
+        for (int p = 0; p < 4; ++p) {
+            GameCore::playerData_didOpenned[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].opened;
+            GameCore::playerData_isPair[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].pairs;
+            auto& cards = GameLogic::playerCards[static_cast<size_t>(p)];
+            cards.fill(kEmpty);
+            for (int k = 0; k < seats[static_cast<size_t>(p)].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
+        }
+        GameCore::recordHandEnd(finisher, card);
+        gm()->OnFinishAction(finisher, card, 0.5f);
+        Run(1.0);
+    }
+    std::string Result() { return gm()->gameResultText->text; }
+    static std::string Text(const char* key) { return LocalizationManager::Localize(key) + "!"; }
+    bool Shown(const engine::Handle<engine::GameObject>& o) { return o && o->activeSelf(); }
+
+    std::vector<std::string> events;
+};
+
+TEST_F(HandEnd, TheHumansFinishIsAWinOfTheHand) {
+    EndHand(2, 5, {Seat{true, false, 0}, {true, false, 3}, {false, false, 3}, {true, true, 3}}, 0, 5);
+    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 60}));
+    EXPECT_EQ(Result(), Text("KAZANDINIZ"));
+    EXPECT_TRUE(gm()->cupImg->gameObject()->activeSelf());
+    EXPECT_EQ(gm()->cupImg->sprite, gm()->cupSpriteWin);
+    EXPECT_TRUE(gm()->playerWonLastGame);
+    EXPECT_TRUE(Shown(gm()->newHandButton));
+    EXPECT_FALSE(Shown(gm()->newGameButton));
+    EXPECT_FALSE(Shown(gm()->resumeButton));
+    EXPECT_TRUE(gm()->scoreBoardPlace->activeSelf());
+    EXPECT_TRUE(events.empty()) << "no match result yet";
+}
+
+TEST_F(HandEnd, ABotFinishingWithTheJokerAfterAPairsOpeningInTheSameTurnPaysEightfold) {
+    EndHand(1, 3, {Seat{true, false, 3}, {true, true, 3}, {true, true, 0}, {false, false, 3}}, 2,
+            kJoker, true);
+    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{240, 480, -800, 800}));
+    EXPECT_EQ(Result(), Text("KAYBETTİNİZ"));
+    EXPECT_EQ(gm()->cupImg->sprite, gm()->cupSpriteLose);
+    EXPECT_FALSE(gm()->playerWonLastGame);
+}
+
+TEST_F(HandEnd, AnEmptyDeckIsADrawWithoutACup) {
+    EndHand(1, 3, {Seat{true, false, 3}, {false, false, 3}, {true, false, 0}, {false, false, 0}}, -1,
+            -1);
+    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{30, 100, 0, 100}));
+    EXPECT_EQ(Result(), Text("BERABERE"));
+    EXPECT_FALSE(gm()->cupImg->gameObject()->activeSelf());
+}
+
+TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
+    struct Row {
+        const char* name;
+        int length;
+        std::array<int, 4> totals;  // before the last hand, which adds nothing
+        bool won;
+        int earned;
+    };
+    const Row rows[] = {
+        {"a tie for the lowest total wins", 3, {120, 120, 300, 180}, true, 303},
+        {"a total above the hands' worth earns the minimum", 1, {400, 100, 50, 60}, false, 5},
+        {"a total just above the worth truncates to the minimum", 1, {203, 100, 150, 160}, false, 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        backend().engine().Reset();
+        GameCore::resetForTests();
+        store().DeleteAll();
+        events.clear();
+        EndHand(row.length, row.length, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1,
+                false, row.totals);
+        EXPECT_EQ(GameCore::playersTotalPoints, row.totals);
+        EXPECT_EQ(Result(), Text(row.won ? "KAZANDINIZ" : "KAYBETTİNİZ"));
+        EXPECT_EQ(events, std::vector<std::string>{row.won ? "event_game_win" : "event_game_lost"});
+        EXPECT_EQ(gm()->player1_earned, row.earned);
+        EXPECT_EQ(gm()->coinGainedText->text, "+" + std::to_string(row.earned));
+        EXPECT_EQ(GameManager::Decrypt(store().GetString(lumora::settings::keys::TotalScore)),
+                  std::to_string(row.earned));
+        EXPECT_TRUE(Shown(gm()->newGameButton));
+        EXPECT_FALSE(Shown(gm()->newHandButton));
+        EXPECT_EQ(gm()->fireworksSpawner->enabled(), row.won);
+        EXPECT_FALSE(Shown(gm()->rewardedVideoButton)) << "no advertising here";
+    }
+}
+
+TEST_F(HandEnd, AReadyRewardedVideoOffersDoublePointsBesideTheButtons) {
+    GameManager::isRewardedVideoReady = [] { return true; };
+    EndHand(1, 1, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1);
+    EXPECT_TRUE(Shown(gm()->rewardedVideoButton));
+    EXPECT_EQ(gm()->rewardedVideoButtonText->text, "X2 " + LocalizationManager::Localize("PUAN"));
+    EXPECT_EQ(gm()->newGameButton->position(), gm()->buttonsPos_1->position());
+    // The next match puts everything back.
+    gm()->RestartGame();
+    Step();
+    EXPECT_FALSE(Shown(gm()->rewardedVideoButton));
+    EXPECT_EQ(gm()->newGameButton->position(), gm()->buttonsPos_2->position());
+}
+
+}  // namespace

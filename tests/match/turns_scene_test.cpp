@@ -1,0 +1,153 @@
+// Turn sequencing on the real table: the order of play, the three ways a hand
+// ends, the warning line, and a clean-up that leaves nothing of the last hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "engine/Engine.h"
+#include "localization/LocalizationManager.h"
+#include "match/SceneCheck.h"
+#include "match/WatchPlayer.h"
+#include "settings/StoredKeys.h"
+#include "shell/GameManager.h"
+
+using lumora::GameAI;
+using lumora::GameCore;
+using lumora::GameLogic;
+
+namespace {
+
+class Turns : public lumora::testing::SceneFixture {
+protected:
+    // A game whose first hand is started by `starter`, with no deal animation.
+    GameManager* GameStartedBy(int starter) {
+        for (uint64_t seed = 1; seed < 200; ++seed) {
+            backend().engine().Reset();
+            GameCore::resetForTests();
+            BuildGame(seed, {.dealAnimation = false});
+            if (GameLogic::player_turn == starter) return gm();
+        }
+        ADD_FAILURE() << "no seed below 200 lets player " << starter << " start";
+        return gm();
+    }
+    int AnyRackSlot() const {
+        for (int s = 0; s < lumora::kHandSlots; ++s)
+            if (GameLogic::playerCards[0][static_cast<size_t>(s)] != lumora::kEmpty) return s;
+        return -1;
+    }
+    // Steps until `done` or `seconds` pass, recording every change of the player on turn.
+    std::vector<int> TurnsUntil(const std::function<bool()>& done, double seconds) {
+        std::vector<int> turns;
+        RunUntil([&] {
+            const int t = GameLogic::in_game_player_turn;
+            if (turns.empty() || turns.back() != t) turns.push_back(t);
+            return done();
+        }, seconds);
+        return turns;
+    }
+};
+
+TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
+    GameStartedBy(0);
+    EXPECT_TRUE(GameCore::canThrowCard);
+    EXPECT_FALSE(GameCore::canPullCard);
+    EXPECT_EQ(GameAI::countTheCards(0), 15);
+    EXPECT_FALSE(gm()->PlayerDrawFromDeck()) << "a starter holding 15 cards does not draw";
+    ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
+    EXPECT_FALSE(GameCore::canThrowCard);
+    const auto turns = TurnsUntil([] { return GameCore::canPullCard; }, 60.0);
+    EXPECT_EQ(turns, (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_FALSE(GameCore::canThrowCard);
+    EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
+}
+
+TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
+    // Bot 2 starts (15 cards, no draw); bot 3 draws the deck's last card; the human
+    // would be next.
+    GameStartedBy(2);
+    GameLogic::card_index = lumora::kDeckSize - 2;
+    const auto turns = TurnsUntil([] { return GameCore::handEnd.ended; }, 60.0);
+    EXPECT_EQ(turns, (std::vector<int>{2, 3, 0}));
+    EXPECT_EQ(GameCore::handEnd.finisher, -1);
+    EXPECT_FALSE(GameCore::canPullCard);
+    Run(GameCore::playSpeedTurn + 0.5);
+    EXPECT_EQ(gm()->gameResultText->text, LocalizationManager::Localize("BERABERE") + "!");
+    EXPECT_TRUE(gm()->newHandButton->activeSelf());
+}
+
+TEST_F(Turns, TheHumansDiscardOnAnEmptyDeckEndsTheHandWithoutAFinisher) {
+    GameStartedBy(0);
+    GameLogic::card_index = lumora::kDeckSize - 1;
+    ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
+    EXPECT_TRUE(GameCore::handEnd.ended);
+    EXPECT_EQ(GameCore::handEnd.finisher, -1);
+    EXPECT_EQ(GameLogic::in_game_player_turn, 0) << "no turn passes on";
+}
+
+TEST_F(Turns, ASecondWarningReplacesTheTextButFadesWithTheFirst) {
+    BuildGame(4, {.dealAnimation = false});
+    Run(3.0);  // the hand's announcement has gone
+    engine::Text* text = gm()->gameWarningText.Get();
+    engine::Image* line = gm()->parentOfWarnings.Get();
+    gm()->SetWarning("first");
+    Run(1.0);
+    gm()->SetWarning("second");
+    EXPECT_EQ(text->text, "second");
+    Run(1.15);  // 2.15 s after the first
+    EXPECT_GT(line->color.a, 0.0f);
+    EXPECT_GT(text->color.a, 0.0f);
+    Run(0.3);  // its fade has ended, the second's wait has not
+    EXPECT_EQ(line->color.a, 0.0f);
+    EXPECT_EQ(text->color.a, 0.0f);
+}
+
+TEST_F(Turns, TheRackCannotChangeHandsWhileABotsDiscardFlies) {
+    GameStartedBy(1);
+    ASSERT_TRUE(RunUntil([this] { return !gm()->canChangeHandOfPlayer; }, 30.0));
+    const engine::Vec2 deck = gm()->deck->position();
+    gm()->SetLeftHanded();
+    EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "RightHanded");
+    EXPECT_EQ(gm()->deck->position(), deck);
+    ASSERT_TRUE(RunUntil([this] { return gm()->canChangeHandOfPlayer; }, 30.0));
+    gm()->SetLeftHanded();
+    EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "LeftHanded");
+    EXPECT_NE(gm()->deck->position(), deck);
+}
+
+// Next hand pressed at awkward moments (a flight in the air, a bot's turn due,
+// the deal running): nothing of the old hand reaches the new one, and each
+// clean-up leaves the scene as large as the one before.
+TEST_F(Turns, TheCleanUpLeavesNothingOfTheLastHand) {
+    BuildGame(8);  // with the deal animation
+    gm()->gameObject()->AddComponent<WatchPlayer>();  // seat 0's turns pass too
+    lumora::match::SceneChecker checker;
+    std::vector<std::string> failures;
+    gm()->afterHandCleanUp = [&] {
+        const std::string why = checker.afterCleanUp();
+        if (!why.empty()) failures.push_back(why);
+    };
+    Run(6.0);
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        if (k % 3 == 0) RunUntil([this] { return !gm()->canChangeHandOfPlayer; }, 30.0);
+        if (k % 3 == 1) Run(1.0);  // inside the deal of the hand just started
+        if (k % 3 == 2) Run(15.0);
+        gm()->LoadNewHand();
+        ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 10.0));
+        EXPECT_TRUE(GameCore::droppedCards.empty());
+        EXPECT_EQ(gm()->thrownCardImgParent->childCount(), 0);
+        const long long before = gm()->turnsPassed;
+        ASSERT_TRUE(RunUntil([&] { return gm()->turnsPassed > before; }, 60.0));
+        EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
+    }
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_GT(checker.baselineObjects(), 0);
+}
+
+}  // namespace
