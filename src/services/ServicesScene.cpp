@@ -51,7 +51,10 @@ DesktopServiceRuntime::DesktopServiceRuntime(const DesktopServicesConfig& config
     providers_ = std::make_unique<DesktopProviders>(*store_, [] {
         return engine::Storage().GetString(lumora::settings::keys::PlayerName);
     });
-    if (HouseAdProvider* ads = providers_->ads()) ads->bannerPlace = config.bannerPlace;
+    if (HouseAdProvider* ads = providers_->ads()) {
+        ads->bannerPlace = config.bannerPlace;
+        ads->PrepareBanner();
+    }
     const std::string url =
         config.configUrl.empty() ? CurrentServiceSettings().adConfigUrl : config.configUrl;
     engine::GameObject* host = engine::GameObject::Create("Services", config.canvas);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "match/SceneCheck.h"
 #include "match/WatchPlayer.h"
 #include "rack/Autoplay.h"
 #include "rack/PointerPlayer.h"
@@ -26,10 +27,14 @@ protected:
 
 TEST_F(TableServices, TheBannerCoversNoCardButtonOrLabel) {
     start();
+    // The headless checks count the scene's objects between hands: advertising starting
+    // in the middle of a match must not change that number.
+    const int objects = lumora::match::countSceneObjects();
     Run(6.0);
     engine::GameObject* banner = runtime->providers().ads()->banner();
     ASSERT_NE(banner, nullptr);
     ASSERT_TRUE(banner->activeInHierarchy());
+    EXPECT_EQ(lumora::match::countSceneObjects(), objects);
     const auto covered = lumora::services::BannerOverlaps(banner);
     std::string names;
     for (const auto& n : covered) names += n + " ";

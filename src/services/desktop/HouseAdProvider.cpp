@@ -159,31 +159,34 @@ void HouseAdProvider::closeRewarded() {
     if (listener_) listener_->OnRewardedHidden(unit);
 }
 
+void HouseAdProvider::PrepareBanner() {
+    if (banner_) return;
+    // Built hidden; shown when the game asks.
+    engine::GameObject* place = bannerPlace.Get();
+    engine::GameObject* strip = engine::GameObject::Create("HouseBanner", place ? place : gameObject());
+    if (place) {
+        bannerSize = place->size();
+        strip->SetSize(bannerSize);
+        strip->SetLocalPosition({(0.5f - place->pivot().x) * bannerSize.x,
+                                 (0.5f - place->pivot().y) * bannerSize.y});
+        strip->SetAnchor(place->pivot());
+    } else {
+        strip->SetSize(bannerSize);
+        strip->SetPosition(bannerCentre);
+    }
+    engine::Image* face = strip->AddComponent<engine::Image>();
+    face->color = kFelt;
+    face->raycastTarget = false;  // a banner never takes a press meant for the table
+    Label("Text", strip, {0, 0}, bannerSize, "Lumora 101  ♠ ♥ ♦ ♣",
+          static_cast<int>(std::min(44.0f, bannerSize.y * 0.6f)), kGold)
+        ->style = engine::FontStyle::Bold;
+    strip->SetActive(false);
+    banner_ = strip;
+}
+
 void HouseAdProvider::CreateBanner(const std::string& unit) {
     if (!initialized_) return;
-    if (!banner_) {
-        // Built hidden at the bottom centre; shown when the game asks.
-        engine::GameObject* place = bannerPlace.Get();
-        engine::GameObject* strip = engine::GameObject::Create("HouseBanner", place ? place : gameObject());
-        if (place) {
-            bannerSize = place->size();
-            strip->SetSize(bannerSize);
-            strip->SetLocalPosition({(0.5f - place->pivot().x) * bannerSize.x,
-                                     (0.5f - place->pivot().y) * bannerSize.y});
-            strip->SetAnchor(place->pivot());
-        } else {
-            strip->SetSize(bannerSize);
-            strip->SetPosition(bannerCentre);
-        }
-        engine::Image* face = strip->AddComponent<engine::Image>();
-        face->color = kFelt;
-        face->raycastTarget = false;  // a banner never takes a press meant for the table
-        Label("Text", strip, {0, 0}, bannerSize, "Lumora 101  ♠ ♥ ♦ ♣",
-              static_cast<int>(std::min(44.0f, bannerSize.y * 0.6f)), kGold)->style =
-            engine::FontStyle::Bold;
-        strip->SetActive(false);
-        banner_ = strip;
-    }
+    PrepareBanner();
     bannerUnit_ = unit;
     engine::Invoke(this, "BannerLoaded", loadSeconds, [this, unit] {
         if (listener_) listener_->OnBannerLoaded(unit);

@@ -51,6 +51,10 @@ public:
 
     void ShowMediationDebugger(const std::vector<std::string>& appState) override;
 
+    // Builds the banner strip, hidden, ahead of its first request, so the scene's
+    // objects do not change in number when advertising starts in the middle of a match.
+    void PrepareBanner();
+
     // --- what a player (or a driver) sees -----------------------------------------
     engine::GameObject* banner() const { return banner_.Get(); }
     engine::GameObject* interstitialPanel() const { return interstitial_.Get(); }
