@@ -41,6 +41,8 @@ bench: build
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/shell/bench_shell
 	xvfb-run -a -s "-screen 0 1920x1080x24" bench/sdl/first_frame.sh ./$(BUILD)/src/app/lumora 10
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/rack/bench_rack
+	taskset -c 3 ./$(BUILD)/bench/match/bench_match --benchmark_filter=Headless
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/match/bench_match --benchmark_filter='Busiest|Memory'
 
 # The README's pictures, from the real window under Xvfb (a few minutes).
 screenshots: build

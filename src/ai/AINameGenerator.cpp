@@ -18,7 +18,7 @@ constexpr const char* kBotNameKeys[3] = {keys::Bot_1_Name, keys::Bot_2_Name, key
 }  // namespace
 
 std::vector<std::string> AINameGenerator::DefaultNames() {
-    return {"Ahmet", "Mehmet", "Ayşe",  "Fatma", "Mustafa", "Zeynep", "Emine", "Hüseyin",
+    return {"Ahmet", "Mehmet", "Ayşe",  "Fatma", "Mustafa", "Zeynep", "Emine",  "Hüseyin",
             "Elif",  "Murat",  "Gülay", "Kemal", "Şükrü",   "Özlem",  "İsmail", "Derya"};
 }
 
@@ -41,9 +41,12 @@ engine::Text* AINameGenerator::label(int bot) const {
     GameManager* gm = GameManager::instance;
     if (!gm) return nullptr;
     switch (bot) {
-        case 1: return gm->AI_1_Name.Get();
-        case 2: return gm->AI_2_Name.Get();
-        default: return gm->AI_3_Name.Get();
+        case 1:
+            return gm->AI_1_Name.Get();
+        case 2:
+            return gm->AI_2_Name.Get();
+        default:
+            return gm->AI_3_Name.Get();
     }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/Handle.h"
 
 class AINameGenerator : public engine::Component {
-  public:
+public:
     // The live generator (RestartGame and LoadNewHand reach it here).
     static inline AINameGenerator* instance = nullptr;
 
@@ -36,6 +36,6 @@ class AINameGenerator : public engine::Component {
     // its names in the table's labels; it draws when it starts (next frame).
     static AINameGenerator* Create(engine::GameObject* parent = nullptr);
 
-  private:
+private:
     engine::Text* label(int bot) const;  // bot 1..3
 };

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 
 class SoundSource : public engine::Component {
-  public:
+public:
     SoundSource() = default;
     explicit SoundSource(std::string clipName) : clip(std::move(clipName)) {}
     SoundSource(const SoundSource& other) : engine::Component(other), clip(other.clip) {}
@@ -20,6 +20,6 @@ class SoundSource : public engine::Component {
     // Plays after `seconds` of game time; nothing plays once the object is gone.
     void PlayDelayed(float seconds);
 
-  private:
+private:
     long long lastPlayedFrame_ = -1;
 };

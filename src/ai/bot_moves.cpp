@@ -17,8 +17,8 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
-#include "shell/AllCardsHolder.h"
 #include "shell/CardNumberHolder.h"
+#include "shell/CardPictures.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -27,10 +27,6 @@ using engine::Vec2;
 namespace tween = engine::tween;
 
 namespace {
-
-// Sound names in the engine's audio.
-constexpr const char* kDrawSound = "draw";
-constexpr const char* kLayDownSound = "laydown";
 
 constexpr float kPullFlightScale = 0.55f;
 constexpr float kPullFlightSeconds = 1.0f;
@@ -57,29 +53,37 @@ constexpr float kCardAspect = 1.4f;
 constexpr float kPullTurn[4] = {0.0f, 90.0f, -180.0f, -90.0f};
 constexpr float kCornerTurn[4] = {0.0f, -90.0f, 0.0f, 90.0f};
 
-bool isBot(int playerID) { return playerID >= 1 && playerID < lumora::kPlayerCount; }
+bool isBot(int playerID) {
+    return playerID >= 1 && playerID < lumora::kPlayerCount;
+}
 
-// Card pictures by the card's file name; null when there is none (the image then
-// stays empty and the move goes on).
+// Card pictures by the card's file name, from the table's one lookup; null when
+// there is none (the image then stays empty and the move goes on).
 engine::SpritePtr facePicture(const std::string& fileName) {
-    return AllCardsHolder::instance ? AllCardsHolder::instance->Card(fileName) : nullptr;
+    return lumora::shell::CardPicture(fileName);
 }
 engine::SpritePtr smallFacePicture(const std::string& fileName) {
-    return AllCardsHolder::instance ? AllCardsHolder::instance->SmallCard(fileName) : nullptr;
+    return lumora::shell::SmallCardPicture(fileName);
 }
 engine::SpritePtr backPicture(int design) {
-    return AllCardsHolder::instance ? AllCardsHolder::instance->Back(design) : nullptr;
+    return lumora::shell::BackPicture(design);
 }
 
-// A sound source on the controller's object, made the first time it is needed
-// when the scene did not give one.
+// A sound source on the controller's object, made when the scene gave none.
 SoundSource* soundSource(GameManager& gm, Handle<SoundSource>& field, const char* objectName,
-                         const char* clip) {
+                         std::string_view clip) {
     if (SoundSource* s = field.Get()) return s;
     GameObject* holder = GameObject::Create(objectName, gm.gameObject());
-    SoundSource* s = holder->AddComponent<SoundSource>(clip);
+    SoundSource* s = holder->AddComponent<SoundSource>(std::string(clip));
     field = s;
     return s;
+}
+
+// Both sources are made together at the first bot move, so the scene holds the
+// same objects from the first hand on, whichever sound is heard first.
+void makeSoundSources(GameManager& gm) {
+    soundSource(gm, gm.flipCard_3, "FlipCard_3", engine::sounds::Draw);
+    soundSource(gm, gm.openBotHandSound, "OpenBotHandSound", engine::sounds::LayDown);
 }
 
 std::string tableCardName(int meld, int position) {
@@ -91,10 +95,17 @@ std::string tableCardName(int meld, int position) {
 GameObject* GameManager::SeatCardImage(int playerID) const {
     const Handle<engine::Image>* seat = nullptr;
     switch (playerID) {
-        case 1: seat = &card_Img_AI_1; break;
-        case 2: seat = &card_Img_AI_2; break;
-        case 3: seat = &card_Img_AI_3; break;
-        default: return nullptr;
+        case 1:
+            seat = &card_Img_AI_1;
+            break;
+        case 2:
+            seat = &card_Img_AI_2;
+            break;
+        case 3:
+            seat = &card_Img_AI_3;
+            break;
+        default:
+            return nullptr;
     }
     engine::Image* image = seat->Get();
     return image ? image->gameObject() : nullptr;
@@ -106,10 +117,14 @@ GameObject* GameManager::TableCardSeat(int playerID) const {
             engine::Text* label = totalScoreText.Get();
             return label ? label->gameObject() : nullptr;
         }
-        case 1: return AI_1_Cards.Get();
-        case 2: return AI_2_Cards.Get();
-        case 3: return AI_3_Cards.Get();
-        default: return nullptr;
+        case 1:
+            return AI_1_Cards.Get();
+        case 2:
+            return AI_2_Cards.Get();
+        case 3:
+            return AI_3_Cards.Get();
+        default:
+            return nullptr;
     }
 }
 
@@ -138,9 +153,8 @@ void GameManager::CreateOpenedCardsForAI(int cardNum, int position, int meldInde
     CreateOpenedCardsForAI(openedCards.Get(), cardNum, position, meldIndex, playerID, delayTime);
 }
 
-GameObject* GameManager::CreateOpenedCardsForAI(GameObject* _transform, int cardNum,
-                                                int listIndex, int indexInCardSet, int playerID,
-                                                float delayTime) {
+GameObject* GameManager::CreateOpenedCardsForAI(GameObject* _transform, int cardNum, int listIndex,
+                                                int indexInCardSet, int playerID, float delayTime) {
     GameObject* card = GameObject::Create(tableCardName(indexInCardSet, listIndex), _transform);
     card->AddComponent<CardNumberHolder>(cardNum);
     engine::Image* image = card->AddComponent<engine::Image>();
@@ -227,7 +241,8 @@ engine::Routine GameManager::PlayBotOpenHandSound(float wait, int playerID, int 
                                                   int delayMultiplier) {
     (void)playerID;
     co_await engine::WaitForSeconds{wait};
-    SoundSource* source = soundSource(*this, openBotHandSound, "OpenBotHandSound", kLayDownSound);
+    makeSoundSources(*this);
+    SoundSource* source = openBotHandSound.Get();
     GameObject* original = source->gameObject();
     // A clone per meld: the sounds of one opening overlap instead of restarting.
     GameObject* clone = engine::Instantiate(*original, original->parent());
@@ -238,7 +253,8 @@ engine::Routine GameManager::PlayBotOpenHandSound(float wait, int playerID, int 
 }
 
 void GameManager::PlayDrawSound() {
-    soundSource(*this, flipCard_3, "FlipCard_3", kDrawSound)->Play();
+    makeSoundSources(*this);
+    flipCard_3->Play();
 }
 
 // --- The draw ----------------------------------------------------------------
@@ -314,47 +330,64 @@ void GameManager::CreateTweenForBotThrow(int playerId, GameObject* card, float d
 
 void GameManager::CreateTweenForJokerAI(int playerID) {
     // A bot's hand got the joker from the rules already; only its flight is left.
-    const float x = lumora::GamePlayHelper::jokerX;
-    const float y = lumora::GamePlayHelper::jokerY;
     lumora::log::debug("CreateTweenForJokerAI çalıştı");
     if (lumora::log::debugEnabled())
-        lumora::log::debug("JokerX " + std::to_string(x) + " JokerY:" + std::to_string(y));
+        lumora::log::debug("JokerX " + std::to_string(lumora::GamePlayHelper::jokerX) +
+                           " JokerY:" + std::to_string(lumora::GamePlayHelper::jokerY));
+    if (playerID == lumora::kHumanPlayer) {
+        canTouchable = false;
+        // The rack lands the joker (givePlayerJoker) only when it expects it. The
+        // rack's own moves say so right after the rule call that lands here
+        // (ExpectJokerFlight); for any other caller (the watch player) the flight
+        // expects itself. Starting once the caller is done tells the two apart.
+        const int inFlightBefore = jokersInFlight;
+        const Handle<GameManager> self(this);
+        engine::Invoke(this, "CreateTweenForJokerAI", 0.0f, [self, inFlightBefore] {
+            GameManager* gm = self.Get();
+            if (!gm) return;
+            if (gm->jokersInFlight <= inFlightBefore) gm->jokersInFlight += 1;
+            GameObject* joker = gm->MakeFlyingJoker();
+            GameObject* target = gm->TableCardSeat(lumora::kHumanPlayer);
+            const Vec2 to = target ? target->position() : joker->position();
+            const Handle<GameObject> flying(joker);
+            tween::Scale(joker, Vec2{1.0f, 1.0f}, kJokerGrowSeconds);
+            tween::Move(joker, to, kJokerFlightSeconds)
+                .OnComplete([self, flying] {
+                    if (GameManager* g = self.Get()) g->givePlayerJoker(flying.Get());
+                })
+                // A flight cut short (the clean-up) never arrives: it is no longer awaited.
+                .OnKill([self] {
+                    GameManager* g = self.Get();
+                    if (g && g->jokersInFlight > 0) g->jokersInFlight -= 1;
+                });
+        });
+        return;
+    }
+    if (!isBot(playerID)) return;
+    GameObject* joker = MakeFlyingJoker();
+    const Vec2 natural = {1.0f, 1.0f};
+    tween::Scale(joker, natural * kJokerShrinkToBot, kJokerGrowSeconds);
+    GameObject* seat = SeatCardImage(playerID);
+    const Vec2 to = seat ? seat->position() : joker->position();
+    const Handle<GameObject> flying(joker);
+    tween::Move(joker, to, kJokerFlightSeconds).OnComplete([flying] { engine::Destroy(flying); });
+}
 
+GameObject* GameManager::MakeFlyingJoker() {
     GameObject* joker = GameObject::Create("JokerToAI", canvas.Get());
     // Tagged like the other flights, so a clean-up mid-flight removes it too.
     joker->SetTag("AnimationCards");
-    // (x, y) is the table card's top-left corner; the flight starts over its middle.
-    joker->SetPosition({x + smallCardWidth / 2.0f, y - smallCardHeight / 2.0f});
+    // (jokerX, jokerY) is the table card's top-left corner; start over its middle.
+    joker->SetPosition({lumora::GamePlayHelper::jokerX + smallCardWidth / 2.0f,
+                        lumora::GamePlayHelper::jokerY - smallCardHeight / 2.0f});
     engine::Image* image = joker->AddComponent<engine::Image>();
     image->raycastTarget = false;
     image->sprite = facePicture(lumora::cardFileNameOf(lumora::kJoker));
     image->SetNativeSize();
-    const Vec2 natural = joker->localScale();
+    // It starts at the size of the table card it leaves; the flights scale from there.
     const float width = joker->size().x;
-    // It starts at the size of the table card it leaves.
     if (width > 0.0f && smallCardWidth > 0.0f) joker->SetLocalScale(smallCardWidth / width);
-
-    const Handle<GameObject> flying(joker);
-    const Handle<GameManager> self(this);
-    if (playerID == lumora::kHumanPlayer) {
-        canTouchable = false;
-        tween::Scale(joker, natural, kJokerGrowSeconds);
-        GameObject* target = TableCardSeat(lumora::kHumanPlayer);
-        const Vec2 to = target ? target->position() : joker->position();
-        tween::Move(joker, to, kJokerFlightSeconds).OnComplete([self, flying] {
-            // The rack takes the joker in when it lands: hand slot, record and card object.
-            if (GameManager* gm = self.Get()) gm->givePlayerJoker(flying.Get());
-        });
-        return;
-    }
-    if (!isBot(playerID)) {
-        engine::Destroy(joker);
-        return;
-    }
-    tween::Scale(joker, natural * kJokerShrinkToBot, kJokerGrowSeconds);
-    GameObject* seat = SeatCardImage(playerID);
-    const Vec2 to = seat ? seat->position() : joker->position();
-    tween::Move(joker, to, kJokerFlightSeconds).OnComplete([flying] { engine::Destroy(flying); });
+    return joker;
 }
 
 // --- Taking the top discard ----------------------------------------------------
@@ -373,7 +406,8 @@ void GameManager::TweenFromCorner(int playerID) {
     const Handle<GameManager> self(this);
     engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerID)) {
-        flight.Append(tween::Move(card, seat->position(), lumora::GameCore::playSpeedFromCornerToBot));
+        flight.Append(
+            tween::Move(card, seat->position(), lumora::GameCore::playSpeedFromCornerToBot));
     } else {
         flight.AppendInterval(lumora::GameCore::playSpeedFromCornerToBot);
     }

@@ -19,7 +19,6 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlBackend.h"
-#include "engine/sdl/SdlPlatform.h"
 #include "log/Log.h"
 #include "match/WatchRun.h"
 #include "match/WatchPlayer.h"
@@ -60,6 +59,19 @@ struct SettingsForRun {
     ~SettingsForRun() { engine::SetStorage(nullptr); }
 };
 
+// Advertising, leaderboard, analytics and rating on the desktop providers. Their file
+// sits beside the settings; a run that keeps its settings in memory keeps these there.
+std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManager& gm,
+                                                                       const AppOptions& options) {
+    lumora::services::DesktopServicesConfig config;
+    config.canvas = gm.canvas ? gm.canvas.Get() : gm.gameObject();
+    config.bannerPlace = gm.adImageTransform.Get();
+    config.configUrl = options.adConfigUrl;
+    if (!((options.watch || options.autoplay) && options.dataDir.empty()))
+        config.dataFolder = options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;
+    return std::make_unique<lumora::services::DesktopServiceRuntime>(config);
+}
+
 WatchPlayer* addWatchPlayer(GameManager& gm, int matches) {
     WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>();
     watch->matchesToPlay = matches;
@@ -88,18 +100,7 @@ int runWindow(const AppOptions& options) {
     lumora::shell::TableSceneOptions scene;
     scene.splash = !options.watch && !options.autoplay;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
-
-    // Advertising, the leaderboard, analytics and the rating prompt, on their
-    // desktop providers; a watched demo keeps their state in memory too.
-    lumora::services::DesktopServicesConfig services;
-    services.canvas = gm->canvas.Get();
-    services.bannerPlace = gm->adImageTransform.Get();
-    services.configUrl = options.adConfigUrl;
-    if (!(options.watch || options.autoplay) || !options.dataDir.empty()) {
-        services.dataFolder =
-            options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;
-    }
-    lumora::services::DesktopServiceRuntime serviceRuntime(services);
+    auto services = startServices(*gm, options);
     if (options.autoplay) {
         auto* pointer = lumora::rack::AddPointerPlayer(*gm, options.matches, chooseSeed(options), false);
         engine::Handle<lumora::rack::PointerPlayer> handle(pointer);
@@ -134,15 +135,18 @@ int runHeadless(const AppOptions& options) {
     lumora::GameAI::resetForTests();
 
     SettingsForRun settings(options);
+    engine::sdl::SdlPlatform network;  // the advertising configuration is a real download
     engine::HeadlessPlatform platform;
     engine::GameRandomSource random;
     engine::HeadlessBackend backend(kHeadlessFrame);
     platform.Install(&random);
+    engine::SetPlatform({&random, &platform, &network, &platform, &platform});
     random.Seed(seed);
 
     lumora::shell::TableSceneOptions scene;
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    auto services = startServices(*gm, options);
     if (options.autoplay) {
         // Seat 0 played through pointer events only.
         auto* pointer = lumora::rack::AddPointerPlayer(*gm, matches, seed, true);

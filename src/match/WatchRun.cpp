@@ -10,8 +10,8 @@
 
 namespace lumora::match {
 
-WatchRunResult RunWatchedMatches(engine::HeadlessBackend& backend, GameManager& gm,
-                                 WatchPlayer& watch, double stallSeconds) {
+WatchRunResult RunCheckedPlay(engine::HeadlessBackend& backend, GameManager& gm,
+                              const std::function<bool()>& done, double stallSeconds) {
     WatchRunResult result;
     SceneChecker checker;
     engine::Handle<GameManager> manager(&gm);
@@ -23,7 +23,7 @@ WatchRunResult RunWatchedMatches(engine::HeadlessBackend& backend, GameManager& 
     const double virtualStart = engine::Time::unscaledTime();
     long long checked = gm.turnsPassed;
     double lastTurn = virtualStart;
-    while (result.failure.empty() && !watch.done()) {
+    while (result.failure.empty() && !done()) {
         backend.Step();
         if (!manager) {
             result.failure = "the table controller is gone";
@@ -41,9 +41,19 @@ WatchRunResult RunWatchedMatches(engine::HeadlessBackend& backend, GameManager& 
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.virtualSeconds = engine::Time::unscaledTime() - virtualStart;
-    result.matches = watch.matchesFinished;
-    result.hands = watch.handsFinished;
     result.turns = checked;
+    return result;
+}
+
+WatchRunResult RunWatchedMatches(engine::HeadlessBackend& backend, GameManager& gm,
+                                 WatchPlayer& watch, double stallSeconds) {
+    engine::Handle<WatchPlayer> player(&watch);
+    WatchRunResult result =
+        RunCheckedPlay(backend, gm, [player] { return !player || player->done(); }, stallSeconds);
+    if (player) {
+        result.matches = watch.matchesFinished;
+        result.hands = watch.handsFinished;
+    }
     return result;
 }
 

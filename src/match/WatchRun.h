@@ -2,6 +2,7 @@
 // Whole watched matches on the headless backend, as fast as they go, with the
 // scene checked against the rules after every turn and at every hand's clean-up.
 // lumora --headless --watch, the scene tests and the benchmarks share it.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,11 @@ struct WatchRunResult {
     double virtualSeconds = 0.0;
     bool ok() const { return failure.empty(); }
 };
+
+// Steps `backend` until `done` holds or a check fails; any driver of seat 0 (the
+// watch player, the pointer player) runs on it. matches and hands stay 0.
+WatchRunResult RunCheckedPlay(engine::HeadlessBackend& backend, GameManager& gm,
+                              const std::function<bool()>& done, double stallSeconds = 600.0);
 
 // Steps `backend` until `watch` has played its matches or a check fails.
 // A run in which no turn completes for `stallSeconds` of virtual time fails too.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "ai/AINameGenerator.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
@@ -165,12 +166,14 @@ void GameManager::InitGame() {
 void GameManager::RestartGame() {
     ResetFireworks();
     GameCore::numOfPlayedGame = 0;
+    if (AINameGenerator::instance) AINameGenerator::instance->ChangeBotNames();  // new names
     if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
     OnGameStarted();
 }
 
 void GameManager::LoadNewHand() {
     if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
+    if (AINameGenerator::instance) AINameGenerator::instance->ChangeBotNames();  // same names
     ShowBotNames();
     OnGameStarted();
 }

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 
 class CardNumberHolder : public engine::Component, public lumora::CardNumberHolder {
-  public:
+public:
     CardNumberHolder() = default;
     explicit CardNumberHolder(int code) { numberOfOpenedCard = code; }
     CardNumberHolder(const CardNumberHolder& other)

@@ -146,6 +146,8 @@ class GameManager : public engine::Component, public lumora::TableView {
                                 bool nextMove);
     engine::GameObject* CreateBotDiscardPicture(int code);
     void CreateTweenForJokerAI(int playerID) override;
+    // The joker's picture over the table card it leaves ("JokerToAI" under the canvas).
+    engine::GameObject* MakeFlyingJoker();
     void TweenFromCorner(int playerID) override;
     void DestroyOnTweenFromCornerFinish(engine::Handle<engine::GameObject> latestGo,
                                         engine::Handle<engine::GameObject> latestGoParent,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AINameGenerator.h"
 #include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "engine/Platform.h"
@@ -96,6 +97,8 @@ void buildDiscardArea(GameManager& gm, GameObject* canvas) {
     engine::Image* bg =
         MakeImage("ThrowCardBG", canvas, L::kDiscardPos, L::kDiscardAreaSize, kHighlight,
                   kCanvasAnchor);
+    bg->sprite = art::HighlightFrame(static_cast<int>(L::kDiscardAreaSize.x),
+                                     static_cast<int>(L::kDiscardAreaSize.y));
     gm.throwCardBG = bg;
     engine::Image* outline = MakeImage("DiscardOutline", panel, {0, 0},
                                        {L::kCardWidth * 0.7f, L::kCardHeight * 0.7f},
@@ -159,8 +162,9 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
 
 void buildHintArrow(GameManager& gm, GameObject* canvas) {
     engine::Image* arrow = MakeImage("ThrowCardArrow", canvas, L::kThrowArrowFirst,
-                                     {L::kArrowSize, L::kArrowSize * 0.6f},
+                                     {L::kArrowSize, L::kArrowSize},
                                      Color{1.0f, 0.9f, 0.3f, 0.0f}, kCanvasAnchor);
+    arrow->sprite = art::IconSprite(art::Icon::Arrow);
     gm.throwCardArrow = arrow;
 }
 
@@ -248,6 +252,8 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     gm->startOnCreate = options.startFirstHand;
     // The language is chosen before any label is written.
     if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
+    // The bots' names: drawn for a new match when the scene starts.
+    canvas->AddComponent<AINameGenerator>();
 
     buildFelt(canvas);
     for (int p = 1; p < kPlayerCount; ++p) buildSeat(*gm, canvas, p);

@@ -42,7 +42,7 @@ namespace keys = lumora::settings::keys;
 constexpr float kSmallWidth = 30.0f;
 
 class BotMoves : public lumora::testing::SceneFixture {
-  protected:
+protected:
     void SetUp() override {
         previousSink_ = lumora::log::setSink([](lumora::log::Level, std::string_view) {});
         // The table without its start sequence: each test sets up the hand it needs.
@@ -80,14 +80,15 @@ class BotMoves : public lumora::testing::SceneFixture {
         }
         const Vec2 seats[4] = {{0, 0}, {1790, 800}, {960, 1000}, {130, 800}};
         engine::Handle<GameObject>* stacks[4] = {nullptr, &gm_->AI_1_Cards, &gm_->AI_2_Cards,
-                                                  &gm_->AI_3_Cards};
+                                                 &gm_->AI_3_Cards};
         engine::Handle<engine::Image>* images[4] = {nullptr, &gm_->card_Img_AI_1,
-                                                     &gm_->card_Img_AI_2, &gm_->card_Img_AI_3};
+                                                    &gm_->card_Img_AI_2, &gm_->card_Img_AI_3};
         for (int p = 1; p <= 3; ++p) {
-            if (!*stacks[p]) *stacks[p] = at(("AI_" + std::to_string(p) + "_Cards").c_str(), seats[p]);
+            if (!*stacks[p])
+                *stacks[p] = at(("AI_" + std::to_string(p) + "_Cards").c_str(), seats[p]);
             if (!*images[p]) {
-                GameObject* img = GameObject::Create("card_Img_AI_" + std::to_string(p),
-                                                     stacks[p]->Get());
+                GameObject* img =
+                    GameObject::Create("card_Img_AI_" + std::to_string(p), stacks[p]->Get());
                 *images[p] = img->AddComponent<engine::Image>();
             }
         }
@@ -139,8 +140,7 @@ class BotMoves : public lumora::testing::SceneFixture {
             const auto& cards = gm_->middleSmallCardObjects[m];
             if (cards.size() != codes.size()) return "meld " + std::to_string(m) + " size differs";
             for (size_t k = 0; k < codes.size(); ++k) {
-                const std::string name =
-                    "Element_" + std::to_string(m) + "_" + std::to_string(k);
+                const std::string name = "Element_" + std::to_string(m) + "_" + std::to_string(k);
                 const GameObject* card = cards[k].Get();
                 if (!card) return name + " missing";
                 if (card->name() != name) return name + " is named " + card->name();
@@ -171,9 +171,9 @@ TEST_F(BotMoves, SecondMeldOfABotStartsHiddenAtItsSeatAndWaitsForItsTurn) {
         EXPECT_EQ(card->parent(), gm_->openedCards.Get());
         EXPECT_EQ(card->position(), seat);
         EXPECT_EQ(AlphaOf(card), 0.0f);
-        const auto waiting = std::find_if(gm_->cardobjects_delay.begin(),
-                                          gm_->cardobjects_delay.end(),
-                                          [card](const ObjectDelay& d) { return d.go.Get() == card; });
+        const auto waiting =
+            std::find_if(gm_->cardobjects_delay.begin(), gm_->cardobjects_delay.end(),
+                         [card](const ObjectDelay& d) { return d.go.Get() == card; });
         ASSERT_NE(waiting, gm_->cardobjects_delay.end());
         EXPECT_FLOAT_EQ(waiting->delay, second);
     }
@@ -202,11 +202,9 @@ TEST_F(BotMoves, FirstTableCardPictureSetsTheScaleForAllLaterCards) {
     const float width = static_cast<float>(small->width());
     const float scale = gm_->smallCardWidth / width;
 
-    // A missing picture leaves the image empty, keeps the meld's shape and decides nothing.
-    AllCardsHolder* holder = AllCardsHolder::instance;
-    AllCardsHolder::instance = nullptr;
-    Lay({H(4)}, lumora::kSetPair, 1, 0.0f);
-    AllCardsHolder::instance = holder;
+    // A picture the lookup does not find (a code no card has) leaves the image
+    // empty, keeps the table card's size and decides nothing.
+    gm_->CreateOpenedCardsForAI(99, 0, 0, 1, 0.0f);
     EXPECT_LT(gm_->smallCardScale, 0.0f);
     GameObject* blank = gm_->middleSmallCardObjects[0][0].Get();
     ASSERT_NE(blank, nullptr);
@@ -286,21 +284,23 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
 }
 
 TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
-    // The finished bot first: the other row's flight passes the turn on when it lands.
+    GameObject* pile = gm_->thrownCardImgParent.Get();
+    const Vec2 seat = gm_->card_Img_AI_2->gameObject()->position();
+    const int turn = GameLogic::in_game_player_turn;
     for (bool nextMove : {false, true}) {
         SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
-        GameCore::droppedCards.push_back(H(10));
-        gm_->CreateTweenForBotThrow(2, H(10), 1.5f, nextMove);
-        GameObject* pile = gm_->thrownCardImgParent.Get();
+        const int code = nextMove ? H(10) : S(4);
+        GameCore::droppedCards.push_back(code);
+        gm_->CreateTweenForBotThrow(2, code, 1.5f, nextMove);
         GameObject* top = pile->GetChild(pile->childCount() - 1);
         EXPECT_EQ(top->tag(), "Card_drop");
         EXPECT_EQ(top->name().rfind("DropCard_", 0), 0u);
-        EXPECT_EQ(CodeOf(top), H(10));
-        EXPECT_EQ(gm_->droppedCardList.back().cardNum, H(10));
+        EXPECT_EQ(CodeOf(top), code);
+        EXPECT_EQ(gm_->droppedCardList.back().cardNum, code);
         EXPECT_EQ(gm_->droppedCardList.size(), GameCore::droppedCards.size());
         EXPECT_FLOAT_EQ(top->localScale().x, 0.6f);
         EXPECT_EQ(AlphaOf(top), 0.0f);
-        EXPECT_EQ(top->position(), gm_->card_Img_AI_2->gameObject()->position());
+        EXPECT_EQ(top->position(), seat);
         Step();
         const float tilt = top->localRotation();
         EXPECT_GE(tilt, -11.0f);
@@ -308,11 +308,18 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
         EXPECT_EQ(tilt, static_cast<float>(static_cast<int>(tilt)));
         if (!nextMove) {
             // No flight: the card stays hidden at the seat for the hand end.
-            const int turn = GameLogic::in_game_player_turn;
             Run(5.0);
             EXPECT_EQ(AlphaOf(top), 0.0f);
-            EXPECT_EQ(top->position(), gm_->card_Img_AI_2->gameObject()->position());
+            EXPECT_EQ(top->position(), seat);
             EXPECT_EQ(GameLogic::in_game_player_turn, turn);
+        } else {
+            // Shown after the delay, on the pile a second later, and the turn passes.
+            Run(1.4);
+            EXPECT_EQ(AlphaOf(top), 0.0f);
+            Run(1.2);
+            EXPECT_EQ(AlphaOf(top), 1.0f);
+            EXPECT_EQ(top->position(), pile->position());
+            EXPECT_EQ(GameLogic::in_game_player_turn, (turn + 1) % 4);
         }
     }
 }
@@ -320,7 +327,8 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
 TEST_F(BotMoves, DrawFlightEndsAtTheSeatAndLeavesNothingBehind) {
     for (int bot = 1; bot <= 3; ++bot) gm_->CreateTweenForAIBotsPull(bot);
     EXPECT_EQ(CountTagged("TempCardObject"), 3);
-    EXPECT_EQ(std::count(platform().playedSounds.begin(), platform().playedSounds.end(), "draw"), 1);
+    EXPECT_EQ(std::count(platform().playedSounds.begin(), platform().playedSounds.end(), "draw"),
+              1);
     Run(1.0);
     EXPECT_EQ(CountTagged("TempCardObject"), 3);
     Run(0.4);
@@ -331,6 +339,8 @@ TEST_F(BotMoves, DrawFlightEndsAtTheSeatAndLeavesNothingBehind) {
 TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     gm_->CreateTweenForJokerAI(0);
     EXPECT_FALSE(gm_->canTouchable);
+    Step();
+    EXPECT_EQ(gm_->jokersInFlight, 1);
     GameObject* joker = GameObject::FindGlobal("JokerToAI");
     ASSERT_NE(joker, nullptr);
     EXPECT_EQ(joker->tag(), "AnimationCards");
@@ -350,7 +360,31 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     Run(2.0);
     const auto& human = GameLogic::playerCards[0];
     EXPECT_EQ(std::count(human.begin(), human.end(), kJoker), 0);
+    EXPECT_EQ(gm_->jokersInFlight, 0);  // nothing is awaited any more
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
+}
+
+// The human's joker arrives once, whether the rack's move took it or another caller.
+TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
+    for (bool rackExpects : {false, true}) {
+        SCOPED_TRACE(rackExpects ? "the rack's move" : "another caller");
+        GameCore::middleCardSetList.clear();
+        gm_->middleSmallCardObjects.clear();
+        GameCore::playerData_didOpenned[0] = true;
+        const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
+        Hand(0, {S(8), H(2), H(3)});
+        gm_->CreateCardsForAll();
+        ASSERT_TRUE(GamePlayHelper::isleCard(S(8), 0, true, meld, 0.0f));
+        GameAI::disableTile(0, S(8));
+        if (rackExpects) gm_->ExpectJokerFlight();
+        Run(1.5);
+        const auto& hand = GameLogic::playerCards[0];
+        EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
+        EXPECT_EQ(gm_->jokersInFlight, 0);
+        EXPECT_TRUE(gm_->canTouchable);
+        EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
+        Run(1.0);
+    }
 }
 
 TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
@@ -398,66 +432,60 @@ TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
     EXPECT_FALSE(GameCore::middleCardSetList.empty());
 }
 
+// The table's own generator, which drew when the scene started.
 class BotNames : public BotMoves {
-  protected:
-    AINameGenerator* MakeGenerator(std::vector<std::string> pool) {
-        GameObject* host = GameObject::Create("AINameGenerator", engine::Engine::Current().Root());
-        AINameGenerator* gen = host->AddComponent<AINameGenerator>();
-        gen->names = std::move(pool);
-        for (int i = 0; i < 3; ++i) {
-            gen->ai_Names[static_cast<size_t>(i)] =
-                GameObject::Create("Name", host)->AddComponent<engine::Text>();
-            gen->ai_Names[static_cast<size_t>(i)]->text = "AI_" + std::to_string(i + 1);
-        }
-        return gen;
+protected:
+    void SetUp() override {
+        BotMoves::SetUp();
+        gen_ = AINameGenerator::instance;
+        ASSERT_NE(gen_, nullptr);
     }
-    std::vector<std::string> Shown(const AINameGenerator& gen) const {
-        std::vector<std::string> out;
-        for (const auto& label : gen.ai_Names) out.push_back(label->text);
-        return out;
+    std::vector<std::string> Shown() const {
+        return {gm_->AI_1_Name->text, gm_->AI_2_Name->text, gm_->AI_3_Name->text};
     }
+    AINameGenerator* gen_ = nullptr;
 };
 
 TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
-    AINameGenerator* gen = MakeGenerator(AINameGenerator::DefaultNames());
-    ASSERT_GE(gen->names.size(), 12u);
-    GameCore::numOfPlayedGame = 0;
-    Step();  // Start: becomes the instance and draws
-    EXPECT_EQ(AINameGenerator::instance, gen);
-    const auto first = Shown(*gen);
+    ASSERT_GE(gen_->names.size(), 12u);
+    const auto first = Shown();
     for (const auto& name : first) {
-        EXPECT_NE(std::find(gen->names.begin(), gen->names.end(), name), gen->names.end());
+        EXPECT_NE(std::find(gen_->names.begin(), gen_->names.end(), name), gen_->names.end());
     }
     EXPECT_NE(first[0], first[1]);
     EXPECT_NE(first[1], first[2]);
     EXPECT_NE(first[0], first[2]);
     EXPECT_EQ(store().GetString(keys::Bot_2_Name), first[1]);
     EXPECT_EQ(store().GetInt(keys::BotNames), 1);
-    EXPECT_EQ(gen->names, AINameGenerator::DefaultNames());
+    EXPECT_EQ(gen_->names, AINameGenerator::DefaultNames());
 
-    GameCore::numOfPlayedGame = 2;  // a later hand of the match
-    for (auto& label : gen->ai_Names) label->text = "changed";
-    gen->ChangeBotNames();
-    EXPECT_EQ(Shown(*gen), first);
+    // A later hand of the match: the stored names again, the opening amounts gone.
+    GameCore::numOfPlayedGame = 2;
+    gm_->AI_1_Name->text += " (67)";
+    gen_->ChangeBotNames();
+    EXPECT_EQ(Shown(), first);
 
     // A new match draws again; a run of new matches shows more than one set.
     bool changed = false;
     for (int i = 0; i < 10 && !changed; ++i) {
         GameCore::numOfPlayedGame = 0;
-        gen->ChangeBotNames();
-        changed = Shown(*gen) != first;
+        gen_->ChangeBotNames();
+        changed = Shown() != first;
     }
     EXPECT_TRUE(changed);
 }
 
 TEST_F(BotNames, ShortPoolChangesNothing) {
-    AINameGenerator* gen = MakeGenerator({"Ali", "Veli", "Ali"});
+    gen_->names = {"Ali", "Veli", "Ali"};
+    store().DeleteKey(keys::BotNames);
+    store().DeleteKey(keys::Bot_1_Name);
+    const auto before = Shown();
     GameCore::numOfPlayedGame = 0;
-    Step();
-    EXPECT_EQ(Shown(*gen), (std::vector<std::string>{"AI_1", "AI_2", "AI_3"}));
+    gen_->ChangeBotNames();
+    EXPECT_EQ(Shown(), before);
     EXPECT_FALSE(store().HasKey(keys::BotNames));
     EXPECT_FALSE(store().HasKey(keys::Bot_1_Name));
-    EXPECT_EQ(gen->names, (std::vector<std::string>{"Ali", "Veli", "Ali"}));
+    EXPECT_EQ(gen_->names, (std::vector<std::string>{"Ali", "Veli", "Ali"}));
 }
 
 }  // namespace

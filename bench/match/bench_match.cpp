@@ -1,0 +1,216 @@
+// The match flow measured on the real scene:
+//   - the busiest frame of the table in the real window on the software renderer
+//     (a computer player's discard flying, 30 or more table cards, the rack full);
+//   - headless watch play: whole watched matches as fast as they go (run it on one
+//     core: taskset -c 3);
+//   - the resident memory of a long watched session in the real window, hand by hand.
+// The window benchmarks need a display:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/match/bench_match
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "ai/GameAI.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
+#include "core/GamePlayHelper.h"
+#include "engine/Engine.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/sdl/SdlBackend.h"
+#include "match/WatchPlayer.h"
+#include "match/WatchRun.h"
+#include "shell/GameManager.h"
+#include "shell/TableScene.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+bool haveDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+    state.SkipWithError("no display: run under xvfb-run");
+    return false;
+}
+
+engine::sdl::SdlBackend::Options windowOptions() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    engine::sdl::SdlBackend::Options options;
+    options.width = static_cast<int>(engine::kCanvasWidth);
+    options.height = static_cast<int>(engine::kCanvasHeight);
+    options.sound = false;
+    return options;
+}
+
+void resetRules() {
+    lumora::GameCore::resetForTests();
+    lumora::GameLogic::resetForTests();
+    lumora::GamePlayHelper::resetForTests();
+    lumora::GameAI::resetForTests();
+}
+
+int tableCards(const GameManager& gm) {
+    int n = 0;
+    for (const auto& meld : gm.middleSmallCardObjects) n += static_cast<int>(meld.size());
+    return n;
+}
+
+int rackCards() {
+    return lumora::GameAI::countTheCards(lumora::kHumanPlayer);
+}
+
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+GameManager* watchedGame(uint64_t seed, int matches) {
+    resetRules();
+    engine::Rng().Seed(seed);
+    lumora::shell::TableSceneOptions options;
+    options.splash = false;
+    GameManager* gm = lumora::shell::BuildGameScene(options);
+    WatchPlayer* watch = gm->gameObject()->AddComponent<WatchPlayer>();
+    watch->matchesToPlay = matches;
+    return gm;
+}
+
+// A frame (engine and drawing) timed only while a bot's discard flies over a table
+// of 30 or more table cards and the rack holds 13 cards or more. Between hands the
+// game is fast-forwarded without drawing until the table fills.
+void BM_BotTurnBusiestFrame(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    engine::MemoryStore store;
+    engine::SetStorage(&store);
+    {
+        engine::sdl::SdlBackend backend(windowOptions());
+        if (!backend.ok()) {
+            state.SkipWithError("no window");
+            return;
+        }
+        uint64_t seed = 100;
+        GameManager* gm = watchedGame(seed, 0);
+        backend.Frame(0.0);
+        auto busy = [&] {
+            return GameManager::instance && !gm->canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
+                   rackCards() >= 13;
+        };
+        // Plays on (drawing every frame) until the next busy frame; a new game when
+        // a hand ends without one.
+        auto nextBusy = [&] {
+            for (int guard = 0; guard < 200000 && !busy(); ++guard) {
+                if (tableCards(*gm) < 24) {
+                    backend.engine().Frame(0.25);  // fast-forward, nothing drawn
+                } else {
+                    backend.Frame(kFrame);
+                }
+                if (lumora::GameCore::handEnd.ended) {
+                    backend.engine().Reset();
+                    gm = watchedGame(++seed, 0);
+                    backend.Frame(0.0);
+                }
+            }
+        };
+        std::vector<double> frameMs;
+        double tableSum = 0.0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            nextBusy();
+            tableSum += tableCards(*gm);
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            backend.Frame(kFrame);
+            frameMs.push_back(std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count());
+        }
+        std::sort(frameMs.begin(), frameMs.end());
+        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+        state.counters["p90_ms"] = frameMs[frameMs.size() * 9 / 10];
+        state.counters["table_cards"] = tableSum / static_cast<double>(frameMs.size());
+        state.counters["games"] = static_cast<double>(seed - 99);
+    }
+    engine::SetStorage(nullptr);
+}
+BENCHMARK(BM_BotTurnBusiestFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// lumora --headless --watch: whole matches with the scene checked after every turn.
+void BM_HeadlessWatchedMatches(benchmark::State& state) {
+    int hands = 0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        engine::MemoryStore store;
+        engine::SetStorage(&store);
+        {
+            engine::HeadlessPlatform platform;
+            engine::GameRandomSource random;
+            engine::HeadlessBackend backend(1.0);
+            platform.Install(&random);
+            GameManager* gm = watchedGame(7, static_cast<int>(state.range(0)));
+            WatchPlayer* watch = gm->gameObject()->GetComponent<WatchPlayer>();
+            const auto run = lumora::match::RunWatchedMatches(backend, *gm, *watch);
+            if (!run.ok()) state.SkipWithError(run.failure.c_str());
+            hands += run.hands;
+            wall += run.wallSeconds;
+        }
+        engine::SetStorage(nullptr);
+    }
+    state.counters["hands"] = hands;
+    state.counters["hands_per_s"] = wall > 0 ? hands / wall : 0.0;
+}
+BENCHMARK(BM_HeadlessWatchedMatches)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A long watched session in the real window: every frame drawn (4 frames per game
+// second, played faster than real time), resident memory read at each hand start.
+void BM_WatchedSessionMemory(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    const int hands = static_cast<int>(state.range(0));  // hand starts to reach
+    for (auto _ : state) {
+        engine::MemoryStore store;
+        engine::SetStorage(&store);
+        std::vector<double> rss;
+        {
+            engine::sdl::SdlBackend backend(windowOptions());
+            if (!backend.ok()) {
+                state.SkipWithError("no window");
+                return;
+            }
+            GameManager* gm = watchedGame(31, 0);
+            gm->afterHandCleanUp = [&rss] { rss.push_back(residentMb()); };
+            WatchPlayer* watch = gm->gameObject()->GetComponent<WatchPlayer>();
+            watch->buttonSeconds = 0.5f;
+            backend.Frame(0.0);
+            while (static_cast<int>(rss.size()) < hands) backend.Frame(0.25);
+        }
+        engine::SetStorage(nullptr);
+        // The first hands fill the renderer's picture caches; growth is measured
+        // from the fifth hand start on.
+        const size_t from = std::min<size_t>(4, rss.size() - 1);
+        double worst = 0.0;
+        for (size_t i = from + 1; i < rss.size(); ++i) worst = std::max(worst, rss[i] - rss[i - 1]);
+        state.counters["rss_hand5_MB"] = rss[from];
+        state.counters["rss_last_MB"] = rss.back();
+        state.counters["rss_max_MB"] = *std::max_element(rss.begin(), rss.end());
+        state.counters["growth_after_hand5_MB"] = rss.back() - rss[from];
+        state.counters["worst_step_MB"] = worst;
+    }
+}
+BENCHMARK(BM_WatchedSessionMemory)->Arg(25)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
