@@ -25,7 +25,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The seed of the table pictures, and one whose one-hand match the player (played by
 # the computer with --watch) wins, so the score board comes with fireworks.
-table_seed=11
+table_seed=2
 winning_seed=${LUMORA_WINNING_SEED:-6}
 
 fresh_data() {  # NAME [settings json]: a data folder of its own for each picture
@@ -43,8 +43,8 @@ shot() {  # NAME SECONDS [extra options...]: the window at that time
 
 # 1. The deal: the splash (4.1 s) and the opening card (1.1 s) are over, cards fly.
 shot deal 7.4
-# 2. A hand in play.
-shot hand 16
+# 2. A hand in play: the computer player on the right is on turn.
+shot hand 11
 # 3. The options pop-up, opened with the table's button (top right).
 "$lumora" --seed "$table_seed" --data-dir "$(fresh_data options)" \
   --screenshot "$work/options.png" --after 12 2>"$work/options.log" &

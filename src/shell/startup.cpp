@@ -283,6 +283,10 @@ void GameManager::Update() {
             ShowQuitAlert();
             return;
         }
+        // A name still being typed is confirmed, not lost, when the pop-up goes.
+        if (GameObject* selected = engine::Input::Selected(); selected && selected->IsChildOf(popUp)) {
+            engine::Input::SetSelected(nullptr);
+        }
         if (auto* panel = popUp->GetComponent<PanelAnimator>()) {
             panel->SendItDown();
         } else {

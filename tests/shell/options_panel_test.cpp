@@ -167,9 +167,12 @@ TEST_F(OptionsPanel, LengthsShorterThanTheHandsPlayedAreGreyedOutAndTakeNoPress)
     EXPECT_EQ(gm->buttonFor_3->color, kTint);
 }
 
-TEST_F(OptionsPanel, TheBackKeyClosesItWithoutAskingToQuit) {
+TEST_F(OptionsPanel, TheBackKeyClosesItWithoutAskingToQuitAndKeepsATypedName) {
     GameManager* gm = Open();
+    Press("inputField");
+    backend().Type("Deniz");  // no Enter: the back key closes the pop-up
     backend().PressBack();
+    EXPECT_EQ(store().GetString(keys::PlayerName), "Deniz");
     Run(0.6);
     EXPECT_FALSE(gm->popUpPanel->activeSelf());
     EXPECT_TRUE(platform().shownAlerts.empty());
