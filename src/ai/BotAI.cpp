@@ -467,7 +467,8 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
                 } else if (GamePlayHelper::singleBotTileIsCheck(code, p)) {
                     turnDelay += GameCore::playSpeedOpenHand;
                     added = GamePlayHelper::isleCard(code, p, true, -1, turnDelay);
-                    if (added && log::debugEnabled()) log::debug("ISLE CARD-> " + std::to_string(code));
+                    if (added && log::debugEnabled())
+                        log::debug("ISLE CARD-> " + std::to_string(code));
                 }
                 if (added) {
                     disableTile(p, code);
@@ -499,7 +500,8 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
     if (hold) {
         GameCore::minTotalOpen = savedMinTotalOpen;
         GameCore::minTotalOpenPair = savedMinTotalOpenPair;
-        if (log::debugEnabled()) log::debug(std::to_string(GameCore::minTotalOpen) + " temp_minTotalOpen");
+        if (log::debugEnabled())
+            log::debug(std::to_string(GameCore::minTotalOpen) + " temp_minTotalOpen");
     }
 
     // The discard, chosen in stages: each stage runs only when the earlier ones found

@@ -112,7 +112,8 @@ void Engine::Frame(double realDt) {
 
     // 4. Update
     forEachComponent(st, [](Component* c) {
-        if ((c->hooks_ & Component::kUpdateHook) && c->started_ && c->IsActiveAndEnabled()) c->Update();
+        if ((c->hooks_ & Component::kUpdateHook) && c->started_ && c->IsActiveAndEnabled())
+            c->Update();
     });
 
     // 5. delayed calls, 6. routines, 7. tweens

@@ -94,7 +94,7 @@ struct DelayedDestroy {
 
 struct EngineState {
     std::unique_ptr<GameObject> root;
-    std::vector<SlotId> components;    // attached components with Update or LateUpdate, attach order
+    std::vector<SlotId> components;  // attached components with Update or LateUpdate, attach order
     // Active and enabled, Start() not yet called. A component that is attached to an
     // inactive object joins only once it is switched on, so the many switched-off
     // templates and panels cost nothing per frame.

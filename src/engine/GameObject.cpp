@@ -120,7 +120,8 @@ struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-using NameIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+using NameIndex =
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
 NameIndex& nameIndex() {
     static NameIndex* index = new NameIndex();  // outlives every static engine
     return *index;

@@ -235,7 +235,8 @@ private:
 
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     Component* attach(std::unique_ptr<Component> c, Cloner cloner, uint8_t hooks);
-    Component* attachCopy(std::unique_ptr<Component> c, Cloner cloner, uint8_t hooks);  // no Awake yet
+    // No Awake yet.
+    Component* attachCopy(std::unique_ptr<Component> c, Cloner cloner, uint8_t hooks);
     void markDestroyed();
     void callOnDisable();
     void callOnDestroy();

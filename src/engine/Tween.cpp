@@ -324,6 +324,33 @@ void forTopLevel(F&& f) {
     }
 }
 
+// The same for the tweens of one object only: the copy holds just those, as
+// objects kill their tweens often and the list can be long.
+template <typename F>
+void forTopLevelOf(SlotId id, F&& f) {
+    std::vector<std::shared_ptr<TweenImpl>> mine;
+    auto collect = [&](const std::vector<std::shared_ptr<TweenImpl>>& list) {
+        for (const auto& t : list) {
+            if (t->hasTarget && t->target == id) mine.push_back(t);
+        }
+    };
+    collect(ts().active);
+    collect(ts().pending);
+    for (auto& t : mine) {
+        if (!t->ended() && !t->nested && t->hasTarget && t->target == id) f(*t);
+    }
+}
+
+// Reading only (no callbacks run): no copy needed.
+template <typename F>
+void eachTopLevel(F&& f) {
+    for (auto* list : {&ts().active, &ts().pending}) {
+        for (const auto& t : *list) {
+            if (!t->ended() && !t->nested) f(*t);
+        }
+    }
+}
+
 std::shared_ptr<PropertyTween> makeProperty(GameObject* target, float duration) {
     auto t = std::make_shared<PropertyTween>();
     t->duration = std::max(0.0f, duration);
@@ -677,8 +704,7 @@ int Kill(GameObject* o, bool complete) {
     if (!o) return 0;
     SlotId id = o->SlotOf();
     int n = 0;
-    forTopLevel([&](TweenImpl& t) {
-        if (!t.hasTarget || !(t.target == id)) return;
+    forTopLevelOf(id, [&](TweenImpl& t) {
         ++n;
         if (complete) t.Finish();
         if (!t.killed) t.KillNow();
@@ -690,8 +716,7 @@ int Complete(GameObject* o) {
     if (!o) return 0;
     SlotId id = o->SlotOf();
     int n = 0;
-    forTopLevel([&](TweenImpl& t) {
-        if (!t.hasTarget || !(t.target == id)) return;
+    forTopLevelOf(id, [&](TweenImpl& t) {
         ++n;
         t.Finish();
     });
@@ -702,7 +727,7 @@ bool IsTweening(GameObject* o) {
     if (!o) return false;
     SlotId id = o->SlotOf();
     bool any = false;
-    forTopLevel([&](TweenImpl& t) { any = any || (t.hasTarget && t.target == id); });
+    eachTopLevel([&](const TweenImpl& t) { any = any || (t.hasTarget && t.target == id); });
     return any;
 }
 
@@ -739,7 +764,7 @@ void ClearCache() {
 
 int ActiveCount() {
     int n = 0;
-    forTopLevel([&](TweenImpl&) { ++n; });
+    eachTopLevel([&](const TweenImpl&) { ++n; });
     return n;
 }
 

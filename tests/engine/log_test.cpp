@@ -11,8 +11,9 @@ namespace log = lumora::log;
 
 TEST(Log, DebugLinesAreWrittenOnlyWhenTheDebugLevelIsOn) {
     std::vector<std::pair<log::Level, std::string>> lines;
-    log::Sink previous = log::setSink(
-        [&](log::Level level, std::string_view line) { lines.emplace_back(level, std::string(line)); });
+    log::Sink previous = log::setSink([&](log::Level level, std::string_view line) {
+        lines.emplace_back(level, std::string(line));
+    });
 
     log::setMinimumLevel(log::Level::Info);
     log::debug("thinking");
