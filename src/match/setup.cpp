@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "ai/AINameGenerator.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
@@ -166,12 +167,13 @@ void GameManager::RestartGame() {
     ResetFireworks();
     GameCore::numOfPlayedGame = 0;
     if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
+    ChangeBotNamesOrShowThem();  // a new match: new names
     OnGameStarted();
 }
 
 void GameManager::LoadNewHand() {
     if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
-    ShowBotNames();
+    ChangeBotNamesOrShowThem();  // within a match the names stay
     OnGameStarted();
 }
 
@@ -422,6 +424,14 @@ void GameManager::GiveGostergeCardToPlayer() {
 void GameManager::WritePointsLabel(int seriesTotal) {
     if (engine::Text* t = totalScoreText.Get()) {
         t->text = std::to_string(seriesTotal) + "/" + std::to_string(GameCore::minTotalOpen);
+    }
+}
+
+void GameManager::ChangeBotNamesOrShowThem() {
+    if (AINameGenerator* names = AINameGenerator::instance) {
+        names->ChangeBotNames();
+    } else {
+        ShowBotNames();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AINameGenerator.h"
 #include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "engine/Platform.h"
@@ -295,6 +296,8 @@ GameManager* BuildGameScene(const TableSceneOptions& options) {
     shell.animateOnStart = options.dealAnimation;
     BuildShellScene(*gm, shell);
     gm->BuildRack();
+    // The bots' display names, drawn at the start of every match.
+    if (!AINameGenerator::instance) AINameGenerator::Create(gm->canvas.Get());
     return gm;
 }
 
