@@ -8,7 +8,7 @@ ASAN_BUILD ?= build-asan
 RUN_ARGS ?=
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup build run test test-plain test-asan bench install screenshots clean
+.PHONY: all setup build run test test-plain test-asan bench autoplay-soak install screenshots clean
 
 all: build
 
@@ -52,6 +52,11 @@ screenshots: build
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
 	-@command -v update-desktop-database >/dev/null && update-desktop-database -q "$(PREFIX)/share/applications" || true
+
+# The pointer player over 1,000 whole matches headless (exits 1 with the seed on the
+# first disagreement between the scene and the rules).
+autoplay-soak: build
+	./$(BUILD)/src/app/lumora --headless --autoplay --seed $${SEED:-1} --matches 1000
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

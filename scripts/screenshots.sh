@@ -42,7 +42,7 @@ shot() {  # NAME SECONDS [extra options...]: the window at that time
 }
 
 # 1. The deal: the splash (4.1 s) and the opening card (1.1 s) are over, cards fly.
-shot deal 6.6
+shot deal 7.4
 # 2. A hand in play.
 shot hand 16
 # 3. The options pop-up, opened with the table's button (top right).
@@ -51,8 +51,12 @@ shot hand 16
 pid=$!
 sleep 10
 window=$(xdotool search --name '^Lumora$' | head -1)
-# The button's canvas point (1850, 1030) in the 1280x720 window: two thirds, y down.
-xdotool mousemove --window "$window" 1233 33 click 1
+# The button's canvas point (from the table's layout) in the 1280x720 window: two
+# thirds of it, y down.
+read -r bx by < <(sed -n 's/.*kOptionsButtonPos{\([0-9.]*\)f*, *\([0-9.]*\)f*}.*/\1 \2/p' \
+  "$root/src/shell/Layout.h")
+xdotool mousemove --window "$window" "$(awk -v x="$bx" 'BEGIN { printf "%d", x * 2 / 3 }')" \
+  "$(awk -v y="$by" 'BEGIN { printf "%d", (1080 - y) * 2 / 3 }')" click 1
 wait "$pid"
 # 4. A one-hand match at the fastest speed to its end: the last picture before the
 #    window closes is the score board, with fireworks for the player's win.

@@ -84,11 +84,11 @@ bool worthTaking(const BotAnalysis& a, int p, int card, int points) {
     }
     for (const CardList& run : a.valid_pairs) {
         if (card == run.back() + 1 && GameAI::getSuit(run[1]) == suit && enough(value)) {
-            log::info("CORNER TILE GET 6");
+            log::debug("CORNER TILE GET 6");
             return true;
         }
         if (card + 1 == run.front() && GameAI::getSuit(run.front()) == suit && enough(value)) {
-            log::info("CORNER TILE GET 7");
+            log::debug("CORNER TILE GET 7");
             return true;
         }
     }
@@ -261,7 +261,7 @@ void GameAI::PrintList(const CardList& list) {
         line += std::to_string(code);
         line += '\t';
     }
-    log::info(line);
+    log::debug(line);
 }
 
 int GameAI::cardSetsToMiddle(const MiddleCardSet& ms, int playerID, float delayTime) {
@@ -332,7 +332,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
             drawn = cardOnCorner;
             GameCore::droppedCards.pop_back();
             putIntoFirstEmptySlot(p, drawn);
-            log::info("GET TILE FROM CORNER->" + std::to_string(drawn));
+            if (log::debugEnabled()) log::debug("GET TILE FROM CORNER->" + std::to_string(drawn));
             view.TweenFromCorner(p);
             lastTurn.tookDiscard = true;
         } else {
@@ -424,7 +424,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
                                     view.GetLocalizedText("çift açıyor!"));
                     view.SetBotNameLabel(p, label + " (" + std::to_string(n) +
                                                 view.GetLocalizedText("Double") + ")");
-                    log::info("CİFT AC");
+                    log::debug("CİFT AC");
                     lastTurn.openedPairs = true;
                 }
                 for (int k = 0; k < n; ++k) {
@@ -449,25 +449,25 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
     // Adding to the table melds.
     if (GameCore::playerData_didOpenned[p]) {
         TILE_COUNT = countTheCards(p);
-        if (p == 1) log::info("TILE_COUNT->" + std::to_string(TILE_COUNT));
+        if (p == 1 && log::debugEnabled()) log::debug("TILE_COUNT->" + std::to_string(TILE_COUNT));
         if (TILE_COUNT <= 4 || GameLogic::getNumOfCardsInMainDeck() < 5) {
             // Near the end: everything that fits goes, jokers included.
             for (int slot = 0; slot < kHandSlots; ++slot) {
                 const int code = GameLogic::playerCards[p][slot];
                 if (code == kEmpty || TILE_COUNT < 2) continue;
-                log::info("Check card-> " + std::to_string(code));
+                if (log::debugEnabled()) log::debug("Check card-> " + std::to_string(code));
                 bool added = false;
                 if (code == kJoker) {
                     added = GamePlayHelper::isleJoker(kJoker, p, true, -1);
                     if (!added) {
-                        log::info("JOKER ISLENEMIYOR!");
+                        log::debug("JOKER ISLENEMIYOR!");
                         continue;
                     }
                     turnDelay += GameCore::playSpeedOpenHand;
                 } else if (GamePlayHelper::singleBotTileIsCheck(code, p)) {
                     turnDelay += GameCore::playSpeedOpenHand;
                     added = GamePlayHelper::isleCard(code, p, true, -1, turnDelay);
-                    if (added) log::info("ISLE CARD-> " + std::to_string(code));
+                    if (added && log::debugEnabled()) log::debug("ISLE CARD-> " + std::to_string(code));
                 }
                 if (added) {
                     disableTile(p, code);
@@ -499,7 +499,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
     if (hold) {
         GameCore::minTotalOpen = savedMinTotalOpen;
         GameCore::minTotalOpenPair = savedMinTotalOpenPair;
-        log::info(std::to_string(GameCore::minTotalOpen) + " temp_minTotalOpen");
+        if (log::debugEnabled()) log::debug(std::to_string(GameCore::minTotalOpen) + " temp_minTotalOpen");
     }
 
     // The discard, chosen in stages: each stage runs only when the earlier ones found

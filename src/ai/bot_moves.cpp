@@ -118,7 +118,7 @@ GameObject* GameManager::TableCardSeat(int playerID) const {
 void GameManager::OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
                              int playerID, float delayTime) {
     (void)countOfThisSet;
-    lumora::log::info("OpenAIHandÇalıştı.");
+    lumora::log::debug("OpenAIHandÇalıştı.");
     CreateOpenedCardsForAI(openedCards.Get(), cardNum, listIndex, indexInCardSet, playerID,
                            delayTime);
 }
@@ -316,8 +316,9 @@ void GameManager::CreateTweenForJokerAI(int playerID) {
     // A bot's hand got the joker from the rules already; only its flight is left.
     const float x = lumora::GamePlayHelper::jokerX;
     const float y = lumora::GamePlayHelper::jokerY;
-    lumora::log::info("CreateTweenForJokerAI çalıştı");
-    lumora::log::info("JokerX " + std::to_string(x) + " JokerY:" + std::to_string(y));
+    lumora::log::debug("CreateTweenForJokerAI çalıştı");
+    if (lumora::log::debugEnabled())
+        lumora::log::debug("JokerX " + std::to_string(x) + " JokerY:" + std::to_string(y));
 
     GameObject* joker = GameObject::Create("JokerToAI", canvas.Get());
     // Tagged like the other flights, so a clean-up mid-flight removes it too.

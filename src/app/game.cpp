@@ -1,4 +1,4 @@
-// Every game mode starts here: the window (the human plays, or --watch), and
+// Every game mode starts here: the window (the human plays, --watch or --autoplay), and
 // --headless play of the real scene on virtual time with the scene checked
 // against the rules after every turn.
 #include <cstdio>
@@ -19,9 +19,12 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "log/Log.h"
 #include "match/WatchRun.h"
 #include "match/WatchPlayer.h"
+#include "rack/Autoplay.h"
+#include "rack/PointerPlayer.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneAlert.h"
@@ -41,14 +44,14 @@ uint64_t chooseSeed(const AppOptions& options) {
     return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-// Watch mode and headless runs keep their settings in memory unless --data-dir
+// Watch and autoplay runs keep their settings in memory unless --data-dir
 // names a folder: a demo must not change the player's options or earn the
 // player's points.
 struct SettingsForRun {
     std::unique_ptr<engine::JsonFileStore> file;
     engine::MemoryStore memory;
     explicit SettingsForRun(const AppOptions& options) {
-        if (options.watch && options.dataDir.empty()) {
+        if ((options.watch || options.autoplay) && options.dataDir.empty()) {
             engine::SetStorage(&memory);
         } else {
             file = OpenSettingsStore(options);
@@ -56,19 +59,6 @@ struct SettingsForRun {
     }
     ~SettingsForRun() { engine::SetStorage(nullptr); }
 };
-
-// Advertising, leaderboard, analytics and rating on the desktop providers. Their file
-// sits beside the settings; a run that keeps its settings in memory keeps these there.
-std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManager& gm,
-                                                                       const AppOptions& options) {
-    lumora::services::DesktopServicesConfig config;
-    config.canvas = gm.canvas ? gm.canvas.Get() : gm.gameObject();
-    config.bannerPlace = gm.adImageTransform.Get();
-    config.configUrl = options.adConfigUrl;
-    if (!(options.watch && options.dataDir.empty()))
-        config.dataFolder = options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;
-    return std::make_unique<lumora::services::DesktopServiceRuntime>(config);
-}
 
 WatchPlayer* addWatchPlayer(GameManager& gm, int matches) {
     WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>();
@@ -96,9 +86,31 @@ int runWindow(const AppOptions& options) {
     engine::Rng().Seed(chooseSeed(options));
 
     lumora::shell::TableSceneOptions scene;
-    scene.splash = !options.watch;
+    scene.splash = !options.watch && !options.autoplay;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
-    auto services = startServices(*gm, options);
+
+    // Advertising, the leaderboard, analytics and the rating prompt, on their
+    // desktop providers; a watched demo keeps their state in memory too.
+    lumora::services::DesktopServicesConfig services;
+    services.canvas = gm->canvas.Get();
+    services.bannerPlace = gm->adImageTransform.Get();
+    services.configUrl = options.adConfigUrl;
+    if (!(options.watch || options.autoplay) || !options.dataDir.empty()) {
+        services.dataFolder =
+            options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;
+    }
+    lumora::services::DesktopServiceRuntime serviceRuntime(services);
+    if (options.autoplay) {
+        auto* pointer = lumora::rack::AddPointerPlayer(*gm, options.matches, chooseSeed(options), false);
+        engine::Handle<lumora::rack::PointerPlayer> handle(pointer);
+        // With --matches the window closes after the last match's score board.
+        pointer->onMatchEnd = [handle] {
+            if (auto* p = handle.Get(); p && p->done()) {
+                engine::Invoke(p, "Quit", p->buttonSeconds,
+                               [] { engine::Engine::Current().RequestQuit(); });
+            }
+        };
+    }
     if (options.watch) {
         WatchPlayer* watch = addWatchPlayer(*gm, options.matches);
         engine::Handle<WatchPlayer> handle(watch);
@@ -114,10 +126,6 @@ int runWindow(const AppOptions& options) {
 }
 
 int runHeadless(const AppOptions& options) {
-    if (options.autoplay) {
-        std::cerr << "--autoplay is not available yet; use --watch\n";
-        return kUsageErrorExit;
-    }
     const uint64_t seed = chooseSeed(options);
     const int matches = options.matches > 0 ? options.matches : 1;
     lumora::GameCore::resetForTests();
@@ -126,18 +134,30 @@ int runHeadless(const AppOptions& options) {
     lumora::GameAI::resetForTests();
 
     SettingsForRun settings(options);
-    engine::sdl::SdlPlatform network;  // the advertising configuration is a real download
     engine::HeadlessPlatform platform;
     engine::GameRandomSource random;
     engine::HeadlessBackend backend(kHeadlessFrame);
     platform.Install(&random);
-    engine::SetPlatform({&random, &platform, &network, &platform, &platform});
     random.Seed(seed);
 
     lumora::shell::TableSceneOptions scene;
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
-    auto services = startServices(*gm, options);
+    if (options.autoplay) {
+        // Seat 0 played through pointer events only.
+        auto* pointer = lumora::rack::AddPointerPlayer(*gm, matches, seed, true);
+        const lumora::match::WatchRunResult run =
+            lumora::rack::RunAutoplayMatches(backend, *gm, *pointer, kStallSeconds);
+        std::cout << lumora::rack::AutoplaySummary(*gm, *pointer, run.turns, run.wallSeconds, seed);
+        if (!run.ok()) {
+            std::cerr << "scene disagrees with the rules: " << run.failure << " (seed " << seed
+                      << ", match " << run.matches + 1 << ", hand " << lumora::GameCore::numOfPlayedGame
+                      << ", turn " << run.turns << "; replay with --headless --autoplay --seed " << seed
+                      << " --matches " << matches << ")\n";
+            return 1;
+        }
+        return 0;
+    }
     WatchPlayer* watch = addWatchPlayer(*gm, matches);
     const lumora::match::WatchRunResult run =
         lumora::match::RunWatchedMatches(backend, *gm, *watch, kStallSeconds);

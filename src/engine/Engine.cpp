@@ -89,26 +89,30 @@ void Engine::Frame(double realDt) {
     t.time += realDt * t.timeScale;
     ++t.frameCount;
 
-    // 2. Start of new components (those not active yet keep waiting)
+    // 2. Start of new components (those switched off since they queued wait until
+    // they are switched on again)
+    auto pendingComponent = [](SlotId id) { return static_cast<Component*>(slots::Resolve(id)); };
+    std::erase_if(st.pendingStart, [&](SlotId id) { return pendingComponent(id) == nullptr; });
+    std::stable_sort(st.pendingStart.begin(), st.pendingStart.end(), [&](SlotId a, SlotId b) {
+        return pendingComponent(a)->attachOrder_ < pendingComponent(b)->attachOrder_;
+    });
     for (size_t i = 0; i < st.pendingStart.size(); ++i) {
-        auto* c = static_cast<Component*>(slots::Resolve(st.pendingStart[i]));
-        if (!c) {
-            st.pendingStart[i] = {};
-            continue;
-        }
-        if (!c->IsActiveAndEnabled()) continue;
+        Component* c = pendingComponent(st.pendingStart[i]);
         st.pendingStart[i] = {};
+        if (!c) continue;
+        c->waitingStart_ = false;
+        if (c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }
-    std::erase_if(st.pendingStart, [](const SlotId& id) { return slots::Resolve(id) == nullptr; });
+    st.pendingStart.clear();
 
     // 3. input
     st.ProcessInput();
 
     // 4. Update
     forEachComponent(st, [](Component* c) {
-        if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+        if ((c->hooks_ & Component::kUpdateHook) && c->started_ && c->IsActiveAndEnabled()) c->Update();
     });
 
     // 5. delayed calls, 6. routines, 7. tweens
@@ -118,7 +122,8 @@ void Engine::Frame(double realDt) {
 
     // 8. LateUpdate
     forEachComponent(st, [](Component* c) {
-        if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+        if ((c->hooks_ & Component::kLateUpdateHook) && c->started_ && c->IsActiveAndEnabled())
+            c->LateUpdate();
     });
 
     // 9. delayed destroys, then the frame's destroyed objects are freed
@@ -146,6 +151,11 @@ void Engine::Frame(double realDt) {
     for (auto& k : st.input.keyUp) k = false;
 
     currentEngine() = saved;
+}
+
+void EngineState::QueueStart(Component* c) {
+    c->waitingStart_ = true;
+    pendingStart.push_back(c->SlotOf());
 }
 
 void EngineState::FlushGraveyard() {

@@ -94,8 +94,13 @@ struct DelayedDestroy {
 
 struct EngineState {
     std::unique_ptr<GameObject> root;
-    std::vector<SlotId> components;    // every attached component, attach order
-    std::vector<SlotId> pendingStart;  // attached, Start() not yet called
+    std::vector<SlotId> components;    // attached components with Update or LateUpdate, attach order
+    // Active and enabled, Start() not yet called. A component that is attached to an
+    // inactive object joins only once it is switched on, so the many switched-off
+    // templates and panels cost nothing per frame.
+    std::vector<SlotId> pendingStart;
+    uint64_t attachSeq = 0;
+    void QueueStart(Component* c);
     std::vector<std::unique_ptr<GameObject>> graveyard;
     std::vector<std::unique_ptr<Component>> deadComponents;
     std::vector<DelayedDestroy> delayedDestroys;
@@ -105,6 +110,7 @@ struct EngineState {
     std::vector<InvokeEntry> invokesPending;
     bool invoking = false;
     uint64_t invokeSeq = 0;
+    std::vector<size_t> dueScratch;  // RunInvokes' heap, kept to save allocations
 
     std::vector<RoutineEntry> routines;
     std::vector<RoutineEntry> routinesPending;

@@ -11,21 +11,20 @@ namespace engine {
 // --- slot table ------------------------------------------------------------
 
 namespace {
-struct Slot {
-    void* thing = nullptr;
-    uint32_t generation = 1;
-};
 struct SlotTable {
-    std::vector<Slot> slots;
+    std::vector<slots::Slot> slots;
     std::vector<uint32_t> free;
 };
+// Never destroyed: handles may be resolved while static objects go away.
 SlotTable& table() {
-    static SlotTable t;
-    return t;
+    static SlotTable* t = new SlotTable();
+    return *t;
 }
 }  // namespace
 
 namespace slots {
+View current;
+
 SlotId Acquire(void* thing) {
     SlotTable& t = table();
     uint32_t index;
@@ -35,6 +34,7 @@ SlotId Acquire(void* thing) {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        current = {t.slots.data(), t.slots.size()};
     }
     t.slots[index].thing = thing;
     return {index, t.slots[index].generation};
@@ -49,13 +49,6 @@ void Release(SlotId id) {
     // Generation 0 is reserved for "no slot"; skip it on wrap-around.
     if (++s.generation == 0) s.generation = 1;
     t.free.push_back(id.index);
-}
-
-void* Resolve(SlotId id) {
-    const SlotTable& t = table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.thing : nullptr;
 }
 }  // namespace slots
 
@@ -78,6 +71,7 @@ void Component::SetEnabled(bool on) {
 
 void Component::syncEnabled() {
     const bool now = IsActiveAndEnabled();
+    if (now && !started_ && !waitingStart_) State().QueueStart(this);
     if (now == enabledTold_) return;
     enabledTold_ = now;
     if (now) {
@@ -117,17 +111,53 @@ Component* CloneMap::Map(Component* original) const {
     return original;
 }
 
+// --- name index ----------------------------------------------------------------
+
+// Every object by name, so a global search by name looks at the few objects that
+// carry it instead of walking the whole scene (the game searches every frame).
+namespace {
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+NameIndex& nameIndex() {
+    static NameIndex* index = new NameIndex();  // outlives every static engine
+    return *index;
+}
+void indexName(GameObject* o) {
+    nameIndex()[o->name()].push_back(o);
+}
+void unindexName(GameObject* o) {
+    NameIndex& index = nameIndex();
+    auto it = index.find(std::string_view(o->name()));
+    if (it == index.end()) return;
+    auto& list = it->second;
+    std::erase(list, o);
+    if (list.empty()) index.erase(it);
+}
+}  // namespace
+
 // --- objects -----------------------------------------------------------------
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
     slot_ = slots::Acquire(this);
+    indexName(this);
 }
 
 GameObject::~GameObject() {
     // Components go before children, mirroring how they were built.
     components_.clear();
     children_.clear();
+    unindexName(this);
     slots::Release(slot_);
+}
+
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    unindexName(this);
+    name_ = std::move(name);
+    indexName(this);
 }
 
 Handle<GameObject> GameObject::Create(std::string name, GameObject* parent) {
@@ -278,14 +308,42 @@ Handle<GameObject> GameObject::FindDeep(std::string_view name) const {
 }
 
 namespace {
-GameObject* findActive(GameObject* o, std::string_view name) {
-    for (int i = 0; i < o->childCount(); ++i) {
-        GameObject* c = o->GetChild(i);
-        if (!c->activeSelf()) continue;
-        if (c->name() == name) return c;
-        if (GameObject* g = findActive(c, name)) return g;
+// The chain from the root down to `o`, root first.
+void pathFromRoot(GameObject* o, std::vector<GameObject*>& out) {
+    out.clear();
+    for (; o; o = o->parent()) out.push_back(o);
+    std::reverse(out.begin(), out.end());
+}
+
+// True when `a` comes before `b` in a depth-first walk (a parent before its children).
+bool visitedBefore(GameObject* a, GameObject* b) {
+    static std::vector<GameObject*> pa, pb;
+    pathFromRoot(a, pa);
+    pathFromRoot(b, pb);
+    size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+    if (i == pa.size()) return true;   // a is an ancestor of b
+    if (i == pb.size()) return false;  // b is an ancestor of a
+    return pa[i]->GetSiblingIndex() < pb[i]->GetSiblingIndex();
+}
+
+bool underRoot(const GameObject* o, const GameObject* root) {
+    while (o->parent()) o = o->parent();
+    return o == root;
+}
+
+// The first active object named `name` in a depth-first walk from the root (the
+// root itself not included).
+GameObject* findActive(GameObject* root, std::string_view name) {
+    const NameIndex& index = nameIndex();
+    auto it = index.find(name);
+    if (it == index.end()) return nullptr;
+    GameObject* best = nullptr;
+    for (GameObject* o : it->second) {
+        if (o == root || !o->activeInHierarchy() || !underRoot(o, root)) continue;
+        if (!best || visitedBefore(o, best)) best = o;
     }
-    return nullptr;
+    return best;
 }
 void findTagged(GameObject* o, std::string_view tag, std::vector<GameObject*>& out, bool first) {
     for (int i = 0; i < o->childCount(); ++i) {
@@ -422,23 +480,24 @@ bool GameObject::ContainsWorldPoint(Vec2 canvasPoint) const {
 
 // --- components on objects ---------------------------------------------------
 
-Component* GameObject::attach(std::unique_ptr<Component> c, Cloner cloner) {
-    Component* raw = attachCopy(std::move(c), cloner);
+Component* GameObject::attach(std::unique_ptr<Component> c, Cloner cloner, uint8_t hooks) {
+    Component* raw = attachCopy(std::move(c), cloner, hooks);
     Handle<Component> alive(raw);
     raw->Awake();
     if (alive) raw->syncEnabled();
     return raw;
 }
 
-Component* GameObject::attachCopy(std::unique_ptr<Component> c, Cloner cloner) {
+Component* GameObject::attachCopy(std::unique_ptr<Component> c, Cloner cloner, uint8_t hooks) {
     Component* raw = c.get();
     raw->owner_ = this;
     raw->cloner_ = cloner;
+    raw->hooks_ = hooks;
     raw->slot_ = slots::Acquire(raw);
     components_.push_back(std::move(c));
     EngineState& st = State();
-    st.components.push_back(raw->slot_);
-    st.pendingStart.push_back(raw->slot_);
+    if (hooks) st.components.push_back(raw->slot_);
+    raw->attachOrder_ = st.attachSeq++;
     return raw;
 }
 
@@ -493,7 +552,7 @@ Handle<GameObject> Instantiate(const GameObject& original, GameObject* parent) {
                 continue;
             }
             std::unique_ptr<Component> dup = c->cloner_(*c);
-            made.push_back(dst->attachCopy(std::move(dup), c->cloner_));
+            made.push_back(dst->attachCopy(std::move(dup), c->cloner_, c->hooks_));
         }
         for (int i = 0; i < src->childCount(); ++i) stack.push_back(src->GetChild(i));
     }

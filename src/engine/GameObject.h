@@ -16,6 +16,7 @@
 //   coordinates, and a child with the default anchor (0.5,0.5) at localPosition
 //   (0,0) sits at the centre of the screen. World matrices are cached and
 //   recomputed lazily after a change (a dirty flag that reaches all descendants).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,8 +111,28 @@ private:
     bool enabled_ = true;
     bool enabledTold_ = false;  // OnEnable called, OnDisable not yet
     bool started_ = false;
+    bool waitingStart_ = false;  // in the engine's list of components to Start
+    uint64_t attachOrder_ = 0;   // Start runs in attach order
+    // Which per-frame hooks the component's type overrides: only those get called
+    // each frame, so the many components that never update cost nothing per frame.
+    uint8_t hooks_ = kUpdateHook | kLateUpdateHook;
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+
+public:
+    static constexpr uint8_t kUpdateHook = 1;
+    static constexpr uint8_t kLateUpdateHook = 2;
 };
+
+// The per-frame hooks type T overrides (an override changes the type of &T::Update).
+template <typename T>
+constexpr uint8_t FrameHooksOf() {
+    uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        hooks |= Component::kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        hooks |= Component::kLateUpdateHook;
+    return hooks;
+}
 
 class GameObject {
 public:
@@ -125,7 +146,7 @@ public:
     SlotId SlotOf() const { return slot_; }
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -213,8 +234,8 @@ private:
     explicit GameObject(std::string name);
 
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
-    Component* attach(std::unique_ptr<Component> c, Cloner cloner);
-    Component* attachCopy(std::unique_ptr<Component> c, Cloner cloner);  // no Awake yet
+    Component* attach(std::unique_ptr<Component> c, Cloner cloner, uint8_t hooks);
+    Component* attachCopy(std::unique_ptr<Component> c, Cloner cloner, uint8_t hooks);  // no Awake yet
     void markDestroyed();
     void callOnDisable();
     void callOnDestroy();
@@ -268,7 +289,8 @@ T* GameObject::AddComponent(Args&&... args) {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
     }
-    return static_cast<T*>(attach(std::make_unique<T>(std::forward<Args>(args)...), cloner));
+    return static_cast<T*>(
+        attach(std::make_unique<T>(std::forward<Args>(args)...), cloner, FrameHooksOf<T>()));
 }
 
 template <typename T>

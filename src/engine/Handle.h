@@ -25,7 +25,24 @@ struct SlotId {
 namespace slots {
 SlotId Acquire(void* thing);
 void Release(SlotId id);
-void* Resolve(SlotId id);  // nullptr once released
+
+// The table itself, read inline: handles are resolved all the time.
+struct Slot {
+    void* thing = nullptr;
+    uint32_t generation = 1;
+};
+struct View {
+    const Slot* slots = nullptr;
+    size_t count = 0;
+};
+extern View current;  // kept up to date by Acquire
+
+// nullptr once released
+inline void* Resolve(SlotId id) {
+    if (id.index >= current.count) return nullptr;
+    const Slot& s = current.slots[id.index];
+    return s.generation == id.generation ? s.thing : nullptr;
+}
 }  // namespace slots
 
 //

@@ -85,29 +85,44 @@ bool IsInvoking(Owner owner, std::string_view name) {
 void EngineState::RunInvokes() {
     invoking = true;
     const double now = time.time;
-    // Earliest due call first, so a long frame replays calls in time order.
-    for (;;) {
-        InvokeEntry* next = nullptr;
-        for (auto& e : invokes) {
-            if (e.done) continue;
-            if (!ownerAlive(e.object)) {
-                e.done = true;
-                continue;
+    // Earliest due call first, so a long frame replays calls in time order. The
+    // due ones go on a heap (earliest on top); a repeating call goes back on while
+    // it is due again within this frame. The vector does not move during the loop
+    // (new calls go to the pending list), so indices stay valid.
+    auto later = [this](size_t a, size_t b) {
+        const InvokeEntry& x = invokes[a];
+        const InvokeEntry& y = invokes[b];
+        return x.due > y.due || (x.due == y.due && x.seq > y.seq);
+    };
+    std::vector<size_t>& due = dueScratch;
+    due.clear();
+    for (size_t i = 0; i < invokes.size(); ++i) {
+        if (!invokes[i].done && invokes[i].due <= now) due.push_back(i);
+    }
+    std::make_heap(due.begin(), due.end(), later);
+    while (!due.empty()) {
+        std::pop_heap(due.begin(), due.end(), later);
+        const size_t i = due.back();
+        due.pop_back();
+        InvokeEntry& e = invokes[i];
+        if (e.done) continue;
+        if (!ownerAlive(e.object)) {
+            e.done = true;
+            continue;
+        }
+        if (e.rate > 0.0) {
+            e.due += e.rate;
+            if (e.due <= now) {
+                due.push_back(i);
+                std::push_heap(due.begin(), due.end(), later);
             }
-            if (e.due > now) continue;
-            if (!next || e.due < next->due || (e.due == next->due && e.seq < next->seq)) next = &e;
-        }
-        if (!next) break;
-        if (next->rate > 0.0) {
-            next->due += next->rate;
         } else {
-            next->done = true;
+            e.done = true;
         }
-        // The vector does not move during the loop (new calls go to the pending list).
-        next->fn();
+        e.fn();
     }
     invoking = false;
-    std::erase_if(invokes, [](const InvokeEntry& e) { return e.done; });
+    std::erase_if(invokes, [](const InvokeEntry& e) { return e.done || !ownerAlive(e.object); });
     for (auto& e : invokesPending) {
         if (!e.done) invokes.push_back(std::move(e));
     }

@@ -1,7 +1,5 @@
 #include "match/WatchPlayer.h"
 
-#include "services/ServicesScene.h"
-
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
@@ -10,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "engine/Input.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
@@ -45,14 +44,20 @@ bool rackBusy(const GameManager& gm) {
 }  // namespace
 
 void WatchPlayer::Update() {
-    // An ad or service panel first, as a player would: close it (a rewarded ad is
-    // watched to the end), and touch nothing under it meanwhile.
+    GameManager* gm = GameManager::instance;
+    if (gm == nullptr) return;
+    // A service panel (an ad, the consent question, the rate prompt) is passed
+    // the way a player would: by pressing its button once it has one.
     if (lumora::services::ServicePanelOpen()) {
-        lumora::services::CloseServicePanel();
+        auto press = lumora::services::ServicePanelPress();
+        if (press && engine::Time::time() >= nextPanelPress_) {
+            nextPanelPress_ = engine::Time::time() + 0.5;
+            engine::Input::FeedPointerDown(*press);
+            engine::Input::FeedPointerUp(*press);
+        }
         return;
     }
-    GameManager* gm = GameManager::instance;
-    if (gm == nullptr || busy_ || !gm->isGameStarted) return;
+    if (busy_ || !gm->isGameStarted) return;
     if (GameCore::handEnd.ended) {
         const bool newMatch = shown(gm->newGameButton);
         if (newMatch || shown(gm->newHandButton)) {
@@ -151,7 +156,6 @@ engine::Routine WatchPlayer::PlayTurn() {
 
 engine::Routine WatchPlayer::PressButton(bool newMatch) {
     co_await engine::WaitForSeconds{buttonSeconds};
-    while (lumora::services::ServicePanelOpen()) co_await engine::NextFrame{};
     GameManager* gm = GameManager::instance;
     if (gm == nullptr) co_return;
     ++handsFinished;

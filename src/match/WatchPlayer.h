@@ -41,4 +41,5 @@ class WatchPlayer : public engine::Component {
     engine::Routine PlayTurn();
     engine::Routine PressButton(bool newMatch);
     bool busy_ = false;
+    double nextPanelPress_ = 0.0;  // a service panel is pressed at most twice a second
 };

@@ -147,9 +147,8 @@ bool GameManager::PlayerDiscard(int slot) {
     engine::GameObject* card = RackCardOfSlot(slot);
     DraggableItem* item = card ? card->GetComponent<DraggableItem>() : nullptr;
     if (item == nullptr) return false;
-    item->discard();
+    item->discard();  // passes the turn on (and counts it)
     UpdateTotalDeckCardsOnStartOfGame();
-    ++turnsPassed;
     return true;
 }
 

@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "match/WatchRun.h"
+
 class GameManager;
+namespace engine {
+class HeadlessBackend;
+}
 
 namespace lumora::rack {
 
@@ -17,6 +22,11 @@ PointerPlayer* AddPointerPlayer(GameManager& gm, int matches, uint64_t seed, boo
 // After a turn: the hand, the rack's records and its rows agree, and no card is
 // held or on its way to the rack. "" when all holds.
 std::string CheckRackAfterTurn(const GameManager& gm);
+
+// Steps `backend` until the player has played its matches or a check fails: the
+// table's checks after every turn and at every clean-up, and the rack's own.
+lumora::match::WatchRunResult RunAutoplayMatches(engine::HeadlessBackend& backend, GameManager& gm,
+                                                 PointerPlayer& player, double stallSeconds = 600.0);
 
 // The run's summary: matches, hands, the human's openings by series and by pairs,
 // additions, jokers taken, refused moves by message, hands per second.

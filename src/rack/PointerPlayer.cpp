@@ -11,9 +11,11 @@
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
+#include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -84,7 +86,7 @@ void PointerPlayer::wait(double seconds) { pending_.push_back({Event::Wait, {}, 
 void PointerPlayer::click(Vec2 at) {
     pending_.push_back({Event::Down, at, 0});
     pending_.push_back({Event::Up, at, 0});
-    wait(settleSeconds);
+    if (gapSeconds > 0.0) wait(gapSeconds);
     ++gestures;
 }
 
@@ -108,7 +110,7 @@ void PointerPlayer::drag(Vec2 from, const std::vector<Vec2>& via, Vec2 to) {
     }
     stepTo(to);
     pending_.push_back({Event::Up, to, 0});
-    wait(settleSeconds);
+    if (gapSeconds > 0.0) wait(gapSeconds);
     ++gestures;
 }
 
@@ -122,10 +124,28 @@ float PointerPlayer::rowZoneY(const GameManager& gm, int row) const {
     return gm.lowerLineY - gm.heightVariable * 0.5f;
 }
 
+bool PointerPlayer::rackMoving(const GameManager& gm) const {
+    for (int r = 0; r < 3; ++r)
+        for (const auto& h : *gm.RowList(r))
+            if (h && engine::tween::IsTweening(h.Get())) return true;
+    return false;
+}
+
 void PointerPlayer::Update() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     if (engine::Time::unscaledTime() < waitUntil_) return;
+    // Events fed now are handled at the start of the next frame, so the next plan
+    // waits for the next Update; a fresh plan is fed at once.
+    if (!pending_.empty()) {
+        feed();
+        return;
+    }
+    if (done() || !gm->isGameStarted || !stuck_.empty()) return;
+    if (plan(*gm)) feed();
+}
+
+void PointerPlayer::feed() {
     while (!pending_.empty()) {
         const Event e = pending_.front();
         pending_.pop_front();
@@ -145,26 +165,38 @@ void PointerPlayer::Update() {
         }
         if (!wholeGesturePerFrame) return;
     }
-    if (done() || !gm->isGameStarted || !stuck_.empty()) return;
-    plan(*gm);
 }
 
 bool PointerPlayer::plan(GameManager& gm) {
+    // An ad or service panel first, as a player would: press its own button (a
+    // rewarded ad is watched to the end), and touch nothing under it meanwhile.
+    // (Looked for only when the player could act: finding them walks the scene.)
+    const bool mayAct = GameCore::handEnd.ended || GameLogic::in_game_player_turn == kHumanPlayer;
+    if (mayAct && lumora::services::ServicePanelOpen()) {
+        const auto press = lumora::services::ServicePanelPress();
+        if (press) click(*press);
+        return press.has_value();
+    }
     if (GameCore::handEnd.ended) {
-        if (handCounted_) return false;
         const bool newMatch = shown(gm.newGameButton);
+        GameObject* button = (newMatch ? gm.newGameButton : gm.newHandButton).Get();
         if (!newMatch && !shown(gm.newHandButton)) return false;
         const double now = engine::Time::unscaledTime();
         if (handEndSince_ < 0.0) handEndSince_ = now;
         if (now - handEndSince_ < buttonSeconds) return false;
-        handCounted_ = true;
-        ++handsFinished;
-        if (newMatch) {
-            ++matchesFinished;
-            if (onMatchEnd) onMatchEnd();
-            if (done()) return false;
+        // Only a button the pointer can reach (not under a panel, not still flying in).
+        if (!hitsUnder(button->position(), button) || engine::tween::IsTweening(button)) return false;
+        if (!handCounted_) {
+            handCounted_ = true;
+            ++handsFinished;
+            if (newMatch) {
+                ++matchesFinished;
+                if (onMatchEnd) onMatchEnd();
+            }
         }
-        planButtonPress((newMatch ? gm.newGameButton : gm.newHandButton).Get());
+        if (done()) return false;
+        planButtonPress(button);
+        wait(0.5);  // then press again if the press did not take
         return true;
     }
     handCounted_ = false;
@@ -187,7 +219,8 @@ bool PointerPlayer::plan(GameManager& gm) {
         if (b) planButtonPress(b);
         return true;
     }
-    if (!gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard) return false;
+    // Cards still gliding would not be where the pointer aims: wait for the rack.
+    if (!gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard || rackMoving(gm)) return false;
     if (GameCore::canPullCard) {
         if (++drawTries_ > 6) {
             stuck_ = "seat 0 could not draw";
@@ -208,7 +241,10 @@ void PointerPlayer::planDraw(GameManager& gm) {
     bool fromPile = false;
     if (!GameCore::droppedCards.empty() && gm.pullCardFromThrownCards) {
         const int top = GameCore::droppedCards.back();
-        const bool useful = GamePlayHelper::singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker;
+        const CardList hand = handCodes();
+        const bool pairsUp = std::find(hand.begin(), hand.end(), top) != hand.end();
+        const bool useful = (GameCore::isClickedCiftButton && pairsUp) ||
+                            (GamePlayHelper::singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker);
         // Before opening a taken discard is sent back: now and then the player tries anyway.
         fromPile = opened ? (useful || random(4) == 0) : random(30) == 0;
     }
@@ -251,9 +287,9 @@ bool PointerPlayer::planTurn(GameManager& gm) {
 
 bool PointerPlayer::planArrange(GameManager& gm) {
     if (GameCore::isClickedCiftButton) return false;  // pairs are arranged by their button
-    // Every other turn the player arranges by hand; otherwise, or when hand
+    // Every third turn the player arranges by hand; otherwise, or when hand
     // arranging does not get there, the series button does it.
-    const bool byHand = turns_ % 2 == 1;
+    const bool byHand = turns_ % 3 == 1;
     if (!byHand || arrangeMoves_ > 24) {
         if (arrangeMoves_ >= 0) {
             arrangeMoves_ = -1;
@@ -324,7 +360,9 @@ bool PointerPlayer::planPairs(GameManager& gm) {
     if (!button || arrangeMoves_ == -2) return false;
     if (!GameCore::isClickedCiftButton) {
         if (opened) return false;
-        if (pairsInHand() >= GameCore::minTotalOpenPair && GamePlayHelper::seriCount < GameCore::minTotalOpen) {
+        // Four pairs already and the series far off: pairs are the better bet.
+        if (pairsInHand() >= GameCore::minTotalOpenPair - 1 &&
+            GamePlayHelper::seriCount < GameCore::minTotalOpen - 10) {
             planButtonPress(button);  // pairs mode on
             return true;
         }
@@ -419,6 +457,8 @@ void PointerPlayer::planDiscard(GameManager& gm) {
         return;
     }
     const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
+    const bool pairsMode = GameCore::isClickedCiftButton;
+    const CardList hand = handCodes();
     GameObject* best = nullptr;
     int bestScore = -1000;
     for (int r = 0; r < 3; ++r) {
@@ -429,7 +469,8 @@ void PointerPlayer::planDiscard(GameManager& gm) {
             int score = GamePlayHelper::getCardValue(code);
             if (code == kJoker) score -= 100;
             if (iconShown(card)) score -= 50;             // fits the table: a 51 penalty
-            if (dyeShown(card) && !opened) score -= 30;   // part of a series on the rack
+            if (dyeShown(card) && !opened && !pairsMode) score -= 30;  // part of a series on the rack
+            if (pairsMode && std::count(hand.begin(), hand.end(), code) > 1) score -= 40;  // one of a pair
             if (score > bestScore) {
                 bestScore = score;
                 best = card;

@@ -26,8 +26,9 @@ public:
     // Headless: a whole gesture is fed in one frame. In a window one event per
     // frame, so a person can follow the moves.
     bool wholeGesturePerFrame = true;
-    double settleSeconds = 0.45;  // after a gesture the rack's glides (0.3 s) are over
-    double buttonSeconds = 1.0;   // the score board stays up this long before a press
+    double settleSeconds = 0.3;   // a held card waits this long for its row to re-lay (0.3 s glides)
+    double gapSeconds = 0.0;      // pause after each gesture (for a person watching)
+    double buttonSeconds = 0.0;   // the score board stays up this long before a press
     int matchesToPlay = 0;        // 0: play on
     int matchesFinished = 0;
     int handsFinished = 0;
@@ -55,6 +56,7 @@ private:
     enum class Phase { Arrange, Pairs, Open, Add, Discard };
 
     bool plan(GameManager& gm);
+    void feed();
     bool planTurn(GameManager& gm);
     bool planArrange(GameManager& gm);
     bool planPairs(GameManager& gm);
@@ -68,6 +70,7 @@ private:
     void click(engine::Vec2 at);
     void wait(double seconds);
     float rowZoneY(const GameManager& gm, int row) const;
+    bool rackMoving(const GameManager& gm) const;
     int random(int below);
 
     std::deque<Event> pending_;

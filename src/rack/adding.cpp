@@ -254,6 +254,13 @@ void GameManager::OpenJokerPanel() {
 
 void GameManager::HandleJokerPanelClose() {
     if (GameObject* panel = handleJokerPanel.Get()) panel->SetActive(false);
+    // The meld's preview goes with the panel, so nothing of it outlives the hand.
+    if (GameObject* centre = jokerCenterPanel.Get()) {
+        for (int i = centre->childCount() - 1; i >= 0; --i) {
+            GameObject* child = centre->GetChild(i);
+            if (child->name().starts_with("HandleJokerElement")) engine::Destroy(child);
+        }
+    }
     canTouchable = true;
 }
 

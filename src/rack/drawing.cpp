@@ -1,11 +1,14 @@
 // Drawing from the closed deck or the discard pile, and what a released rack card
 // does: discard, add to a table meld, or go back to the rack.
 #include <algorithm>
+#include "engine/Input.h"
+#include "engine/Time.h"
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
+#include "engine/Platform.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
@@ -113,6 +116,7 @@ void DraggableItem::discard() {
     }
     const bool addable = GamePlayHelper::singleBotTileIsCheck(code, lumora::kHumanPlayer);
     g->CloseCardsThrowBG();
+    engine::Sound().Play(engine::sounds::Discard);
     g->draggingCard.Reset();
     GameObject* pile = g->ChangeDropCardsImageOnDropTable(code);
     if (pile) pile->SetPosition(card->position());
@@ -120,11 +124,13 @@ void DraggableItem::discard() {
     const int left = lumora::GameAI::countTheCards(lumora::kHumanPlayer);
     if (addable && left >= 1) {
         warn("İşler kart attınız!!!");
+        engine::Sound().Play(engine::sounds::Lose);
         GameCore::playerPointDatas_positive[static_cast<size_t>(GameCore::numOfPlayedGame)]
                                            [lumora::kHumanPlayer] += 51;
     }
     g->UpdateCardSets();
     GameCore::canThrowCard = false;
+    g->turnsPassed += 1;
     if (left == 0) {
         GameCore::recordHandEnd(lumora::kHumanPlayer, code);
         g->OnFinishAction(lumora::kHumanPlayer, code, GameCore::playSpeedTurn);
@@ -257,6 +263,7 @@ void PullCardSource::takeCard(engine::PointerEventData& e) {
     const int code = takeCode();
     if (code == lumora::kEmpty) return;
     isCardAdded = true;
+    engine::Sound().Play(engine::sounds::CardFlip);
     if (engine::Image* img = image()) img->SetAlpha(0.0f);
     g->SetDiscardPileReceivesHits(false);
     GameObject* card = g->AddCardToHand(code, e.position);

@@ -1,7 +1,11 @@
 // The rack's scene objects, built by code on the table the shell has built: the
 // two draw proxies, the drop areas' components, the four buttons, the row
 // highlight, the meld highlight frame and the joker-side panel.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/Components.h"
 #include "engine/Sprite.h"
@@ -75,7 +79,63 @@ GameObject* proxyOver(GameObject* parent, const std::string& name, Vec2 at, Vec2
 
 }  // namespace
 
+namespace {
+
+// The dye overlay of a rack card in a series: a coloured rim and a faint wash, white
+// so that the series' tint colours it; the face stays readable under it.
+engine::SpritePtr makeSetSprite(int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    const int rim = 7;
+    const int corner = 10;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int dx = std::min(x, w - 1 - x);
+            const int dy = std::min(y, h - 1 - y);
+            uint8_t a = 38;
+            if (dx < rim || dy < rim) a = 230;
+            // Rounded corners, as the card faces are.
+            if (dx < corner && dy < corner) {
+                const int cx = corner - dx;
+                const int cy = corner - dy;
+                if (cx * cx + cy * cy > corner * corner) a = 0;
+            }
+            uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4u];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = a;
+        }
+    }
+    return engine::Sprites().Add("rack_set_overlay", w, h, std::move(px));
+}
+
+// The add-on icon: a green disc with a plus, for a card the table would take.
+engine::SpritePtr makeIsleIcon(int size) {
+    std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4u);
+    const float r = static_cast<float>(size) * 0.5f;
+    const int bar = std::max(2, size / 7);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - r;
+            const float dy = static_cast<float>(y) + 0.5f - r;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4u];
+            if (d > r) continue;
+            const bool plus = (std::abs(x - size / 2) < bar && std::abs(y - size / 2) < size / 3) ||
+                              (std::abs(y - size / 2) < bar && std::abs(x - size / 2) < size / 3);
+            p[0] = plus ? 255 : 30;
+            p[1] = plus ? 255 : 150;
+            p[2] = plus ? 255 : 60;
+            p[3] = static_cast<uint8_t>(d > r - 1.0f ? 120 : 245);
+        }
+    }
+    return engine::Sprites().Add("isler_kart_icon", size, size, std::move(px));
+}
+
+}  // namespace
+
 void GameManager::BuildRack() {
+    if (!setSprite)
+        setSprite = makeSetSprite(static_cast<int>(rackCardSize.x), static_cast<int>(rackCardSize.y));
+    if (!isleIconSprite) isleIconSprite = makeIsleIcon(34);
     GameObject* root = canvas.Get();
     GameObject* rack = GameObject::Create("Rack", root);
     rack->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});

@@ -15,7 +15,7 @@ namespace {
 
 using Key = std::array<unsigned char, kCipherKeyBytes>;
 
-bool deriveKey(const CipherInputs& inputs, Key& key) {
+bool deriveKeyOnce(const CipherInputs& inputs, Key& key) {
     // The password goes in as UTF-8, the salt as ASCII.
     const std::string saltBytes = AsciiBytes(inputs.saltKey);
     const auto* salt = reinterpret_cast<const unsigned char*>(saltBytes.data());
@@ -23,6 +23,24 @@ bool deriveKey(const CipherInputs& inputs, Key& key) {
                              static_cast<int>(inputs.passwordHash.size()), salt,
                              static_cast<int>(saltBytes.size()), kCipherIterations, EVP_sha1(),
                              kCipherKeyBytes, key.data()) == 1;
+}
+
+// The derivation is deliberately slow and every stored value goes through it:
+// the key of the last inputs is kept, as the game always uses the same ones.
+bool deriveKey(const CipherInputs& inputs, Key& key) {
+    struct Last {
+        std::string passwordHash, saltKey;
+        Key key{};
+        bool valid = false;
+    };
+    static Last last;
+    if (last.valid && last.passwordHash == inputs.passwordHash && last.saltKey == inputs.saltKey) {
+        key = last.key;
+        return true;
+    }
+    if (!deriveKeyOnce(inputs, key)) return false;
+    last = {std::string(inputs.passwordHash), std::string(inputs.saltKey), key, true};
+    return true;
 }
 
 struct CtxDeleter {

@@ -183,17 +183,17 @@ std::vector<engine::SpritePtr> FireworkFrames() {
 }
 
 std::vector<engine::SpritePtr> TurnMarkerFrames() {
-    constexpr int kFrames = 20, kW = 300, kH = 96;
+    constexpr int kFrames = 20, kW = 272, kH = 72;
     // The glow's shape once: a capsule around a name label with a soft falloff.
     static const auto glow = [] {
         std::vector<float> g(static_cast<size_t>(kW) * kH);
-        const float halfW = kW / 2.0f - 34.0f, halfH = kH / 2.0f - 30.0f;
+        const float halfW = kW / 2.0f - 22.0f, halfH = kH / 2.0f - 20.0f;
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 const float dx = std::max(std::fabs(x + 0.5f - kW / 2.0f) - halfW, 0.0f);
                 const float dy = std::max(std::fabs(y + 0.5f - kH / 2.0f) - halfH, 0.0f);
                 g[static_cast<size_t>(y) * kW + x] =
-                    0.85f * std::exp(-(dx * dx + dy * dy) / (2.0f * 11.0f * 11.0f));
+                    0.85f * std::exp(-(dx * dx + dy * dy) / (2.0f * 7.5f * 7.5f));
             }
         }
         return g;

@@ -132,6 +132,20 @@ void PanelAnimator::SendItBackToFirstPos() {
 // --- SpriteAnimator --------------------------------------------------------------
 
 void SpriteAnimator::Start() {
+    running_ = true;
+    schedule();
+}
+
+void SpriteAnimator::OnEnable() {
+    if (running_) schedule();
+}
+
+void SpriteAnimator::OnDisable() {
+    engine::CancelInvoke(this, "AnimateSprite");
+}
+
+void SpriteAnimator::schedule() {
+    engine::CancelInvoke(this, "AnimateSprite");
     engine::InvokeRepeating(this, "AnimateSprite", kFirstFrameDelay, kFrameInterval,
                             [this] { AnimateSprite(); });
 }

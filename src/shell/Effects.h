@@ -82,9 +82,16 @@ public:
     int i = 0;  // next frame
 
     void Start() override;
+    // A hidden picture is not animated: the repeating call stops while the object is
+    // switched off (the seats' turn markers are off most of the time) and resumes
+    // from the same frame when it is shown again.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void AnimateSprite();
+    void schedule();
+    bool running_ = false;  // Start has run
 };
 
 // Slides its object between where it starts and the far-end marker (moved onto the

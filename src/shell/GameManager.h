@@ -540,6 +540,9 @@ class GameManager : public engine::Component, public lumora::TableView {
     static inline std::function<void()> showInterstitialIfLoaded;
     static inline std::function<bool()> isRewardedVideoReady;
     static inline std::function<void()> showRewardedVideo;  // the X2 button
+    // The rules ask for a rewarded ad ahead of the X2 offer: when the last hand of a
+    // match starts, and when a one-hand match is chosen (src/services/table_hooks.cpp).
+    void PreloadRewardedVideo() override;
     // The match end: shows the X2 offer (label, button, end-of-hand buttons moved) when
     // a rewarded ad is ready; true when it is shown. The reward pays once per offer.
     static inline std::function<bool()> offerDoublePoints;

@@ -68,19 +68,17 @@ inline constexpr engine::Vec2 kSeatNameOffset[4] = {
     {0.0f, 0.0f}, {0.0f, -105.0f}, {200.0f, 0.0f}, {0.0f, -105.0f}};
 inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
 
+// The advertising banner's place: top centre, above everything of the table.
+inline constexpr engine::Vec2 kBannerPos{960.0f, 1048.0f};
+inline constexpr engine::Vec2 kBannerSize{728.0f, 60.0f};
+
 // The human's labels: name and rack points at the bottom-left corner.
 inline constexpr engine::Vec2 kPlayerNamePos{150.0f, 130.0f};
 inline constexpr engine::Vec2 kPointsLabelPos{150.0f, 80.0f};
 // Top-right corner (the options button is in the top-left one).
-inline constexpr engine::Vec2 kHandCounterPos{1830.0f, 1040.0f};
+inline constexpr engine::Vec2 kHandCounterPos{1850.0f, 1040.0f};
 inline constexpr engine::Vec2 kOptionsButtonPos{70.0f, 1030.0f};
-
-// The advertising banner and the leaderboard button. The rack fills the bottom of the
-// screen and seat 2 the top centre, so the banner takes the top edge between the hand
-// counter and seat 2, where no card, label or button ever goes (not even while the
-// table is mirrored); the canvas is letterboxed whole, so this holds at every window size.
-inline constexpr engine::Vec2 kBannerPos{550.0f, 1036.0f};
-inline constexpr engine::Vec2 kBannerSize{600.0f, 80.0f};
+// The leaderboard button, left of the hand counter.
 inline constexpr engine::Vec2 kLeaderboardButtonPos{1640.0f, 1030.0f};
 inline constexpr engine::Vec2 kLeaderboardButtonSize{260.0f, 70.0f};
 

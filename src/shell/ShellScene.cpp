@@ -1,7 +1,9 @@
 #include "shell/ShellScene.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -28,7 +30,7 @@ namespace layout {
 constexpr Vec2 kDealStart{0, 40};  // the middle of the table, where the deal begins
 constexpr Vec2 kPlayerDealTarget{0, -360};
 constexpr Vec2 kSeatFallback[4] = {{-560, -330}, {800, 40}, {0, 440}, {-800, 40}};
-constexpr Vec2 kTurnMarkerSize{300, 96};
+constexpr Vec2 kTurnMarkerSize{272, 72};
 constexpr Vec2 kRackHighlightPos{0, -400};
 constexpr Vec2 kRackHighlightSize{1500, 300};
 // The table's top-right corner (the table's layout gives it in canvas coordinates).
@@ -288,8 +290,9 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     // Cumulative points.
     GameObject* trophy = box("CoinIcon", content, {-90, layout::kRowCoins}, {72, 72});
     image(trophy, colours::kTitle, false)->sprite = art::IconSprite(art::Icon::Trophy);
-    Text* coins = text("coinText", content, {40, layout::kRowCoins}, {240, 80}, 46, colours::kTitle,
-                       engine::TextAlign::MiddleLeft);
+    // Left-aligned just right of the trophy.
+    Text* coins = text("coinText", content, {100, layout::kRowCoins}, {260, 80}, 46,
+                       colours::kTitle, engine::TextAlign::MiddleLeft);
     coins->style = engine::FontStyle::Bold;
     coins->text = std::to_string(gm.newTotalCoin);
     gm.coinText = coins;
@@ -461,6 +464,20 @@ void OpenOptionsPanel(GameManager& gm) {
     if (!popUp) return;
     if (auto* panel = popUp->GetComponent<PanelAnimator>(); panel && panel->closing()) return;
     if (engine::Text* coins = gm.coinText.Get()) coins->text = std::to_string(gm.newTotalCoin);
+    // A match cannot be made shorter than the hands already begun: those lengths are
+    // shown greyed out and take no press, rather than ignoring it.
+    const engine::Handle<Image> lengths[4] = {gm.buttonFor_1, gm.buttonFor_3, gm.buttonFor_5,
+                                              gm.buttonFor_7};
+    for (const auto& length : lengths) {
+        Image* img = length.Get();
+        if (!img) continue;
+        GameObject* b = img->gameObject();
+        const bool allowed = std::atoi(b->name().c_str()) >= lumora::GameCore::numOfPlayedGame;
+        if (auto* button = b->GetComponent<engine::Button>()) button->interactable = allowed;
+        if (GameObject* label = b->Find("Text")) {
+            if (auto* t = label->GetComponent<Text>()) t->color.a = allowed ? 1.0f : 0.35f;
+        }
+    }
     popUp->SetActive(true);
     popUp->SetAsLastSibling();
 }

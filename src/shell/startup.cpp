@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameCore.h"
+#include "core/GameLogic.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -81,16 +82,8 @@ bool carriesRackCard(const GameObject* selected) {
 
 void GameManager::Start() {
     // Creation step.
-    if (GameObject* c = canvas.Get()) {
-        scaleX = c->localScale().x;
-        scaleY = c->localScale().y;
-    }
-    if (GameObject* ref = referanceImg.Get()) heightOfReferanceImg = ref->size().y;
-    if (GameObject* rest = buttonsPos_2.Get()) {
-        for (auto* button : {&resumeButton, &newGameButton, &newHandButton}) {
-            if (GameObject* b = button->Get()) b->SetPosition(rest->position());
-        }
-    }
+    ReadCanvasScale();
+    MoveHandEndButtons(false);  // the hand-end buttons rest at buttonsPos_2
     ClearTweens();
     SetAudioOnStartOfTheGame();
     LoadMyPrefs();
@@ -175,8 +168,7 @@ void GameManager::AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed) {
     card->SetLocalScale(0.3f);
 
     engine::Handle<GameObject> handle(card);
-    auto seq = engine::tween::NewSequence();
-    seq.SetTarget(card);
+    auto seq = engine::tween::NewSequence(card);
     seq.Append(engine::tween::Fade(image, 1.0f, isSplashPlayed ? 0.4f : 0.5f))
         .Join(engine::tween::Scale(card, 1.2f, 0.5f))
         .Append(engine::tween::Scale(card, 1.0f, 0.6f));
@@ -214,8 +206,8 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
     const float seatOffsets[4] = {0.0f, 90.0f, 0.0f, -90.0f};
     float fan[4] = {0, 0, 0, 0};
 
-    auto seq = engine::tween::NewSequence();
-    if (GameObject* self = gameObject()) seq.SetTarget(self);
+    // Bound to the controller's object: the deal ends with the table, never after it.
+    auto seq = engine::tween::NewSequence(gameObject());
     for (int r = 0; r < kDealSteps; ++r) {
         const int seat = r % 4;
         for (int k = 0; k < kCardsPerStep; ++k) {
@@ -261,6 +253,9 @@ void GameManager::AfterStartAnimation() {
     } else {
         StartNewGame();
     }
+    lumora::log::info("hand " + std::to_string(lumora::GameCore::numOfPlayedGame) +
+                      " started, player " + std::to_string(lumora::GameLogic::in_game_player_turn) +
+                      " on turn");
 }
 
 void GameManager::Update() {
@@ -274,9 +269,11 @@ void GameManager::Update() {
 
     if (GameObject* layer = layerHighLight.Get()) {
         if (!Input::PointerHeld()) {
-            engine::tween::Kill(layer);
-            layer->SetActive(false);
-        } else if (carriesRackCard(Input::Selected())) {
+            if (layer->activeSelf()) {
+                engine::tween::Kill(layer);
+                layer->SetActive(false);
+            }
+        } else if (!layer->activeSelf() && carriesRackCard(Input::Selected())) {
             layer->SetActive(true);
         }
     }

@@ -145,6 +145,65 @@ TEST_F(SceneTest, FindByNamePathAndTag) {
     EXPECT_EQ(GameObject::FindGlobal("Card_3"), nullptr);
 }
 
+TEST_F(SceneTest, FindByNameTakesTheFirstActiveInTreeOrderAfterMovesAndRenames) {
+    // Same-named objects at different depths: the search goes depth first, a parent
+    // before its children, earlier siblings first, whatever order they were made in.
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* deepInB = GameObject::Create("Slot", GameObject::Create("Inner", b));
+    GameObject* inA = GameObject::Create("Slot", a);
+    GameObject* inAChild = GameObject::Create("Slot", inA);
+    EXPECT_EQ(GameObject::FindGlobal("Slot"), inA);
+    b->SetAsFirstSibling();
+    EXPECT_EQ(GameObject::FindGlobal("Slot"), deepInB);
+    deepInB->SetParent(inAChild);
+    EXPECT_EQ(GameObject::FindGlobal("Slot"), inA);
+    inA->SetName("Renamed");
+    EXPECT_EQ(GameObject::FindGlobal("Slot"), inAChild);
+    EXPECT_EQ(GameObject::FindGlobal("Renamed"), inA);
+    inAChild->SetActive(false);
+    EXPECT_EQ(GameObject::FindGlobal("Slot"), nullptr);
+    Destroy(inA);
+    EXPECT_EQ(GameObject::FindGlobal("Renamed"), nullptr);
+    // Objects of another engine's scene are not this scene's.
+    {
+        HeadlessBackend other;
+        GameObject::Create("Slot");
+    }
+    EXPECT_EQ(GameObject::FindGlobal("Slot"), nullptr);
+}
+
+TEST_F(SceneTest, StartWaitsUntilSwitchedOnAndRunsInAttachOrder) {
+    std::vector<std::string> order;
+    struct Named : Component {
+        std::vector<std::string>* order = nullptr;
+        std::string name;
+        void Start() override { order->push_back(name); }
+    };
+    auto add = [&](GameObject* o, const char* name) {
+        auto* c = o->AddComponent<Named>();
+        c->order = &order;
+        c->name = name;
+    };
+    GameObject* off = GameObject::Create("Off");
+    off->SetActive(false);
+    GameObject* on = GameObject::Create("On");
+    add(off, "early");
+    add(on, "active");
+    backend.Step();
+    EXPECT_EQ(order, std::vector<std::string>{"active"});
+    // Switched on and off again before a frame: still not started.
+    off->SetActive(true);
+    off->SetActive(false);
+    backend.Step();
+    EXPECT_EQ(order.size(), 1u);
+    // Switched on after a later component joined: attach order still decides.
+    add(on, "late");
+    off->SetActive(true);
+    backend.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"active", "early", "late"}));
+}
+
 TEST_F(SceneTest, DestroyedObjectsReadDeadAndAreFreedAtFrameEnd) {
     int destroys = 0;
     GameObject* parent = GameObject::Create("Parent");

@@ -77,11 +77,13 @@ protected:
         GameLogic::in_game_player_turn = 0;
         GameCore::canPullCard = true;
         GameCore::canThrowCard = false;
+        gm()->SetDiscardPileReceivesHits(true);
     }
     void MyTurnDrawn() {
         GameLogic::in_game_player_turn = 0;
         GameCore::canPullCard = false;
         GameCore::canThrowCard = true;
+        gm()->SetDiscardPileReceivesHits(false);
     }
     void NextDraw(int code) { GameLogic::CardsInMainDeck[static_cast<size_t>(GameLogic::card_index + 1)] = code; }
 
@@ -128,6 +130,18 @@ protected:
             Up(to);
             Run(0.6);
         }
+    }
+    // Down at the first point, through the others, up at the last.
+    void DragPath(const std::vector<V>& points, int stepsPerLeg = 8) {
+        Down(points.front());
+        for (size_t i = 1; i < points.size(); ++i)
+            for (int k = 1; k <= stepsPerLeg; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(stepsPerLeg);
+                Move({points[i - 1].x + (points[i].x - points[i - 1].x) * t,
+                      points[i - 1].y + (points[i].y - points[i - 1].y) * t});
+            }
+        Up(points.back());
+        Run(0.6);
     }
     void Press(engine::Button* b) {
         Down(b->gameObject()->position());

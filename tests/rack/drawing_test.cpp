@@ -16,7 +16,7 @@ TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
     DealFourteen();
     MyTurnToDraw();
     NextDraw(45);
-    DragTo(DeckAt(), DiscardAt(), 20);
+    DragPath({DeckAt(), RackMiddle(), DiscardAt()});
     EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{45}));
     EXPECT_EQ(Held(), 14);
     EXPECT_FALSE(GameCore::canThrowCard);
@@ -168,8 +168,9 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
             EXPECT_EQ(gm()->thrownCardImgParent->childCount(), 1);
         } else {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 0);
-            EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{0}));
-            EXPECT_EQ(GameLogic::in_game_player_turn, 1);
+            ASSERT_FALSE(GameCore::droppedCards.empty());
+            EXPECT_EQ(GameCore::droppedCards.front(), 0);  // the computer players go on after it
+            EXPECT_NE(GameLogic::in_game_player_turn, 0);
         }
         ExpectRecordsAgree();
     }

@@ -145,6 +145,26 @@ TEST_F(RackRows, TheRowHighlightGoesWhenThePointerIsReleased) {
     EXPECT_FALSE(g->layerHighLight->activeSelf());
 }
 
+TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
+    Deal({{33, 0, 34, 2, 35}, {13, 16}, {26, 27}});
+    MyTurnDrawn();
+    GameManager* g = gm();
+    GO* card = (*g->RowList(1))[0].Get();
+    DragTo(At(card), At(card) + V{0.0f, 30.0f}, 4, false);
+    ASSERT_TRUE(g->draggingCard);
+    const auto before = RowCodes(0);
+    g->AlignOnButtonClick();
+    g->AlignPairsOnButtonClick();
+    g->OpenHand();
+    g->PlayerIsle();
+    EXPECT_EQ(RowCodes(0), before);
+    EXPECT_FALSE(GameCore::isClickedCiftButton);
+    EXPECT_TRUE(GameCore::middleCardSetList.empty());
+    Up(At(card));
+    Run(0.6);
+    ExpectRecordsAgree();
+}
+
 TEST(RackRules, PairsArrangementRows) {
     struct Case {
         const char* name;

@@ -9,6 +9,7 @@
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
+#include "engine/Tween.h"
 #include "engine/sdl/SdlBackend.h"
 
 using engine::Vec2;
@@ -258,4 +259,14 @@ TEST_F(Window, AnyWindowSizeLetterboxesTheCanvas) {
         ASSERT_EQ(recorder_->downs.size(), before + 1);
         expectAt(recorder_->downs.back(), {960, 540});
     }
+}
+
+TEST_F(Window, ClosingTheWindowEndsTheFrameLoopWithExitCodeZero) {
+    // A running tween, like a card in flight when the player closes the window.
+    engine::tween::Move(target_, {100, 100}, 30.0f);
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    push(close);
+    EXPECT_EQ(backend_->Run(), 0);
+    EXPECT_TRUE(backend_->closeRequested());
 }

@@ -84,7 +84,11 @@ TEST_F(Advertising, LoadRequestsBeforeTheSdkHasStartedAreIgnored) {
     ads->RequestInterstitial();
     ads->RequestRewardedVideo();
     ads->RequestBanner();
+    gm->PreloadRewardedVideo();
     EXPECT_TRUE(providers.ads.calls.empty());
+    started();
+    gm->PreloadRewardedVideo();  // the rules' call when a match's last hand starts
+    EXPECT_EQ(providers.ads.calls, std::vector<std::string>{"LoadRewarded"});
 }
 
 TEST_F(Advertising, ABannerFailureIsRetriedOnceThenOnlyLogged) {

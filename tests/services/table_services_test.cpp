@@ -2,6 +2,8 @@
 
 #include "SceneFixture.h"
 #include "match/WatchPlayer.h"
+#include "rack/Autoplay.h"
+#include "rack/PointerPlayer.h"
 #include "services/ServicesScene.h"
 #include "settings/StoredKeys.h"
 
@@ -10,11 +12,12 @@ namespace {
 // The services on the real table scene, as the desktop game starts them.
 class TableServices : public lumora::testing::SceneFixture {
 protected:
-    void start() {
+    void start(const std::string& configUrl = "") {
         Build(11);
         lumora::services::DesktopServicesConfig config;
         config.canvas = gm()->canvas ? gm()->canvas.Get() : gm()->gameObject();
         config.bannerPlace = gm()->adImageTransform.Get();
+        config.configUrl = configUrl;
         runtime = std::make_unique<lumora::services::DesktopServiceRuntime>(config);
     }
     void TearDown() override { runtime.reset(); }
@@ -65,6 +68,26 @@ TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
     EXPECT_EQ(problem, "");
     EXPECT_GE(interstitials, 1) << "the first one after launch is never capped";
     EXPECT_EQ(offers, 2) << "a rewarded ad is ready at each match end";
+}
+
+// The autoplay driver works through pointer events only: it answers the consent
+// question by pressing the dialog's button before it touches the table.
+TEST_F(TableServices, TheAutoplayDriverAnswersTheConsentDialogWithThePointer) {
+    engine::HttpResult ok;
+    ok.ok = true;
+    ok.status = 200;
+    ok.body = R"({"INTER_Capping": 0})";
+    platform().SetResponse("http://127.0.0.1:9/c.json", ok);
+    start("http://127.0.0.1:9/c.json");
+    lumora::rack::AddPointerPlayer(*gm(), 1, 5, true);
+    bool consentSeen = false;
+    ASSERT_TRUE(RunUntil([&] {
+        consentSeen |= runtime->providers().consent().dialog() != nullptr;
+        return runtime->store().HasKey(lumora::services::desktop_keys::Consent);
+    }, 30.0));
+    EXPECT_TRUE(consentSeen);
+    EXPECT_EQ(runtime->store().GetString(lumora::services::desktop_keys::Consent), "decline");
+    EXPECT_TRUE(runtime->components().ads->IS_ADS_INIT);
 }
 
 TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {

@@ -191,6 +191,14 @@ TEST_F(Effects, SpriteAnimatorLoopsWithoutItsLastFrame) {
         last = now;
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
+
+    // Hidden, it holds its frame; shown again, it goes on from there.
+    o->SetActive(false);
+    scene.Run(1.0);
+    EXPECT_EQ(ShownFrame(image, "glow_"), last);
+    o->SetActive(true);
+    scene.Run(0.1 + 0.005);
+    EXPECT_EQ(ShownFrame(image, "glow_"), (last + 1) % 4);
 }
 
 // --- back-and-forth slide ----------------------------------------------------------

@@ -38,13 +38,15 @@ PY
 
 start_game() {  # DATA_DIR; sets $pid
   # A background job of a script starts with SIGINT ignored; a player's Ctrl+C does not.
-  env --default-signal=INT "$lumora" --seed 7 --data-dir "$1" 2>"$1/stderr" &
+  # Seed 8 deals the first turn of the match to the player.
+  env --default-signal=INT "$lumora" --seed 8 --data-dir "$1" 2>"$1/stderr" &
   pid=$!
 }
 
-# Waits up to 5 s for the game to end; its exit code in $status.
+# Waits up to 30 s (a sanitizer build starts slowly) for the game to end; its exit code
+# in $status.
 wait_exit() {
-  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     kill -9 "$pid"
     fail "$1: the game did not end: $(cat "$data/stderr")"
@@ -69,9 +71,15 @@ data="$work/back-key"
 mkdir -p "$data"
 start_game "$data"
 w=$(window_of)
-sleep 11
-kill -0 "$pid" || fail "the game ended by itself: $(cat "$data/stderr")"
-grep -q "notification permission" "$data/stderr" || fail "start-up did not run"
+# The splash (4.1 s) and the deal (4.7 s) end in the first hand, the player on turn.
+for _ in $(seq 1 600); do
+  grep -q "hand 1 started, player 0 on turn" "$data/stderr" && break
+  kill -0 "$pid" || fail "the game ended by itself: $(cat "$data/stderr")"
+  sleep 0.1
+done
+grep -q "hand 1 started, player 0 on turn" "$data/stderr" ||
+  fail "no first turn for the player within 60 s: $(tail -5 "$data/stderr")"
+sleep 1
 xdotool windowfocus --sync "$w"
 xdotool key Escape
 sleep 0.5

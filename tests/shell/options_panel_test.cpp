@@ -150,6 +150,23 @@ TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     EXPECT_EQ(platform().MasterVolume(), 0.0f);
 }
 
+TEST_F(OptionsPanel, LengthsShorterThanTheHandsPlayedAreGreyedOutAndTakeNoPress) {
+    GameManager* gm = Open();
+    backend().PressBack();
+    Run(0.6);
+    lumora::GameCore::numOfPlayedGame = 3;  // in the third hand of the match
+    lumora::shell::OpenOptionsPanel(*gm);
+    Run(0.6);
+    const auto* one = gm->buttonFor_1->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    EXPECT_LT(one->color.a, 0.5f);
+    Press("1");
+    EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
+    EXPECT_EQ(lumora::GameCore::finishNum, 5);
+    Press("3");  // the current hand becomes the last
+    EXPECT_EQ(store().GetInt(keys::GameLenght), 3);
+    EXPECT_EQ(gm->buttonFor_3->color, kTint);
+}
+
 TEST_F(OptionsPanel, TheBackKeyClosesItWithoutAskingToQuit) {
     GameManager* gm = Open();
     backend().PressBack();

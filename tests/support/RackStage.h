@@ -46,6 +46,8 @@ inline void BuildStandIns(GameManager& g) {
             g.middleLineY = g.upperLineY - g.heightVariable;
             g.lowerLineY = g.upperLineY - 2 * g.heightVariable;
         }
+        if (g.openedCards && g.smallCardWidth <= 0.0f)
+            g.smallCardWidth = std::floor(g.openedCards->size().x / 14.0f);
         if (!g.openedCards) {
             GO* t = GO::Create("OpenedCards", canvas);
             t->SetSize({1300.0f, 420.0f});

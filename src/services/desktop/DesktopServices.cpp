@@ -173,8 +173,8 @@ void LocalAnalytics::CheckDependencies(std::function<void(bool, const std::strin
 
 void LocalAnalytics::LogEvent(const std::string& name) {
     const std::string key = desktop_keys::EventCountPrefix + name;
+    // The event's log line is AnalyticsManager's; here it is only counted.
     store_.SetInt(key, store_.GetInt(key) + 1);
-    lg::info("Analytics event: " + name);
 }
 
 int LocalAnalytics::Count(const std::string& name) const {
