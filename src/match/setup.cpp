@@ -166,15 +166,14 @@ void GameManager::InitGame() {
 void GameManager::RestartGame() {
     ResetFireworks();
     GameCore::numOfPlayedGame = 0;
-    if (AINameGenerator::instance) AINameGenerator::instance->ChangeBotNames();  // new names
     if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
+    ChangeBotNamesOrShowThem();  // a new match: new names
     OnGameStarted();
 }
 
 void GameManager::LoadNewHand() {
     if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
-    if (AINameGenerator::instance) AINameGenerator::instance->ChangeBotNames();  // same names
-    ShowBotNames();
+    ChangeBotNamesOrShowThem();  // within a match the names stay
     OnGameStarted();
 }
 
@@ -425,6 +424,14 @@ void GameManager::GiveGostergeCardToPlayer() {
 void GameManager::WritePointsLabel(int seriesTotal) {
     if (engine::Text* t = totalScoreText.Get()) {
         t->text = std::to_string(seriesTotal) + "/" + std::to_string(GameCore::minTotalOpen);
+    }
+}
+
+void GameManager::ChangeBotNamesOrShowThem() {
+    if (AINameGenerator* names = AINameGenerator::instance) {
+        names->ChangeBotNames();
+    } else {
+        ShowBotNames();
     }
 }
 

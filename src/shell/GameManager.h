@@ -204,6 +204,8 @@ class GameManager : public engine::Component, public lumora::TableView {
     // the next start (the scene checks use it).
     std::function<void()> afterHandCleanUp;
     void ShowBotNames() override;
+    // The name picker draws or restores the bots' names; without one, the stored ones.
+    void ChangeBotNamesOrShowThem();
     // Canvas scale and the reference image height, the units of the rack layout.
     void ReadCanvasScale();
 

@@ -298,6 +298,8 @@ GameManager* BuildGameScene(const TableSceneOptions& options) {
     shell.animateOnStart = options.dealAnimation;
     BuildShellScene(*gm, shell);
     gm->BuildRack();
+    // The bots' display names, drawn at the start of every match.
+    if (!AINameGenerator::instance) AINameGenerator::Create(gm->canvas.Get());
     return gm;
 }
 

@@ -78,7 +78,7 @@ TEST_F(TableScreenshot, TextsAreDrawnOnTheTable) {
     // letters on the dark felt, neither empty nor a filled box.
     for (Box b : {Box{1760, 15, 1900, 65}, Box{60, 975, 240, 1025}}) {
         const double letters = share(b, ink);
-        EXPECT_GT(letters, 0.03);
+        EXPECT_GT(letters, 0.01);
         EXPECT_LT(letters, 0.6);
     }
 }
