@@ -38,8 +38,8 @@ PY
 
 start_game() {  # DATA_DIR; sets $pid
   # A background job of a script starts with SIGINT ignored; a player's Ctrl+C does not.
-  # Seed 8 deals the first turn of the match to the player.
-  env --default-signal=INT "$lumora" --seed 8 --data-dir "$1" 2>"$1/stderr" &
+  # Seed 4 deals the first turn of the match to the player.
+  env --default-signal=INT "$lumora" --seed 4 --data-dir "$1" 2>"$1/stderr" &
   pid=$!
 }
 
