@@ -1,6 +1,9 @@
 // GameManager's effects group: the turn marker and the fireworks of a won match.
+#include <string>
+
 #include "core/GameLogic.h"
 #include "engine/Tween.h"
+#include "log/Log.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
 
@@ -17,6 +20,9 @@ void GameManager::TurnAnimationActivator() {
             // Only a change is applied, so a marker that is already right is not touched.
             if (m->activeSelf() != (p == turn)) m->SetActive(p == turn);
         }
+    }
+    if (!(activeTurnAnimation == markers[turn])) {
+        lumora::log::debug("turn marker: player " + std::to_string(turn));
     }
     activeTurnAnimation = markers[turn];
 }

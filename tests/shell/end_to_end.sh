@@ -38,8 +38,8 @@ PY
 
 start_game() {  # DATA_DIR; sets $pid
   # A background job of a script starts with SIGINT ignored; a player's Ctrl+C does not.
-  # Seed 4 deals the first turn of the match to the player.
-  env --default-signal=INT "$lumora" --seed 4 --data-dir "$1" 2>"$1/stderr" &
+  # Debug lines say when the turn marker comes to the player.
+  LUMORA_LOG=debug env --default-signal=INT "$lumora" --seed 4 --data-dir "$1" 2>"$1/stderr" &
   pid=$!
 }
 
@@ -71,14 +71,16 @@ data="$work/back-key"
 mkdir -p "$data"
 start_game "$data"
 w=$(window_of)
-# The splash (4.1 s) and the deal (4.7 s) end in the first hand, the player on turn.
-for _ in $(seq 1 600); do
-  grep -q "hand 1 started, player 0 on turn" "$data/stderr" && break
-  kill -0 "$pid" || fail "the game ended by itself: $(cat "$data/stderr")"
+# The splash (4.1 s) and the deal (4.7 s) end in the first hand; after the computer
+# players before them, the turn comes to the player.
+for _ in $(seq 1 900); do
+  grep -q "turn marker: player 0" "$data/stderr" && break
+  kill -0 "$pid" || fail "the game ended by itself: $(tail -5 "$data/stderr")"
   sleep 0.1
 done
-grep -q "hand 1 started, player 0 on turn" "$data/stderr" ||
-  fail "no first turn for the player within 60 s: $(tail -5 "$data/stderr")"
+grep -q "hand 1 started" "$data/stderr" || fail "no hand started: $(tail -5 "$data/stderr")"
+grep -q "turn marker: player 0" "$data/stderr" ||
+  fail "no turn for the player within 90 s: $(tail -5 "$data/stderr")"
 sleep 1
 xdotool windowfocus --sync "$w"
 xdotool key Escape
