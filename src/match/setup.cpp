@@ -183,6 +183,9 @@ void GameManager::OnGameStarted() {
     engine::CancelInvoke(this);
     engine::StopAllCoroutines(this);
     handEndRunning = false;
+    // A joker flying to the rack went with its tweens and never lands: the next
+    // hand's rack must not wait for it.
+    jokersInFlight = 0;
 
     // 3. Leftover pictures of flights, discards and sounds.
     for (const char* tag : {"WillBeDeleted", "AnimationCards", "Card_drop", "TempCardObject"}) {

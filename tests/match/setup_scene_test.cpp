@@ -7,6 +7,7 @@
 
 #include "SceneFixture.h"
 #include "core/GameCore.h"
+#include "core/GameLogic.h"
 #include "engine/Input.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
@@ -184,6 +185,45 @@ TEST_F(MatchSetup, CoinsAddToTheStoredTotalAndReachTheLeaderboard) {
     EXPECT_EQ(gm()->coinText->text, "140");
     EXPECT_EQ(reported, (std::vector<int>{140}));
     GameManager::reportScore = nullptr;
+}
+
+// A new hand started while a joker taken from the table is on its way to the rack:
+// the flight is cut short with the rest of the hand, and the rack of the next hand
+// takes a discard (nothing waits for the joker that never came).
+TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
+    Game(3);
+    // Before the flight has left (the frame of the move) and with it in the air.
+    for (const int framesFlown : {0, 10}) {
+        SCOPED_TRACE(framesFlown);
+        gm()->ExpectJokerFlight();
+        gm()->CreateTweenForJokerAI(lumora::kHumanPlayer);
+        for (int f = 0; f < framesFlown; ++f) Step();
+        ASSERT_GT(gm()->jokersInFlight, 0);
+        gm()->LoadNewHand();
+        Step();
+        EXPECT_EQ(gm()->jokersInFlight, 0);
+        ASSERT_TRUE(RunUntil([this] {
+            return lumora::GameLogic::in_game_player_turn == lumora::kHumanPlayer && gm()->canTouchable &&
+                   (GameCore::canPullCard || GameCore::canThrowCard);
+        }, 120.0));
+        if (GameCore::canPullCard) {
+            ASSERT_TRUE(gm()->PlayerDrawFromDeck());
+        }
+        Run(1.0);
+        int slot = 0;
+        while (!gm()->RackCardOfSlot(slot)) ++slot;
+        const engine::Vec2 from = gm()->RackCardOfSlot(slot)->position();
+        const engine::Vec2 to = gm()->throwCardPanel->position() + engine::Vec2{0.0f, -110.0f};
+        backend().PointerDown(from);
+        Step();
+        for (int i = 1; i <= 12; ++i) {
+            backend().PointerMove(from + (to - from) * (static_cast<float>(i) / 12.0f));
+            Step();
+        }
+        backend().PointerUp(to);
+        Run(1.0);
+        EXPECT_NE(lumora::GameLogic::in_game_player_turn, lumora::kHumanPlayer) << "the discard passed the turn";
+    }
 }
 
 }  // namespace
