@@ -43,11 +43,9 @@ std::string difference(const std::map<std::string, int>& before,
     return out;
 }
 
-// The code a table card or pile picture carries (either holder component).
+// The code a table card or pile picture carries.
 int codeOf(const engine::GameObject& o) {
     if (const auto* holder = o.GetComponent<::CardNumberHolder>()) return holder->numberOfOpenedCard;
-    if (const auto* holder = o.GetComponent<CardNumberHolderComponent>())
-        return holder->numberOfOpenedCard;
     return -2;
 }
 

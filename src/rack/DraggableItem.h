@@ -13,12 +13,6 @@
 class ThrowCard;
 class HandleScript;
 
-// On a discard-pile picture: the code of the card it shows.
-class CardNumberHolderComponent : public engine::Component {
-public:
-    int numberOfOpenedCard = -1;
-};
-
 // One per rack card object ("Card_<slot>"): pick-up, swaps and row changes while
 // dragged, and the drop (discard, adding to a table meld, or back to the rack).
 class DraggableItem : public engine::Component,

@@ -12,6 +12,7 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
+#include "shell/CardNumberHolder.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -171,7 +172,7 @@ GameObject* GameManager::ChangeDropCardsImageOnDropTable(int code) {
     } else {
         pile->SetSize(rackCardSize);
     }
-    pile->AddComponent<CardNumberHolderComponent>()->numberOfOpenedCard = code;
+    pile->AddComponent<CardNumberHolder>(code);
     pile->SetAsLastSibling();
     pile->SetLocalScale(0.6f);
     engine::tween::LocalMove(pile, {0.0f, 0.0f}, 1.0f);

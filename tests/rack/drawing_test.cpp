@@ -1,5 +1,6 @@
 // Drawing from the deck or the pile by drag, and the drop of a rack card.
 #include "RackFixture.h"
+#include "shell/CardNumberHolder.h"
 
 namespace lumora::testing {
 namespace {
@@ -146,7 +147,9 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
         Rebuild();
         DealFourteen();
         GameCore::isClickedCiftButton = pairsMode;
-        gm()->ChangeDropCardsImageOnDropTable(40);
+        const engine::GameObject* picture = gm()->ChangeDropCardsImageOnDropTable(40);
+        ASSERT_NE(picture->GetComponent<CardNumberHolder>(), nullptr);
+        EXPECT_EQ(picture->GetComponent<CardNumberHolder>()->numberOfOpenedCard, 40);
         // The next player's turn waits past the checks below.
         GameCore::playSpeedTurn = 10.0f;
         MyTurnToDraw();
