@@ -370,14 +370,13 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
         proxy->SetSiblingIndex(firstSiblingIndex);
         engine::Handle<PullCardFromDeckScript> self(this);
         const Vec2 home = g && g->deck ? g->deck->position() : proxy->position();
-        auto seq = engine::tween::NewSequence();
+        auto seq = engine::tween::NewSequence(proxy);
         seq.Append(engine::tween::Move(proxy, home, 0.5f))
             .Join(engine::tween::Scale(proxy, 0.7f, 0.2f))
             .Append(engine::tween::Fade(image(), 0.0f, 0.4f))
             .AppendCallback([self] {
                 if (PullCardFromDeckScript* s = self.Get()) s->OnPointerUpComplete();
             });
-        seq.SetTarget(proxy);
     }
     handOver(e, false);
 }
@@ -448,14 +447,13 @@ void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
         engine::Handle<PullCardFromThrownCards> self(this);
         const Vec2 home = g && g->thrownCardImgParent ? g->thrownCardImgParent->position()
                                                       : proxy->position();
-        auto seq = engine::tween::NewSequence();
+        auto seq = engine::tween::NewSequence(proxy);
         seq.Append(engine::tween::Move(proxy, home, 0.5f))
             .Join(engine::tween::Scale(proxy, 0.7f, 0.2f))
             .Append(engine::tween::Fade(image(), 0.0f, 0.4f))
             .AppendCallback([self] {
                 if (PullCardFromThrownCards* s = self.Get()) s->OnPointerUpComplete();
             });
-        seq.SetTarget(proxy);
     } else {
         proxy->SetSiblingIndex(firstSiblingIndex);
         OnPointerUpComplete();

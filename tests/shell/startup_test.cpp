@@ -85,7 +85,9 @@ TEST_P(StartSequence, TheMatchStartsExactlyOnceWhenTheSplashAndTheDealAreDone) {
     EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 1);
     EXPECT_FALSE(gm->isGameStartSequenceRunning);
     EXPECT_FALSE(gm->onAnimationStartPosition->activeSelf());
-    if (!c.animate) EXPECT_TRUE(GameObject::FindGameObjectsWithTag("AnimationCards").empty());
+    if (!c.animate) {
+        EXPECT_TRUE(GameObject::FindGameObjectsWithTag("AnimationCards").empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SplashAndDeal, StartSequence,
@@ -224,9 +226,13 @@ TEST_P(NotificationPermission, AskedOnceOnNewerAndroidOnlyAndNeverOnTheDesktop) 
     GameManager::requestRuntimePermission = nullptr;
 
     EXPECT_EQ(!asked.empty(), c.requested);
-    if (c.requested) EXPECT_EQ(asked[0], "android.permission.POST_NOTIFICATIONS");
+    if (c.requested) {
+        EXPECT_EQ(asked[0], "android.permission.POST_NOTIFICATIONS");
+    }
     EXPECT_EQ(store().HasKey(lumora::settings::keys::NotificationsNativePopup), c.stored);
-    if (*c.line) EXPECT_TRUE(Logged(c.line)) << c.line;
+    if (*c.line) {
+        EXPECT_TRUE(Logged(c.line)) << c.line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,7 +46,9 @@ TEST(RackArc, PointsSpanTheWidthWithTheTopInTheMiddle) {
         EXPECT_EQ(xs[0], 0.0f);
         EXPECT_NEAR(ys[0], 400.0f - 110.0f, 0.01f);
         for (int i = 1; i < n; ++i) EXPECT_GT(xs[i], xs[i - 1]);
-        if (n < GameManager::kCurveCapacity) EXPECT_NEAR(ys[n / 2], 400.0f, 2.0f);
+        if (n < GameManager::kCurveCapacity) {
+            EXPECT_NEAR(ys[n / 2], 400.0f, 2.0f);
+        }
     }
 }
 
