@@ -105,6 +105,15 @@ void LocalizationManager::ActivateLanguage() {
     if (pairsText != nullptr) pairsLabel->text = *pairsText;
 }
 
+std::string LocalizationManager::DefaultPlayerName() {
+    const std::string& code = Varnel::Localization::Language;
+    if (code == "tr") return "Oyuncu";
+    if (code == "de") return "Spieler";
+    if (code == "fr") return "Joueur";
+    if (code == "es") return "Jugador";
+    return "Player";
+}
+
 void LocalizationManager::SelectLanguage() {
     for (const auto& image : languageImages) {
         if (engine::Image* img = image.Get()) {

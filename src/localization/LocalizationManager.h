@@ -58,6 +58,10 @@ class LocalizationManager : public engine::Component {
     // Look-up for callers that may run before the manager exists: "?" then.
     static std::string Localize(std::string_view text);
 
+    // The name shown for a player who has not typed one yet ("Player" in the current
+    // language). Kept out of the text tables, whose set of keys is fixed.
+    static std::string DefaultPlayerName();
+
     // The table ActivateLanguage shows for a code, and its language index.
     const lumora::TextTable& TableFor(std::string_view code) const;
     static int LanguageIndexFor(std::string_view code);

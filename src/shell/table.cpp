@@ -9,9 +9,12 @@
 #include "core/Card.h"
 #include "engine/Platform.h"
 #include "engine/Components.h"
+#include "engine/Store.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
+#include "localization/Varnel.h"
 #include "match/ScoreBoard.h"
+#include "settings/StoredKeys.h"
 #include "shell/AllCardsHolder.h"
 #include "shell/Art.h"
 #include "shell/CardPictures.h"
@@ -138,6 +141,23 @@ void buildDeck(GameManager& gm, GameObject* canvas) {
     gm.deckCountText = count;
 }
 
+// On the player's name label: until a name is stored the label reads "Player" in
+// the current language, following the language button. A stored name, even an
+// empty one, is the player's own and is left alone.
+class DefaultNameLabel : public engine::Component {
+public:
+    void Update() override {
+        if (language_ == Varnel::Localization::Language) return;
+        language_ = Varnel::Localization::Language;
+        if (engine::Storage().HasKey(lumora::settings::keys::PlayerName)) return;
+        if (auto* label = gameObject()->GetComponent<engine::Text>())
+            label->text = LocalizationManager::DefaultPlayerName();
+    }
+
+private:
+    std::string language_ = Varnel::Localization::Language;
+};
+
 void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
     engine::Text* points = MakeText("TotalScoreText", canvas, L::kPointsLabelPos, {280, 44}, "",
                                     32, kLabelColour, kCanvasAnchor);
@@ -154,9 +174,12 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
     // Its height is the unit of the rack arc's depth.
     gm.referanceImg = MakeObject("ReferanceImg", canvas, {20, 20},
                                  {10, L::kReferenceImageHeight}, kCanvasAnchor);
-    engine::Text* name = MakeText("playerNameText", canvas, L::kPlayerNamePos, {280, 50}, "", 34,
-                                  kLabelColour, kCanvasAnchor);
+    // The scene's text, kept until a name is stored (CheckPlayerName).
+    engine::Text* name = MakeText("playerNameText", canvas, L::kPlayerNamePos, {280, 50},
+                                  LocalizationManager::DefaultPlayerName(), 34, kLabelColour,
+                                  kCanvasAnchor);
     name->style = engine::FontStyle::Bold;
+    name->gameObject()->AddComponent<DefaultNameLabel>();
     gm.playerNameText = name;
 }
 

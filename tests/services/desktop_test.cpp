@@ -8,6 +8,7 @@
 #include "engine/Store.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "log/Log.h"
 #include "services/ServiceSettings.h"
@@ -247,6 +248,26 @@ TEST_F(DesktopServices, LocalLeaderboardKeepsEachNamesBestAndShowsTheTopTen) {
     start();
     EXPECT_EQ(runtime->providers().leaderboard().Best(1).front().score, 1100);
     EXPECT_TRUE(fs::exists(folder / DesktopServiceRuntime::kStoreFile));
+}
+
+// A player who never typed a name keeps one entry whatever the language, shown by the
+// word the table shows for the unnamed player.
+TEST_F(DesktopServices, TheUnnamedPlayersEntryIsOneAndReadsPlayerInTheLanguage) {
+    start();
+    auto& board = runtime->providers().leaderboard();
+    board.Authenticate(nullptr);
+    board.ReportScore(300, "", nullptr);
+    Varnel::Localization::Language = "tr";
+    board.Authenticate(nullptr);
+    board.ReportScore(450, "", nullptr);
+    ASSERT_EQ(board.Best(10).size(), 1u);
+    EXPECT_EQ(board.Best(10).front().score, 450);
+    board.ShowLeaderboard("");
+    ASSERT_NE(board.screen(), nullptr);
+    EXPECT_EQ(board.screen()->Find("Row_1/Name")->GetComponent<engine::Text>()->text,
+              LocalizationManager::DefaultPlayerName());
+    EXPECT_EQ(LocalizationManager::DefaultPlayerName(), "Oyuncu");
+    EXPECT_FALSE(settings.HasKey(lumora::settings::keys::PlayerName));
 }
 
 TEST_F(DesktopServices, AnalyticsCountsEventsAndPushAndIntegrityOnlySaySo) {

@@ -13,6 +13,7 @@
 #include "engine/Platform.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
+#include "match/ScoreBoard.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
@@ -176,6 +177,35 @@ TEST_F(OptionsPanel, TheBackKeyClosesItWithoutAskingToQuitAndKeepsATypedName) {
     Run(0.6);
     EXPECT_FALSE(gm->popUpPanel->activeSelf());
     EXPECT_TRUE(platform().shownAlerts.empty());
+}
+
+// No name typed yet: the table, the turn glow behind the label and the score board
+// call the player "Player" in the current language, and nothing is stored for it.
+TEST_F(OptionsPanel, AnUnnamedPlayerIsCalledPlayerInTheLanguageUntilANameIsSaved) {
+    GameManager* gm = Open();
+    const std::string first = gm->playerNameText->text;
+    EXPECT_EQ(first, LocalizationManager::DefaultPlayerName());
+    EXPECT_FALSE(first.empty());
+    Press("LanguageButton");
+    Step();
+    EXPECT_EQ(gm->playerNameText->text, LocalizationManager::DefaultPlayerName());
+    EXPECT_NE(gm->playerNameText->text, first) << "follows the language";
+    Press("resumeOptions");
+    Run(0.6);
+
+    gm->OnFinishAction(-1, -1, 0.0f);
+    ASSERT_TRUE(RunUntil([gm] { return gm->newHandButton->activeInHierarchy(); }, 10.0));
+    const auto* board = gm->scoreBoardPlace->GetComponent<ScoreBoardScript>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->playerName->text, gm->playerNameText->text);
+    EXPECT_FALSE(store().HasKey(keys::PlayerName));
+
+    // A saved name is the player's own, in every language.
+    gm->inputField->SetText("Ayşe");
+    gm->SavePlayerName();
+    LocalizationManager::instance->SelectLanguage();
+    Step();
+    EXPECT_EQ(gm->playerNameText->text, "Ayşe");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "log/Log.h"
 #include "services/desktop/PanelKit.h"
@@ -43,6 +44,13 @@ const PanelTexts& texts() {
 }
 
 std::string str(std::string_view s) { return std::string(s); }
+
+// The board's name for a player who has not typed one: one entry whatever the
+// language, shown as the table shows the unnamed player.
+constexpr char kUnnamedPlayer[] = "Player";
+std::string shownName(const std::string& name) {
+    return name == kUnnamedPlayer ? LocalizationManager::DefaultPlayerName() : name;
+}
 
 }  // namespace
 
@@ -93,7 +101,7 @@ void LocalLeaderboard::Initialize() { lg::info("Local leaderboard ready"); }
 
 void LocalLeaderboard::Authenticate(std::function<void(bool)> done) {
     std::string name = playerName_ ? playerName_() : std::string();
-    if (name.empty()) name = "Player";
+    if (name.empty()) name = kUnnamedPlayer;
     signedIn_ = name;
     if (done) done(true);
 }
@@ -152,7 +160,7 @@ void LocalLeaderboard::ShowLeaderboard(const std::string&) {
         const engine::Color ink = mine ? kAccent : kInk;
         engine::GameObject* row = Box("Row_" + std::to_string(i + 1), layer, {0, y}, {860, 60});
         Label("Place", row, {-380, 0}, {100, 60}, std::to_string(i + 1) + ".", 38, ink);
-        engine::Text* name = Label("Name", row, {-40, 0}, {560, 60}, best[i].name, 38, ink);
+        engine::Text* name = Label("Name", row, {-40, 0}, {560, 60}, shownName(best[i].name), 38, ink);
         name->alignment = engine::TextAlign::MiddleLeft;
         name->wrap = false;
         engine::Text* score = Label("Score", row, {330, 0}, {200, 60}, std::to_string(best[i].score), 38, ink);
