@@ -157,6 +157,8 @@ void AdManager::OnBannerLoaded(const std::string&) {
     if (isBannerLoaded) return;
     Ads().ShowBanner(bannerAdUnitId);
     isBannerLoaded = true;
+    // With the banner up, its place on the table becomes the ad button.
+    if (GameManager* gm = GameManager::instance) gm->ShowAd();
 }
 
 void AdManager::OnBannerLoadFailed(const std::string&, const std::string& error) {
@@ -178,10 +180,11 @@ void AdManager::RequestInterstitial() {
     if (Ads().IsInitialized()) Ads().LoadInterstitial(adUnitId);
 }
 
-void AdManager::ShowInterstitial() {
-    // Only between hands: the next-hand or new-match button is up. A player who already
-    // pressed it is playing again, and a full-screen ad never lands on a dragged card.
-    if (!betweenHands()) {
+void AdManager::ShowInterstitial(Asker asker) {
+    // The table's ads only between hands: the next-hand or new-match button is up. A
+    // player who already pressed it is playing again. A full-screen ad never lands on a
+    // dragged card, whoever asked.
+    if (asker == Asker::Table && !betweenHands()) {
         lg::info("Interstitial skipped: a hand is being played.");
         return;
     }

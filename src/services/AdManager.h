@@ -67,8 +67,11 @@ public:
 
     void RequestBanner();
     void RequestInterstitial();
+    // Who wants the interstitial: the table between hands, or the player pressing the
+    // ad button (then it may come during a hand too).
+    enum class Asker { Table, AdButton };
     // Shows an interstitial unless capped or none is ready (then the rating check runs).
-    void ShowInterstitial();
+    void ShowInterstitial(Asker asker = Asker::Table);
     void RequestRewardedVideo();
     void ShowRewardedVideo();
     bool IsRewardedVideoReady() const;

@@ -208,7 +208,14 @@ bool mustStayUncovered(const engine::GameObject& o) {
 
 void collect(const engine::GameObject& o, const engine::GameObject* banner, const Box2& area,
              std::vector<std::string>& out) {
+    // The banner, the place it fills (which is the ad button) and our own panels'
+    // layer are the advertising itself.
     if (!o.activeSelf() || &o == banner || o.name() == kLayerName) return;
+    if (&o == banner->parent() && banner->parent()->parent()) {
+        for (int i = 0; i < o.childCount(); ++i)
+            if (o.GetChild(i) != banner) collect(*o.GetChild(i), banner, area, out);
+        return;
+    }
     const Box2 bounds = boundsOf(o);
     // A backdrop over the whole canvas (behind a score board, say) is no card or button.
     const bool backdrop = bounds.lo.x <= 0 && bounds.lo.y <= 0 && bounds.hi.x >= 1920 && bounds.hi.y >= 1080;

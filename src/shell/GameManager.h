@@ -555,6 +555,11 @@ class GameManager : public engine::Component, public lumora::TableView {
     static inline std::function<void(const std::string&)> logAnalyticsEvent;
     engine::Handle<engine::GameObject> rewardedVideoButton;
     engine::Handle<engine::Text> rewardedVideoButtonText;
+    // The ad button: the banner's place on the table, pressable once the banner is up.
+    // ShowAd (run when the banner shows) makes its press show an interstitial, during
+    // a hand too, since the player asked for it (src/services/table_hooks.cpp).
+    engine::Handle<engine::Button> adButton;
+    void ShowAd();
     // The rating prompt (src/services/rate_prompt.cpp); the rating check reads and
     // clears playerWonLastGame, which the hand end sets.
     bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it

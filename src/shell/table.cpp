@@ -293,6 +293,12 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
                                ->AddComponent<SoundSource>(std::string(engine::sounds::LayDown));
     GameObject* ad = MakeObject("AdImage", canvas, L::kBannerPos, L::kBannerSize, kCanvasAnchor);
     gm->adImageTransform = ad;
+    // The ad button is the banner's place: invisible, and taking no press until
+    // ShowAd runs with the banner up.
+    engine::Image* adHit = ad->AddComponent<engine::Image>();
+    adHit->color = Color{0, 0, 0, 0};
+    adHit->raycastTarget = false;
+    gm->adButton = ad->AddComponent<engine::Button>();
 
     InterfaceLabels labels{};
     buildHandEnd(*gm, canvas, labels);

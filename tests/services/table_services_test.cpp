@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "engine/Input.h"
 #include "match/SceneCheck.h"
 #include "match/WatchPlayer.h"
 #include "rack/Autoplay.h"
@@ -39,6 +40,35 @@ TEST_F(TableServices, TheBannerCoversNoCardButtonOrLabel) {
     std::string names;
     for (const auto& n : covered) names += n + " ";
     EXPECT_TRUE(covered.empty()) << "the banner covers: " << names;
+}
+
+// The banner's place is the ad button: it takes no press before the banner is up,
+// and a press on the banner shows an interstitial, during a hand too.
+TEST_F(TableServices, APressOnTheBannerShowsAnInterstitial) {
+    start();
+    auto& house = *runtime->providers().ads();
+    engine::GameObject* place = gm()->adImageTransform.Get();
+    engine::Vec2 c[4];
+    place->WorldCorners(c);
+    const engine::Vec2 centre = (c[0] + c[2]) * 0.5f;
+    backend().Click(centre);
+    Step();
+    EXPECT_EQ(house.interstitialPanel(), nullptr);
+    EXPECT_NE(engine::Input::Raycast(centre).Get(), place) << "an empty place lets presses through";
+
+    AdManager* ads = runtime->components().ads;
+    ASSERT_TRUE(RunUntil([&] {
+        return house.banner() && house.banner()->activeInHierarchy() &&
+               house.IsInterstitialReady(ads->adUnitId);
+    }, 20.0));
+    ASSERT_FALSE(lumora::GameCore::handEnd.ended);
+    backend().Click(centre);
+    Step();
+    EXPECT_NE(house.interstitialPanel(), nullptr);
+    EXPECT_TRUE(lumora::services::CloseServicePanel());
+    Step();
+    EXPECT_EQ(house.interstitialPanel(), nullptr);
+    EXPECT_TRUE(lumora::services::BannerOverlaps(house.banner()).empty());
 }
 
 // Two one-hand matches watched on the table: the first interstitial after launch comes
