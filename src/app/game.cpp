@@ -72,9 +72,10 @@ std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManag
     return std::make_unique<lumora::services::DesktopServiceRuntime>(config);
 }
 
-WatchPlayer* addWatchPlayer(GameManager& gm, int matches) {
+WatchPlayer* addWatchPlayer(GameManager& gm, int matches, uint64_t seed) {
     WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>();
     watch->matchesToPlay = matches;
+    watch->doublePointsSeed = seed;  // takes the X2 offer on some matches
     return watch;
 }
 
@@ -113,7 +114,7 @@ int runWindow(const AppOptions& options) {
         };
     }
     if (options.watch) {
-        WatchPlayer* watch = addWatchPlayer(*gm, options.matches);
+        WatchPlayer* watch = addWatchPlayer(*gm, options.matches, chooseSeed(options));
         engine::Handle<WatchPlayer> handle(watch);
         // With --matches the window closes after the last match's score board.
         watch->onMatchEnd = [handle] {
@@ -162,7 +163,7 @@ int runHeadless(const AppOptions& options) {
         }
         return 0;
     }
-    WatchPlayer* watch = addWatchPlayer(*gm, matches);
+    WatchPlayer* watch = addWatchPlayer(*gm, matches, seed);
     const lumora::match::WatchRunResult run =
         lumora::match::RunWatchedMatches(backend, *gm, *watch, kStallSeconds);
     const std::string& failure = run.failure;
@@ -178,7 +179,8 @@ int runHeadless(const AppOptions& options) {
               << watch->handsWonBy[1] << "/" << watch->handsWonBy[2] << "/" << watch->handsWonBy[3]
               << ", deck ran out: " << watch->handsDeckEmpty << "; seat 0 opened "
               << gm->rackOpeningsSeries << "x with series, " << gm->rackOpeningsPairs
-              << "x with pairs, added " << gm->rackAdditions << " cards\n";
+              << "x with pairs, added " << gm->rackAdditions << " cards; X2 taken "
+              << watch->doublePointsTaken << "x, points doubled " << watch->doublePointsPaid << "x\n";
     if (!failure.empty()) {
         std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed
                   << ", match " << watch->matchesFinished + 1 << ", hand "

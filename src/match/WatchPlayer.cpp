@@ -165,6 +165,40 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
     } else {
         ++handsDeckEmpty;
     }
+    if (newMatch && TakesDoublePoints(matchesFinished)) {
+        // As a player would: once any ad in front of the score board is closed.
+        for (int f = 0; f < kRackWaitFrames && lumora::services::ServicePanelOpen(); ++f)
+            co_await engine::NextFrame{};
+        gm = GameManager::instance;
+        if (gm == nullptr) co_return;
+        engine::GameObject* x2 = gm->rewardedVideoButton.Get();
+        engine::Button* offer = x2 && x2->activeInHierarchy() ? x2->GetComponent<engine::Button>() : nullptr;
+        if (offer && offer->onClick) {
+            const int before = gm->newTotalCoin;
+            const int earned = gm->player1_earned;
+            ++doublePointsTaken;
+            offer->onClick();
+            // Update closes the rewarded ad only once it has paid; the second credit
+            // comes a moment after the close. Then a little longer: it comes once.
+            for (int f = 0; f < kRackWaitFrames && lumora::services::ServicePanelOpen(); ++f)
+                co_await engine::NextFrame{};
+            const double until = engine::Time::unscaledTime() + 3.0;
+            while (GameManager::instance && GameManager::instance->newTotalCoin == before &&
+                   engine::Time::unscaledTime() < until)
+                co_await engine::NextFrame{};
+            co_await engine::WaitForSecondsRealtime{1.0};
+            co_await engine::NextFrame{};
+            gm = GameManager::instance;
+            if (gm == nullptr) co_return;
+            if (gm->newTotalCoin == before + earned && !shown(gm->rewardedVideoButton)) {
+                ++doublePointsPaid;
+            } else if (failure.empty()) {
+                failure = "X2: points " + std::to_string(before) + " + " + std::to_string(earned) +
+                          " earned became " + std::to_string(gm->newTotalCoin) +
+                          (shown(gm->rewardedVideoButton) ? ", offer still up" : "");
+            }
+        }
+    }
     if (newMatch) {
         ++matchesFinished;
         if (onMatchEnd) onMatchEnd();
@@ -174,4 +208,15 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
     engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
     busy_ = false;
     if (b && b->onClick) b->onClick();
+}
+
+bool WatchPlayer::TakesDoublePoints(int match) const {
+    if (!doublePointsSeed) return false;
+    // splitmix64 of the seed and the match: a fixed pick per seed, unlike the game's
+    // own random source, whose draws it leaves alone.
+    uint64_t z = *doublePointsSeed + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(match + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return (z >> 63) != 0;
 }

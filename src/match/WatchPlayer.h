@@ -3,9 +3,13 @@
 // seat 0: it draws from the deck, arranges the rack and opens with the rack's
 // buttons when the rows allow it, adds what fits, and discards the card the
 // self-play stand-in would. After a short pause it presses the next-hand or
-// new-match button as a player would, so whole matches play themselves.
+// new-match button as a player would, so whole matches play themselves; at some
+// match ends it first takes the X2 offer and checks the points doubled once.
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "ai/SelfPlay.h"
 #include "engine/GameObject.h"
@@ -24,6 +28,13 @@ class WatchPlayer : public engine::Component {
     std::array<int, 4> handsWonBy{};  // hands a player finished, by seat
     int handsDeckEmpty = 0;           // hands that ended with the deck empty
     lumora::selfplay::Stats stats;
+    // When set, the double-points ("X2") offer at a match end is taken on the matches
+    // this seed picks (about half of them), and the rewarded ad watched to its end.
+    std::optional<uint64_t> doublePointsSeed;
+    int doublePointsTaken = 0;  // offers pressed
+    int doublePointsPaid = 0;   // of those, matches whose points were added once more
+    // Why the X2 reward went wrong (paid twice, or not at all); empty while it is right.
+    std::string failure;
     // Called when a match has ended (the new-match button is up).
     std::function<void()> onMatchEnd;
 
@@ -36,6 +47,8 @@ class WatchPlayer : public engine::Component {
     void Update() override;
     // True once matchesToPlay matches have been played to their end.
     bool done() const { return matchesToPlay > 0 && matchesFinished >= matchesToPlay; }
+    // Whether the X2 offer of match number `match` (0 = the first) is taken.
+    bool TakesDoublePoints(int match) const;
 
   private:
     engine::Routine PlayTurn();

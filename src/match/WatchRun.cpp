@@ -48,11 +48,13 @@ WatchRunResult RunCheckedPlay(engine::HeadlessBackend& backend, GameManager& gm,
 WatchRunResult RunWatchedMatches(engine::HeadlessBackend& backend, GameManager& gm,
                                  WatchPlayer& watch, double stallSeconds) {
     engine::Handle<WatchPlayer> player(&watch);
-    WatchRunResult result =
-        RunCheckedPlay(backend, gm, [player] { return !player || player->done(); }, stallSeconds);
+    WatchRunResult result = RunCheckedPlay(
+        backend, gm, [player] { return !player || player->done() || !player->failure.empty(); },
+        stallSeconds);
     if (player) {
         result.matches = watch.matchesFinished;
         result.hands = watch.handsFinished;
+        if (result.failure.empty()) result.failure = watch.failure;
     }
     return result;
 }

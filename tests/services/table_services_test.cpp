@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "match/SceneCheck.h"
 #include "match/WatchPlayer.h"
+#include "match/WatchRun.h"
 #include "rack/Autoplay.h"
 #include "rack/PointerPlayer.h"
 #include "services/ServicesScene.h"
@@ -123,6 +124,36 @@ TEST_F(TableServices, TheAutoplayDriverAnswersTheConsentDialogWithThePointer) {
     EXPECT_TRUE(consentSeen);
     EXPECT_EQ(runtime->store().GetString(lumora::services::desktop_keys::Consent), "decline");
     EXPECT_TRUE(runtime->components().ads->IS_ADS_INIT);
+}
+
+// The watch driver takes the X2 offer on the matches its seed picks, watches the ad to
+// its end and checks the match's points were added once more, exactly once.
+TEST_F(TableServices, TheWatchDriverTakesTheX2OfferOnSomeMatchesAndChecksItPaysOnce) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    watch->doublePointsSeed = 3;
+    int picked = 0;
+    for (int m = 0; m < 4; ++m) picked += watch->TakesDoublePoints(m);
+    ASSERT_GT(picked, 0);
+    ASSERT_LT(picked, 4) << "some matches, not all";
+    watch->matchesToPlay = 4;
+    const auto run = lumora::match::RunWatchedMatches(backend(), *gm(), *watch);
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(watch->doublePointsTaken, picked) << "an offer at every match end";
+    EXPECT_EQ(watch->doublePointsPaid, picked);
+}
+
+TEST_F(TableServices, TheWatchDriverFailsTheRunWhenTheX2RewardPaysTwice) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    runtime->components().ads->table.updateCoins = [this](int coins) { gm()->UpdateCoins(2 * coins); };
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    watch->doublePointsSeed = 3;
+    watch->matchesToPlay = 4;
+    const auto run = lumora::match::RunWatchedMatches(backend(), *gm(), *watch);
+    EXPECT_NE(run.failure.find("X2"), std::string::npos) << run.failure;
+    EXPECT_EQ(watch->doublePointsPaid, 0);
 }
 
 TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
