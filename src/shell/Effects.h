@@ -95,7 +95,9 @@ private:
 };
 
 // Slides its object between where it starts and the far-end marker (moved onto the
-// line of motion), easing at both ends, on the time since launch.
+// line of motion), easing at both ends, on the time since launch. Its two ends are
+// fixed when it starts, so the hint arrow keeps its own tween legs: the arrow moves
+// between other markers for each hint and each hand.
 class SlideBackFore : public engine::Component {
 public:
     enum class AnimationType { Horizontal = 0, Vertical = 1 };
