@@ -8,8 +8,10 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
+#include "engine/Store.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
+#include "settings/StoredKeys.h"
 #include "shell/Art.h"
 #include "shell/EffectArt.h"
 #include "shell/Effects.h"
@@ -390,7 +392,10 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     input->onValueChanged = [hintHandle](const std::string& typed) {
         if (Text* h = hintHandle.Get()) h->gameObject()->SetActive(typed.empty());
     };
-    input->onEndEdit = [owner](const std::string&) {
+    input->onEndEdit = [owner](const std::string& typed) {
+        // Leaving the field empty before any name was stored names nobody: the
+        // player stays unnamed (and "Player" on the table).
+        if (typed.empty() && !engine::Storage().HasKey(lumora::settings::keys::PlayerName)) return;
         if (GameManager* g = owner.Get()) g->SavePlayerName();
     };
     gm.inputField = input;
@@ -464,6 +469,10 @@ void OpenOptionsPanel(GameManager& gm) {
     if (!popUp) return;
     if (auto* panel = popUp->GetComponent<PanelAnimator>(); panel && panel->closing()) return;
     if (engine::Text* coins = gm.coinText.Get()) coins->text = std::to_string(gm.newTotalCoin);
+    // The name field starts from the stored name, so confirming it unchanged keeps it.
+    engine::KeyValueStore& store = engine::Storage();
+    if (engine::InputField* field = gm.inputField.Get(); field && store.HasKey(lumora::settings::keys::PlayerName))
+        field->SetText(store.GetString(lumora::settings::keys::PlayerName));
     // A match cannot be made shorter than the hands already begun: those lengths are
     // shown greyed out and take no press, rather than ignoring it.
     const engine::Handle<Image> lengths[4] = {gm.buttonFor_1, gm.buttonFor_3, gm.buttonFor_5,

@@ -208,4 +208,24 @@ TEST_F(OptionsPanel, AnUnnamedPlayerIsCalledPlayerInTheLanguageUntilANameIsSaved
     EXPECT_EQ(gm->playerNameText->text, "Ayşe");
 }
 
+// Pressing into the name field and away without typing is no new name: a stored
+// name stays (the field shows it), and an unnamed player stays unnamed.
+TEST_F(OptionsPanel, TouchingTheNameFieldWithoutTypingKeepsTheName) {
+    for (const char* stored : {static_cast<const char*>(nullptr), "Ayşe"}) {
+        SCOPED_TRACE(stored ? stored : "no name yet");
+        scene.backend.engine().Reset();
+        lumora::GameCore::resetForTests();
+        store().DeleteKey(keys::PlayerName);
+        if (stored) store().SetString(keys::PlayerName, stored);
+        GameManager* gm = Open();
+        EXPECT_EQ(gm->inputField->text(), stored ? stored : "");
+        Press("inputField");
+        Press("resumeOptions");  // the field loses the selection: its edit ends
+        Run(0.6);
+        EXPECT_EQ(store().HasKey(keys::PlayerName), stored != nullptr);
+        EXPECT_EQ(store().GetString(keys::PlayerName), stored ? stored : "");
+        EXPECT_EQ(gm->playerNameText->text, stored ? stored : LocalizationManager::DefaultPlayerName());
+    }
+}
+
 }  // namespace
