@@ -149,9 +149,9 @@ void TweenImpl::KillNow() {
 }
 
 void PropertyTween::Render(double playTime) {
-    if (targetDead() || !apply) return;
+    if (targetDead()) return;
     float p = duration > 0.0 ? static_cast<float>(playTime / duration) : 1.0f;
-    apply(EaseValue(ease, p));
+    Apply(EaseValue(ease, p));
 }
 
 // --- sequences ---------------------------------------------------------------
@@ -351,14 +351,22 @@ void eachTopLevel(F&& f) {
     }
 }
 
-std::shared_ptr<PropertyTween> makeProperty(GameObject* target, float duration) {
-    auto t = std::make_shared<PropertyTween>();
+template <typename Tw = PropertyTween, typename... Args>
+std::shared_ptr<Tw> makeProperty(GameObject* target, float duration, Args&&... args) {
+    auto t = std::make_shared<Tw>(std::forward<Args>(args)...);
     t->duration = std::max(0.0f, duration);
     if (target) {
         t->hasTarget = true;
         t->target = target->SlotOf();
     }
     return t;
+}
+
+template <typename BeginFn, typename ApplyFn>
+std::shared_ptr<CallTween<BeginFn, ApplyFn>> makeCall(GameObject* target, float duration,
+                                                       BeginFn begin, ApplyFn apply) {
+    return makeProperty<CallTween<BeginFn, ApplyFn>>(target, duration, std::move(begin),
+                                                     std::move(apply));
 }
 
 TweenHandle launch(std::shared_ptr<TweenImpl> t) {
@@ -371,11 +379,9 @@ template <typename T, typename Get, typename Set>
 TweenHandle valueTween(GameObject* target, T to, float duration, Get get, Set set,
                        const Component* guard = nullptr) {
     if (!target) return {};
-    auto t = makeProperty(target, duration);
+    auto t = makeProperty<ValueTween<T, Get, Set>>(target, duration, to, std::move(get),
+                                                   std::move(set));
     if (guard) t->guard = guard->SlotOf();
-    auto from = std::make_shared<T>();
-    t->startup = [from, get] { *from = get(); };
-    t->apply = [from, to, set](float k) { set(Lerp(*from, to, k)); };
     return launch(std::move(t));
 }
 }  // namespace
@@ -595,19 +601,33 @@ float shortestTurn(float from, float to) {
     return d;
 }
 
+// The short way round from the angle at the start to `to`.
+template <typename Get, typename Set>
+class ShortRotateTween final : public PropertyTween {
+public:
+    ShortRotateTween(float to, Get get, Set set) : to_(to), get_(std::move(get)), set_(std::move(set)) {}
+
+protected:
+    void Begin() override {
+        from_ = get_();
+        turn_ = shortestTurn(from_, to_);
+    }
+    // The last step lands on the angle asked for, not on an equivalent one 360 away.
+    void Apply(float k) override { set_(k == 1.0f ? to_ : from_ + turn_ * k); }
+
+private:
+    float from_ = 0.0f;
+    float turn_ = 0.0f;
+    float to_;
+    Get get_;
+    Set set_;
+};
+
 template <typename Get, typename Set>
 TweenHandle rotateTween(GameObject* o, float to, float d, RotateMode mode, Get get, Set set) {
     if (!o) return {};
     if (mode == RotateMode::Numeric) return valueTween(o, to, d, get, set);
-    auto t = makeProperty(o, d);
-    auto from = std::make_shared<float>();
-    auto turn = std::make_shared<float>();
-    t->startup = [from, turn, get, to] {
-        *from = get();
-        *turn = shortestTurn(*from, to);
-    };
-    // The last step lands on the angle asked for, not on an equivalent one 360 away.
-    t->apply = [from, turn, to, set](float k) { set(k == 1.0f ? to : *from + *turn * k); };
+    auto t = makeProperty<ShortRotateTween<Get, Set>>(o, d, to, std::move(get), std::move(set));
     return launch(std::move(t));
 }
 }  // namespace
@@ -660,21 +680,20 @@ TweenHandle ColorTo(Text* text, Color to, float d) {
 
 TweenHandle Float(float from, float to, float d, std::function<void(float)> set,
                   GameObject* target) {
-    auto t = makeProperty(target, d);
-    t->apply = [from, to, set = std::move(set)](float k) {
+    auto t = makeCall(target, d, [] {}, [from, to, set = std::move(set)](float k) {
         if (set) set(Lerp(from, to, k));
-    };
+    });
     return launch(std::move(t));
 }
 
 TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float d,
                GameObject* target) {
-    auto t = makeProperty(target, d);
-    auto from = std::make_shared<float>(0.0f);
-    t->startup = [from, get = std::move(get)] { *from = get ? get() : 0.0f; };
-    t->apply = [from, to, set = std::move(set)](float k) {
-        if (set) set(Lerp(*from, to, k));
+    auto read = [get = std::move(get)] { return get ? get() : 0.0f; };
+    auto write = [set = std::move(set)](float v) {
+        if (set) set(v);
     };
+    auto t = makeProperty<ValueTween<float, decltype(read), decltype(write)>>(
+        target, d, to, std::move(read), std::move(write));
     return launch(std::move(t));
 }
 
