@@ -314,6 +314,63 @@ TweenState& ts() {
     return State().tweens;
 }
 
+// Tween memory (with its shared count) goes back to a free list by size when the
+// tween is released, for the next one: card flights start and end tweens by the
+// hundred each hand. Tweens live on the game thread only. The lists hold at most
+// as many blocks as were ever alive at once.
+class TweenMemory {
+public:
+    void* Take(size_t bytes) {
+        const size_t c = classOf(bytes);
+        if (c >= kClasses) return ::operator new(bytes);
+        if (void* p = free_[c]) {
+            free_[c] = *static_cast<void**>(p);
+            return p;
+        }
+        return ::operator new(c * kGrain);
+    }
+    void Give(void* p, size_t bytes) {
+        const size_t c = classOf(bytes);
+        if (c >= kClasses) {
+            ::operator delete(p);
+            return;
+        }
+        *static_cast<void**>(p) = free_[c];
+        free_[c] = p;
+    }
+
+private:
+    static constexpr size_t kGrain = 16;  // operator new's alignment: every block keeps it
+    static constexpr size_t kClasses = 48;
+    static size_t classOf(size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
+    void* free_[kClasses] = {};
+};
+
+TweenMemory& tweenMemory() {
+    static TweenMemory* memory = new TweenMemory();  // outlives every static engine
+    return *memory;
+}
+
+template <typename T>
+struct TweenAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= 16, "tween memory is 16-byte aligned");
+    TweenAllocator() = default;
+    template <typename U>
+    TweenAllocator(const TweenAllocator<U>&) {}  // NOLINT: rebinding
+    T* allocate(size_t n) { return static_cast<T*>(tweenMemory().Take(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { tweenMemory().Give(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const TweenAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <typename T, typename... Args>
+std::shared_ptr<T> newTween(Args&&... args) {
+    return std::allocate_shared<T>(TweenAllocator<T>{}, std::forward<Args>(args)...);
+}
+
 template <typename F>
 void forTopLevel(F&& f) {
     // Copy: callbacks may add or end tweens.
@@ -353,7 +410,7 @@ void eachTopLevel(F&& f) {
 
 template <typename Tw = PropertyTween, typename... Args>
 std::shared_ptr<Tw> makeProperty(GameObject* target, float duration, Args&&... args) {
-    auto t = std::make_shared<Tw>(std::forward<Args>(args)...);
+    auto t = newTween<Tw>(std::forward<Args>(args)...);
     t->duration = std::max(0.0f, duration);
     if (target) {
         t->hasTarget = true;
@@ -705,7 +762,7 @@ TweenHandle DelayedCall(float seconds, std::function<void()> fn, GameObject* tar
 }
 
 Sequence NewSequence(GameObject* target) {
-    auto s = std::make_shared<SequenceImpl>();
+    auto s = newTween<SequenceImpl>();
     if (target) {
         s->hasTarget = true;
         s->target = target->SlotOf();
