@@ -124,7 +124,10 @@ public:
     double lastStart = 0.0;  // start of the last added step (joins go here)
     double lastTime = 0.0;
 
-    SequenceImpl() { ease = Ease::Linear; }
+    SequenceImpl() {
+        ease = Ease::Linear;
+        steps.reserve(4);  // the game's flights have a few steps: one allocation for them
+    }
     bool IsSequence() const override { return true; }
     void Add(double at, std::shared_ptr<TweenImpl> t);
     void AddCallback(double at, std::function<void()> fn);

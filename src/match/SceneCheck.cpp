@@ -64,6 +64,18 @@ std::string difference(const std::map<std::string, int>& before,
     return out;
 }
 
+// A card's picture file name, made once per code: the check asks for every
+// table card after every turn.
+const std::string& fileNameOf(int code) {
+    static const std::array<std::string, kCardCodeCount> names = [] {
+        std::array<std::string, kCardCodeCount> all;
+        for (int c = 0; c < kCardCodeCount; ++c) all[static_cast<size_t>(c)] = cardFileNameOf(c);
+        return all;
+    }();
+    static const std::string none;
+    return code >= 0 && code < kCardCodeCount ? names[static_cast<size_t>(code)] : none;
+}
+
 // The code a table card or pile picture carries (either holder component).
 int codeOf(const engine::GameObject& o) {
     if (const auto* holder = o.GetComponent<::CardNumberHolder>()) return holder->numberOfOpenedCard;
@@ -115,7 +127,7 @@ std::string checkTableCards(const GameManager& gm) {
                        std::to_string(codes[k]);
             }
             const auto* img = card->GetComponent<engine::Image>();
-            const auto picture = shell::SmallCardPicture(cardFileNameOf(codes[k]));
+            const auto picture = shell::SmallCardPicture(fileNameOf(codes[k]));
             if (img == nullptr || (picture && img->sprite != picture)) {
                 return said(" does not show the picture of ") + cardName(codes[k]);
             }
