@@ -320,6 +320,12 @@ TweenState& ts() {
 // as many blocks as were ever alive at once.
 class TweenMemory {
 public:
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer every tween gets fresh memory, so a use after
+    // release is still caught.
+    void* Take(size_t bytes) { return ::operator new(bytes); }
+    void Give(void* p, size_t) { ::operator delete(p); }
+#else
     void* Take(size_t bytes) {
         const size_t c = classOf(bytes);
         if (c >= kClasses) return ::operator new(bytes);
@@ -338,6 +344,7 @@ public:
         *static_cast<void**>(p) = free_[c];
         free_[c] = p;
     }
+#endif
 
 private:
     static constexpr size_t kGrain = 16;  // operator new's alignment: every block keeps it
