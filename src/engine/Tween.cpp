@@ -434,9 +434,9 @@ std::shared_ptr<CallTween<BeginFn, ApplyFn>> makeCall(GameObject* target, float 
 }
 
 TweenHandle launch(std::shared_ptr<TweenImpl> t) {
-    std::weak_ptr<TweenImpl> w = t;
+    TweenHandle handle(std::weak_ptr<TweenImpl>{t});  // one count taken, none copied
     ts().Add(std::move(t));
-    return TweenHandle(w);
+    return handle;
 }
 
 template <typename T, typename Get, typename Set>
@@ -774,9 +774,9 @@ Sequence NewSequence(GameObject* target) {
         s->hasTarget = true;
         s->target = target->SlotOf();
     }
-    std::weak_ptr<TweenImpl> w = s;
+    Sequence sequence(std::weak_ptr<TweenImpl>{s});
     ts().Add(std::move(s));
-    return Sequence(w);
+    return sequence;
 }
 
 Sequence NewSequence() {
