@@ -249,13 +249,18 @@ std::string describeInvalidMeld(const MiddleCardSet& meld) {
 
 std::string checkCardConservation() {
     std::array<int, kCardCodeCount> seen{};
-    std::string bad;
-    auto count = [&](int code, const char* where) {
+    // The first code out of range and where it was; the message is built only then.
+    int badCode = 0;
+    const char* badWhere = nullptr;
+    auto count = [&seen, &badCode, &badWhere](int code, const char* where) {
         if (code < 0 || code > kJoker) {
-            if (bad.empty()) bad = std::string("code ") + std::to_string(code) + " in " + where;
+            if (badWhere == nullptr) {
+                badCode = code;
+                badWhere = where;
+            }
             return;
         }
-        ++seen[code];
+        ++seen[static_cast<size_t>(code)];
     };
     if (GameLogic::card_index < 0 || GameLogic::card_index >= kDeckSize) {
         return "deck index " + std::to_string(GameLogic::card_index) + " outside the deck";
@@ -272,7 +277,7 @@ std::string checkCardConservation() {
         for (int code : meld.cardNumbers) count(code, "a table meld");
     }
     for (int code : GameCore::droppedCards) count(code, "the discard pile");
-    if (!bad.empty()) return bad;
+    if (badWhere != nullptr) return "code " + std::to_string(badCode) + " in " + badWhere;
     for (int code = 0; code < kCardCodeCount; ++code) {
         if (seen[code] != kCopiesPerCode) {
             return cardName(code) + " is in " + std::to_string(seen[code]) + " places, not 2";

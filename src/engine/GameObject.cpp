@@ -178,18 +178,26 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::syncEnabledTree() {
     // Handles first: a hook may switch, add, remove or destroy things in the subtree.
-    std::vector<Handle<Component>> all;
-    std::vector<const GameObject*> stack{this};
-    while (!stack.empty()) {
+    // One list serves every call (objects are switched on and off all the time): a
+    // hook that switches another subtree works on the part above `base` and gives
+    // it back before this call reads on.
+    static std::vector<Handle<Component>> all;
+    static std::vector<const GameObject*> stack;
+    const size_t base = all.size();
+    const size_t stackBase = stack.size();
+    stack.push_back(this);
+    while (stack.size() > stackBase) {
         const GameObject* o = stack.back();
         stack.pop_back();
         for (const auto& c : o->components_) all.emplace_back(c.get());
         // Children in order: pushed last to first.
         for (size_t i = o->children_.size(); i-- > 0;) stack.push_back(o->children_[i].get());
     }
-    for (auto& h : all) {
-        if (Component* c = h.Get()) c->syncEnabled();
+    const size_t end = all.size();
+    for (size_t i = base; i < end; ++i) {
+        if (Component* c = all[i].Get()) c->syncEnabled();
     }
+    all.resize(base);
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -281,6 +282,35 @@ void Destroy(const Handle<GameObject>& object, float seconds = 0.0f);
 
 // --- templates -----------------------------------------------------------
 
+namespace detail {
+// GetComponent asks "is this component a T?" of every component it passes, many
+// times a frame; the answer depends only on the component's dynamic type. A few
+// answers per T are kept (the type, and where the T sits inside it, as
+// dynamic_cast found), so the RTTI walk runs once per pair of types.
+struct CastMemo {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+};
+
+template <typename T>
+T* componentAs(Component* c) {
+    constexpr unsigned kSize = 8;
+    thread_local CastMemo memo[kSize];
+    thread_local unsigned next = 0;
+    const std::type_info* type = &typeid(*c);
+    for (const CastMemo& m : memo) {
+        if (m.type != type) continue;
+        return m.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset) : nullptr;
+    }
+    T* t = dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset =
+        t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+    memo[next++ % kSize] = CastMemo{type, offset, t != nullptr};
+    return t;
+}
+}  // namespace detail
+
 template <typename T, typename... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
@@ -297,7 +327,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::componentAs<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -315,7 +345,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <typename T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
     }
 }
 

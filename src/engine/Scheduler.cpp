@@ -99,25 +99,48 @@ void EngineState::RunInvokes() {
     for (size_t i = 0; i < invokes.size(); ++i) {
         if (!invokes[i].done && invokes[i].due <= now) due.push_back(i);
     }
+    // A repeating call due again stays on top and sinks to its new place: one
+    // pass down the heap instead of a pop and a push. (due, seq) is unique, so the
+    // order the calls come off the heap is the same either way.
+    auto sinkTop = [&due, &later] {
+        const size_t n = due.size();
+        size_t at = 0;
+        for (;;) {
+            size_t child = 2 * at + 1;
+            if (child >= n) break;
+            if (child + 1 < n && later(due[child], due[child + 1])) ++child;
+            if (!later(due[at], due[child])) break;
+            std::swap(due[at], due[child]);
+            at = child;
+        }
+    };
+    auto dropTop = [&due, &later] {
+        std::pop_heap(due.begin(), due.end(), later);
+        due.pop_back();
+    };
     std::make_heap(due.begin(), due.end(), later);
     while (!due.empty()) {
-        std::pop_heap(due.begin(), due.end(), later);
-        const size_t i = due.back();
-        due.pop_back();
+        const size_t i = due.front();
         InvokeEntry& e = invokes[i];
-        if (e.done) continue;
+        if (e.done) {
+            dropTop();
+            continue;
+        }
         if (!ownerAlive(e.object)) {
             e.done = true;
+            dropTop();
             continue;
         }
         if (e.rate > 0.0) {
             e.due += e.rate;
             if (e.due <= now) {
-                due.push_back(i);
-                std::push_heap(due.begin(), due.end(), later);
+                sinkTop();
+            } else {
+                dropTop();
             }
         } else {
             e.done = true;
+            dropTop();
         }
         e.fn();
     }

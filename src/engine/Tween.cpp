@@ -149,9 +149,9 @@ void TweenImpl::KillNow() {
 }
 
 void PropertyTween::Render(double playTime) {
-    if (targetDead() || !apply) return;
+    if (targetDead()) return;
     float p = duration > 0.0 ? static_cast<float>(playTime / duration) : 1.0f;
-    apply(EaseValue(ease, p));
+    Apply(EaseValue(ease, p));
 }
 
 // --- sequences ---------------------------------------------------------------
@@ -314,6 +314,70 @@ TweenState& ts() {
     return State().tweens;
 }
 
+// Tween memory (with its shared count) goes back to a free list by size when the
+// tween is released, for the next one: card flights start and end tweens by the
+// hundred each hand. Tweens live on the game thread only. The lists hold at most
+// as many blocks as were ever alive at once.
+class TweenMemory {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer every tween gets fresh memory, so a use after
+    // release is still caught.
+    void* Take(size_t bytes) { return ::operator new(bytes); }
+    void Give(void* p, size_t) { ::operator delete(p); }
+#else
+    void* Take(size_t bytes) {
+        const size_t c = classOf(bytes);
+        if (c >= kClasses) return ::operator new(bytes);
+        if (void* p = free_[c]) {
+            free_[c] = *static_cast<void**>(p);
+            return p;
+        }
+        return ::operator new(c * kGrain);
+    }
+    void Give(void* p, size_t bytes) {
+        const size_t c = classOf(bytes);
+        if (c >= kClasses) {
+            ::operator delete(p);
+            return;
+        }
+        *static_cast<void**>(p) = free_[c];
+        free_[c] = p;
+    }
+#endif
+
+private:
+    static constexpr size_t kGrain = 16;  // operator new's alignment: every block keeps it
+    static constexpr size_t kClasses = 48;
+    static size_t classOf(size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
+    void* free_[kClasses] = {};
+};
+
+TweenMemory& tweenMemory() {
+    static TweenMemory* memory = new TweenMemory();  // outlives every static engine
+    return *memory;
+}
+
+template <typename T>
+struct TweenAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= 16, "tween memory is 16-byte aligned");
+    TweenAllocator() = default;
+    template <typename U>
+    TweenAllocator(const TweenAllocator<U>&) {}  // NOLINT: rebinding
+    T* allocate(size_t n) { return static_cast<T*>(tweenMemory().Take(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { tweenMemory().Give(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const TweenAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <typename T, typename... Args>
+std::shared_ptr<T> newTween(Args&&... args) {
+    return std::allocate_shared<T>(TweenAllocator<T>{}, std::forward<Args>(args)...);
+}
+
 template <typename F>
 void forTopLevel(F&& f) {
     // Copy: callbacks may add or end tweens.
@@ -351,8 +415,9 @@ void eachTopLevel(F&& f) {
     }
 }
 
-std::shared_ptr<PropertyTween> makeProperty(GameObject* target, float duration) {
-    auto t = std::make_shared<PropertyTween>();
+template <typename Tw = PropertyTween, typename... Args>
+std::shared_ptr<Tw> makeProperty(GameObject* target, float duration, Args&&... args) {
+    auto t = newTween<Tw>(std::forward<Args>(args)...);
     t->duration = std::max(0.0f, duration);
     if (target) {
         t->hasTarget = true;
@@ -361,21 +426,26 @@ std::shared_ptr<PropertyTween> makeProperty(GameObject* target, float duration) 
     return t;
 }
 
+template <typename BeginFn, typename ApplyFn>
+std::shared_ptr<CallTween<BeginFn, ApplyFn>> makeCall(GameObject* target, float duration,
+                                                       BeginFn begin, ApplyFn apply) {
+    return makeProperty<CallTween<BeginFn, ApplyFn>>(target, duration, std::move(begin),
+                                                     std::move(apply));
+}
+
 TweenHandle launch(std::shared_ptr<TweenImpl> t) {
-    std::weak_ptr<TweenImpl> w = t;
+    TweenHandle handle(std::weak_ptr<TweenImpl>{t});  // one count taken, none copied
     ts().Add(std::move(t));
-    return TweenHandle(w);
+    return handle;
 }
 
 template <typename T, typename Get, typename Set>
 TweenHandle valueTween(GameObject* target, T to, float duration, Get get, Set set,
                        const Component* guard = nullptr) {
     if (!target) return {};
-    auto t = makeProperty(target, duration);
+    auto t = makeProperty<ValueTween<T, Get, Set>>(target, duration, to, std::move(get),
+                                                   std::move(set));
     if (guard) t->guard = guard->SlotOf();
-    auto from = std::make_shared<T>();
-    t->startup = [from, get] { *from = get(); };
-    t->apply = [from, to, set](float k) { set(Lerp(*from, to, k)); };
     return launch(std::move(t));
 }
 }  // namespace
@@ -595,19 +665,33 @@ float shortestTurn(float from, float to) {
     return d;
 }
 
+// The short way round from the angle at the start to `to`.
+template <typename Get, typename Set>
+class ShortRotateTween final : public PropertyTween {
+public:
+    ShortRotateTween(float to, Get get, Set set) : to_(to), get_(std::move(get)), set_(std::move(set)) {}
+
+protected:
+    void Begin() override {
+        from_ = get_();
+        turn_ = shortestTurn(from_, to_);
+    }
+    // The last step lands on the angle asked for, not on an equivalent one 360 away.
+    void Apply(float k) override { set_(k == 1.0f ? to_ : from_ + turn_ * k); }
+
+private:
+    float from_ = 0.0f;
+    float turn_ = 0.0f;
+    float to_;
+    Get get_;
+    Set set_;
+};
+
 template <typename Get, typename Set>
 TweenHandle rotateTween(GameObject* o, float to, float d, RotateMode mode, Get get, Set set) {
     if (!o) return {};
     if (mode == RotateMode::Numeric) return valueTween(o, to, d, get, set);
-    auto t = makeProperty(o, d);
-    auto from = std::make_shared<float>();
-    auto turn = std::make_shared<float>();
-    t->startup = [from, turn, get, to] {
-        *from = get();
-        *turn = shortestTurn(*from, to);
-    };
-    // The last step lands on the angle asked for, not on an equivalent one 360 away.
-    t->apply = [from, turn, to, set](float k) { set(k == 1.0f ? to : *from + *turn * k); };
+    auto t = makeProperty<ShortRotateTween<Get, Set>>(o, d, to, std::move(get), std::move(set));
     return launch(std::move(t));
 }
 }  // namespace
@@ -660,21 +744,20 @@ TweenHandle ColorTo(Text* text, Color to, float d) {
 
 TweenHandle Float(float from, float to, float d, std::function<void(float)> set,
                   GameObject* target) {
-    auto t = makeProperty(target, d);
-    t->apply = [from, to, set = std::move(set)](float k) {
+    auto t = makeCall(target, d, [] {}, [from, to, set = std::move(set)](float k) {
         if (set) set(Lerp(from, to, k));
-    };
+    });
     return launch(std::move(t));
 }
 
 TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float d,
                GameObject* target) {
-    auto t = makeProperty(target, d);
-    auto from = std::make_shared<float>(0.0f);
-    t->startup = [from, get = std::move(get)] { *from = get ? get() : 0.0f; };
-    t->apply = [from, to, set = std::move(set)](float k) {
-        if (set) set(Lerp(*from, to, k));
+    auto read = [get = std::move(get)] { return get ? get() : 0.0f; };
+    auto write = [set = std::move(set)](float v) {
+        if (set) set(v);
     };
+    auto t = makeProperty<ValueTween<float, decltype(read), decltype(write)>>(
+        target, d, to, std::move(read), std::move(write));
     return launch(std::move(t));
 }
 
@@ -686,14 +769,14 @@ TweenHandle DelayedCall(float seconds, std::function<void()> fn, GameObject* tar
 }
 
 Sequence NewSequence(GameObject* target) {
-    auto s = std::make_shared<SequenceImpl>();
+    auto s = newTween<SequenceImpl>();
     if (target) {
         s->hasTarget = true;
         s->target = target->SlotOf();
     }
-    std::weak_ptr<TweenImpl> w = s;
+    Sequence sequence(std::weak_ptr<TweenImpl>{s});
     ts().Add(std::move(s));
-    return Sequence(w);
+    return sequence;
 }
 
 Sequence NewSequence() {

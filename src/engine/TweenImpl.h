@@ -65,17 +65,50 @@ private:
     void renderBackward(double t);
 };
 
-// A property tween: the eased progress goes to `apply`; `startup` reads start values.
+// A property tween: the eased progress goes to Apply; Begin reads start values.
+// Neither runs once the target is gone. The plain one animates nothing (a delayed
+// call); the value tweens below keep their getter, setter and values inline, so a
+// tween is one allocation however many card flights start in a frame.
 class PropertyTween : public TweenImpl {
+protected:
+    void Startup() final {
+        if (!targetDead()) Begin();
+    }
+    void Render(double playTime) final;
+    virtual void Begin() {}
+    virtual void Apply(float) {}
+};
+
+// From what `get` reads at the start to `to`, written through `set`.
+template <typename T, typename Get, typename Set>
+class ValueTween final : public PropertyTween {
 public:
-    std::function<void()> startup;
-    std::function<void(float)> apply;
+    ValueTween(T to, Get get, Set set) : to_(to), get_(std::move(get)), set_(std::move(set)) {}
 
 protected:
-    void Startup() override {
-        if (startup && !targetDead()) startup();
-    }
-    void Render(double playTime) override;
+    void Begin() override { from_ = get_(); }
+    void Apply(float k) override { set_(Lerp(from_, to_, k)); }
+
+private:
+    T from_{};
+    T to_;
+    Get get_;
+    Set set_;
+};
+
+// Begin and Apply given as callables (stored inline, no std::function).
+template <typename BeginFn, typename ApplyFn>
+class CallTween final : public PropertyTween {
+public:
+    CallTween(BeginFn begin, ApplyFn apply) : begin_(std::move(begin)), apply_(std::move(apply)) {}
+
+protected:
+    void Begin() override { begin_(); }
+    void Apply(float k) override { apply_(k); }
+
+private:
+    BeginFn begin_;
+    ApplyFn apply_;
 };
 
 class SequenceImpl : public TweenImpl {
@@ -91,7 +124,10 @@ public:
     double lastStart = 0.0;  // start of the last added step (joins go here)
     double lastTime = 0.0;
 
-    SequenceImpl() { ease = Ease::Linear; }
+    SequenceImpl() {
+        ease = Ease::Linear;
+        steps.reserve(4);  // the game's flights have a few steps: one allocation for them
+    }
     bool IsSequence() const override { return true; }
     void Add(double at, std::shared_ptr<TweenImpl> t);
     void AddCallback(double at, std::function<void()> fn);

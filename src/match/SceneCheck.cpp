@@ -1,5 +1,13 @@
 #include "match/SceneCheck.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <initializer_list>
+#include <map>
+#include <string_view>
+#include <vector>
+
 #include "ai/SelfPlay.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
@@ -19,9 +27,22 @@ int countUnder(const engine::GameObject& o) {
     return n;
 }
 
-void collectNames(const engine::GameObject& o, std::map<std::string, int>& names) {
-    ++names[o.name()];
-    for (int i = 0; i < o.childCount(); ++i) collectNames(*o.GetChild(i), names);
+// Every object's name, in tree order, written over the strings of the previous
+// reading so that a clean-up in which the scene looks the same allocates nothing.
+void collectNames(const engine::GameObject& o, std::vector<std::string>& names, size_t& n) {
+    if (n < names.size()) {
+        names[n] = o.name();
+    } else {
+        names.push_back(o.name());
+    }
+    ++n;
+    for (int i = 0; i < o.childCount(); ++i) collectNames(*o.GetChild(i), names, n);
+}
+
+std::map<std::string, int> countNames(const std::vector<std::string>& names) {
+    std::map<std::string, int> counts;
+    for (const std::string& name : names) ++counts[name];
+    return counts;
 }
 
 // "+2 Foo, -1 Bar": names whose count changed between two clean-ups.
@@ -43,10 +64,38 @@ std::string difference(const std::map<std::string, int>& before,
     return out;
 }
 
+// A card's picture file name, made once per code: the check asks for every
+// table card after every turn.
+const std::string& fileNameOf(int code) {
+    static const std::array<std::string, kCardCodeCount> names = [] {
+        std::array<std::string, kCardCodeCount> all;
+        for (int c = 0; c < kCardCodeCount; ++c) all[static_cast<size_t>(c)] = cardFileNameOf(c);
+        return all;
+    }();
+    static const std::string none;
+    return code >= 0 && code < kCardCodeCount ? names[static_cast<size_t>(code)] : none;
+}
+
 // The code a table card or pile picture carries.
 int codeOf(const engine::GameObject& o) {
     if (const auto* holder = o.GetComponent<::CardNumberHolder>()) return holder->numberOfOpenedCard;
     return -2;
+}
+
+// `prefix` followed by the numbers, each after a '_' ("Element_3_4"), written into
+// `buf`: the check compares every table card's name after every turn, and only a
+// mismatch needs a string.
+template <size_t N>
+std::string_view numberedName(char (&buf)[N], std::string_view prefix,
+                              std::initializer_list<size_t> numbers) {
+    char* out = std::copy(prefix.begin(), prefix.end(), buf);
+    bool first = true;
+    for (size_t n : numbers) {
+        if (!first) *out++ = '_';
+        first = false;
+        out = std::to_chars(out, buf + N, n).ptr;
+    }
+    return {buf, static_cast<size_t>(out - buf)};
 }
 
 std::string checkTableCards(const GameManager& gm) {
@@ -63,19 +112,22 @@ std::string checkTableCards(const GameManager& gm) {
                    " cards but " + std::to_string(cards.size()) + " table cards";
         }
         for (size_t k = 0; k < codes.size(); ++k) {
-            const std::string name = "Element_" + std::to_string(m) + "_" + std::to_string(k);
+            char buf[32];
+            const std::string_view name = numberedName(buf, "Element_", {m, k});
+            auto said = [name](const char* what) { return std::string(name) + what; };
             const engine::GameObject* card = cards[k].Get();
-            if (card == nullptr) return name + " is gone";
-            if (card->name() != name) return name + " is named " + card->name();
-            if (!card->IsChildOf(gm.openedCards.Get())) return name + " is not on the table";
-            if (codeOf(*card) != codes[k]) {
-                return name + " shows code " + std::to_string(codeOf(*card)) + ", the meld holds " +
+            if (card == nullptr) return said(" is gone");
+            if (card->name() != name) return said(" is named ") + card->name();
+            if (!card->IsChildOf(gm.openedCards.Get())) return said(" is not on the table");
+            const int shown = codeOf(*card);
+            if (shown != codes[k]) {
+                return said(" shows code ") + std::to_string(shown) + ", the meld holds " +
                        std::to_string(codes[k]);
             }
             const auto* img = card->GetComponent<engine::Image>();
-            const auto picture = shell::SmallCardPicture(cardFileNameOf(codes[k]));
+            const auto picture = shell::SmallCardPicture(fileNameOf(codes[k]));
             if (img == nullptr || (picture && img->sprite != picture)) {
-                return name + " does not show the picture of " + cardName(codes[k]);
+                return said(" does not show the picture of ") + cardName(codes[k]);
             }
         }
     }
@@ -129,9 +181,27 @@ std::string checkCounters(const GameManager& gm) {
 }
 
 std::string checkRack(const GameManager& gm) {
+    // The slots that a card object in the rows names ("Card_<slot>"), read in one
+    // pass over the rows rather than one search per slot.
+    std::array<bool, kHandSlots> shown{};
+    for (int r = 0; r < 3; ++r) {
+        for (const auto& h : *gm.RowList(r)) {
+            const engine::GameObject* card = h.Get();
+            if (card == nullptr) continue;
+            const std::string_view name = card->name();
+            constexpr std::string_view prefix = "Card_";
+            if (!name.starts_with(prefix)) continue;
+            size_t slot = 0;
+            const char* end = name.data() + name.size();
+            const auto [ptr, err] = std::from_chars(name.data() + prefix.size(), end, slot);
+            if (err != std::errc{} || ptr != end || slot >= shown.size()) continue;
+            char buf[16];
+            if (numberedName(buf, prefix, {slot}) == name) shown[slot] = true;  // no "Card_07"
+        }
+    }
     for (int slot = 0; slot < kHandSlots; ++slot) {
         if (GameLogic::playerCards[0][static_cast<size_t>(slot)] == kEmpty) continue;
-        if (gm.RackCardOfSlot(slot) == nullptr) {
+        if (!shown[static_cast<size_t>(slot)]) {
             std::string rows;
             for (int r = 0; r < 3; ++r) {
                 rows += " row" + std::to_string(r) + ":";
@@ -167,16 +237,17 @@ std::string SceneChecker::afterCleanUp() {
         }
     }
     const int now = countSceneObjects();
-    std::map<std::string, int> names;
-    collectNames(*engine::Engine::Current().Root(), names);
+    size_t n = 0;
+    collectNames(*engine::Engine::Current().Root(), scratch_, n);
+    scratch_.resize(n);
     std::string why;
     if (baseline_ >= 0 && now != baseline_) {
         why = "the scene holds " + std::to_string(now) + " objects after the clean-up, " +
-              std::to_string(baseline_) + " after the previous one (" + difference(names_, names) +
-              ")";
+              std::to_string(baseline_) + " after the previous one (" +
+              difference(countNames(names_), countNames(scratch_)) + ")";
     }
     baseline_ = now;
-    names_ = std::move(names);
+    names_.swap(scratch_);
     return why;
 }
 

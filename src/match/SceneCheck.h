@@ -2,8 +2,8 @@
 // Does the table show the rule state? The checks that headless watch play runs
 // after every turn and at every hand start; another driver of seat 0 (autoplay)
 // runs the same and adds its own.
-#include <map>
 #include <string>
+#include <vector>
 
 class GameManager;
 
@@ -27,7 +27,8 @@ class SceneChecker {
 
   private:
     int baseline_ = -1;
-    std::map<std::string, int> names_;  // objects by name at the previous clean-up
+    std::vector<std::string> names_;    // the objects' names at the previous clean-up
+    std::vector<std::string> scratch_;  // this clean-up's, before they become names_
 };
 
 }  // namespace lumora::match

@@ -131,8 +131,9 @@ bool GameManager::PlayerDrawFromDeck() {
     SetDiscardPileReceivesHits(false);
     OpenCardsThrowBG(true);
     engine::Sound().Play(engine::sounds::CardFlip);
+    // Each row sorted and laid out again (SortLine does both; a second layout pass
+    // would only replace the row tweens with the same ones).
     for (int row = 0; row < 3; ++row) SortLine(row);
-    SortAllLines();
     SortCardLayers();
     UpdateCardSets();
     UpdateTotalDeckCardsOnStartOfGame();

@@ -379,6 +379,46 @@ TEST_F(SceneTest, ComponentRemovingItselfDuringUpdateIsFreedAtFrameEnd) {
     EXPECT_EQ(destroys, 1);
 }
 
+// Component lookups remember which types are which: the answer must stay right
+// for a base found inside a derived type, an interface at an offset, and when
+// more types pass through than are remembered.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int mark = 0;
+};
+struct Plain : Component {
+    int id = 0;
+};
+struct Marked : Plain, Tagged {};
+template <int N>
+struct Filler : Component {};
+
+template <int... N>
+void addFillers(GameObject* o, std::integer_sequence<int, N...>) {
+    (o->AddComponent<Filler<N>>(), ...);
+}
+
+TEST_F(SceneTest, GetComponentFindsBasesAndInterfacesWhateverItSawBefore) {
+    for (int round = 0; round < 3; ++round) {
+        GameObject* o = GameObject::Create("O");
+        addFillers(o, std::make_integer_sequence<int, 12>{});
+        auto* marked = o->AddComponent<Marked>();
+        marked->mark = 7 + round;
+        auto* plain = o->AddComponent<Plain>();
+        ASSERT_EQ(o->GetComponent<Tagged>(), static_cast<Tagged*>(marked));
+        EXPECT_EQ(o->GetComponent<Tagged>()->mark, 7 + round);
+        EXPECT_EQ(o->GetComponent<Plain>(), static_cast<Plain*>(marked));  // the first that is one
+        EXPECT_EQ(o->GetComponent<Filler<11>>(), o->components()[11].get());
+        EXPECT_EQ(o->GetComponent<Image>(), nullptr);
+        std::vector<Plain*> plains;
+        o->GetComponents(plains);
+        EXPECT_EQ(plains, (std::vector<Plain*>{marked, plain}));
+        GameObject* bare = GameObject::Create("Bare");
+        bare->AddComponent<Plain>();
+        EXPECT_EQ(bare->GetComponent<Tagged>(), nullptr);
+    }
+}
+
 TEST_F(SceneTest, CloneCopiesSubtreeAndRemapsInternalReferences) {
     GameObject* outside = GameObject::Create("Outside");
     GameObject* tmpl = GameObject::Create("Card");
