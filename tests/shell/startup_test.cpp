@@ -94,6 +94,20 @@ INSTANTIATE_TEST_SUITE_P(SplashAndDeal, StartSequence,
                                            StartCase{true, false, kSplashSeconds},
                                            StartCase{true, true, kSplashSeconds + kDealSeconds}));
 
+TEST_F(Startup, TheSplashCoversWhatIsMadeAfterIt) {
+    scene.random.Seed(11);
+    lumora::shell::TableSceneOptions options;
+    options.splash = true;
+    scene.gm = lumora::shell::BuildGameScene(options);  // the rack comes after the shell
+    GameObject* canvas = scene.gm->canvas.Get();
+    GameObject::Create("LeaderboardButton", canvas);  // as the services add theirs
+    Step();
+    GameObject* splash = canvas->Find("Splash");
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(splash->activeSelf());
+    EXPECT_EQ(splash->GetSiblingIndex(), canvas->childCount() - 1);
+}
+
 TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
     GameManager* gm = BuildWithShell(4, {false, true});
     Run(1.2);  // the opening card is done: the deal is running
