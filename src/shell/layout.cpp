@@ -240,7 +240,7 @@ void GameManager::OpenPullCardAnimation(bool doKill) {
     engine::tween::Fade(throwCardArrow.Get(), 1.0f, 0.25f);
     const bool left = IsLeftHanded();
     arrow->SetPosition(left ? L::kPullArrowLeft1 : L::kPullArrowRight1);
-    arrow->SetLocalRotation(left ? 180.0f : -90.0f);
+    arrow->SetLocalRotation(-90.0f);  // down at the deck, on either side
     PullCardArrowMoveSecondPos(left);
 }
 

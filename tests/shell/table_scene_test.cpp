@@ -95,4 +95,17 @@ TEST_F(TableScene, ChangingHandsTwiceRestoresTheTable) {
     EXPECT_EQ(places(), before);
 }
 
+TEST_F(TableScene, TheDrawHintPointsDownAtTheDeckInEitherHand) {
+    GameManager* gm = BuildGame(7, {.dealAnimation = false});
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left-handed" : "right-handed");
+        if (left) gm->SetLeftHanded();
+        gm->OpenPullCardAnimation(true);
+        engine::GameObject* arrow = gm->throwCardArrow->gameObject();
+        EXPECT_FLOAT_EQ(arrow->localRotation(), -90.0f);
+        EXPECT_FLOAT_EQ(arrow->position().x, gm->deck->position().x);
+        EXPECT_GT(arrow->position().y, gm->deck->position().y);
+    }
+}
+
 }  // namespace
