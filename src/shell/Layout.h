@@ -67,8 +67,10 @@ inline constexpr engine::Vec2 kSeatPos[4] = {
     {780.0f, 955.0f},
     {130.0f, 800.0f},
 };
+// The side seats' names sit a little inwards, so the turn marker's glow around them
+// stays on the canvas.
 inline constexpr engine::Vec2 kSeatNameOffset[4] = {
-    {0.0f, 0.0f}, {0.0f, -105.0f}, {200.0f, 0.0f}, {0.0f, -105.0f}};
+    {0.0f, 0.0f}, {-16.0f, -105.0f}, {200.0f, 0.0f}, {16.0f, -105.0f}};
 inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
 
 // The advertising banner's place: top centre, above everything of the table.
