@@ -32,7 +32,9 @@ constexpr Vec2 kPlayerDealTarget{0, -360};
 constexpr Vec2 kSeatFallback[4] = {{-560, -330}, {800, 40}, {0, 440}, {-800, 40}};
 constexpr Vec2 kTurnMarkerSize{272, 72};
 constexpr Vec2 kRackHighlightPos{0, -400};
-constexpr Vec2 kRackHighlightSize{1500, 300};
+// As wide as the rack between the deck and the discard pile, so the deck and the
+// pile are not tinted while a card is dragged on the rack.
+constexpr Vec2 kRackHighlightSize{1290, 300};
 // The table's top-right corner (the table's layout gives it in canvas coordinates).
 constexpr Vec2 kOptionsButtonPos{lumora::layout::kOptionsButtonPos.x - engine::kCanvasWidth / 2,
                                  lumora::layout::kOptionsButtonPos.y - engine::kCanvasHeight / 2};
