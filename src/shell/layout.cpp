@@ -10,6 +10,7 @@
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "rack/DraggableItem.h"
 #include "settings/StoredKeys.h"
 #include "shell/CardNumberHolder.h"
 #include "shell/CardPictures.h"
@@ -191,6 +192,13 @@ void GameManager::ChangeHand(bool isLeftHanded) {
     d->SetPosition(pileOld);
     pileHit->SetPosition(deckOld);
     pile->SetPosition(deckOld);
+    // The deck's draw proxy is what takes the press: it goes with the deck.
+    if (PullCardFromDeckScript* draw = pullCardDFromDeckScript.Get()) {
+        GameObject* proxy = draw->gameObject();
+        engine::tween::Kill(proxy);
+        proxy->SetPosition(d->position());
+        draw->firstPos = proxy->localPosition();
+    }
 
     if (GameObject* panel = throwCardPanel.Get())
         panel->SetPosition(isLeftHanded ? L::kDiscardPosLeftHanded : L::kDiscardPos);
