@@ -14,6 +14,7 @@
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
+#include "services/desktop/PanelKit.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
@@ -133,6 +134,21 @@ TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
     const engine::Vec2 target = gm->positionOfLineHighlights.front()->position();
     const engine::Vec2 before = groups[0]->GetChild(0)->position();
     EXPECT_NEAR(before.x, target.x, 1.0f);
+}
+
+TEST_F(Startup, BackKeyClosesAnOpenServicePanelWithoutAskingToQuit) {
+    BuildWithShell(2, {false, false});
+    // A leaderboard screen as the services show it: a layer with its close button.
+    GameObject* board = GameObject::Create("LeaderboardScreen");
+    GameObject* close = GameObject::Create(lumora::services::panel::kCloseButtonName, board);
+    close->AddComponent<engine::Button>()->onClick = [board] { engine::Destroy(board); };
+    backend().PressBack();
+    Step();
+    EXPECT_TRUE(platform().shownAlerts.empty());
+    EXPECT_FALSE(GameObject::FindGlobal("LeaderboardScreen"));
+    // With it gone, the back key asks again.
+    backend().PressBack();
+    EXPECT_EQ(platform().shownAlerts.size(), 1u);
 }
 
 TEST_F(Startup, BackKeyAsksBeforeQuittingAndClosesThePopUpFirst) {
