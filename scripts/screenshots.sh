@@ -29,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 # The seed of the table pictures, and one whose one-hand match the player (played by
 # the computer with --watch) wins, so the score board comes with fireworks.
 table_seed=2
-winning_seed=${LUMORA_WINNING_SEED:-6}
+winning_seed=${LUMORA_WINNING_SEED:-4}
 
 fresh_data() {  # NAME [settings json]: a data folder of its own for each picture
   mkdir -p "$work/$1"
