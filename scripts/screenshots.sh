@@ -5,6 +5,9 @@
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build, scripts/screenshots)
 # Needs xvfb-run and xdotool (scripts/setup.sh installs them). Takes a few minutes:
 # the match-end pictures play a whole one-hand match in real time.
+# With LUMORA_SHOTS_ALL=1 it also makes, into OUT_DIR/all, the hand and the options
+# in each of the five languages and for either hand, full size, to check that every
+# text fits and nothing covers a card (about five minutes more).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -26,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 # The seed of the table pictures, and one whose one-hand match the player (played by
 # the computer with --watch) wins, so the score board comes with fireworks.
 table_seed=2
-winning_seed=${LUMORA_WINNING_SEED:-6}
+winning_seed=${LUMORA_WINNING_SEED:-4}
 
 fresh_data() {  # NAME [settings json]: a data folder of its own for each picture
   mkdir -p "$work/$1"
@@ -45,19 +48,23 @@ shot() {  # NAME SECONDS [extra options...]: the window at that time
 shot deal 7.4
 # 2. A hand in play: the computer player on the right is on turn.
 shot hand 11
-# 3. The options pop-up, opened with the table's button (top right).
-"$lumora" --seed "$table_seed" --data-dir "$(fresh_data options)" \
-  --screenshot "$work/options.png" --after 12 2>"$work/options.log" &
-pid=$!
-sleep 10
-window=$(xdotool search --name '^Lumora$' | head -1)
+# 3. The options pop-up, opened with the table's button (top left).
 # The button's canvas point (from the table's layout) in the 1280x720 window: two
 # thirds of it, y down.
 read -r bx by < <(sed -n 's/.*kOptionsButtonPos{\([0-9.]*\)f*, *\([0-9.]*\)f*}.*/\1 \2/p' \
   "$root/src/shell/Layout.h")
-xdotool mousemove --window "$window" "$(awk -v x="$bx" 'BEGIN { printf "%d", x * 2 / 3 }')" \
-  "$(awk -v y="$by" 'BEGIN { printf "%d", (1080 - y) * 2 / 3 }')" click 1
-wait "$pid"
+options_shot() {  # NAME [settings json]: the options, pressed open once the deal is over
+  "$lumora" --seed "$table_seed" --data-dir "$(fresh_data "$1" "${2:-}")" \
+    --screenshot "$work/$1.png" --after 12 2>"$work/$1.log" &
+  local pid=$!
+  sleep 10
+  local window
+  window=$(xdotool search --name '^Lumora$' | head -1)
+  xdotool mousemove --window "$window" "$(awk -v x="$bx" 'BEGIN { printf "%d", x * 2 / 3 }')" \
+    "$(awk -v y="$by" 'BEGIN { printf "%d", (1080 - y) * 2 / 3 }')" click 1
+  wait "$pid"
+}
+options_shot options
 # 4. A one-hand match at the fastest speed to its end: the last picture before the
 #    window closes is the score board, with fireworks for the player's win.
 "$lumora" --watch --matches 1 --seed "$winning_seed" \
@@ -69,3 +76,21 @@ for name in deal hand options match-end; do
   "$scale" "$work/$name.png" "$out/$name.png" 960
   echo "wrote $out/$name.png"
 done
+
+if [ -n "${LUMORA_SHOTS_ALL:-}" ]; then
+  mkdir -p "$out/all"
+  for hand in RightHanded LeftHanded; do
+    for lang in tr en de es fr; do
+      settings="{ \"Language\": \"$lang\", \"HandOfPlayer\": \"$hand\" }"
+      name="hand-$lang-$hand"
+      "$lumora" --seed "$table_seed" --data-dir "$(fresh_data "$name" "$settings")" \
+        --screenshot "$work/$name.png" --after 11 2>"$work/$name.log"
+      options_shot "options-$lang-$hand" "$settings"
+      for picture in "$name" "options-$lang-$hand"; do
+        [ -s "$work/$picture.png" ] || { echo "no $picture picture"; exit 1; }
+        cp "$work/$picture.png" "$out/all/$picture.png"
+      done
+      echo "wrote $out/all/$name.png and options-$lang-$hand.png"
+    done
+  done
+fi

@@ -37,7 +37,10 @@ enum class TextAlign {
 enum class FontStyle { Normal, Bold };
 
 // UTF-8 text laid out in the object's rectangle. "\n" breaks a line; with
-// `wrap` long lines also break at the rectangle's width.
+// `wrap` long lines also break at the rectangle's width. With `shrinkToFit` a text
+// that would stick out of the rectangle at fontSize (a line or a word wider than
+// it, or more lines than it holds) is drawn at the largest size that fits, so one
+// box serves texts of every language.
 class Text : public Component {
 public:
     std::string text;
@@ -46,6 +49,7 @@ public:
     TextAlign alignment = TextAlign::MiddleCenter;
     FontStyle style = FontStyle::Normal;
     bool wrap = true;
+    bool shrinkToFit = true;
     bool raycastTarget = false;
 
     void SetAlpha(float a) { color.a = a; }

@@ -212,6 +212,10 @@ void GameManager::PlayerIsle() {
 
 void GameManager::DestroyCardDelay(int slot) { removeFromRack(RackCardOfSlot(slot), 0.1f); }
 
+namespace {
+constexpr float kJokerPanelMargin = 30.0f;  // between the panel's edge and its end buttons
+}  // namespace
+
 void GameManager::OpenJokerPanel() {
     const int m = GamePlayHelper::middleSetIndex;
     const RunRoom room = runRoom(m);
@@ -224,7 +228,14 @@ void GameManager::OpenJokerPanel() {
     GameObject* centre = jokerCenterPanel.Get();
     const auto& codes = GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers;
     const float w = smallCardWidth > 0.0f ? smallCardWidth : rackCardSize.x * 0.5f;
-    const float step = w * 1.5f;
+    // The meld and a button at each end share the panel's width: a long run gets
+    // narrower places instead of running past the panel's edges.
+    const float n = static_cast<float>(codes.size());
+    const float width = panel->size().x - 2.0f * kJokerPanelMargin;
+    const float step = std::min(w * 1.5f, width / (n + 2.0f));
+    for (GameObject* b : {leftButton.Get(), rightButton.Get()}) {
+        if (b) b->SetSize({std::min(w * 1.4f, step * 0.95f), w * 2.0f});
+    }
     if (centre) {
         for (int i = centre->childCount() - 1; i >= 0; --i) {
             GameObject* child = centre->GetChild(i);
@@ -235,13 +246,12 @@ void GameManager::OpenJokerPanel() {
             auto* image = el->AddComponent<engine::Image>();
             image->sprite = FindCardSprite(lumora::cardFileNameOf(codes[j]));
             image->raycastTarget = false;
-            el->SetSize({w * 1.5f * 0.95f, w * 1.5f * 1.4f});
+            el->SetSize({step * 0.95f, step * 1.4f});
             el->SetAnchor({0.0f, 1.0f});
             el->SetPivot({0.0f, 1.0f});
             el->SetLocalPosition({step * static_cast<float>(j + 1), 0.0f});
         }
-        const float n = static_cast<float>(codes.size());
-        centre->SetLocalPosition({(panel->size().x - w * (n + 2.0f) * 1.5f) / 2.0f - panel->size().x / 2.0f,
+        centre->SetLocalPosition({(panel->size().x - step * (n + 2.0f)) / 2.0f - panel->size().x / 2.0f,
                                   centre->localPosition().y});
         if (GameObject* r = rightButton.Get()) r->SetLocalPosition({step * (n + 1.0f), 0.0f});
     }

@@ -37,6 +37,8 @@ public:
     }
 };
 
+constexpr Vec2 kButtonLabelInset{16.0f, 8.0f};
+
 engine::Button* makeButton(GameObject* parent, const std::string& name, Vec2 at,
                            const std::string& label, engine::Handle<engine::Text>* labelOut,
                            std::function<void()> onClick) {
@@ -48,7 +50,7 @@ engine::Button* makeButton(GameObject* parent, const std::string& name, Vec2 at,
     auto* button = o->AddComponent<engine::Button>();
     button->onClick = std::move(onClick);
     GameObject* textObject = GameObject::Create(name + "Text", o);
-    textObject->SetSize(kButtonSize);
+    textObject->SetSize(kButtonSize - kButtonLabelInset);  // the label keeps off the edge
     auto* text = textObject->AddComponent<engine::Text>();
     text->text = label;
     text->color = kLabelColour;

@@ -25,6 +25,8 @@ void LogoAnimator::Start() {
         Finish();
         return;
     }
+    // Over the rack's and the services' buttons, which are made after the splash.
+    gameObject()->SetAsLastSibling();
     if (!splashSound.empty()) engine::Sound().Play(splashSound);
     engine::Storage().SetInt(lumora::settings::keys::SplashScreen, 1);
     i = 0;

@@ -44,11 +44,14 @@ inline constexpr engine::Vec2 kDiscardAreaSize{260.0f, 250.0f};
 inline constexpr engine::Vec2 kDiscardPosLeftHanded = kDeckPos;
 
 // Hint arrow: the discard loop (pointing at the discard area) and the draw loop
-// (pointing down at the deck), for either hand.
-inline constexpr engine::Vec2 kThrowArrowFirst{1450.0f, 450.0f};
-inline constexpr engine::Vec2 kThrowArrowRef{1500.0f, 450.0f};
-inline constexpr engine::Vec2 kThrowArrowLeftFirst{470.0f, 450.0f};
-inline constexpr engine::Vec2 kThrowArrowLeftSecond{420.0f, 450.0f};
+// (pointing down at the deck), for either hand. The discard loop runs above the
+// rack's top row, whose end cards reach the discard area with fifteen cards on the
+// rack, so the arrow never hides a card's corner.
+inline constexpr float kThrowArrowY = 540.0f;
+inline constexpr engine::Vec2 kThrowArrowFirst{1450.0f, kThrowArrowY};
+inline constexpr engine::Vec2 kThrowArrowRef{1500.0f, kThrowArrowY};
+inline constexpr engine::Vec2 kThrowArrowLeftFirst{470.0f, kThrowArrowY};
+inline constexpr engine::Vec2 kThrowArrowLeftSecond{420.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kPullArrowRight1{250.0f, 650.0f};
 inline constexpr engine::Vec2 kPullArrowRight2{250.0f, 610.0f};
 inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, 650.0f};
@@ -64,8 +67,10 @@ inline constexpr engine::Vec2 kSeatPos[4] = {
     {780.0f, 955.0f},
     {130.0f, 800.0f},
 };
+// The side seats' names sit a little inwards, so the turn marker's glow around them
+// stays on the canvas.
 inline constexpr engine::Vec2 kSeatNameOffset[4] = {
-    {0.0f, 0.0f}, {0.0f, -105.0f}, {200.0f, 0.0f}, {0.0f, -105.0f}};
+    {0.0f, 0.0f}, {-16.0f, -105.0f}, {200.0f, 0.0f}, {16.0f, -105.0f}};
 inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
 
 // The advertising banner's place: top centre, above everything of the table.

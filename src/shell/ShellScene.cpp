@@ -34,7 +34,9 @@ constexpr Vec2 kPlayerDealTarget{0, -360};
 constexpr Vec2 kSeatFallback[4] = {{-560, -330}, {800, 40}, {0, 440}, {-800, 40}};
 constexpr Vec2 kTurnMarkerSize{272, 72};
 constexpr Vec2 kRackHighlightPos{0, -400};
-constexpr Vec2 kRackHighlightSize{1500, 300};
+// As wide as the rack between the deck and the discard pile, so the deck and the
+// pile are not tinted while a card is dragged on the rack.
+constexpr Vec2 kRackHighlightSize{1290, 300};
 // The table's top-right corner (the table's layout gives it in canvas coordinates).
 constexpr Vec2 kOptionsButtonPos{lumora::layout::kOptionsButtonPos.x - engine::kCanvasWidth / 2,
                                  lumora::layout::kOptionsButtonPos.y - engine::kCanvasHeight / 2};
@@ -47,9 +49,14 @@ constexpr Vec2 kLogoTitlePos{0, -190};
 
 // The options pop-up's content, from its centre.
 constexpr Vec2 kContentSize{1240, 900};
-constexpr float kLabelX = -430;  // row captions, right-aligned to this x
 constexpr float kFirstChoiceX = -250;
 constexpr Vec2 kChoiceSize{150, 78};
+// Row captions, right-aligned in the column between the panel's frame and the
+// first choice, so a long caption shrinks rather than crossing the frame.
+constexpr float kCaptionLeft = -kContentSize.x / 2 + 50;
+constexpr float kCaptionRight = kFirstChoiceX - kChoiceSize.x / 2 - 40;
+// A button's label keeps clear of the button's rounded edge.
+constexpr Vec2 kButtonLabelInset{28, 8};
 constexpr float kChoiceGap = 175;
 constexpr Vec2 kWideChoiceSize{330, 78};
 constexpr float kWideChoiceGap = 360;
@@ -259,14 +266,16 @@ void labelAt(InterfaceLabels& labels, int index, Text* t) {
 
 Text* caption(GameObject* content, float row, InterfaceLabels& labels, int labelIndex,
               const char* name) {
-    Text* t = text(name, content, {layout::kLabelX - 120, row}, {260, 70}, 34, colours::kCaption,
+    Text* t = text(name, content, {(layout::kCaptionLeft + layout::kCaptionRight) / 2, row},
+                   {layout::kCaptionRight - layout::kCaptionLeft, 70}, 34, colours::kCaption,
                    engine::TextAlign::MiddleRight);
     labelAt(labels, labelIndex, t);
     return t;
 }
 
 Text* buttonLabel(GameObject* b, const std::string& textValue, int fontSize = 34) {
-    Text* t = text("Text", b, {0, 0}, b->size(), fontSize, colours::kControlText);
+    Text* t = text("Text", b, {0, 0}, b->size() - layout::kButtonLabelInset, fontSize,
+                   colours::kControlText);
     t->text = textValue;
     return t;
 }

@@ -10,6 +10,7 @@
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "rack/DraggableItem.h"
 #include "settings/StoredKeys.h"
 #include "shell/CardNumberHolder.h"
 #include "shell/CardPictures.h"
@@ -191,6 +192,13 @@ void GameManager::ChangeHand(bool isLeftHanded) {
     d->SetPosition(pileOld);
     pileHit->SetPosition(deckOld);
     pile->SetPosition(deckOld);
+    // The deck's draw proxy is what takes the press: it goes with the deck.
+    if (PullCardFromDeckScript* draw = pullCardDFromDeckScript.Get()) {
+        GameObject* proxy = draw->gameObject();
+        engine::tween::Kill(proxy);
+        proxy->SetPosition(d->position());
+        draw->firstPos = proxy->localPosition();
+    }
 
     if (GameObject* panel = throwCardPanel.Get())
         panel->SetPosition(isLeftHanded ? L::kDiscardPosLeftHanded : L::kDiscardPos);
@@ -240,7 +248,7 @@ void GameManager::OpenPullCardAnimation(bool doKill) {
     engine::tween::Fade(throwCardArrow.Get(), 1.0f, 0.25f);
     const bool left = IsLeftHanded();
     arrow->SetPosition(left ? L::kPullArrowLeft1 : L::kPullArrowRight1);
-    arrow->SetLocalRotation(left ? 180.0f : -90.0f);
+    arrow->SetLocalRotation(-90.0f);  // down at the deck, on either side
     PullCardArrowMoveSecondPos(left);
 }
 

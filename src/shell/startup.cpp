@@ -19,6 +19,7 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "settings/StoredKeys.h"
+#include "services/ServicesScene.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
 
@@ -280,6 +281,9 @@ void GameManager::Update() {
 
     if (Input::GetKeyUp(Key::Back)) {
         if (!popUpShown) {
+            // An open service panel (the leaderboard, a finished ad, the rate prompt)
+            // closes first, as the options do; the quit question is not put over it.
+            if (lumora::services::CloseServicePanel()) return;
             ShowQuitAlert();
             return;
         }

@@ -327,6 +327,21 @@ GameManager* BuildGameScene(const TableSceneOptions& options) {
     shell.animateOnStart = options.dealAnimation;
     BuildShellScene(*gm, shell);
     gm->BuildRack();
+    // The rack's buttons are made after the fixed labels were handed over; they join
+    // them so that choosing another language relabels them too (the pairs button has
+    // its own two labels and is relabelled apart).
+    if (LocalizationManager* manager = LocalizationManager::instance) {
+        const std::pair<int, engine::Button*> rackButtons[] = {
+            {17, gm->openButton.Get()}, {18, gm->seriDizButton.Get()}, {20, gm->isleButton.Get()}};
+        for (const auto& [index, button] : rackButtons) {
+            engine::GameObject* face = button ? button->gameObject() : nullptr;
+            engine::Text* label = face && face->childCount() > 0
+                                      ? face->GetChild(0)->GetComponent<engine::Text>()
+                                      : nullptr;
+            if (label && index < static_cast<int>(manager->textList.size()))
+                manager->textList[static_cast<size_t>(index)] = label;
+        }
+    }
     // The bots' display names, drawn at the start of every match.
     if (!AINameGenerator::instance) AINameGenerator::Create(gm->canvas.Get());
     return gm;

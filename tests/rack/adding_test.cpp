@@ -95,6 +95,27 @@ TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
     }
 }
 
+TEST_F(RackAdding, TheJokerPanelHoldsALongRunAndItsTwoButtons) {
+    GameCore::playerData_didOpenned[0] = true;
+    Table({{{27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37}, kSetRun}});  // eleven, room at both ends
+    Deal({{52, 0, 2}});
+    MyTurnDrawn();
+    DropOnMeld(52, 0);
+    GO* panel = gm()->handleJokerPanel.Get();
+    ASSERT_TRUE(panel->activeSelf());
+    engine::Vec2 box[4];
+    panel->WorldCorners(box);
+    GO* centre = gm()->jokerCenterPanel.Get();
+    ASSERT_GT(centre->childCount(), 11);
+    for (int i = 0; i < centre->childCount(); ++i) {
+        engine::Vec2 c[4];
+        centre->GetChild(i)->WorldCorners(c);
+        SCOPED_TRACE(centre->GetChild(i)->name());
+        EXPECT_GE(std::min(c[0].x, c[3].x), box[0].x);
+        EXPECT_LE(std::max(c[1].x, c[2].x), box[1].x);
+    }
+}
+
 TEST_F(RackAdding, AJokerOnARunEndingWithTheAceGoesInFrontWithoutAsking) {
     Table({{{10, 11, 12}, kSetRun}});  // Q♦ K♦ A♦
     Deal({{52, 20, 30}});

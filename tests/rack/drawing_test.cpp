@@ -42,6 +42,22 @@ TEST_F(RackDrawing, TheDeckProxyReleasedBeforeTheRackTakesNothing) {
     ExpectRecordsAgree();
 }
 
+TEST_F(RackDrawing, LeftHandedTheDeckIsDrawnFromWhereItStands) {
+    DealFourteen();
+    gm()->SetLeftHanded();
+    MyTurnToDraw();
+    NextDraw(45);
+    DragTo(gm()->deck->position(), RackMiddle(), 20);
+    Run(1.2);
+    EXPECT_EQ(Held(), 15);
+    EXPECT_FALSE(GameCore::canPullCard);
+    // Back on the right, the proxy is on the deck again.
+    gm()->SetRightHanded();
+    EXPECT_NEAR(DeckAt().x, gm()->deck->position().x, 0.5f);
+    EXPECT_NEAR(DeckAt().y, gm()->deck->position().y, 0.5f);
+    ExpectRecordsAgree();
+}
+
 TEST_F(RackDrawing, ADiscardedSlotIsTheNextDrawnCardsSlot) {
     DealFourteen();
     MyTurnToDraw();

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "engine/Components.h"
@@ -294,6 +296,91 @@ TEST_F(RenderFixture, TextIsRenderedOnceWhileOnlyItsColourChanges) {
     text->fontSize = 60;  // size is part of the key
     draw();
     EXPECT_EQ(scene_->texts().renders(), 3u);
+}
+
+// Whether any text-coloured (red) pixel lies in a canvas rectangle.
+bool anyRedIn(const std::function<Px(Vec2)>& at, Vec2 lo, Vec2 hi) {
+    for (float x = lo.x; x < hi.x; x += 4) {
+        for (float y = lo.y; y < hi.y; y += 4) {
+            const Px p = at({x, y});
+            if (p.r > 120 && p.b < 160) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(RenderFixture, TextTooWideForItsBoxIsDrawnSmallerInsideIt) {
+    ASSERT_TRUE(scene_->texts().HasFont()) << "install fonts-dejavu-core";
+    // A caption of one long word, too wide at its size: the box is 400 wide at 960.
+    GameObject* o = GameObject::Create("Caption");
+    o->SetSize({400, 120});
+    o->SetPosition({960, 540});
+    auto* text = o->AddComponent<engine::Text>();
+    text->text = "PUNTUACIÓN";
+    text->fontSize = 80;
+    text->wrap = false;
+    text->color = Color{1, 0, 0, 1};
+    auto px = [this](Vec2 p) { return at(p); };
+    auto leftOfBox = [&] { return anyRedIn(px, {600, 500}, {756, 580}); };
+    auto rightOfBox = [&] { return anyRedIn(px, {1164, 500}, {1320, 580}); };
+
+    text->shrinkToFit = false;
+    draw();
+    EXPECT_TRUE(leftOfBox() && rightOfBox()) << "the unfitted text should stick out";
+
+    text->shrinkToFit = true;
+    draw();
+    EXPECT_FALSE(leftOfBox());
+    EXPECT_FALSE(rightOfBox());
+    EXPECT_TRUE(anyRedIn(px, {760, 500}, {1160, 580}));
+    EXPECT_EQ(text->fontSize, 80) << "fitting leaves the component's own size alone";
+}
+
+TEST_F(RenderFixture, FitSizeKeepsWhatFitsAndShrinksWhatSticksOut) {
+    engine::sdl::TextCache& texts = scene_->texts();
+    ASSERT_TRUE(texts.HasFont()) << "install fonts-dejavu-core";
+    const auto style = engine::FontStyle::Normal;
+    const int oneLine = texts.Measure("MANO", 40, style, 0).height;
+    struct Case {
+        const char* what;
+        std::string text;
+        int wrap, boxW, boxH;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"short word", "MANO", 0, 300, 60, false},
+        {"one line a little taller than its box", "MANO", 0, 300, oneLine - 8, false},
+        {"line wider than the box", "MANO IZQUIERDA IZQUIERDA", 0, 300, 60, true},
+        {"wrapped word wider than the box", "SİLENCİADOSİLENCİADO", 300, 300, 400, true},
+        {"wrapped lines taller than the box", "uno dos tres cuatro cinco seis", 200, 200,
+         oneLine * 2, true},
+        {"wrapped lines that fit", "uno dos tres", 200, 200, oneLine * 4, false},
+        {"explicit lines taller than the box", "GO\nPAIRS\nNOW", 0, 300, oneLine * 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int size = texts.FitSize(c.text, 40, style, c.wrap, c.boxW, c.boxH);
+        if (!c.shrinks) {
+            EXPECT_EQ(size, 40);
+            continue;
+        }
+        ASSERT_LT(size, 40);
+        // The largest size that fits: it fits, one point more does not.
+        for (int s : {size, size + 1}) {
+            const auto b = texts.Measure(c.text, s, style, c.wrap);
+            const bool fits = b.width <= c.boxW && (b.lines <= 1 || b.height <= c.boxH);
+            EXPECT_EQ(fits, s == size) << "at size " << s;
+        }
+    }
+    // Nothing fits a sliver of a box: the floor, not zero.
+    EXPECT_EQ(texts.FitSize("WIDE WORDS", 40, style, 0, 3, 3),
+              static_cast<int>(std::lround(40 * engine::sdl::TextCache::kMinFitShare)));
+    // Measuring breaks lines as drawing does: the wrapped block is as tall as the texture.
+    const std::string para = "uno dos tres cuatro cinco seis siete ocho";
+    const auto drawn = texts.Get(para, 40, style, 260, engine::TextAlign::MiddleCenter);
+    const auto measured = texts.Measure(para, 40, style, 260);
+    EXPECT_GT(measured.lines, 1);
+    EXPECT_EQ(measured.height, drawn.height);
 }
 
 TEST_F(RenderFixture, SignatureTracksWhatIsDrawn) {

@@ -129,6 +129,20 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
     EXPECT_FALSE(gm->popUpPanel->activeSelf());
 }
 
+TEST_F(OptionsPanel, TheLanguageButtonRelabelsTheRackButtonsToo) {
+    GameManager* g = Open();
+    auto label = [](const engine::Handle<engine::Button>& b) {
+        return b->gameObject()->GetChild(0)->GetComponent<engine::Text>()->text;
+    };
+    for (int press = 0; press < 5; ++press) {
+        Press("LanguageButton");
+        SCOPED_TRACE(Varnel::Localization::Language);
+        EXPECT_EQ(label(g->openButton), LocalizationManager::Localize("textList_17"));
+        EXPECT_EQ(label(g->seriDizButton), LocalizationManager::Localize("textList_18"));
+        EXPECT_EQ(label(g->isleButton), LocalizationManager::Localize("textList_20"));
+    }
+}
+
 TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     Open();
     Press("7");

@@ -14,6 +14,7 @@
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
+#include "services/desktop/PanelKit.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
@@ -96,6 +97,20 @@ INSTANTIATE_TEST_SUITE_P(SplashAndDeal, StartSequence,
                                            StartCase{true, false, kSplashSeconds},
                                            StartCase{true, true, kSplashSeconds + kDealSeconds}));
 
+TEST_F(Startup, TheSplashCoversWhatIsMadeAfterIt) {
+    scene.random.Seed(11);
+    lumora::shell::TableSceneOptions options;
+    options.splash = true;
+    scene.gm = lumora::shell::BuildGameScene(options);  // the rack comes after the shell
+    GameObject* canvas = scene.gm->canvas.Get();
+    GameObject::Create("LeaderboardButton", canvas);  // as the services add theirs
+    Step();
+    GameObject* splash = canvas->Find("Splash");
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(splash->activeSelf());
+    EXPECT_EQ(splash->GetSiblingIndex(), canvas->childCount() - 1);
+}
+
 TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
     GameManager* gm = BuildWithShell(4, {false, true});
     Run(1.2);  // the opening card is done: the deal is running
@@ -121,6 +136,21 @@ TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
     const engine::Vec2 target = gm->positionOfLineHighlights.front()->position();
     const engine::Vec2 before = groups[0]->GetChild(0)->position();
     EXPECT_NEAR(before.x, target.x, 1.0f);
+}
+
+TEST_F(Startup, BackKeyClosesAnOpenServicePanelWithoutAskingToQuit) {
+    BuildWithShell(2, {false, false});
+    // A leaderboard screen as the services show it: a layer with its close button.
+    GameObject* board = GameObject::Create("LeaderboardScreen");
+    GameObject* close = GameObject::Create(lumora::services::panel::kCloseButtonName, board);
+    close->AddComponent<engine::Button>()->onClick = [board] { engine::Destroy(board); };
+    backend().PressBack();
+    Step();
+    EXPECT_TRUE(platform().shownAlerts.empty());
+    EXPECT_FALSE(GameObject::FindGlobal("LeaderboardScreen"));
+    // With it gone, the back key asks again.
+    backend().PressBack();
+    EXPECT_EQ(platform().shownAlerts.size(), 1u);
 }
 
 TEST_F(Startup, BackKeyAsksBeforeQuittingAndClosesThePopUpFirst) {

@@ -2,6 +2,7 @@
 // counters after the deal, and the mirroring for a left-handed player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "SceneFixture.h"
@@ -95,6 +96,40 @@ TEST_F(TableScene, ChangingHandsTwiceRestoresTheTable) {
     EXPECT_EQ(places()[0], before[1]);
     gm->SetRightHanded();
     EXPECT_EQ(places(), before);
+}
+
+TEST_F(TableScene, TheDrawHintPointsDownAtTheDeckInEitherHand) {
+    GameManager* gm = BuildGame(7, {.dealAnimation = false});
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left-handed" : "right-handed");
+        if (left) gm->SetLeftHanded();
+        gm->OpenPullCardAnimation(true);
+        engine::GameObject* arrow = gm->throwCardArrow->gameObject();
+        EXPECT_FLOAT_EQ(arrow->localRotation(), -90.0f);
+        EXPECT_FLOAT_EQ(arrow->position().x, gm->deck->position().x);
+        EXPECT_GT(arrow->position().y, gm->deck->position().y);
+    }
+}
+
+TEST_F(TableScene, TheRackHighlightLeavesTheDeckAndThePileUncovered) {
+    GameManager* gm = BuildGame(7, {.dealAnimation = false});
+    auto xSpan = [](engine::GameObject* o) {
+        engine::Vec2 c[4];
+        o->WorldCorners(c);
+        return std::pair{std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                         std::max({c[0].x, c[1].x, c[2].x, c[3].x})};
+    };
+    const auto highlight = xSpan(gm->layerHighLight.Get());
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left-handed" : "right-handed");
+        if (left) gm->SetLeftHanded();
+        for (engine::GameObject* o : {gm->deck.Get(), gm->pullCardFromThrownCardsImg->gameObject()}) {
+            const auto span = xSpan(o);
+            EXPECT_TRUE(span.second < highlight.first || span.first > highlight.second)
+                << o->name() << " " << span.first << ".." << span.second << " under the highlight "
+                << highlight.first << ".." << highlight.second;
+        }
+    }
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ uint64_t SceneRenderer::Signature(const std::vector<DrawItem>& items) {
             h.value(t.alignment);
             h.value(t.style);
             h.value(t.wrap);
+            h.value(t.shrinkToFit);
             h.bytes(t.text.data(), t.text.size());
         }
     }
@@ -631,8 +632,13 @@ bool SceneRenderer::prepareText(const DrawItem& item, Prepared& out) {
     if (text.color.a <= 0.0f) return false;
     const int wrapWidth =
         text.wrap ? static_cast<int>(std::lround(std::max(item.size.x, 1.0f))) : 0;
-    const auto rendered =
-        texts_.Get(text.text, text.fontSize, text.style, wrapWidth, text.alignment);
+    int size = text.fontSize;
+    if (text.shrinkToFit) {
+        size = texts_.FitSize(text.text, size, text.style, wrapWidth,
+                              static_cast<int>(std::lround(item.size.x)),
+                              static_cast<int>(std::lround(item.size.y)));
+    }
+    const auto rendered = texts_.Get(text.text, size, text.style, wrapWidth, text.alignment);
     if (!rendered.texture) return false;
 
     // Place the rendered block inside the object's rectangle (local space, y up).

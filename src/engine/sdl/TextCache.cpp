@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -148,8 +149,91 @@ TextCache::Rendered TextCache::Get(const std::string& text, int size, FontStyle 
     return entry.rendered;
 }
 
+TextCache::Block TextCache::Measure(const std::string& text, int size, FontStyle style,
+                                   int wrapWidth) {
+    Block block;
+    TTF_Font* f = text.empty() || size <= 0 ? nullptr : font(std::min(size, 1000), style);
+    if (f == nullptr) return block;
+    auto widthOf = [f](const std::string& s) {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    auto addLine = [&block](int width) {
+        block.width = std::max(block.width, width);
+        ++block.lines;
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string paragraph = text.substr(start, end - start);
+        if (wrapWidth <= 0 || widthOf(paragraph) <= wrapWidth) {
+            addLine(widthOf(paragraph));
+        } else {
+            // Greedy, as SDL_ttf wraps: the longest run of whole words that fits, or
+            // one word alone when even that is too wide.
+            size_t from = 0;
+            while (from < paragraph.size()) {
+                size_t cut = paragraph.find(' ', from);
+                if (cut == std::string::npos) cut = paragraph.size();
+                while (cut < paragraph.size()) {
+                    const size_t word = paragraph.find_first_not_of(' ', cut);
+                    if (word == std::string::npos) break;
+                    size_t after = paragraph.find(' ', word);
+                    if (after == std::string::npos) after = paragraph.size();
+                    if (widthOf(paragraph.substr(from, after - from)) > wrapWidth) break;
+                    cut = after;
+                }
+                addLine(widthOf(paragraph.substr(from, cut - from)));
+                from = paragraph.find_first_not_of(' ', cut);
+                if (from == std::string::npos) break;
+            }
+        }
+        start = end + 1;
+    }
+    block.height = (block.lines - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f);
+    return block;
+}
+
+bool TextCache::fits(const std::string& text, int size, FontStyle style, int wrapWidth,
+                     int boxWidth, int boxHeight) {
+    const Block b = Measure(text, size, style, wrapWidth);
+    return b.width <= boxWidth && (b.lines <= 1 || b.height <= boxHeight);
+}
+
+int TextCache::FitSize(const std::string& text, int size, FontStyle style, int wrapWidth,
+                       int boxWidth, int boxHeight) {
+    if (text.empty() || size <= 0 || boxWidth <= 0 || boxHeight <= 0) return size;
+    FitKey key{text, size, static_cast<int>(style), wrapWidth, boxWidth, boxHeight};
+    if (auto it = fitted_.find(key); it != fitted_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.size;
+    }
+    int best = size;
+    if (!fits(text, size, style, wrapWidth, boxWidth, boxHeight)) {
+        // Fitting only gets easier as the size falls: search between the floor and size.
+        int lo = std::max(1, static_cast<int>(std::lround(size * kMinFitShare)));
+        int hi = size - 1;
+        best = lo;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (fits(text, mid, style, wrapWidth, boxWidth, boxHeight)) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+    }
+    fitted_.emplace(std::move(key), Fit{best, frame_});
+    return best;
+}
+
 void TextCache::EndFrame(int maxIdleFrames) {
     ++frame_;
+    std::erase_if(fitted_, [&](const auto& entry) {
+        return frame_ - entry.second.lastUsed > static_cast<uint64_t>(maxIdleFrames);
+    });
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<uint64_t>(maxIdleFrames)) {
             SDL_DestroyTexture(it->second.rendered.texture);

@@ -41,6 +41,24 @@ public:
     Rendered Get(const std::string& text, int size, FontStyle style, int wrapWidth,
                  TextAlign alignment);
 
+    // The block a text makes at a size, laid out as Get lays it out (lines break at
+    // "\n" and, with a wrap width, between words), without rendering it. `width`
+    // is the widest line, a word wider than the wrap width included.
+    struct Block {
+        int width = 0;
+        int height = 0;
+        int lines = 0;
+    };
+    Block Measure(const std::string& text, int size, FontStyle style, int wrapWidth);
+
+    // The largest size, from `size` down to a floor of kMinFitShare of it, at which
+    // the text fits a box of boxWidth x boxHeight: no line wider than the box, and
+    // several lines no taller than it (one line may stand a little above and below,
+    // as its size is the designer's choice for that box). The floor when nothing fits.
+    static constexpr float kMinFitShare = 0.4f;
+    int FitSize(const std::string& text, int size, FontStyle style, int wrapWidth, int boxWidth,
+                int boxHeight);
+
     // Call once per frame: drops entries unused for `maxIdleFrames` frames.
     void EndFrame(int maxIdleFrames = 300);
 
@@ -55,6 +73,16 @@ private:
     };
 
     TTF_Font* font(int size, FontStyle style);
+    bool fits(const std::string& text, int size, FontStyle style, int wrapWidth, int boxWidth,
+              int boxHeight);
+
+    // (text, size, style, wrap, box width, box height) -> fitted size
+    using FitKey = std::tuple<std::string, int, int, int, int, int>;
+    struct Fit {
+        int size = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::map<FitKey, Fit> fitted_;
 
     SDL_Renderer* renderer_;
     std::map<Key, Entry> entries_;

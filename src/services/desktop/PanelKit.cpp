@@ -33,7 +33,8 @@ engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, 
     engine::Image* face = Rect(name, parent, pos, size, colour, true);
     engine::Button* button = face->gameObject()->AddComponent<engine::Button>();
     button->onClick = std::move(onClick);
-    Label("Label", face->gameObject(), {0, 0}, size, label, fontSize, kWhite)->style =
+    // The label keeps clear of the button's edge; a longer one shrinks to fit.
+    Label("Label", face->gameObject(), {0, 0}, size - engine::Vec2{24, 8}, label, fontSize, kWhite)->style =
         engine::FontStyle::Bold;
     return button;
 }
