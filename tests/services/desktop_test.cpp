@@ -307,27 +307,29 @@ TEST_F(DesktopServices, RatePromptPanelInTheLanguageAndItsRateButtonOpensTheStor
 
 namespace {
 
-TEST_F(DesktopServices, SignInButtonThenTheLeaderboardButton) {
-    platform.reachable = false;  // no silent sign-in
+// The board of this machine needs no network: an offline player is signed in at start
+// and the leaderboard button takes the sign-in button's place.
+TEST_F(DesktopServices, OfflineThePlayerIsSignedInAtStartAndTheLeaderboardButtonOpensTheBoard) {
+    platform.reachable = false;
     settings.SetString(lumora::settings::keys::PlayerName, "Ayşe");
     start();
-    backend.Step();
     engine::GameObject* login = engine::GameObject::FindGlobal("LoginButton");
-    engine::GameObject* board = engine::GameObject::FindGlobal("LeaderboardButton");
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(board, nullptr) << "hidden until signed in";
     EXPECT_EQ(login->Find("Label")->GetComponent<engine::Text>()->text, "★ Sign in");
-    backend.Click(login->position());
+    EXPECT_EQ(login->Find("LoginHint")->GetComponent<engine::Text>()->text,
+              "You can record your score by logging in.");
+    backend.Step();  // the services start
     auto& leaderboard = runtime->providers().leaderboard();
     EXPECT_EQ(leaderboard.signedInAs(), "Ayşe");
-    ASSERT_NE(leaderboard.screen(), nullptr) << "signing in opens the board";
-    ASSERT_TRUE(pressThrough());
-    EXPECT_FALSE(login->activeSelf());
-    board = engine::GameObject::FindGlobal("LeaderboardButton");
+    EXPECT_EQ(settings.GetString(lumora::settings::keys::SignedIn), "true");
+    EXPECT_FALSE(login->activeSelf()) << "the sign-in button and its hint go";
+    engine::GameObject* board = engine::GameObject::FindGlobal("LeaderboardButton");
     ASSERT_NE(board, nullptr);
     Varnel::Localization::Language = "de";
     backend.Step();
     EXPECT_EQ(board->Find("Label")->GetComponent<engine::Text>()->text, "★ Bestenliste");
+    EXPECT_EQ(login->Find("LoginHint")->GetComponent<engine::Text>()->text,
+              "Loggen Sie sich ein und registrieren Sie Ihre Punkteanzahl.");
     backend.Click(board->position());
     EXPECT_NE(leaderboard.screen(), nullptr);
 }
