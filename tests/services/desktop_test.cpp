@@ -250,6 +250,42 @@ TEST_F(DesktopServices, LocalLeaderboardKeepsEachNamesBestAndShowsTheTopTen) {
     EXPECT_TRUE(fs::exists(folder / DesktopServiceRuntime::kStoreFile));
 }
 
+// A store that is only the interface: the board must not rely on how a store keeps
+// its values.
+class ForwardingStore final : public engine::KeyValueStore {
+public:
+    engine::MemoryStore inner;
+    bool HasKey(const std::string& k) const override { return inner.HasKey(k); }
+    int GetInt(const std::string& k, int d) const override { return inner.GetInt(k, d); }
+    float GetFloat(const std::string& k, float d) const override { return inner.GetFloat(k, d); }
+    std::string GetString(const std::string& k, const std::string& d) const override {
+        return inner.GetString(k, d);
+    }
+    void SetInt(const std::string& k, int v) override { inner.SetInt(k, v); }
+    void SetFloat(const std::string& k, float v) override { inner.SetFloat(k, v); }
+    void SetString(const std::string& k, const std::string& v) override { inner.SetString(k, v); }
+    void DeleteKey(const std::string& k) override { inner.DeleteKey(k); }
+    void DeleteAll() override { inner.DeleteAll(); }
+    std::vector<std::string> KeysWithPrefix(const std::string& p) const override {
+        return inner.KeysWithPrefix(p);
+    }
+};
+
+TEST_F(DesktopServices, TheBoardReadsItsEntriesFromAnyStoreAndSkipsValuesThatAreNoScore) {
+    ForwardingStore store;
+    store.inner.SetInt("Score/Ayşe", 700);
+    store.inner.SetFloat("Score/Kemal", 900.0f);  // a whole number written by hand
+    store.inner.SetString("Score/Broken", "lots");
+    store.inner.SetFloat("Score/Half", 1.5f);
+    store.inner.SetInt("Event/event_game_win", 5000);
+    lumora::services::LocalLeaderboard board(store, nullptr, [] { return std::string("Ayşe"); });
+    const auto best = board.Best(10);
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_EQ(best[0].name, "Kemal");
+    EXPECT_EQ(best[0].score, 900);
+    EXPECT_EQ(best[1].name, "Ayşe");
+}
+
 // A player who never typed a name keeps one entry whatever the language, shown by the
 // word the table shows for the unnamed player.
 TEST_F(DesktopServices, TheUnnamedPlayersEntryIsOneAndReadsPlayerInTheLanguage) {
