@@ -66,6 +66,15 @@ void MemoryStore::DeleteAll() {
     changed();
 }
 
+std::vector<std::string> MemoryStore::KeysWithPrefix(const std::string& prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        keys.push_back(it->first);
+    }
+    return keys;
+}
+
 namespace {
 MemoryStore& builtIn() {
     static MemoryStore store;

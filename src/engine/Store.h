@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,9 @@ public:
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+    // The keys that begin with `prefix`, in key order (a store of entries such as
+    // a leaderboard's lists them this way).
+    virtual std::vector<std::string> KeysWithPrefix(const std::string& prefix) const = 0;
 };
 
 // Values kept in memory only: the default store, and the one tests use.
@@ -43,6 +47,7 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    std::vector<std::string> KeysWithPrefix(const std::string& prefix) const override;
 
     const std::map<std::string, Value>& values() const { return values_; }
 

@@ -107,4 +107,16 @@ const TextRow kTextRows[kTextKeyCount] = {
     {"textList_22", "GİRİŞ", "LOGIN", "ANMELDUNG", "INICIAR SESIÓN", "S'IDENTIFIER"},
 };
 
+std::string_view TextFor(std::string_view key, std::string_view code) {
+    for (const TextRow& row : kTextRows) {
+        if (key != row.key) continue;
+        if (code == "tr") return row.tr;
+        if (code == "de") return row.de;
+        if (code == "es") return row.es;
+        if (code == "fr") return row.fr;
+        return row.en;
+    }
+    return {};
+}
+
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 // The game's texts in its five languages. The game's own messages are written in
 // Turkish in the code and that wording is their key; the fixed interface labels
@@ -21,5 +22,10 @@ inline constexpr std::size_t kTextKeyCount = kMessageKeyCount + kLabelKeyCount;
 
 // Message keys first, then the labels in order, as the tables are filled.
 extern const TextRow kTextRows[kTextKeyCount];
+
+// The text of `key` in the language `code` (a code other than "tr", "de", "es" and
+// "fr" reads English); empty for an unknown key. For labels made where the
+// localization manager may not exist.
+std::string_view TextFor(std::string_view key, std::string_view code);
 
 }  // namespace lumora

@@ -49,7 +49,7 @@ void GameService::Start() {
         lg::warning(std::string("Games services start-up failed: ") + e.what());
         return;
     }
-    if (engine::Net().InternetReachable()) {
+    if (!Games().NeedsNetwork() || engine::Net().InternetReachable()) {
         signIn();
     } else {
         lg::info("No internet: no silent sign-in");
@@ -99,10 +99,16 @@ void GameService::AdjustStoreVariables() {
             if (!self) return;
             GameManager* gm = GameManager::instance;
             if (!gm) return;
+            // No score (none yet, or the request failed): nothing to compare, so the
+            // stored points and the board stay as they are.
+            if (!score) {
+                lg::info("Player Score: none");
+                return;
+            }
             gm->LoadMyPrefs();
             // A score the stored points cannot hold is taken as the largest they can.
             const long long board =
-                std::clamp<long long>(score.value_or(0), 0, std::numeric_limits<int>::max());
+                std::clamp<long long>(*score, 0, std::numeric_limits<int>::max());
             const long long local = gm->newTotalCoin;
             lg::info("Player Score:" + std::to_string(board));
             lg::info("COIN:" + std::to_string(local));

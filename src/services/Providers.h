@@ -65,7 +65,8 @@ public:
     virtual bool IsRewardedReady(const std::string& unit) const = 0;
     virtual void ShowRewarded(const std::string& unit) = 0;
 
-    // A banner at the bottom centre of the screen, hidden until ShowBanner.
+    // A banner in the place the platform keeps for it (on the desktop the table's
+    // top-centre ad place), hidden until ShowBanner.
     virtual void CreateBanner(const std::string& unit) = 0;
     virtual void ShowBanner(const std::string& unit) = 0;
 
@@ -94,6 +95,9 @@ public:
     virtual ~GamesClient() = default;
     // Configure and activate the client (debug log on).
     virtual void Initialize() = 0;
+    // Whether signing in needs the internet: the silent sign-in at start waits for a
+    // connection only then (a board kept on this machine does not).
+    virtual bool NeedsNetwork() const { return true; }
     virtual bool IsAuthenticated() const = 0;
     virtual void Authenticate(std::function<void(bool success)> done) = 0;
     // The player's own all-time public score; nothing when there is none or it failed.

@@ -4,6 +4,7 @@
 
 #include "engine/Components.h"
 #include "engine/JsonFileStore.h"
+#include "localization/TextRows.h"
 #include "localization/Varnel.h"
 #include "services/ServiceSettings.h"
 #include "settings/StoredKeys.h"
@@ -65,16 +66,25 @@ DesktopServiceRuntime::DesktopServiceRuntime(const DesktopServicesConfig& config
 
 namespace {
 
-// Keeps the two buttons' labels in the current language.
+// The line under the sign-in button that says why to sign in; it shows and hides
+// with the button.
+constexpr char kLoginHintKey[] = "textList_9";
+constexpr engine::Vec2 kLoginHintSize{420.0f, 56.0f};
+constexpr float kLoginHintGap = 6.0f;
+constexpr int kLoginHintFont = 22;
+
+// Keeps the two buttons' labels (and the sign-in hint) in the current language.
 class LeaderboardButtonLabels : public engine::Component {
 public:
     engine::Handle<engine::Text> login;
     engine::Handle<engine::Text> board;
+    engine::Handle<engine::Text> loginHint;
     void Update() override {
         if (language_ == Varnel::Localization::Language) return;
         language_ = Varnel::Localization::Language;
         if (login) login->text = SignInButtonText();
         if (board) board->text = LeaderboardButtonText();
+        if (loginHint) loginHint->text = std::string(TextFor(kLoginHintKey, language_));
     }
 
 private:
@@ -106,6 +116,10 @@ void DesktopServiceRuntime::buildLeaderboardButtons(const DesktopServicesConfig&
     auto* labels = components_.games->gameObject()->AddComponent<LeaderboardButtonLabels>();
     labels->login = login->Find("Label")->GetComponent<engine::Text>();
     labels->board = board->Find("Label")->GetComponent<engine::Text>();
+    const float hintY = -(config.leaderboardButtonSize.y + kLoginHintSize.y) / 2 - kLoginHintGap;
+    engine::Text* hint =
+        panel::Label("LoginHint", login, {0, hintY}, kLoginHintSize, "", kLoginHintFont, panel::kWhite);
+    labels->loginHint = hint;
     labels->Update();
 }
 

@@ -1,6 +1,8 @@
 #include "settings/PreferenceControls.h"
 
 #include "engine/Sprite.h"
+#include "engine/Store.h"
+#include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
 namespace lumora::settings {
@@ -74,6 +76,20 @@ engine::Image* soundToggle(const char* name, engine::GameObject* panel, engine::
 
 }  // namespace
 
+void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint, GameManager& gm) {
+    engine::Handle<GameManager> owner(&gm);
+    field.onValueChanged = [hint](const std::string& typed) {
+        if (engine::Text* h = hint.Get()) h->gameObject()->SetActive(typed.empty());
+    };
+    field.onEndEdit = [owner](const std::string& typed) {
+        // Touching the field and leaving it empty must not name an unnamed player ''
+        // (the table then shows "Player" in the current language).
+        if (typed.empty() && !engine::Storage().HasKey(keys::PlayerName)) return;
+        if (GameManager* g = owner.Get()) g->SavePlayerName();
+    };
+    gm.inputField = &field;
+}
+
 PreferenceLabels BuildPreferenceControls(engine::GameObject* parent, GameManager& gm) {
     PreferenceLabels labels;
     engine::Handle<GameManager> owner(&gm);
@@ -95,14 +111,7 @@ PreferenceLabels BuildPreferenceControls(engine::GameObject* parent, GameManager
     input->textComponent = label("Text", field, {0, 0}, layout::kFieldSize);
     labels.nameHint = label("Placeholder", field, {0, 0}, layout::kFieldSize,
                             engine::Color{0.4f, 0.4f, 0.4f, 1.0f});
-    engine::Handle<engine::Text> hint = labels.nameHint;
-    input->onValueChanged = [hint](const std::string& text) {
-        if (engine::Text* h = hint.Get()) h->gameObject()->SetActive(text.empty());
-    };
-    input->onEndEdit = [owner](const std::string&) {
-        if (GameManager* g = owner.Get()) g->SavePlayerName();
-    };
-    gm.inputField = input;
+    WireNameField(*input, labels.nameHint, gm);
     gm.playerNameText = label("playerNameText", panel, layout::kNameLabelPos,
                               layout::kNameLabelSize, engine::Color::White());
 

@@ -22,4 +22,10 @@ struct PreferenceLabels {
 // controls call OpenSound, CloseSound, SavePlayerName and SetGameSpeed.
 PreferenceLabels BuildPreferenceControls(engine::GameObject* parent, GameManager& gm);
 
+// Wires the player-name field as every scene uses it: `hint` shows while the field is
+// empty, and confirming the field (or leaving it) stores the name through
+// SavePlayerName, except that leaving it empty before any name was stored names
+// nobody, so the player stays unnamed. `gm.inputField` becomes `field`.
+void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint, GameManager& gm);
+
 }  // namespace lumora::settings

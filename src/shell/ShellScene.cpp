@@ -11,6 +11,7 @@
 #include "engine/Store.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
+#include "settings/PreferenceControls.h"
 #include "settings/StoredKeys.h"
 #include "shell/Art.h"
 #include "shell/EffectArt.h"
@@ -396,18 +397,8 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     Text* hint = text("Placeholder", field, {10, 0}, layout::kFieldSize - Vec2{30, 0}, 30,
                       {0.45f, 0.45f, 0.45f, 1}, engine::TextAlign::MiddleLeft);
     labelAt(labels, 1, hint);
-    engine::Handle<Text> hintHandle(hint);
+    lumora::settings::WireNameField(*input, hint, gm);
     engine::Handle<GameManager> owner(&gm);
-    input->onValueChanged = [hintHandle](const std::string& typed) {
-        if (Text* h = hintHandle.Get()) h->gameObject()->SetActive(typed.empty());
-    };
-    input->onEndEdit = [owner](const std::string& typed) {
-        // Leaving the field empty before any name was stored names nobody: the
-        // player stays unnamed (and "Player" on the table).
-        if (typed.empty() && !engine::Storage().HasKey(lumora::settings::keys::PlayerName)) return;
-        if (GameManager* g = owner.Get()) g->SavePlayerName();
-    };
-    gm.inputField = input;
 
     // Game speed.
     caption(content, layout::kRowSpeed, labels, 21, "SpeedCaption");

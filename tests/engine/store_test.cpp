@@ -86,6 +86,15 @@ TEST_F(StoreTest, MemoryStoreTypesAndDefaults) {
     EXPECT_FALSE(Storage().HasKey("x"));
 }
 
+TEST_F(StoreTest, KeysWithAPrefixAreListedInKeyOrder) {
+    MemoryStore s;
+    for (const char* key : {"Score/b", "Scor", "Score", "Score/a", "Scorf", "A", "Score/"}) s.SetInt(key, 1);
+    EXPECT_EQ(s.KeysWithPrefix("Score/"), (std::vector<std::string>{"Score/", "Score/a", "Score/b"}));
+    EXPECT_EQ(s.KeysWithPrefix("Scor").size(), 6u);
+    EXPECT_TRUE(s.KeysWithPrefix("Z").empty());
+    EXPECT_EQ(s.KeysWithPrefix("").size(), 7u);
+}
+
 TEST_F(StoreTest, FileRoundTripKeepsTypes) {
     {
         JsonFileStore s(file());

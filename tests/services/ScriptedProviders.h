@@ -97,12 +97,14 @@ class Games : public lumora::services::GamesClient {
 public:
     bool authenticated = false;
     bool signInSucceeds = true;
+    bool needsNetwork = true;
     std::optional<long long> boardScore;
     int authenticateCalls = 0;
     int shown = 0;
     std::vector<long long> reported;
 
     void Initialize() override {}
+    bool NeedsNetwork() const override { return needsNetwork; }
     bool IsAuthenticated() const override { return authenticated; }
     void Authenticate(std::function<void(bool)> done) override {
         ++authenticateCalls;

@@ -250,6 +250,42 @@ TEST_F(DesktopServices, LocalLeaderboardKeepsEachNamesBestAndShowsTheTopTen) {
     EXPECT_TRUE(fs::exists(folder / DesktopServiceRuntime::kStoreFile));
 }
 
+// A store that is only the interface: the board must not rely on how a store keeps
+// its values.
+class ForwardingStore final : public engine::KeyValueStore {
+public:
+    engine::MemoryStore inner;
+    bool HasKey(const std::string& k) const override { return inner.HasKey(k); }
+    int GetInt(const std::string& k, int d) const override { return inner.GetInt(k, d); }
+    float GetFloat(const std::string& k, float d) const override { return inner.GetFloat(k, d); }
+    std::string GetString(const std::string& k, const std::string& d) const override {
+        return inner.GetString(k, d);
+    }
+    void SetInt(const std::string& k, int v) override { inner.SetInt(k, v); }
+    void SetFloat(const std::string& k, float v) override { inner.SetFloat(k, v); }
+    void SetString(const std::string& k, const std::string& v) override { inner.SetString(k, v); }
+    void DeleteKey(const std::string& k) override { inner.DeleteKey(k); }
+    void DeleteAll() override { inner.DeleteAll(); }
+    std::vector<std::string> KeysWithPrefix(const std::string& p) const override {
+        return inner.KeysWithPrefix(p);
+    }
+};
+
+TEST_F(DesktopServices, TheBoardReadsItsEntriesFromAnyStoreAndSkipsValuesThatAreNoScore) {
+    ForwardingStore store;
+    store.inner.SetInt("Score/Ayşe", 700);
+    store.inner.SetFloat("Score/Kemal", 900.0f);  // a whole number written by hand
+    store.inner.SetString("Score/Broken", "lots");
+    store.inner.SetFloat("Score/Half", 1.5f);
+    store.inner.SetInt("Event/event_game_win", 5000);
+    lumora::services::LocalLeaderboard board(store, nullptr, [] { return std::string("Ayşe"); });
+    const auto best = board.Best(10);
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_EQ(best[0].name, "Kemal");
+    EXPECT_EQ(best[0].score, 900);
+    EXPECT_EQ(best[1].name, "Ayşe");
+}
+
 // A player who never typed a name keeps one entry whatever the language, shown by the
 // word the table shows for the unnamed player.
 TEST_F(DesktopServices, TheUnnamedPlayersEntryIsOneAndReadsPlayerInTheLanguage) {
@@ -307,27 +343,29 @@ TEST_F(DesktopServices, RatePromptPanelInTheLanguageAndItsRateButtonOpensTheStor
 
 namespace {
 
-TEST_F(DesktopServices, SignInButtonThenTheLeaderboardButton) {
-    platform.reachable = false;  // no silent sign-in
+// The board of this machine needs no network: an offline player is signed in at start
+// and the leaderboard button takes the sign-in button's place.
+TEST_F(DesktopServices, OfflineThePlayerIsSignedInAtStartAndTheLeaderboardButtonOpensTheBoard) {
+    platform.reachable = false;
     settings.SetString(lumora::settings::keys::PlayerName, "Ayşe");
     start();
-    backend.Step();
     engine::GameObject* login = engine::GameObject::FindGlobal("LoginButton");
-    engine::GameObject* board = engine::GameObject::FindGlobal("LeaderboardButton");
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(board, nullptr) << "hidden until signed in";
     EXPECT_EQ(login->Find("Label")->GetComponent<engine::Text>()->text, "★ Sign in");
-    backend.Click(login->position());
+    EXPECT_EQ(login->Find("LoginHint")->GetComponent<engine::Text>()->text,
+              "You can record your score by logging in.");
+    backend.Step();  // the services start
     auto& leaderboard = runtime->providers().leaderboard();
     EXPECT_EQ(leaderboard.signedInAs(), "Ayşe");
-    ASSERT_NE(leaderboard.screen(), nullptr) << "signing in opens the board";
-    ASSERT_TRUE(pressThrough());
-    EXPECT_FALSE(login->activeSelf());
-    board = engine::GameObject::FindGlobal("LeaderboardButton");
+    EXPECT_EQ(settings.GetString(lumora::settings::keys::SignedIn), "true");
+    EXPECT_FALSE(login->activeSelf()) << "the sign-in button and its hint go";
+    engine::GameObject* board = engine::GameObject::FindGlobal("LeaderboardButton");
     ASSERT_NE(board, nullptr);
     Varnel::Localization::Language = "de";
     backend.Step();
     EXPECT_EQ(board->Find("Label")->GetComponent<engine::Text>()->text, "★ Bestenliste");
+    EXPECT_EQ(login->Find("LoginHint")->GetComponent<engine::Text>()->text,
+              "Loggen Sie sich ein und registrieren Sie Ihre Punkteanzahl.");
     backend.Click(board->position());
     EXPECT_NE(leaderboard.screen(), nullptr);
 }

@@ -35,7 +35,7 @@ TEST_F(Leaderboard, SynchronisationAfterSignIn) {
         {500, 800, 800, {}},
         {900, 800, 900, {900}},
         {800, 800, 800, {}},
-        {300, std::nullopt, 300, {300}},  // nothing on the board yet
+        {300, std::nullopt, 300, {}},  // no score arrives: nothing to compare, nothing changes
         {10, 5'000'000'000LL, 2147483647, {}},  // more than the stored points can hold
     };
     platform.reachable = true;
@@ -61,6 +61,7 @@ TEST_F(Leaderboard, SynchronisationAfterSignIn) {
 
 TEST_F(Leaderboard, NoInternetAtStartMeansNoSilentSignInButTheButtonStillWorks) {
     platform.reachable = false;
+    ASSERT_TRUE(providers.games.needsNetwork);
     backend.Step();  // Start
     EXPECT_EQ(providers.games.authenticateCalls, 0);
     EXPECT_TRUE(service->loginButton->activeSelf());
@@ -77,6 +78,19 @@ TEST_F(Leaderboard, NoInternetAtStartMeansNoSilentSignInButTheButtonStillWorks) 
     service->LoginLeaderboardButton();
     EXPECT_EQ(providers.games.authenticateCalls, 1) << "already signed in: straight to the board";
     EXPECT_EQ(providers.games.shown, 2);
+}
+
+// A board that needs no network (the desktop's own) signs in silently while offline.
+TEST_F(Leaderboard, ABoardThatNeedsNoNetworkSignsInSilentlyOffline) {
+    platform.reachable = false;
+    providers.games.needsNetwork = false;
+    providers.games.boardScore = 40;
+    localPoints(25);
+    backend.Step();  // Start
+    EXPECT_EQ(providers.games.authenticateCalls, 1);
+    EXPECT_FALSE(service->loginButton->activeSelf());
+    EXPECT_TRUE(service->leaderBoardButton->activeSelf());
+    EXPECT_EQ(gm->newTotalCoin, 40) << "and the synchronisation ran";
 }
 
 TEST_F(Leaderboard, AFailedSignInShowsTheSignInButton) {

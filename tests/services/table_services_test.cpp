@@ -27,8 +27,14 @@ protected:
     std::unique_ptr<lumora::services::DesktopServiceRuntime> runtime;
 };
 
-TEST_F(TableServices, TheBannerCoversNoCardButtonOrLabel) {
+// On the right-handed table and on the mirrored one the banner takes a place of its own.
+class TableServicesHanded : public TableServices, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TableServicesHanded, TheBannerCoversNoCardButtonOrLabel) {
+    store().SetString(lumora::settings::keys::HandOfPlayer, GetParam());
     start();
+    const bool mirrored = std::string(GetParam()) == "LeftHanded";
+    ASSERT_EQ(gm()->deck->position().x > 960.0f, mirrored) << "the deck is on the player's side";
     // The headless checks count the scene's objects between hands: advertising starting
     // in the middle of a match must not change that number.
     const int objects = lumora::match::countSceneObjects();
@@ -42,6 +48,8 @@ TEST_F(TableServices, TheBannerCoversNoCardButtonOrLabel) {
     for (const auto& n : covered) names += n + " ";
     EXPECT_TRUE(covered.empty()) << "the banner covers: " << names;
 }
+
+INSTANTIATE_TEST_SUITE_P(Hands, TableServicesHanded, ::testing::Values("RightHanded", "LeftHanded"));
 
 // The banner's place is the ad button: it takes no press before the banner is up,
 // and a press on the banner shows an interstitial, during a hand too.

@@ -262,6 +262,10 @@ TEST_F(Preferences, ControlsOnTheSceneCallTheirHandlers) {
     backend.Click(gm->audioOpenGO->gameObject()->parent()->position());
     EXPECT_EQ(store.GetString(keys::Sound), "On");
 
+    // Confirming the empty field of an unnamed player names nobody.
+    backend.Click(gm->inputField->gameObject()->position());
+    backend.EditKey(engine::EditKey::Enter);
+    EXPECT_FALSE(store.HasKey(keys::PlayerName));
     backend.Click(gm->inputField->gameObject()->position());
     backend.Type("Kemal");
     EXPECT_FALSE(labels.nameHint->gameObject()->activeSelf());

@@ -130,12 +130,11 @@ void LocalLeaderboard::ReportScore(long long score, const std::string&, std::fun
 
 std::vector<LocalLeaderboard::Entry> LocalLeaderboard::Best(size_t count) const {
     std::vector<Entry> entries;
-    if (auto* memory = dynamic_cast<const engine::MemoryStore*>(&store_)) {
-        const std::string prefix = desktop_keys::ScorePrefix;
-        for (const auto& [key, value] : memory->values()) {
-            if (key.rfind(prefix, 0) != 0 || !std::holds_alternative<int>(value)) continue;
-            entries.push_back({key.substr(prefix.size()), std::get<int>(value)});
-        }
+    const std::string prefix = desktop_keys::ScorePrefix;
+    for (const std::string& key : store_.KeysWithPrefix(prefix)) {
+        // Scores are never negative: -1 marks a value that is no number.
+        const int score = store_.GetInt(key, -1);
+        if (score >= 0) entries.push_back({key.substr(prefix.size()), score});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.score != b.score ? a.score > b.score : a.name < b.name;

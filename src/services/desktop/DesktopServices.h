@@ -61,6 +61,7 @@ public:
         : store_(store), parent_(parent), playerName_(std::move(playerName)) {}
 
     void Initialize() override;
+    bool NeedsNetwork() const override { return false; }
     bool IsAuthenticated() const override { return signedIn_.has_value(); }
     void Authenticate(std::function<void(bool)> done) override;
     void LoadPlayerScore(const std::string& leaderboardId,
