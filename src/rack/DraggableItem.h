@@ -46,9 +46,13 @@ public:
     engine::Handle<HandleScript> handleArea;
     engine::Handle<engine::GameObject> temp;
     static inline int p = 0;  // running number of discard-pile object names
-    // The row layout's glide of this card; a new layout replaces it.
+    // The row layout's glide of this card; a new layout replaces it. The targets
+    // let a layout that asks for the same glide again keep the one not yet begun.
     engine::TweenHandle rowMove;
     engine::TweenHandle rowRotate;
+    engine::Vec2 rowMoveTo{};
+    float rowRotateTo = 0.0f;
+    float rowRotateSeconds = 0.0f;
 
     void Awake() override;
     void Start() override;

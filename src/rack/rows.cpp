@@ -93,6 +93,47 @@ void GameManager::SortCards() {
     }
 }
 
+namespace {
+
+// A glide from where a card stands to where it already is changes nothing on the
+// screen: those are not made (a row re-laid after a swap moves two cards, not all).
+constexpr float kAtPlace = 0.01f;
+
+bool samePlace(Vec2 a, Vec2 b) { return std::abs(a.x - b.x) <= kAtPlace && std::abs(a.y - b.y) <= kAtPlace; }
+
+// The same glide asked for again before it has begun (its start not read yet):
+// the waiting one is it.
+bool unbegunTo(const engine::TweenHandle& t, bool sameTarget) {
+    return sameTarget && t.IsActive() && !t.IsPlaying();
+}
+
+// The card's row glide toward `target`: none when it is there already.
+void glideTo(GameObject* card, DraggableItem* item, Vec2 target) {
+    if (item && unbegunTo(item->rowMove, item->rowMoveTo == target)) return;
+    if (item) item->rowMove.Kill();
+    if (samePlace(card->position(), target)) return;
+    engine::TweenHandle move = engine::tween::Move(card, target, kRowTween);
+    if (item) {
+        item->rowMove = move;
+        item->rowMoveTo = target;
+    }
+}
+
+void turnTo(GameObject* card, DraggableItem* item, float angle, float seconds) {
+    if (item && unbegunTo(item->rowRotate, item->rowRotateTo == angle && item->rowRotateSeconds == seconds))
+        return;
+    if (item) item->rowRotate.Kill();
+    if (std::abs(card->localRotation() - angle) <= kAtPlace) return;
+    engine::TweenHandle rotate = engine::tween::LocalRotate(card, angle, seconds);
+    if (item) {
+        item->rowRotate = rotate;
+        item->rowRotateTo = angle;
+        item->rowRotateSeconds = seconds;
+    }
+}
+
+}  // namespace
+
 void GameManager::SortLineOnEndOfDrag(int lineNum) {
     CardRow* row = RowList(lineNum);
     if (!row) return;
@@ -105,21 +146,13 @@ void GameManager::SortLineOnEndOfDrag(int lineNum) {
         const auto pos = GetCardPosition(lumora::rack::rowArcIndex(k, n, d, curve_size));
         const Vec2 target{pos[0], pos[1] - static_cast<float>(lineNum) * heightVariable};
         auto* item = card->GetComponent<DraggableItem>();
-        if (item) {
-            item->rowMove.Kill();
-            item->rowRotate.Kill();
-        }
         if (card != draggingCard.Get()) {
-            engine::TweenHandle move = engine::tween::Move(card, target, kRowTween);
-            engine::TweenHandle rotate = engine::tween::LocalRotate(card, pos[2], kRowTween);
-            if (item) {
-                item->rowMove = move;
-                item->rowRotate = rotate;
-            }
+            glideTo(card, item, target);
+            turnTo(card, item, pos[2], kRowTween);
         } else {
-            engine::TweenHandle rotate =
-                engine::tween::LocalRotate(card, pos[2], kDraggedRotateTween);
-            if (item) item->rowRotate = rotate;
+            // The pointer holds it: only its tilt follows the place it will take.
+            if (item) item->rowMove.Kill();
+            turnTo(card, item, pos[2], kDraggedRotateTween);
             cardBeingDragNewFirstY = target.y;
         }
     }
