@@ -37,6 +37,8 @@ public:
     engine::Handle<engine::GameObject> cardBeingDrag;
     engine::Handle<engine::GameObject> previousCardObject;
     engine::Handle<engine::GameObject> nextCardObject;
+    // A swap needs the pointer this far from firstXLocation (pointer x where the
+    // drag began or the last swap happened) and past the middle to the neighbour's place.
     float draggingThresholdRight = 0.0f;
     float draggingThresholdLeft = 0.0f;
     float firstXLocation = 0.0f;
@@ -90,6 +92,8 @@ public:
 
 private:
     void findAreas();
+    // A sideways swap when the pointer has gone far enough toward a neighbour.
+    void swapSideways(float pointerX);
     void pickUp(engine::PointerEventData& e);
     void moveRowHighlight(int newRow, bool movingUp);
     void enterRow(int row);
