@@ -192,11 +192,11 @@ void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
 void DraggableItem::enterRow(int row) {
     GameManager* g = gm();
     GameObject* card = gameObject();
+    // ChangeLine leaves the row the card is in laid out in list order.
     ChangeLine(row);
     const int now = g->LineOfCard(card);
     FindTheNextAndPreviousCardsOnLineChange(now);
     yLocForTween = card->localPosition().y;
-    g->SortLineOnEndOfDrag(now);
     g->UpdateCardSets();
 }
 
@@ -252,8 +252,11 @@ void DraggableItem::FindTheLineListAndReAssingList(int rowNumber, Swap direction
 
 void DraggableItem::ChangeLine(int row) {
     GameManager* g = gm();
+    const int before = g->LineOfCard(gameObject());
     g->MoveCardToNewLine(gameObject(), row);
-    g->SortLine(g->LineOfCard(gameObject()));
+    // A move, or a "move" within the row, lays out that row already; a refused
+    // move leaves the card where it was, to be laid out with its row.
+    if (before != row && g->LineOfCard(gameObject()) == before) g->SortLine(before);
 }
 
 void DraggableItem::FindTheNextAndPreviousCardsOnLineChange(int rowNumber) {
