@@ -30,15 +30,22 @@ bool receives(const GameObject* o) {
     return false;
 }
 
+bool hitsSelf(const GameObject* o, Vec2 p) { return receives(o) && o->ContainsWorldPoint(p); }
+
+// `o` is active. Children are drawn above their parent, later siblings above
+// earlier ones. Most objects are leaves: they are tested here, without a call.
 GameObject* hitTest(GameObject* o, Vec2 p) {
-    if (!o->activeSelf()) return nullptr;
-    // Children are drawn above their parent, later siblings above earlier ones.
     const auto& kids = o->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if (GameObject* g = hitTest(it->get(), p)) return g;
+    for (size_t i = kids.size(); i-- > 0;) {
+        GameObject* c = kids[i].get();
+        if (!c->activeSelf()) continue;
+        if (c->children().empty()) {
+            if (hitsSelf(c, p)) return c;
+        } else if (GameObject* g = hitTest(c, p)) {
+            return g;
+        }
     }
-    if (receives(o) && o->ContainsWorldPoint(p)) return o;
-    return nullptr;
+    return hitsSelf(o, p) ? o : nullptr;
 }
 
 // The handler interfaces a component type implements, found once per type: every
@@ -389,7 +396,8 @@ void Input::SetSelected(GameObject* object) {
     select(object);
 }
 Handle<GameObject> Input::Raycast(Vec2 canvas) {
-    return hitTest(Engine::Current().Root(), canvas);
+    GameObject* root = Engine::Current().Root();
+    return root->activeSelf() ? hitTest(root, canvas) : nullptr;
 }
 void Input::SetDragThreshold(float pixels) {
     in().dragThreshold = std::max(0.0f, pixels);
