@@ -21,7 +21,7 @@ public:
 
 // One per rack card object ("Card_<slot>"): pick-up, swaps and row changes while
 // dragged, and the drop (discard, adding to a table meld, or back to the rack).
-class DraggableItem : public engine::Component,
+class DraggableItem final : public engine::Component,
                       public engine::IPointerDownHandler,
                       public engine::IBeginDragHandler,
                       public engine::IDragHandler,
