@@ -1,6 +1,7 @@
 // GameManager's rack group: the three rows of card objects, where each card
 // stands on the arc, the drawing order, and the meld refresh after a change.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -238,6 +239,11 @@ int GameManager::FindIndexOnThePlayerCardList(std::string_view goName) {
     std::string_view digits = goName.substr(cut + 1);
     const size_t end = digits.find('_');
     if (end != std::string_view::npos) digits = digits.substr(0, end);
+    // Rack names carry one or two digits: read at once, as this runs for every card
+    // of every row after every change.
+    if (!digits.empty() && digits.size() <= 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
+        (digits.size() == 1 || std::isdigit(static_cast<unsigned char>(digits[1]))))
+        return digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
     int slot = -1;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), slot);
     if (ec != std::errc{} || ptr != digits.data() + digits.size()) return -1;
@@ -302,8 +308,10 @@ void GameManager::UpdateCardSets() {
         codes.reserve(row.size());
         slots.reserve(row.size());
         for (const auto& h : row) {
-            codes.push_back(FindCardNum(h.Get()));
-            slots.push_back(FindIndexOnThePlayerCardList(h->name()));
+            const int slot = FindIndexOnThePlayerCardList(h->name());
+            const bool known = slot >= 0 && slot < static_cast<int>(playerCardList.size());
+            codes.push_back(known ? playerCardList[static_cast<size_t>(slot)].cardNum : lumora::kEmpty);
+            slots.push_back(slot);
         }
         if (!GamePlayHelper::splitCardList(codes, slots, static_cast<GamePlayHelper::RowType>(r),
                                            &display))

@@ -243,5 +243,13 @@ TEST(RackRules, PairsArrangementRows) {
     }
 }
 
+TEST(RackRules, SlotReadFromAnObjectName) {
+    const std::pair<const char*, int> cases[] = {
+        {"Card_0", 0},   {"Card_7", 7},    {"Card_14", 14},  {"Card_07", 7}, {"Element_3_2", 3},
+        {"Card_123", 123}, {"Card_", -1}, {"Card_x", -1}, {"Card_1a", -1},  {"Card", -1},
+    };
+    for (const auto& [name, slot] : cases) EXPECT_EQ(GameManager::FindIndexOnThePlayerCardList(name), slot) << name;
+}
+
 }  // namespace
 }  // namespace lumora::testing
