@@ -93,16 +93,17 @@ void BM_RackRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_RackRefresh)->Unit(benchmark::kMicrosecond);
 
-// A card held in a row of five and carried sideways along it, back and forth, as
-// a mouse does: a pointer move every 12 canvas units, each handled in its own
-// headless frame (hit test, drag handler, swaps, row layouts, tweens).
+// A card held in a row of five and carried sideways past its neighbour and back,
+// again and again, as a mouse does: a pointer move every 12 canvas units, each
+// handled in its own headless frame (hit test, drag handler, swaps, row layouts,
+// tweens); a swap every few moves.
 void BM_SidewaysDragMove(benchmark::State& state) {
     HeadlessRack rack;
     GameManager* gm = rack.gm;
     engine::HeadlessBackend& backend = rack.backend;
     engine::GameObject* card = (*gm->RowList(0))[0].Get();
     const engine::Vec2 start = card->position();
-    const float span = (*gm->RowList(0))[4]->position().x - start.x;
+    const float span = 1.2f * ((*gm->RowList(0))[1]->position().x - start.x);
     backend.PointerDown(start);
     backend.Step();
     const int stepsPerSweep = std::max(2, static_cast<int>(span / 12.0f));
@@ -119,7 +120,7 @@ void BM_SidewaysDragMove(benchmark::State& state) {
         const int now = static_cast<int>(std::find(row.begin(), row.end(), engine::Handle<engine::GameObject>(card)) - row.begin());
         if (now != place) swaps += std::abs(now - place), place = now;
     }
-    state.counters["swaps_per_sweep"] = benchmark::Counter(static_cast<double>(swaps) * stepsPerSweep / std::max(1, step));
+    state.counters["swaps_per_pass"] = benchmark::Counter(static_cast<double>(swaps) * stepsPerSweep / std::max(1, step));
     backend.PointerUp(start);
     backend.Step();
 }
