@@ -62,25 +62,69 @@ GameManager* buildRackScene() {
     return gm;
 }
 
-void BM_RackRefresh(benchmark::State& state) {
+// The rack scene on the headless backend, settled; taken down again at the end.
+struct HeadlessRack {
     engine::HeadlessBackend backend;
     engine::HeadlessPlatform platform;
     engine::GameRandomSource random;
-    platform.Install(&random);
     engine::MemoryStore store;
-    engine::SetStorage(&store);
-    GameManager* gm = buildRackScene();
-    backend.Run(1.0);
+    GameManager* gm = nullptr;
+
+    HeadlessRack() {
+        platform.Install(&random);
+        engine::SetStorage(&store);
+        gm = buildRackScene();
+        backend.Run(1.0);
+    }
+    ~HeadlessRack() {
+        backend.engine().Reset();
+        engine::ResetPlatform();
+        engine::SetStorage(nullptr);
+    }
+};
+
+void BM_RackRefresh(benchmark::State& state) {
+    HeadlessRack rack;
     for (auto _ : state) {
-        gm->UpdateCardSets();
+        rack.gm->UpdateCardSets();
         benchmark::DoNotOptimize(lumora::GamePlayHelper::seriCount);
     }
     state.counters["series_points"] = lumora::GamePlayHelper::seriCount;
-    backend.engine().Reset();
-    engine::ResetPlatform();
-    engine::SetStorage(nullptr);
 }
 BENCHMARK(BM_RackRefresh)->Unit(benchmark::kMicrosecond);
+
+// A card held in a row of five and carried sideways past its neighbour and back,
+// again and again, as a mouse does: a pointer move every 12 canvas units, each
+// handled in its own headless frame (hit test, drag handler, swaps, row layouts,
+// tweens); a swap every few moves.
+void BM_SidewaysDragMove(benchmark::State& state) {
+    HeadlessRack rack;
+    GameManager* gm = rack.gm;
+    engine::HeadlessBackend& backend = rack.backend;
+    engine::GameObject* card = (*gm->RowList(0))[0].Get();
+    const engine::Vec2 start = card->position();
+    const float span = 1.2f * ((*gm->RowList(0))[1]->position().x - start.x);
+    backend.PointerDown(start);
+    backend.Step();
+    const int stepsPerSweep = std::max(2, static_cast<int>(span / 12.0f));
+    int step = 0;
+    long long swaps = 0;
+    int place = 0;  // the held card's place in its row
+    for (auto _ : state) {
+        const int k = step % (2 * stepsPerSweep);
+        const float t = static_cast<float>(k < stepsPerSweep ? k : 2 * stepsPerSweep - k) / stepsPerSweep;
+        backend.PointerMove({start.x + span * t, start.y});
+        backend.Step();
+        ++step;
+        const auto& row = *gm->RowList(0);
+        const int now = static_cast<int>(std::find(row.begin(), row.end(), engine::Handle<engine::GameObject>(card)) - row.begin());
+        if (now != place) swaps += std::abs(now - place), place = now;
+    }
+    state.counters["swaps_per_pass"] = benchmark::Counter(static_cast<double>(swaps) * stepsPerSweep / std::max(1, step));
+    backend.PointerUp(start);
+    backend.Step();
+}
+BENCHMARK(BM_SidewaysDragMove)->Unit(benchmark::kMicrosecond);
 
 void BM_DragOverTableFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

@@ -165,6 +165,8 @@ public:
     void SetParent(GameObject* parent, bool keepWorld = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const;
+    // The children in drawing order, for walks that visit them all (the hit test).
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the valid range
     void SetAsFirstSibling() { SetSiblingIndex(0); }

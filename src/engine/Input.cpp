@@ -2,6 +2,11 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <typeinfo>
+#include <utility>
+#include <unordered_map>
 
 #include "engine/EngineState.h"
 #include "engine/GameObject.h"
@@ -25,20 +30,67 @@ bool receives(const GameObject* o) {
     return false;
 }
 
+bool hitsSelf(const GameObject* o, Vec2 p) { return receives(o) && o->ContainsWorldPoint(p); }
+
+// `o` is active. Children are drawn above their parent, later siblings above
+// earlier ones. Most objects are leaves: they are tested here, without a call.
 GameObject* hitTest(GameObject* o, Vec2 p) {
-    if (!o->activeSelf()) return nullptr;
-    // Children are drawn above their parent, later siblings above earlier ones.
-    for (int i = o->childCount() - 1; i >= 0; --i) {
-        if (GameObject* g = hitTest(o->GetChild(i), p)) return g;
+    const auto& kids = o->children();
+    for (size_t i = kids.size(); i-- > 0;) {
+        GameObject* c = kids[i].get();
+        if (!c->activeSelf()) continue;
+        if (c->children().empty()) {
+            if (hitsSelf(c, p)) return c;
+        } else if (GameObject* g = hitTest(c, p)) {
+            return g;
+        }
     }
-    if (receives(o) && o->ContainsWorldPoint(p)) return o;
-    return nullptr;
+    return hitsSelf(o, p) ? o : nullptr;
+}
+
+// The handler interfaces a component type implements, found once per type: every
+// pointer event asks several objects for several interfaces, and a cast that
+// fails walks the type's whole base graph each time.
+using Handlers = std::tuple<IPointerDownHandler, IPointerUpHandler, IPointerClickHandler,
+                            IPointerEnterHandler, IPointerExitHandler, IBeginDragHandler,
+                            IDragHandler, IEndDragHandler, IDropHandler, ICancelHandler,
+                            ISelectHandler, IDeselectHandler, ITextInputHandler>;
+static_assert(std::tuple_size_v<Handlers> <= 16);
+
+template <typename I, size_t K = 0>
+constexpr uint16_t handlerBit() {
+    static_assert(K < std::tuple_size_v<Handlers>, "not a handler interface");
+    if constexpr (std::is_same_v<I, std::tuple_element_t<K, Handlers>>) {
+        return static_cast<uint16_t>(1u << K);
+    } else {
+        return handlerBit<I, K + 1>();
+    }
+}
+
+template <size_t... K>
+uint16_t castBits(const Component* c, std::index_sequence<K...>) {
+    return static_cast<uint16_t>(
+        ((dynamic_cast<const std::tuple_element_t<K, Handlers>*>(c) ? 1u << K : 0u) | ...));
+}
+
+uint16_t handlerMask(const Component* c) {
+    static std::unordered_map<const std::type_info*, uint16_t> byType;
+    const std::type_info* type = &typeid(*c);
+    auto it = byType.find(type);
+    if (it == byType.end())
+        it = byType.emplace(type, castBits(c, std::make_index_sequence<std::tuple_size_v<Handlers>>{})).first;
+    return it->second;
+}
+
+template <typename I>
+bool implements(const Component* c) {
+    return (handlerMask(c) & handlerBit<I>()) != 0;
 }
 
 template <typename I>
 bool hasHandler(const GameObject* o) {
     for (const auto& c : o->components()) {
-        if (c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
+        if (implements<I>(c.get()) && c->IsActiveAndEnabled()) return true;
     }
     return false;
 }
@@ -59,7 +111,7 @@ void execute(GameObject* o, F&& f) {
     if (!o) return;
     std::vector<Handle<Component>> targets;
     for (const auto& c : o->components()) {
-        if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+        if (implements<I>(c.get())) targets.emplace_back(c.get());
     }
     for (auto& h : targets) {
         Component* c = h.Get();
@@ -344,7 +396,8 @@ void Input::SetSelected(GameObject* object) {
     select(object);
 }
 Handle<GameObject> Input::Raycast(Vec2 canvas) {
-    return hitTest(Engine::Current().Root(), canvas);
+    GameObject* root = Engine::Current().Root();
+    return root->activeSelf() ? hitTest(root, canvas) : nullptr;
 }
 void Input::SetDragThreshold(float pixels) {
     in().dragThreshold = std::max(0.0f, pixels);

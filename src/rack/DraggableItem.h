@@ -15,7 +15,7 @@ class HandleScript;
 
 // One per rack card object ("Card_<slot>"): pick-up, swaps and row changes while
 // dragged, and the drop (discard, adding to a table meld, or back to the rack).
-class DraggableItem : public engine::Component,
+class DraggableItem final : public engine::Component,
                       public engine::IPointerDownHandler,
                       public engine::IBeginDragHandler,
                       public engine::IDragHandler,
@@ -31,6 +31,8 @@ public:
     engine::Handle<engine::GameObject> cardBeingDrag;
     engine::Handle<engine::GameObject> previousCardObject;
     engine::Handle<engine::GameObject> nextCardObject;
+    // A swap needs the pointer this far from firstXLocation (pointer x where the
+    // drag began or the last swap happened) and past the middle to the neighbour's place.
     float draggingThresholdRight = 0.0f;
     float draggingThresholdLeft = 0.0f;
     float firstXLocation = 0.0f;
@@ -40,9 +42,13 @@ public:
     engine::Handle<HandleScript> handleArea;
     engine::Handle<engine::GameObject> temp;
     static inline int p = 0;  // running number of discard-pile object names
-    // The row layout's glide of this card; a new layout replaces it.
+    // The row layout's glide of this card; a new layout replaces it. The targets
+    // let a layout that asks for the same glide again keep the one not yet begun.
     engine::TweenHandle rowMove;
     engine::TweenHandle rowRotate;
+    engine::Vec2 rowMoveTo{};
+    float rowRotateTo = 0.0f;
+    float rowRotateSeconds = 0.0f;
 
     void Awake() override;
     void Start() override;
@@ -80,6 +86,8 @@ public:
 
 private:
     void findAreas();
+    // A sideways swap when the pointer has gone far enough toward a neighbour.
+    void swapSideways(float pointerX);
     void pickUp(engine::PointerEventData& e);
     void moveRowHighlight(int newRow, bool movingUp);
     void enterRow(int row);

@@ -18,6 +18,13 @@ int clampArcOrder(int order, int curveSize) {
     return order;
 }
 
+int sideSwap(float pointerX, float fromX, float threshold, float place, bool hasLeft, float leftPlace,
+             bool hasRight, float rightPlace) {
+    if (hasRight && fromX < pointerX - threshold && pointerX > (place + rightPlace) * 0.5f) return 1;
+    if (hasLeft && fromX > pointerX + threshold && pointerX < (place + leftPlace) * 0.5f) return -1;
+    return 0;
+}
+
 int targetRowForY(float pointerY, float middleLineY, float lowerLineY) {
     if (pointerY > middleLineY) return 0;
     if (pointerY < lowerLineY) return 2;

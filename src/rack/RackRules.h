@@ -16,6 +16,17 @@ int rowArcIndex(int k, int n, int d, int curveSize);
 // An arc index kept on the arc: below 0 reads 0, curveSize or more reads curveSize - 2.
 int clampArcOrder(int order, int curveSize);
 
+// Which way a card dragged sideways to pointerX swaps: +1 with its right
+// neighbour, -1 with its left one, 0 not at all. Two things must hold: the
+// pointer has gone `threshold` from `fromX` (where the drag began or the last
+// swap happened), and it is nearer the neighbour's place than the card's own
+// (past the middle between the two places). The first keeps a wavering hand from
+// swapping back and forth; the second gives one swap per neighbour crossed, however
+// far apart the places stand. `place`, `leftPlace`, `rightPlace`: x of the places
+// in the row layout; a missing neighbour (hasLeft / hasRight false) never swaps.
+int sideSwap(float pointerX, float fromX, float threshold, float place, bool hasLeft, float leftPlace,
+             bool hasRight, float rightPlace);
+
 // The row a dragged card aims at from the pointer's height: 0 above the middle
 // line, 2 below the lower line, 1 between (both lines included).
 int targetRowForY(float pointerY, float middleLineY, float lowerLineY);

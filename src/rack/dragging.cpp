@@ -119,18 +119,8 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
     }
 
     const int row = g->LineOfCard(card);
-    const float x = e.position.x;
-    const float threshold = draggingThresholdRight;
-    const bool tableKnownAndAway = handleArea && !handleArea->isInHandleArea;
-    if (firstXLocation < x - threshold && !IsLastCardOnTheLine() && tableKnownAndAway) {
-        SwapCardsRight();
-        firstXLocation = x;
-        g->UpdateCardSets();
-    } else if (firstXLocation > x + threshold && !IsFirstCardOnTheLine() && tableKnownAndAway) {
-        SwapCardsLeft();
-        firstXLocation = x;
-        g->UpdateCardSets();
-    }
+    // No swaps while the card is over the table (it is being added there).
+    if (handleArea && !handleArea->isInHandleArea) swapSideways(e.position.x);
 
     const int target = lumora::rack::targetRowForY(e.position.y, g->middleLineY, g->lowerLineY);
     if (row < 0 || target == row) return;
@@ -147,6 +137,32 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
     }
     moveRowHighlight(neighbour, movingUp);
     enterRow(neighbour);
+}
+
+void DraggableItem::swapSideways(float x) {
+    GameManager* g = gm();
+    GameObject* card = cardBeingDrag.Get();
+    const GameManager::CardRow* row = g->RowList(g->LineOfCard(card));
+    if (!row) return;
+    const int i = positionInRow(*row, card);
+    const int n = static_cast<int>(row->size());
+    if (i < 0) return;
+    // The places of the row layout, not where the neighbours are gliding meanwhile.
+    const int d = lumora::rack::rowSpacing(n, g->cardSize);
+    auto place = [&](int k) { return g->GetCardPosition(lumora::rack::rowArcIndex(k, n, d, g->curve_size))[0]; };
+    const bool hasLeft = i > 0 && !IsFirstCardOnTheLine();
+    const bool hasRight = i < n - 1 && !IsLastCardOnTheLine();
+    const int side = lumora::rack::sideSwap(x, firstXLocation, draggingThresholdRight, place(i), hasLeft,
+                                            hasLeft ? place(i - 1) : 0.0f, hasRight,
+                                            hasRight ? place(i + 1) : 0.0f);
+    if (side == 0) return;
+    if (side > 0) {
+        SwapCardsRight();
+    } else {
+        SwapCardsLeft();
+    }
+    firstXLocation = x;
+    g->UpdateCardSets();
 }
 
 void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
@@ -176,11 +192,11 @@ void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
 void DraggableItem::enterRow(int row) {
     GameManager* g = gm();
     GameObject* card = gameObject();
+    // ChangeLine leaves the row the card is in laid out in list order.
     ChangeLine(row);
     const int now = g->LineOfCard(card);
     FindTheNextAndPreviousCardsOnLineChange(now);
     yLocForTween = card->localPosition().y;
-    g->SortLineOnEndOfDrag(now);
     g->UpdateCardSets();
 }
 
@@ -236,8 +252,11 @@ void DraggableItem::FindTheLineListAndReAssingList(int rowNumber, Swap direction
 
 void DraggableItem::ChangeLine(int row) {
     GameManager* g = gm();
+    const int before = g->LineOfCard(gameObject());
     g->MoveCardToNewLine(gameObject(), row);
-    g->SortLine(g->LineOfCard(gameObject()));
+    // A move, or a "move" within the row, lays out that row already; a refused
+    // move leaves the card where it was, to be laid out with its row.
+    if (before != row && g->LineOfCard(gameObject()) == before) g->SortLine(before);
 }
 
 void DraggableItem::FindTheNextAndPreviousCardsOnLineChange(int rowNumber) {

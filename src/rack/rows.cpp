@@ -1,10 +1,12 @@
 // GameManager's rack group: the three rows of card objects, where each card
 // stands on the arc, the drawing order, and the meld refresh after a change.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <typeinfo>
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
@@ -30,6 +32,14 @@ constexpr float kRowTween = 0.3f;
 constexpr float kDraggedRotateTween = 0.1f;
 
 engine::Image* imageOf(GameObject* o) { return o ? o->GetComponent<engine::Image>() : nullptr; }
+
+// A card's DraggableItem by its exact type (the class is final): the row layout asks
+// for it per card, and a cast to a class with many bases is slow when it fails.
+DraggableItem* draggableOf(const GameObject* card) {
+    for (const auto& c : card->components())
+        if (typeid(*c) == typeid(DraggableItem)) return static_cast<DraggableItem*>(c.get());
+    return nullptr;
+}
 
 }  // namespace
 
@@ -93,6 +103,47 @@ void GameManager::SortCards() {
     }
 }
 
+namespace {
+
+// A glide from where a card stands to where it already is changes nothing on the
+// screen: those are not made (a row re-laid after a swap moves two cards, not all).
+constexpr float kAtPlace = 0.01f;
+
+bool samePlace(Vec2 a, Vec2 b) { return std::abs(a.x - b.x) <= kAtPlace && std::abs(a.y - b.y) <= kAtPlace; }
+
+// The same glide asked for again before it has begun (its start not read yet):
+// the waiting one is it.
+bool unbegunTo(const engine::TweenHandle& t, bool sameTarget) {
+    return sameTarget && t.IsActive() && !t.IsPlaying();
+}
+
+// The card's row glide toward `target`: none when it is there already.
+void glideTo(GameObject* card, DraggableItem* item, Vec2 target) {
+    if (item && unbegunTo(item->rowMove, item->rowMoveTo == target)) return;
+    if (item) item->rowMove.Kill();
+    if (samePlace(card->position(), target)) return;
+    engine::TweenHandle move = engine::tween::Move(card, target, kRowTween);
+    if (item) {
+        item->rowMove = move;
+        item->rowMoveTo = target;
+    }
+}
+
+void turnTo(GameObject* card, DraggableItem* item, float angle, float seconds) {
+    if (item && unbegunTo(item->rowRotate, item->rowRotateTo == angle && item->rowRotateSeconds == seconds))
+        return;
+    if (item) item->rowRotate.Kill();
+    if (std::abs(card->localRotation() - angle) <= kAtPlace) return;
+    engine::TweenHandle rotate = engine::tween::LocalRotate(card, angle, seconds);
+    if (item) {
+        item->rowRotate = rotate;
+        item->rowRotateTo = angle;
+        item->rowRotateSeconds = seconds;
+    }
+}
+
+}  // namespace
+
 void GameManager::SortLineOnEndOfDrag(int lineNum) {
     CardRow* row = RowList(lineNum);
     if (!row) return;
@@ -104,22 +155,14 @@ void GameManager::SortLineOnEndOfDrag(int lineNum) {
         GameObject* card = (*row)[static_cast<size_t>(k)].Get();
         const auto pos = GetCardPosition(lumora::rack::rowArcIndex(k, n, d, curve_size));
         const Vec2 target{pos[0], pos[1] - static_cast<float>(lineNum) * heightVariable};
-        auto* item = card->GetComponent<DraggableItem>();
-        if (item) {
-            item->rowMove.Kill();
-            item->rowRotate.Kill();
-        }
+        DraggableItem* item = draggableOf(card);
         if (card != draggingCard.Get()) {
-            engine::TweenHandle move = engine::tween::Move(card, target, kRowTween);
-            engine::TweenHandle rotate = engine::tween::LocalRotate(card, pos[2], kRowTween);
-            if (item) {
-                item->rowMove = move;
-                item->rowRotate = rotate;
-            }
+            glideTo(card, item, target);
+            turnTo(card, item, pos[2], kRowTween);
         } else {
-            engine::TweenHandle rotate =
-                engine::tween::LocalRotate(card, pos[2], kDraggedRotateTween);
-            if (item) item->rowRotate = rotate;
+            // The pointer holds it: only its tilt follows the place it will take.
+            if (item) item->rowMove.Kill();
+            turnTo(card, item, pos[2], kDraggedRotateTween);
             cardBeingDragNewFirstY = target.y;
         }
     }
@@ -196,6 +239,11 @@ int GameManager::FindIndexOnThePlayerCardList(std::string_view goName) {
     std::string_view digits = goName.substr(cut + 1);
     const size_t end = digits.find('_');
     if (end != std::string_view::npos) digits = digits.substr(0, end);
+    // Rack names carry one or two digits: read at once, as this runs for every card
+    // of every row after every change.
+    if (!digits.empty() && digits.size() <= 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
+        (digits.size() == 1 || std::isdigit(static_cast<unsigned char>(digits[1]))))
+        return digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
     int slot = -1;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), slot);
     if (ec != std::errc{} || ptr != digits.data() + digits.size()) return -1;
@@ -260,8 +308,10 @@ void GameManager::UpdateCardSets() {
         codes.reserve(row.size());
         slots.reserve(row.size());
         for (const auto& h : row) {
-            codes.push_back(FindCardNum(h.Get()));
-            slots.push_back(FindIndexOnThePlayerCardList(h->name()));
+            const int slot = FindIndexOnThePlayerCardList(h->name());
+            const bool known = slot >= 0 && slot < static_cast<int>(playerCardList.size());
+            codes.push_back(known ? playerCardList[static_cast<size_t>(slot)].cardNum : lumora::kEmpty);
+            slots.push_back(slot);
         }
         if (!GamePlayHelper::splitCardList(codes, slots, static_cast<GamePlayHelper::RowType>(r),
                                            &display))

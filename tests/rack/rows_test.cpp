@@ -89,31 +89,79 @@ TEST_F(RackRows, AFullMiddleRowIsJumpedOnTheWayUp) {
     ExpectRecordsAgree();
 }
 
-TEST_F(RackRows, OneThresholdSidewaysSwapsOnceAndEndsNeverSwap) {
-    Deal({{0, 1, 2, 3}, {13, 14}, {26}});
+// Sideways drags along a row of six, as a hand moves: a pointer event every few
+// pixels. Offsets are in place spacings from the dragged card's own place.
+TEST_F(RackRows, SidewaysDragsSwapOncePerNeighbourCrossed) {
+    struct Case {
+        const char* name;
+        int from;                    // list position of the dragged card
+        std::vector<float> path;     // pointer x, in place spacings from its place
+        std::vector<int> row;        // the row after the release
+        int swaps;                   // changes of the row while the card was held
+    };
+    const Case cases[] = {
+        {"short of half way", 1, {0.45f}, {0, 1, 2, 3, 4, 5}, 0},
+        {"past half way", 1, {0.6f}, {0, 2, 1, 3, 4, 5}, 1},
+        {"wavering near its own place", 1, {0.4f, 0.0f, 0.4f, 0.0f, 0.4f}, {0, 1, 2, 3, 4, 5}, 0},
+        {"wavering past the middle", 1, {0.6f, 0.3f, 0.6f, 0.3f, 0.6f}, {0, 2, 1, 3, 4, 5}, 1},
+        {"over and back", 1, {0.6f, 0.1f}, {0, 1, 2, 3, 4, 5}, 2},
+        {"two neighbours to the right", 1, {2.4f}, {0, 2, 3, 1, 4, 5}, 2},
+        {"two neighbours to the left", 4, {-1.6f}, {0, 1, 4, 2, 3, 5}, 2},
+        {"to the far end and back", 2, {3.2f, 0.0f}, {0, 1, 2, 3, 4, 5}, 6},
+        {"the first card to the left", 0, {-1.5f}, {0, 1, 2, 3, 4, 5}, 0},
+        {"the last card to the right", 5, {1.5f}, {0, 1, 2, 3, 4, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        Deal({{0, 1, 2, 3, 4, 5}, {13, 14}, {26}});
+        GameManager* g = gm();
+        const auto& row = *g->RowList(0);
+        const float spacing = row[1]->position().x - row[0]->position().x;
+        GO* card = row[static_cast<size_t>(c.from)].Get();
+        const V place = At(card);
+        Down(place);
+        int swaps = 0;
+        std::vector<int> last = RowCodes(0);
+        float x = place.x;
+        for (const float to : c.path) {
+            const float target = place.x + to * spacing;
+            const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(target - x) / 8.0f)));
+            const float start = x;
+            for (int k = 1; k <= steps; ++k) {
+                x = start + (target - start) * static_cast<float>(k) / static_cast<float>(steps);
+                Move({x, place.y});
+                if (RowCodes(0) != last) ++swaps, last = RowCodes(0);
+            }
+        }
+        Up({x, place.y});
+        Run(0.6);
+        EXPECT_EQ(RowCodes(0), c.row);
+        EXPECT_EQ(swaps, c.swaps);
+        ExpectRowLaidOut(0);
+        ExpectRecordsAgree();
+    }
+}
+
+// After a row change the swaps count from the places of the row entered.
+TEST_F(RackRows, ASwapAfterARowChangeIsWithTheNewRowsNeighbour) {
+    Deal({{0, 1, 2, 3, 4}, {13, 14, 15}, {26}});
     GameManager* g = gm();
-    const float threshold = (*g->RowList(0))[0]->GetComponent<DraggableItem>()->draggingThresholdRight;
-    ASSERT_GT(threshold, 10.0f);
-
-    // The first card moved left and the last moved right stay where they are.
-    GO* firstCard = (*g->RowList(0))[0].Get();
-    DragTo(At(firstCard), At(firstCard) - V{threshold * 3.0f, 0.0f});
-    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 3}));
-    GO* lastCard = (*g->RowList(0))[3].Get();
-    DragTo(At(lastCard), At(lastCard) + V{threshold * 3.0f, 0.0f});
-    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 3}));
-
-    // 1.5 thresholds to the right: one swap; the next needs a full threshold more.
-    GO* second = (*g->RowList(0))[1].Get();
-    const V from = At(second);
-    DragTo(from, from + V{threshold * 1.5f, 0.0f}, 12, false);
-    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 2, 1, 3}));
-    Move(from + V{threshold * 2.3f, 0.0f});
-    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 2, 1, 3}));
-    Move(from + V{threshold * 2.7f, 0.0f});
-    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 2, 3, 1}));
-    Up(from + V{threshold * 2.7f, 0.0f});
+    GO* card = (*g->RowList(1))[1].Get();
+    // Straight up from the middle of the middle row: it joins the upper row beside
+    // the card it stood under, and the row of six closes up.
+    const V from = At(card);
+    DragTo(from, {from.x, ZoneY(0)}, 12, false);
+    ASSERT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 14, 3, 4}));
+    auto placeX = [g](int k) { return g->GetCardPosition(rack::rowArcIndex(k, 6, 9, g->curve_size))[0]; };
+    const float spacing = placeX(1) - placeX(0);
+    float x = from.x;
+    for (; x < from.x + 1.3f * spacing; x += 8.0f) Move({x, ZoneY(0)});
+    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 3, 14, 4}));
+    Up({x, ZoneY(0)});
     Run(0.6);
+    ExpectRowLaidOut(0);
+    ExpectRowLaidOut(1);
     ExpectRecordsAgree();
 }
 
@@ -193,6 +241,14 @@ TEST(RackRules, PairsArrangementRows) {
         EXPECT_EQ(rows.middle, c.middle) << c.name;
         EXPECT_EQ(rows.lower, c.lower) << c.name;
     }
+}
+
+TEST(RackRules, SlotReadFromAnObjectName) {
+    const std::pair<const char*, int> cases[] = {
+        {"Card_0", 0},   {"Card_7", 7},    {"Card_14", 14},  {"Card_07", 7}, {"Element_3_2", 3},
+        {"Card_123", 123}, {"Card_", -1}, {"Card_x", -1}, {"Card_1a", -1},  {"Card", -1},
+    };
+    for (const auto& [name, slot] : cases) EXPECT_EQ(GameManager::FindIndexOnThePlayerCardList(name), slot) << name;
 }
 
 }  // namespace
