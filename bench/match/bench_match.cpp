@@ -22,6 +22,7 @@
 #include "core/GamePlayHelper.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
+#include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -183,6 +184,7 @@ void BM_WatchedSessionMemory(benchmark::State& state) {
         engine::MemoryStore store;
         engine::SetStorage(&store);
         std::vector<double> rss;
+        double texturesMb = 0, turnedMb = 0, textsMb = 0, spritesMb = 0;
         {
             engine::sdl::SdlBackend backend(windowOptions());
             if (!backend.ok()) {
@@ -195,6 +197,14 @@ void BM_WatchedSessionMemory(benchmark::State& state) {
             watch->buttonSeconds = 0.5f;
             backend.Frame(0.0);
             while (static_cast<int>(rss.size()) < hands) backend.Frame(0.25);
+            // Where the pictures of the last hand start are held.
+            const engine::sdl::SceneRenderer& r = *backend.sceneRenderer();
+            texturesMb = static_cast<double>(r.textureBytes()) / 1e6;
+            turnedMb = static_cast<double>(r.turnedBytes()) / 1e6;
+            textsMb = static_cast<double>(backend.sceneRenderer()->texts().bytes()) / 1e6;
+            engine::Sprites().ForEach([&](const engine::Sprite& s) {
+                spritesMb += static_cast<double>(s.pixels().size()) / 1e6;
+            });
         }
         engine::SetStorage(nullptr);
         // The first hands fill the renderer's picture caches; growth is measured
@@ -207,6 +217,10 @@ void BM_WatchedSessionMemory(benchmark::State& state) {
         state.counters["rss_max_MB"] = *std::max_element(rss.begin(), rss.end());
         state.counters["growth_after_hand5_MB"] = rss.back() - rss[from];
         state.counters["worst_step_MB"] = worst;
+        state.counters["sprites_MB"] = spritesMb;
+        state.counters["textures_MB"] = texturesMb;
+        state.counters["turned_MB"] = turnedMb;
+        state.counters["texts_MB"] = textsMb;
     }
 }
 BENCHMARK(BM_WatchedSessionMemory)->Arg(25)->Iterations(1)->Unit(benchmark::kSecond);

@@ -248,7 +248,8 @@ TEST_F(RenderFixture, CardsAtRestAtAnAngleAreTurnedOnceAndKeptWithinABudget) {
 
 TEST_F(RenderFixture, TextureIsUploadedOnceAndAgainOnlyWhenTheSpriteChanges) {
     auto sprite = engine::Sprites().AddSolid("t_changing", 8, 8, 0, 255, 0);
-    quad({960, 540}, {200, 200}, sprite);
+    // Off the pixel grid, so the picture itself is drawn (scaled), not a resized copy.
+    quad({961, 541}, {200, 200}, sprite);
     draw();
     draw();
     expectNear(at({960, 540}), {0, 255, 0});

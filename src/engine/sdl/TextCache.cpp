@@ -148,16 +148,27 @@ TextCache::Rendered TextCache::Get(const std::string& text, int size, FontStyle 
     return entry.rendered;
 }
 
-void TextCache::EndFrame(int maxIdleFrames) {
+size_t TextCache::EndFrame(int maxIdleFrames) {
     ++frame_;
+    size_t freed = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<uint64_t>(maxIdleFrames)) {
             SDL_DestroyTexture(it->second.rendered.texture);
+            freed += static_cast<size_t>(it->second.rendered.width) * it->second.rendered.height * 4;
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
+    return freed;
+}
+
+size_t TextCache::bytes() const {
+    size_t total = 0;
+    for (const auto& [key, e] : entries_) {
+        if (e.rendered.texture) total += static_cast<size_t>(e.rendered.width) * e.rendered.height * 4;
+    }
+    return total;
 }
 
 }  // namespace engine::sdl
