@@ -1,6 +1,7 @@
 // The scene renderer on SDL's software renderer drawing into a plain surface:
 // no display needed, and the pixels can be read straight back.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
+#include "engine/sdl/Png.h"
 #include "engine/sdl/SceneRenderer.h"
 
 using engine::Color;
@@ -454,3 +456,44 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
 }
 
 }  // namespace
+
+TEST(Png, PicturesReadBackExactly) {
+    // Flat areas, gradients, noise and every alpha: each row filter gets its turn.
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 2}, Case{97, 41}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        std::vector<uint8_t> rgba(static_cast<size_t>(c.w) * c.h * 4);
+        uint32_t noise = 12345;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * c.w + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 7);
+                p[1] = y < c.h / 2 ? 40 : static_cast<uint8_t>(noise >> 24);
+                p[2] = static_cast<uint8_t>(x + y);
+                p[3] = static_cast<uint8_t>((x * 31 + y * 17) & 0xff);
+            }
+        }
+        const std::vector<uint8_t> file = engine::sdl::EncodePng(rgba.data(), c.w, c.h);
+        ASSERT_FALSE(file.empty());
+        SDL_Surface* loaded =
+            IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* same = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(same, nullptr);
+        ASSERT_EQ(same->w, c.w);
+        ASSERT_EQ(same->h, c.h);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y) {
+            wrong += std::memcmp(static_cast<const uint8_t*>(same->pixels) + y * same->pitch,
+                                 &rgba[static_cast<size_t>(y) * c.w * 4], c.w * 4) != 0;
+        }
+        SDL_FreeSurface(same);
+        EXPECT_EQ(wrong, 0) << "rows that differ";
+    }
+    EXPECT_TRUE(engine::sdl::EncodePng(nullptr, 4, 4).empty());
+    EXPECT_FALSE(engine::sdl::WritePng("/no/such/folder/x.png", std::vector<uint8_t>(16).data(), 2, 2));
+}

@@ -30,6 +30,8 @@ constexpr size_t kLargeBytes = 1u << 20;
 constexpr uint64_t kLargeIdleFrames = 10;
 // Freed pictures are handed back to the system once this much has been let go.
 constexpr size_t kTrimBytes = 1u << 20;
+// Pictures go up converted in bands of about this many bytes.
+constexpr int kUploadBandBytes = 256 << 10;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -174,11 +176,19 @@ bool SceneRenderer::uploadBase(Uploaded& up, const Sprite& sprite) {
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
         up.scaleMode = SDL_ScaleModeLinear;
     }
+    // A band of rows at a time: the scratch stays small however large the picture.
     const auto& px = sprite.pixels();
-    converted_.resize(px.size());
-    SDL_ConvertPixels(up.width, up.height, SDL_PIXELFORMAT_RGBA32, px.data(), up.width * 4,
-                      format, converted_.data(), up.width * 4);
-    SDL_UpdateTexture(up.texture, nullptr, converted_.data(), up.width * 4);
+    const int pitch = up.width * 4;
+    const int rows = std::clamp(kUploadBandBytes / pitch, 1, up.height);
+    converted_.resize(static_cast<size_t>(rows) * pitch);
+    for (int y = 0; y < up.height; y += rows) {
+        const int n = std::min(rows, up.height - y);
+        SDL_ConvertPixels(up.width, n, SDL_PIXELFORMAT_RGBA32,
+                          px.data() + static_cast<size_t>(y) * pitch, pitch, format,
+                          converted_.data(), pitch);
+        const SDL_Rect band{0, y, up.width, n};
+        SDL_UpdateTexture(up.texture, &band, converted_.data(), pitch);
+    }
     up.baseVersion = up.version;
     ++uploads_;
     return true;
