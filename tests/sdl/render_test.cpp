@@ -269,6 +269,50 @@ TEST_F(RenderFixture, TextureIsUploadedOnceAndAgainOnlyWhenTheSpriteChanges) {
     EXPECT_EQ(scene_->textureCount(), 1u);
 }
 
+TEST_F(RenderFixture, CachesAgeOnlyWhileFramesAreDrawn) {
+    auto sprite = engine::Sprites().AddSolid("t_idle", 8, 8, 0, 255, 0);
+    GameObject* o = quad({961, 541}, {200, 200}, sprite);
+    draw();
+    ASSERT_EQ(scene_->uploads(), 1u);
+    // A table waiting for the player: frames pass, nothing is drawn, nothing is let go,
+    // so the next change does not upload every picture again.
+    for (int i = 0; i < 5000; ++i) scene_->EndFrame();
+    EXPECT_EQ(scene_->textureCount(), 1u);
+    o->SetPosition({1001, 541});
+    draw();
+    expectNear(at({1000, 540}), {0, 255, 0});
+    EXPECT_EQ(scene_->uploads(), 1u);
+    // Off the screen for good: let go after a few seconds of drawn frames.
+    o->SetActive(false);
+    quad({100, 100}, {40, 40}, nullptr, Color{1, 0, 0, 1});  // keeps frames drawn
+    for (int i = 0; i < 400; ++i) draw();
+    EXPECT_EQ(scene_->textureCount(), 0u);
+    EXPECT_EQ(scene_->textureBytes(), 0u);
+}
+
+TEST_F(RenderFixture, AResizedCopyStandsInForThePictureUntilItIsDrawnAsItIs) {
+    auto sprite = engine::Sprites().AddSolid("t_resized", 8, 8, 255, 0, 0);
+    // 50x50 whole screen pixels at the quarter-size canvas: drawn from a resized copy.
+    GameObject* o = quad({960, 540}, {200, 200}, sprite);
+    for (int i = 0; i < 100; ++i) draw();
+    expectNear(at({960, 540}), {255, 0, 0});
+    EXPECT_EQ(scene_->textureBytes(), 50u * 50 * 4) << "only the resized copy is kept";
+    const uint64_t uploads = scene_->uploads();
+    // Off the pixel grid it is drawn from the picture itself again, which comes back.
+    o->SetPosition({961, 541});
+    draw();
+    expectNear(at({960, 540}), {255, 0, 0});
+    EXPECT_EQ(scene_->uploads(), uploads + 1);
+    // A new picture while only the copy is kept: the copy follows it.
+    o->SetPosition({960, 540});
+    for (int i = 0; i < 100; ++i) draw();
+    std::vector<uint8_t> blue(8 * 8 * 4, 0);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    sprite->SetPixels(8, 8, blue);
+    draw();
+    expectNear(at({960, 540}), {0, 0, 255});
+}
+
 TEST_F(RenderFixture, TextIsRenderedOnceWhileOnlyItsColourChanges) {
     ASSERT_TRUE(scene_->texts().HasFont()) << "install fonts-dejavu-core";
     GameObject* o = GameObject::Create("Label");
