@@ -6,22 +6,19 @@
 //   - the resident memory of a long watched session in the real window, hand by hand.
 // The window benchmarks need a display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/match/bench_match
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
+#include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -35,22 +32,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-bool haveDisplay(benchmark::State& state) {
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
-    state.SkipWithError("no display: run under xvfb-run");
-    return false;
-}
-
-engine::sdl::SdlBackend::Options windowOptions() {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    engine::sdl::SdlBackend::Options options;
-    options.width = static_cast<int>(engine::kCanvasWidth);
-    options.height = static_cast<int>(engine::kCanvasHeight);
-    options.sound = false;
-    return options;
-}
 
 void resetRules() {
     lumora::GameCore::resetForTests();
@@ -69,15 +50,6 @@ int rackCards() {
     return lumora::GameAI::countTheCards(lumora::kHumanPlayer);
 }
 
-double residentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
-}
-
 GameManager* watchedGame(uint64_t seed, int matches) {
     resetRules();
     engine::Rng().Seed(seed);
@@ -93,11 +65,11 @@ GameManager* watchedGame(uint64_t seed, int matches) {
 // of 30 or more table cards and the rack holds 13 cards or more. Between hands the
 // game is fast-forwarded without drawing until the table fills.
 void BM_BotTurnBusiestFrame(benchmark::State& state) {
-    if (!haveDisplay(state)) return;
+    if (!bench::HaveDisplay(state)) return;
     engine::MemoryStore store;
     engine::SetStorage(&store);
     {
-        engine::sdl::SdlBackend backend(windowOptions());
+        engine::sdl::SdlBackend backend(bench::SoftwareWindow());
         if (!backend.ok()) {
             state.SkipWithError("no window");
             return;
@@ -132,15 +104,9 @@ void BM_BotTurnBusiestFrame(benchmark::State& state) {
             nextBusy();
             tableSum += tableCards(*gm);
             state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            backend.Frame(kFrame);
-            frameMs.push_back(std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count());
+            frameMs.push_back(bench::TimeMs([&] { backend.Frame(kFrame); }));
         }
-        std::sort(frameMs.begin(), frameMs.end());
-        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-        state.counters["p90_ms"] = frameMs[frameMs.size() * 9 / 10];
+        bench::ReportFrameTimes(state, frameMs);
         state.counters["table_cards"] = tableSum / static_cast<double>(frameMs.size());
         state.counters["games"] = static_cast<double>(seed - 99);
     }
@@ -177,24 +143,33 @@ BENCHMARK(BM_HeadlessWatchedMatches)->Arg(20)->Iterations(1)->Unit(benchmark::kS
 // A long watched session in the real window: every frame drawn (4 frames per game
 // second, played faster than real time), resident memory read at each hand start.
 void BM_WatchedSessionMemory(benchmark::State& state) {
-    if (!haveDisplay(state)) return;
+    if (!bench::HaveDisplay(state)) return;
     const int hands = static_cast<int>(state.range(0));  // hand starts to reach
     for (auto _ : state) {
         engine::MemoryStore store;
         engine::SetStorage(&store);
         std::vector<double> rss;
+        double texturesMb = 0, turnedMb = 0, textsMb = 0, spritesMb = 0;
         {
-            engine::sdl::SdlBackend backend(windowOptions());
+            engine::sdl::SdlBackend backend(bench::SoftwareWindow());
             if (!backend.ok()) {
                 state.SkipWithError("no window");
                 return;
             }
             GameManager* gm = watchedGame(31, 0);
-            gm->afterHandCleanUp = [&rss] { rss.push_back(residentMb()); };
+            gm->afterHandCleanUp = [&rss] { rss.push_back(bench::ResidentMb()); };
             WatchPlayer* watch = gm->gameObject()->GetComponent<WatchPlayer>();
             watch->buttonSeconds = 0.5f;
             backend.Frame(0.0);
             while (static_cast<int>(rss.size()) < hands) backend.Frame(0.25);
+            // Where the pictures of the last hand start are held.
+            const engine::sdl::SceneRenderer& r = *backend.sceneRenderer();
+            texturesMb = static_cast<double>(r.textureBytes()) / 1e6;
+            turnedMb = static_cast<double>(r.turnedBytes()) / 1e6;
+            textsMb = static_cast<double>(backend.sceneRenderer()->texts().bytes()) / 1e6;
+            engine::Sprites().ForEach([&](const engine::Sprite& s) {
+                spritesMb += static_cast<double>(s.pixels().size()) / 1e6;
+            });
         }
         engine::SetStorage(nullptr);
         // The first hands fill the renderer's picture caches; growth is measured
@@ -207,6 +182,10 @@ void BM_WatchedSessionMemory(benchmark::State& state) {
         state.counters["rss_max_MB"] = *std::max_element(rss.begin(), rss.end());
         state.counters["growth_after_hand5_MB"] = rss.back() - rss[from];
         state.counters["worst_step_MB"] = worst;
+        state.counters["sprites_MB"] = spritesMb;
+        state.counters["textures_MB"] = texturesMb;
+        state.counters["turned_MB"] = turnedMb;
+        state.counters["texts_MB"] = textsMb;
     }
 }
 BENCHMARK(BM_WatchedSessionMemory)->Arg(25)->Iterations(1)->Unit(benchmark::kSecond);

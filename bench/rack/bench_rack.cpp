@@ -2,14 +2,11 @@
 //   - the refresh after a rack change (meld detection, colours, points label), headless;
 //   - a frame with a card dragged over the table (highlight frame on, 30+ table cards)
 //     on the software renderer: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/rack/bench_rack
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "RackStage.h"
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
@@ -127,17 +124,8 @@ void BM_SidewaysDragMove(benchmark::State& state) {
 BENCHMARK(BM_SidewaysDragMove)->Unit(benchmark::kMicrosecond);
 
 void BM_DragOverTableFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    engine::sdl::SdlBackend::Options options;
-    options.width = static_cast<int>(engine::kCanvasWidth);
-    options.height = static_cast<int>(engine::kCanvasHeight);
-    options.sound = false;
-    engine::sdl::SdlBackend backend(options);
+    if (!bench::HaveDisplay(state)) return;
+    engine::sdl::SdlBackend backend(bench::SoftwareWindow());
     if (!backend.ok()) {
         state.SkipWithError("no window");
         return;
@@ -162,15 +150,11 @@ void BM_DragOverTableFrame(benchmark::State& state) {
         const float x = c[0].x + (c[1].x - c[0].x) * (t < 0.5f ? t * 2.0f : 2.0f - t * 2.0f);
         engine::Input::FeedPointerMove({x, step < 2 ? card->position().y + 40.0f : y});
         ++step;
-        const auto start = std::chrono::steady_clock::now();
-        backend.Frame(1.0 / 60);
-        frameMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frameMs.push_back(bench::TimeMs([&] { backend.Frame(1.0 / 60); }));
         if (gm->handleScript && gm->handleScript->cardFollower && gm->handleScript->cardFollower->activeSelf())
             ++framesWithFrame;
     }
-    std::sort(frameMs.begin(), frameMs.end());
-    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    state.counters["median_ms"] = bench::Percentile(frameMs, 0.5);
     state.counters["frames_with_highlight"] = framesWithFrame;
     int tableCards = 0;
     for (const auto& m : gm->middleSmallCardObjects) tableCards += static_cast<int>(m.size());

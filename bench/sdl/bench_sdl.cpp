@@ -1,15 +1,11 @@
 // Frame cost of the SDL backend and the CPU an idle window takes. Needs a display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/sdl/bench_sdl
 // The software renderer is used throughout, the slowest and most predictable one.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/demo/DemoScene.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -20,41 +16,11 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-bool haveDisplay(benchmark::State& state) {
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
-    state.SkipWithError("no display: run under xvfb-run");
-    return false;
-}
-
-engine::sdl::SdlBackend::Options windowOptions() {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    engine::sdl::SdlBackend::Options options;
-    options.width = static_cast<int>(engine::kCanvasWidth);
-    options.height = static_cast<int>(engine::kCanvasHeight);
-    options.sound = false;
-    return options;
-}
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Median wall time of one backend frame over the benchmark iterations, in ms.
 double medianFrameMs(engine::sdl::SdlBackend& backend, benchmark::State& state) {
     std::vector<double> frameMs;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        backend.Frame(1.0 / 60);
-        frameMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(frameMs.begin(), frameMs.end());
-    return frameMs[frameMs.size() / 2];
+    for (auto _ : state) frameMs.push_back(bench::TimeMs([&] { backend.Frame(1.0 / 60); }));
+    return bench::Percentile(frameMs, 0.5);
 }
 
 // Arg 0: pictures at rest at an angle are turned again on every draw (no kept turned
@@ -65,8 +31,8 @@ void keepTurned(engine::sdl::SdlBackend& backend, benchmark::State& state) {
 
 // Update + render of the demo filled up to 150 images, 40 texts and 100 tweens.
 void BM_DemoFrame(benchmark::State& state) {
-    if (!haveDisplay(state)) return;
-    engine::sdl::SdlBackend backend(windowOptions());
+    if (!bench::HaveDisplay(state)) return;
+    engine::sdl::SdlBackend backend(bench::SoftwareWindow());
     if (!backend.ok()) {
         state.SkipWithError("no window");
         return;
@@ -86,8 +52,8 @@ BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iteratio
 // Cards standing still at fixed angles (a fanned rack of 15, 7 tilted discards)
 // redrawn every frame under a card sliding across them, as during a drag.
 void BM_TiltedCardsFrame(benchmark::State& state) {
-    if (!haveDisplay(state)) return;
-    engine::sdl::SdlBackend backend(windowOptions());
+    if (!bench::HaveDisplay(state)) return;
+    engine::sdl::SdlBackend backend(bench::SoftwareWindow());
     if (!backend.ok()) {
         state.SkipWithError("no window");
         return;
@@ -107,10 +73,10 @@ BENCHMARK(BM_TiltedCardsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->I
 // The real frame loop for 10 s, CPU time over wall time. Arg 0: the demo with its
 // endless animations stopped (an idle table); arg 1: the demo as shipped.
 void BM_IdleWindowCpu(benchmark::State& state) {
-    if (!haveDisplay(state)) return;
+    if (!bench::HaveDisplay(state)) return;
     const bool animated = state.range(0) != 0;
     for (auto _ : state) {
-        engine::sdl::SdlBackend backend(windowOptions());
+        engine::sdl::SdlBackend backend(bench::SoftwareWindow());
         if (!backend.ok()) {
             state.SkipWithError("no window");
             return;
@@ -124,11 +90,11 @@ void BM_IdleWindowCpu(benchmark::State& state) {
         }
         engine::tween::DelayedCall(12.0f, [] { engine::Engine::Current().RequestQuit(); });
         engine::tween::DelayedCall(2.0f, [&] {
-            state.counters["cpu_start"] = cpuSeconds();
+            state.counters["cpu_start"] = bench::CpuSeconds();
             state.counters["frames_start"] = static_cast<double>(backend.drawnFrames());
         });
         backend.Run();
-        const double cpu = cpuSeconds() - state.counters["cpu_start"];
+        const double cpu = bench::CpuSeconds() - state.counters["cpu_start"];
         state.counters["cpu_share_of_core"] = cpu / 10.0;
         state.counters["drawn_frames_per_s"] =
             (backend.drawnFrames() - state.counters["frames_start"]) / 10.0;

@@ -2,15 +2,11 @@
 // frame of the opening deal, and the CPU the table takes while it waits for the
 // player. Needs a display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/shell/bench_shell
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "engine/Engine.h"
@@ -23,29 +19,6 @@
 #include "shell/TableScene.h"
 
 namespace {
-
-bool haveDisplay(benchmark::State& state) {
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
-    state.SkipWithError("no display: run under xvfb-run");
-    return false;
-}
-
-engine::sdl::SdlBackend::Options windowOptions() {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    engine::sdl::SdlBackend::Options options;
-    options.width = static_cast<int>(engine::kCanvasWidth);
-    options.height = static_cast<int>(engine::kCanvasHeight);
-    options.sound = false;
-    return options;
-}
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 void resetRules() {
     lumora::GameCore::resetForTests();
@@ -61,10 +34,10 @@ constexpr double kDealEnd = 1.1 + 28 * 0.11 + 0.5;
 
 // One frame of the deal (engine + drawing), timed only while all 28 cards are out.
 void BM_DealBusiestFrame(benchmark::State& state) {
-    if (!haveDisplay(state)) return;
+    if (!bench::HaveDisplay(state)) return;
     engine::MemoryStore store;
     engine::SetStorage(&store);
-    engine::sdl::SdlBackend backend(windowOptions());
+    engine::sdl::SdlBackend backend(bench::SoftwareWindow());
     if (!backend.ok()) {
         state.SkipWithError("no window");
         return;
@@ -88,15 +61,9 @@ void BM_DealBusiestFrame(benchmark::State& state) {
             freshDeal();
             state.ResumeTiming();
         }
-        const auto start = std::chrono::steady_clock::now();
-        backend.Frame(kFrame);
-        frameMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        frameMs.push_back(bench::TimeMs([&] { backend.Frame(kFrame); }));
     }
-    std::sort(frameMs.begin(), frameMs.end());
-    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-    state.counters["p90_ms"] = frameMs[frameMs.size() * 9 / 10];
+    bench::ReportFrameTimes(state, frameMs);
     state.counters["dealt_cards"] =
         static_cast<double>(engine::GameObject::FindGameObjectsWithTag("AnimationCards").size());
     engine::SetStorage(nullptr);
@@ -106,13 +73,13 @@ BENCHMARK(BM_DealBusiestFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 // The table waiting for the player's draw, the draw hint looping: arg 0 with the turn
 // marker hidden, arg 1 with it glowing. 10 s of real time in the real frame loop.
 void BM_IdleWaitingForThePlayer(benchmark::State& state) {
-    if (!haveDisplay(state)) return;
+    if (!bench::HaveDisplay(state)) return;
     const bool marker = state.range(0) != 0;
     for (auto _ : state) {
         engine::MemoryStore store;
         engine::SetStorage(&store);
         {
-            engine::sdl::SdlBackend backend(windowOptions());
+            engine::sdl::SdlBackend backend(bench::SoftwareWindow());
             if (!backend.ok()) {
                 state.SkipWithError("no window");
                 return;
@@ -144,11 +111,11 @@ void BM_IdleWaitingForThePlayer(benchmark::State& state) {
                 engine::Engine::Current().RequestQuit();
             }).SetUnscaled();
             engine::tween::DelayedCall(2.0f, [&] {
-                cpuStart = cpuSeconds();
+                cpuStart = bench::CpuSeconds();
                 framesStart = backend.drawnFrames();
             }).SetUnscaled();
             backend.Run();
-            state.counters["cpu_share_of_core"] = (cpuSeconds() - cpuStart) / 10.0;
+            state.counters["cpu_share_of_core"] = (bench::CpuSeconds() - cpuStart) / 10.0;
             state.counters["drawn_frames_per_s"] = (backend.drawnFrames() - framesStart) / 10.0;
             state.counters["players_turn"] = lumora::GameLogic::in_game_player_turn == 0;
         }

@@ -65,25 +65,31 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-// Pixels painted in this process, by sprite name: a later engine (tests make many)
+// Pictures painted in this process, by sprite name. The first engine's registry holds
+// the painted sprite itself, so its pixels exist once; a later engine (tests make many)
 // gets a copy instead of a second painting.
-std::unordered_map<std::string, std::vector<uint8_t>>& paintedPixels() {
-    static std::unordered_map<std::string, std::vector<uint8_t>> cache;
+std::unordered_map<std::string, engine::SpritePtr>& paintedSprites() {
+    static std::unordered_map<std::string, engine::SpritePtr> cache;
     return cache;
 }
 
-// The registered sprite of that name, else one made from the cache or from `paint`.
+// The registered sprite of that name, else the painted one or a copy of it, painting it
+// with `paint` the first time.
 template <typename Paint>
 engine::SpritePtr sprite(const std::string& name, int w, int h, Paint paint) {
-    if (auto existing = engine::Sprites().Find(name)) return existing;
-    auto& cache = paintedPixels();
+    engine::SpriteRegistry& reg = engine::Sprites();
+    if (auto existing = reg.Find(name)) return existing;
+    auto& cache = paintedSprites();
     auto it = cache.find(name);
     if (it == cache.end()) {
         Canvas c(w, h);
         paint(c);
-        it = cache.emplace(name, c.take()).first;
+        engine::SpritePtr s = reg.Add(name, w, h, c.take());
+        cache.emplace(name, s);
+        return s;
     }
-    return engine::Sprites().Add(name, w, h, it->second);
+    const engine::SpritePtr& master = it->second;
+    return reg.Add(name, master->width(), master->height(), master->pixels());
 }
 
 template <typename Draw>

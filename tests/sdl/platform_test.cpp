@@ -1,6 +1,5 @@
 #include "engine/Platform.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -177,29 +176,73 @@ TEST(SdlPlatform, DescribesTheDevice) {
     }
 }
 
-TEST(SdlAudio, MasterVolumeReachesTheMixerAndSilenceMutesEffects) {
-    // The dummy driver mixes without a sound card.
+TEST(SdlAudio, VolumeIsKeptAndSilenceMutesEffects) {
+    // The dummy driver plays without a sound card.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::sdl::SdlAudio audio;
-    audio.SetMasterVolume(0.5f);  // before the device opens: applied when it does
+    audio.SetMasterVolume(0.5f);  // before the device opens: kept for when it does
     if (!audio.Open()) GTEST_SKIP() << "no dummy audio driver";
-    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(audio.MasterVolume(), 0.5f);
     for (auto [set, want] : {std::pair{2.0f, 1.0f}, {-1.0f, 0.0f}, {NAN, 0.0f}, {0.25f, 0.25f}}) {
         audio.SetMasterVolume(set);
         EXPECT_EQ(audio.MasterVolume(), want) << set;
-        EXPECT_EQ(Mix_Volume(-1, -1), static_cast<int>(std::lround(want * MIX_MAX_VOLUME)));
     }
     audio.SetMasterVolume(0.0f);
     audio.Play(engine::sounds::Chime);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(audio.Playing(), 0);
     audio.SetMasterVolume(1.0f);
     audio.Play(engine::sounds::Chime);
     audio.Play("no such sound");
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(audio.Playing(), 1);
     for (auto name : engine::sounds::All) audio.Play(name);  // every effect was made
-    EXPECT_EQ(Mix_Playing(-1), 1 + static_cast<int>(std::size(engine::sounds::All)));
+    EXPECT_EQ(audio.Playing(), 1 + static_cast<int>(std::size(engine::sounds::All)));
+    for (int i = 0; i < 2 * engine::sdl::SdlAudio::kVoices; ++i) audio.Play(engine::sounds::Chime);
+    EXPECT_EQ(audio.Playing(), engine::sdl::SdlAudio::kVoices) << "extra effects are dropped";
     audio.Close();
+    EXPECT_EQ(audio.Playing(), 0);
     unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SdlAudio, VoicesAreMixedOnBothSidesAtTheVolumeAndSaturate) {
+    using engine::sdl::Voice;
+    const std::vector<int16_t> loud(4, 30000), quiet{1000, -1000, 2000}, low(4, -30000);
+    struct Case {
+        const char* what;
+        std::vector<const std::vector<int16_t>*> samples;
+        float volume;
+        std::vector<int16_t> left;  // the first four frames; the right side is the same
+        size_t remaining;           // voices still sounding after them
+    };
+    const Case cases[] = {
+        {"one voice, full", {&quiet}, 1.0f, {1000, -1000, 2000, 0}, 0},
+        {"half volume", {&quiet}, 0.5f, {500, -500, 1000, 0}, 0},
+        {"two add up", {&quiet, &quiet}, 1.0f, {2000, -2000, 4000, 0}, 0},
+        {"clipped high", {&loud, &loud}, 1.0f, {32767, 32767, 32767, 32767}, 0},
+        {"clipped low", {&low, &low}, 1.0f, {-32768, -32768, -32768, -32768}, 0},
+        {"silent", {&quiet}, 0.0f, {0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Voice> voices;
+        for (const auto* s : c.samples) voices.push_back({s, 0});
+        std::vector<int16_t> out(8, 0);
+        engine::sdl::MixVoices(voices, c.volume, out.data(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(out[2 * i], c.left[i]) << "frame " << i;
+            EXPECT_EQ(out[2 * i + 1], c.left[i]) << "frame " << i;
+        }
+        EXPECT_EQ(voices.size(), c.remaining);
+    }
+    // A long effect goes on where the last buffer stopped.
+    const std::vector<int16_t> ramp{1, 2, 3, 4, 5};
+    std::vector<Voice> voices{{&ramp, 0}};
+    std::vector<int16_t> out(4, 0);
+    engine::sdl::MixVoices(voices, 1.0f, out.data(), 2);
+    ASSERT_EQ(voices.size(), 1u);
+    out.assign(4, 0);
+    engine::sdl::MixVoices(voices, 1.0f, out.data(), 2);
+    EXPECT_EQ(out, (std::vector<int16_t>{3, 3, 4, 4}));
+    EXPECT_EQ(voices.size(), 1u);
 }
 
 TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {

@@ -1,6 +1,7 @@
 // The scene renderer on SDL's software renderer drawing into a plain surface:
 // no display needed, and the pixels can be read straight back.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
+#include "engine/sdl/Png.h"
 #include "engine/sdl/SceneRenderer.h"
 
 using engine::Color;
@@ -250,7 +252,8 @@ TEST_F(RenderFixture, CardsAtRestAtAnAngleAreTurnedOnceAndKeptWithinABudget) {
 
 TEST_F(RenderFixture, TextureIsUploadedOnceAndAgainOnlyWhenTheSpriteChanges) {
     auto sprite = engine::Sprites().AddSolid("t_changing", 8, 8, 0, 255, 0);
-    quad({960, 540}, {200, 200}, sprite);
+    // Off the pixel grid, so the picture itself is drawn (scaled), not a resized copy.
+    quad({961, 541}, {200, 200}, sprite);
     draw();
     draw();
     expectNear(at({960, 540}), {0, 255, 0});
@@ -266,6 +269,50 @@ TEST_F(RenderFixture, TextureIsUploadedOnceAndAgainOnlyWhenTheSpriteChanges) {
     expectNear(at({960, 540}), {255, 255, 255});
     EXPECT_EQ(scene_->uploads(), 3u);
     EXPECT_EQ(scene_->textureCount(), 1u);
+}
+
+TEST_F(RenderFixture, CachesAgeOnlyWhileFramesAreDrawn) {
+    auto sprite = engine::Sprites().AddSolid("t_idle", 8, 8, 0, 255, 0);
+    GameObject* o = quad({961, 541}, {200, 200}, sprite);
+    draw();
+    ASSERT_EQ(scene_->uploads(), 1u);
+    // A table waiting for the player: frames pass, nothing is drawn, nothing is let go,
+    // so the next change does not upload every picture again.
+    for (int i = 0; i < 5000; ++i) scene_->EndFrame();
+    EXPECT_EQ(scene_->textureCount(), 1u);
+    o->SetPosition({1001, 541});
+    draw();
+    expectNear(at({1000, 540}), {0, 255, 0});
+    EXPECT_EQ(scene_->uploads(), 1u);
+    // Off the screen for good: let go after a few seconds of drawn frames.
+    o->SetActive(false);
+    quad({100, 100}, {40, 40}, nullptr, Color{1, 0, 0, 1});  // keeps frames drawn
+    for (int i = 0; i < 400; ++i) draw();
+    EXPECT_EQ(scene_->textureCount(), 0u);
+    EXPECT_EQ(scene_->textureBytes(), 0u);
+}
+
+TEST_F(RenderFixture, AResizedCopyStandsInForThePictureUntilItIsDrawnAsItIs) {
+    auto sprite = engine::Sprites().AddSolid("t_resized", 8, 8, 255, 0, 0);
+    // 50x50 whole screen pixels at the quarter-size canvas: drawn from a resized copy.
+    GameObject* o = quad({960, 540}, {200, 200}, sprite);
+    for (int i = 0; i < 100; ++i) draw();
+    expectNear(at({960, 540}), {255, 0, 0});
+    EXPECT_EQ(scene_->textureBytes(), 50u * 50 * 4) << "only the resized copy is kept";
+    const uint64_t uploads = scene_->uploads();
+    // Off the pixel grid it is drawn from the picture itself again, which comes back.
+    o->SetPosition({961, 541});
+    draw();
+    expectNear(at({960, 540}), {255, 0, 0});
+    EXPECT_EQ(scene_->uploads(), uploads + 1);
+    // A new picture while only the copy is kept: the copy follows it.
+    o->SetPosition({960, 540});
+    for (int i = 0; i < 100; ++i) draw();
+    std::vector<uint8_t> blue(8 * 8 * 4, 0);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    sprite->SetPixels(8, 8, blue);
+    draw();
+    expectNear(at({960, 540}), {0, 0, 255});
 }
 
 TEST_F(RenderFixture, TextIsRenderedOnceWhileOnlyItsColourChanges) {
@@ -540,3 +587,44 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
 }
 
 }  // namespace
+
+TEST(Png, PicturesReadBackExactly) {
+    // Flat areas, gradients, noise and every alpha: each row filter gets its turn.
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 2}, Case{97, 41}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        std::vector<uint8_t> rgba(static_cast<size_t>(c.w) * c.h * 4);
+        uint32_t noise = 12345;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * c.w + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 7);
+                p[1] = y < c.h / 2 ? 40 : static_cast<uint8_t>(noise >> 24);
+                p[2] = static_cast<uint8_t>(x + y);
+                p[3] = static_cast<uint8_t>((x * 31 + y * 17) & 0xff);
+            }
+        }
+        const std::vector<uint8_t> file = engine::sdl::EncodePng(rgba.data(), c.w, c.h);
+        ASSERT_FALSE(file.empty());
+        SDL_Surface* loaded =
+            IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* same = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(same, nullptr);
+        ASSERT_EQ(same->w, c.w);
+        ASSERT_EQ(same->h, c.h);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y) {
+            wrong += std::memcmp(static_cast<const uint8_t*>(same->pixels) + y * same->pitch,
+                                 &rgba[static_cast<size_t>(y) * c.w * 4], c.w * 4) != 0;
+        }
+        SDL_FreeSurface(same);
+        EXPECT_EQ(wrong, 0) << "rows that differ";
+    }
+    EXPECT_TRUE(engine::sdl::EncodePng(nullptr, 4, 4).empty());
+    EXPECT_FALSE(engine::sdl::WritePng("/no/such/folder/x.png", std::vector<uint8_t>(16).data(), 2, 2));
+}

@@ -47,9 +47,7 @@ std::string withoutQuery(const std::string& url) {
 
 HttpClient::HttpClient() : HttpClient(Limits{}) {}
 
-HttpClient::HttpClient(Limits limits) : limits_(limits) {
-    initCurlOnce();
-}
+HttpClient::HttpClient(Limits limits) : limits_(limits) {}
 
 HttpClient::~HttpClient() {
     {
@@ -68,6 +66,9 @@ void HttpClient::Get(const std::string& url, HttpCallback done) {
         finished_.push_back(std::move(job));
         return;
     }
+    // Started with the first download, not with the client: a session that fetches
+    // nothing never loads the TLS libraries (a few MB of memory, some start-up time).
+    initCurlOnce();
     waiting_.push_back(std::move(job));
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     wake_.notify_one();

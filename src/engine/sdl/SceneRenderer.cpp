@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/Components.h"
 #include "engine/Sprite.h"
@@ -13,7 +16,22 @@
 namespace engine::sdl {
 namespace {
 
-constexpr uint64_t kTextureIdleFrames = 600;
+// Caches age by drawn frames only: an idle table keeps what it shows, so the first
+// change after a pause does not upload and turn every picture again.
+// Textures not drawn for this many drawn frames are let go (3 s of animation).
+constexpr uint64_t kTextureIdleFrames = 180;
+// Turned pictures serve pictures at rest; one left behind by a move is rarely wanted
+// again, so it goes after a second of animation.
+constexpr uint64_t kTurnedIdleFrames = 60;
+// A picture drawn only through a resized or turned copy (the felt, cards at rest in the
+// fanned rack) lets its own texture go after a second of animation.
+constexpr uint64_t kBaseIdleFrames = 60;
+constexpr size_t kLargeBytes = 1u << 20;
+constexpr uint64_t kLargeIdleFrames = 10;
+// Freed pictures are handed back to the system once this much has been let go.
+constexpr size_t kTrimBytes = 1u << 20;
+// Pictures go up converted in bands of about this many bytes.
+constexpr int kUploadBandBytes = 256 << 10;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -54,7 +72,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [id, t] : textures_) {
-        SDL_DestroyTexture(t.texture);
+        if (t.texture) SDL_DestroyTexture(t.texture);
         if (t.scaled) SDL_DestroyTexture(t.scaled);
     }
     for (auto& [key, t] : turned_) SDL_DestroyTexture(t.texture);
@@ -74,6 +92,7 @@ void SceneRenderer::SetTurnedCacheBudget(size_t bytes) {
 void SceneRenderer::dropTurned(std::unordered_map<uint64_t, Turned>::iterator it) {
     SDL_DestroyTexture(it->second.texture);
     turnedBytes_ -= it->second.bytes;
+    freedBytes_ += it->second.bytes;
     turned_.erase(it);
 }
 
@@ -103,13 +122,13 @@ uint64_t SceneRenderer::Signature(const std::vector<DrawItem>& items) {
     return h.h;
 }
 
-SceneRenderer::Uploaded* SceneRenderer::textureFor(const Sprite& sprite) {
+SceneRenderer::Uploaded* SceneRenderer::entryFor(const Sprite& sprite) {
     if (sprite.width() <= 0 || sprite.height() <= 0) return nullptr;
     if (sprite.pixels().size() < static_cast<size_t>(sprite.width()) * sprite.height() * 4)
         return nullptr;
     Uploaded& up = textures_[sprite.id()];
     up.lastUsed = frame_;
-    if (up.texture && up.version == sprite.version()) return &up;
+    if (up.known && up.version == sprite.version()) return &up;
     // Opaque pictures go up in the windows' own 32-bit layout (copied with a memcpy by the
     // software renderer); others as ARGB8888, which every renderer blends directly.
     bool opaque = true;
@@ -120,35 +139,60 @@ SceneRenderer::Uploaded* SceneRenderer::textureFor(const Sprite& sprite) {
             break;
         }
     }
-    const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     if (up.texture &&
         (up.width != sprite.width() || up.height != sprite.height() || up.opaque != opaque)) {
         SDL_DestroyTexture(up.texture);
         up.texture = nullptr;
     }
+    up.width = sprite.width();
+    up.height = sprite.height();
+    up.opaque = opaque;
+    up.version = sprite.version();
+    up.known = true;
+    // A picture still up is brought up to date now; a missing one only when drawn as is.
+    if (up.texture && !uploadBase(up, sprite)) {
+        if (up.scaled) SDL_DestroyTexture(up.scaled);
+        textures_.erase(sprite.id());
+        return nullptr;
+    }
+    return &up;
+}
+
+SDL_Texture* SceneRenderer::baseTexture(Uploaded& up, const Sprite& sprite) {
+    up.baseUsed = frame_;
+    if (up.texture && up.baseVersion == up.version) return up.texture;
+    return uploadBase(up, sprite) ? up.texture : nullptr;
+}
+
+bool SceneRenderer::uploadBase(Uploaded& up, const Sprite& sprite) {
+    const Uint32 format = up.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     if (!up.texture) {
-        up.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, sprite.width(),
-                                       sprite.height());
+        up.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, up.width,
+                                       up.height);
         if (!up.texture) {
             lumora::log::error("texture for " + sprite.name() + ": " + SDL_GetError());
-            if (up.scaled) SDL_DestroyTexture(up.scaled);
-            textures_.erase(sprite.id());
-            return nullptr;
+            return false;
         }
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
         up.scaleMode = SDL_ScaleModeLinear;
-        up.width = sprite.width();
-        up.height = sprite.height();
-        up.opaque = opaque;
     }
-    converted_.resize(px.size());
-    SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32, px.data(),
-                      sprite.width() * 4, format, converted_.data(), sprite.width() * 4);
-    SDL_UpdateTexture(up.texture, nullptr, converted_.data(), sprite.width() * 4);
-    up.version = sprite.version();
+    // A band of rows at a time: the scratch stays small however large the picture.
+    const auto& px = sprite.pixels();
+    const int pitch = up.width * 4;
+    const int rows = std::clamp(kUploadBandBytes / pitch, 1, up.height);
+    converted_.resize(static_cast<size_t>(rows) * pitch);
+    for (int y = 0; y < up.height; y += rows) {
+        const int n = std::min(rows, up.height - y);
+        SDL_ConvertPixels(up.width, n, SDL_PIXELFORMAT_RGBA32,
+                          px.data() + static_cast<size_t>(y) * pitch, pitch, format,
+                          converted_.data(), pitch);
+        const SDL_Rect band{0, y, up.width, n};
+        SDL_UpdateTexture(up.texture, &band, converted_.data(), pitch);
+    }
+    up.baseVersion = up.version;
     ++uploads_;
-    return &up;
+    return true;
 }
 
 bool SceneRenderer::coversCanvas(const DrawItem& first, const Prepared& p) {
@@ -257,6 +301,7 @@ SceneRenderer::Prepared SceneRenderer::prepare(const DrawItem& item, size_t inde
 
 bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& box,
                            bool incremental, bool clear) {
+    drewThisFrame_ = true;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     auto& before = before_;
@@ -312,6 +357,11 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
             before.erase(found);
         } else if (p.visible) {
             damage.push_back(p.bounds);
+        }
+        if (p.visible && p.uploaded && !p.texture) {
+            // Drawn as it is: the picture itself must be up.
+            p.texture = baseTexture(*p.uploaded, *items[i].image->sprite);
+            if (!p.texture) p.visible = false;
         }
         p.clipExact = p.visible && clipsExactly(p, box);
         prepared.push_back(p);
@@ -588,35 +638,69 @@ void SceneRenderer::mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& scr
     }
 }
 
+size_t SceneRenderer::textureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, t] : textures_) {
+        if (t.texture) bytes += static_cast<size_t>(t.width) * t.height * 4;
+        if (t.scaled) bytes += static_cast<size_t>(t.scaledW) * t.scaledH * 4;
+    }
+    return bytes;
+}
+
 void SceneRenderer::EndFrame() {
+    if (!drewThisFrame_) return;  // nothing drawn: nothing aged
+    drewThisFrame_ = false;
     ++frame_;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kTextureIdleFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            if (it->second.scaled) SDL_DestroyTexture(it->second.scaled);
+        Uploaded& t = it->second;
+        const size_t bytes = static_cast<size_t>(t.width) * t.height * 4;
+        // A large picture off the screen (a closed panel) is dear to keep and cheap to
+        // upload again when it comes back.
+        const uint64_t keep = bytes >= kLargeBytes ? kLargeIdleFrames : kTextureIdleFrames;
+        const bool idle = frame_ - t.lastUsed > keep;
+        if (t.texture && (idle || frame_ - t.baseUsed > std::min(keep, kBaseIdleFrames))) {
+            // Drawn only through its resized or turned copies (or not at all) for a while.
+            SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
+            freedBytes_ += bytes;
+        }
+        if (idle) {
+            if (t.scaled) {
+                SDL_DestroyTexture(t.scaled);
+                freedBytes_ += static_cast<size_t>(t.scaledW) * t.scaledH * 4;
+            }
             it = textures_.erase(it);
         } else {
             ++it;
         }
     }
     for (auto it = turned_.begin(); it != turned_.end();) {
-        if (frame_ - it->second.lastUsed > kTextureIdleFrames) {
+        if (frame_ - it->second.lastUsed > kTurnedIdleFrames) {
             auto gone = it++;
             dropTurned(gone);
         } else {
             ++it;
         }
     }
-    texts_.EndFrame();
+    freedBytes_ += texts_.EndFrame();
+    if (freedBytes_ >= kTrimBytes) {
+        // The allocator keeps freed pages for reuse; pictures come and go in large
+        // pieces, so give them back rather than let the process only grow.
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        freedBytes_ = 0;
+    }
 }
 
 bool SceneRenderer::prepareImage(const DrawItem& item, Prepared& out) {
     const Image& image = *item.image;
     if (image.color.a <= 0.0f) return false;
     if (image.sprite) {
-        out.uploaded = textureFor(*image.sprite);
+        out.uploaded = entryFor(*image.sprite);
         if (!out.uploaded) return false;  // a broken picture draws nothing rather than a block
-        out.texture = out.uploaded->texture;
+        // out.texture stays empty until the drawing is settled: a resized or turned copy
+        // may stand in for the picture itself (see render).
         out.opaque = out.uploaded->opaque;
         out.texW = out.uploaded->width;
         out.texH = out.uploaded->height;

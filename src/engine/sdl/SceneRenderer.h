@@ -45,7 +45,8 @@ public:
     // picture must still be on the target (true of the software renderer's window surface). Falls
     // back to a whole redraw when most of the screen changed. Returns false when nothing was drawn.
     bool Render(const std::vector<DrawItem>& items, const Letterbox& box, bool incremental);
-    // Drops textures of sprites not drawn for a while, and old texts.
+    // Call once per frame: after a frame that drew, drops the textures, turned pictures
+    // and texts not drawn for a while (counted in drawn frames).
     void EndFrame();
 
     // A number that changes whenever the picture the list would draw changes, so an
@@ -61,6 +62,8 @@ public:
     bool software() const { return softwareRenderer_; }
     TextCache& texts() { return texts_; }
     size_t textureCount() const { return textures_.size(); }
+    // Pixel bytes of the uploaded pictures and their resized copies.
+    size_t textureBytes() const;
     uint64_t uploads() const { return uploads_; }
 
     // Software renderer: pictures standing still at an angle (the rack arc, tilted
@@ -73,9 +76,14 @@ public:
     uint64_t turnedBuilds() const { return turnedBuilds_; }
 
 private:
+    // A sprite's entry: its facts, its texture when it is drawn as it is, and a copy
+    // resized to the size it is drawn at.
     struct Uploaded {
-        SDL_Texture* texture = nullptr;
-        uint64_t version = 0;
+        SDL_Texture* texture = nullptr;  // the picture itself; uploaded when drawn as it is
+        uint64_t version = 0;            // of the sprite the facts below describe
+        uint64_t baseVersion = 0;        // of the pixels in `texture`
+        uint64_t baseUsed = 0;           // frame `texture` was last drawn
+        bool known = false;
         int width = 0;
         int height = 0;
         bool opaque = false;  // every pixel has alpha 255: drawn without blending
@@ -131,7 +139,10 @@ private:
         float a, b, c, d;  // the world matrix without its translation
     };
 
-    Uploaded* textureFor(const Sprite& sprite);
+    Uploaded* entryFor(const Sprite& sprite);
+    // The picture itself as a texture, uploaded when missing or out of date.
+    SDL_Texture* baseTexture(Uploaded& up, const Sprite& sprite);
+    bool uploadBase(Uploaded& up, const Sprite& sprite);
     // Whether the first item is an opaque picture over the whole canvas (the table), so
     // clearing underneath it first would be wasted work.
     static bool coversCanvas(const DrawItem& first, const Prepared& p);
@@ -166,9 +177,11 @@ private:
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
     std::unordered_map<uint64_t, Turned> turned_;  // by a hash of sprite and shape
-    size_t turnedBudget_ = 24u << 20;
+    size_t turnedBudget_ = 8u << 20;
     size_t turnedBytes_ = 0;
     uint64_t turnedBuilds_ = 0;
+    bool drewThisFrame_ = false;
+    size_t freedBytes_ = 0;  // let go since the allocator last gave memory back
 };
 
 }  // namespace engine::sdl

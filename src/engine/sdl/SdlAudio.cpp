@@ -1,13 +1,13 @@
 #include "engine/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #ifdef __linux__
 #include <dlfcn.h>
 #endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "log/Log.h"
 #include "engine/sdl/Synth.h"
@@ -15,7 +15,6 @@
 namespace engine::sdl {
 namespace {
 constexpr int kSampleRate = 44100;
-constexpr int kChannels = 16;  // enough for a shuffle under flips and clicks
 
 #ifdef __linux__
 void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -37,64 +36,100 @@ void quietAlsa() {
 }
 }  // namespace
 
+void MixVoices(std::vector<Voice>& voices, float volume, int16_t* out, int frames) {
+    const int gain = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 256.0f));
+    for (Voice& v : voices) {
+        const auto& samples = *v.samples;
+        const size_t n = std::min(static_cast<size_t>(frames), samples.size() - v.next);
+        for (size_t i = 0; i < n; ++i) {
+            const int s = samples[v.next + i] * gain / 256;
+            for (int side = 0; side < 2; ++side) {
+                int16_t& o = out[2 * i + side];
+                o = static_cast<int16_t>(std::clamp(o + s, -32768, 32767));
+            }
+        }
+        v.next += n;
+    }
+    std::erase_if(voices, [](const Voice& v) { return v.next >= v.samples->size(); });
+}
+
 SdlAudio::~SdlAudio() {
     Close();
 }
 
 bool SdlAudio::Open() {
-    if (open_) return true;
+    if (device_) return true;
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         lumora::log::info(std::string("sound off: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        lumora::log::info(std::string("sound off: ") + Mix_GetError());
+    // Stereo 16-bit at 44.1 kHz whatever the device does: SDL converts if it must.
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlAudio::callback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!device_) {
+        lumora::log::info(std::string("sound off: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    open_ = true;
-    Mix_AllocateChannels(kChannels);
     for (std::string_view name : sounds::All) {
-        const auto wav = WavFile(SynthesizeEffect(name, kSampleRate), kSampleRate);
-        // The mixer converts the mono file to the device format and owns the copy.
-        Mix_Chunk* chunk =
-            Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk) {
-            lumora::log::warning(std::string("sound ") + std::string(name) + ": " + Mix_GetError());
+        auto samples = SynthesizeEffect(name, kSampleRate);
+        if (samples.empty()) {
+            lumora::log::warning("sound " + std::string(name) + ": nothing made");
             continue;
         }
-        chunks_.emplace(std::string(name), chunk);
+        effects_.emplace(std::string(name), std::move(samples));
     }
-    applyVolume();
+    voices_.reserve(kVoices);
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 void SdlAudio::Close() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    chunks_.clear();
-    Mix_CloseAudio();
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);  // waits for the callback to return
+    device_ = 0;
+    voices_.clear();
+    effects_.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open_ = false;
+}
+
+void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    std::memset(stream, 0, static_cast<size_t>(bytes));
+    MixVoices(audio->voices_, audio->volume_, reinterpret_cast<int16_t*>(stream),
+              bytes / static_cast<int>(2 * sizeof(int16_t)));
 }
 
 void SdlAudio::Play(std::string_view sound) {
-    if (!open_ || volume_ <= 0.0f) return;
-    const auto it = chunks_.find(sound);
-    if (it == chunks_.end()) return;
-    Mix_PlayChannel(-1, it->second, 0);  // every channel busy: the effect is dropped
+    if (!device_ || volume_ <= 0.0f) return;
+    const auto it = effects_.find(sound);
+    if (it == effects_.end()) return;
+    SDL_LockAudioDevice(device_);
+    // Every voice busy: the effect is dropped.
+    if (static_cast<int>(voices_.size()) < kVoices) voices_.push_back({&it->second, 0});
+    SDL_UnlockAudioDevice(device_);
+}
+
+int SdlAudio::Playing() const {
+    if (!device_) return 0;
+    SDL_LockAudioDevice(device_);
+    const int n = static_cast<int>(voices_.size());
+    SDL_UnlockAudioDevice(device_);
+    return n;
 }
 
 void SdlAudio::SetMasterVolume(float volume) {
-    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    applyVolume();
-}
-
-void SdlAudio::applyVolume() {
-    if (!open_) return;
-    Mix_Volume(-1, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (device_) SDL_LockAudioDevice(device_);
+    volume_ = volume;
+    if (device_) SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace engine::sdl

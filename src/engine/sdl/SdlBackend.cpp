@@ -1,9 +1,9 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "log/Log.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/sdl/Png.h"
 
 namespace engine::sdl {
 namespace {
@@ -295,20 +296,12 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;
     std::vector<uint8_t> pixels = ReadCanvas(w, h);
     if (pixels.empty()) return false;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        lumora::log::error(std::string("screenshot: ") + SDL_GetError());
+    if (!WritePng(path, pixels.data(), w, h)) {
+        lumora::log::error("screenshot " + path + ": " + std::strerror(errno));
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (saved) {
-        lumora::log::info("screenshot written: " + path);
-    } else {
-        lumora::log::error("screenshot " + path + ": " + IMG_GetError());
-    }
-    return saved;
+    lumora::log::info("screenshot written: " + path);
+    return true;
 }
 
 void SdlBackend::updateTextInput() {

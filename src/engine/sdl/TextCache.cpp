@@ -229,19 +229,30 @@ int TextCache::FitSize(const std::string& text, int size, FontStyle style, int w
     return best;
 }
 
-void TextCache::EndFrame(int maxIdleFrames) {
+size_t TextCache::EndFrame(int maxIdleFrames) {
     ++frame_;
     std::erase_if(fitted_, [&](const auto& entry) {
         return frame_ - entry.second.lastUsed > static_cast<uint64_t>(maxIdleFrames);
     });
+    size_t freed = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<uint64_t>(maxIdleFrames)) {
             SDL_DestroyTexture(it->second.rendered.texture);
+            freed += static_cast<size_t>(it->second.rendered.width) * it->second.rendered.height * 4;
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
+    return freed;
+}
+
+size_t TextCache::bytes() const {
+    size_t total = 0;
+    for (const auto& [key, e] : entries_) {
+        if (e.rendered.texture) total += static_cast<size_t>(e.rendered.width) * e.rendered.height * 4;
+    }
+    return total;
 }
 
 }  // namespace engine::sdl

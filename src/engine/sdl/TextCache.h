@@ -59,10 +59,12 @@ public:
     int FitSize(const std::string& text, int size, FontStyle style, int wrapWidth, int boxWidth,
                 int boxHeight);
 
-    // Call once per frame: drops entries unused for `maxIdleFrames` frames.
-    void EndFrame(int maxIdleFrames = 300);
+    // Call once per drawn frame: drops entries unused for `maxIdleFrames` such frames.
+    // Returns the pixel bytes let go.
+    size_t EndFrame(int maxIdleFrames = 300);
 
     size_t size() const { return entries_.size(); }
+    size_t bytes() const;  // pixels of the kept textures
     uint64_t renders() const { return renders_; }  // how many textures were made
 
 private:
