@@ -141,18 +141,29 @@ void JsonFileStore::load() {
 }
 
 void JsonFileStore::SetInt(const std::string& key, int value) {
+    if (alreadyWritten(key, Value(value))) return;
     foreign_.erase(key);
     MemoryStore::SetInt(key, value);
 }
 
 void JsonFileStore::SetFloat(const std::string& key, float value) {
+    if (alreadyWritten(key, Value(value))) return;
     foreign_.erase(key);
     MemoryStore::SetFloat(key, value);
 }
 
 void JsonFileStore::SetString(const std::string& key, const std::string& value) {
+    if (alreadyWritten(key, Value(value))) return;
     foreign_.erase(key);
     MemoryStore::SetString(key, value);
+}
+
+// Setting a key to the value (and type) the file already holds writes nothing: the
+// game stores some values again at every hand, and each write waits for the disk.
+bool JsonFileStore::alreadyWritten(const std::string& key, const Value& value) const {
+    if (!lastWriteOk_ || foreign_.count(key) > 0) return false;
+    const auto it = values_.find(key);
+    return it != values_.end() && it->second == value;
 }
 
 void JsonFileStore::DeleteKey(const std::string& key) {

@@ -53,6 +53,7 @@ protected:
 private:
     void load();
     bool save();
+    bool alreadyWritten(const std::string& key, const Value& value) const;
     void setAside(const std::string& why);
     std::filesystem::path path_;
     // Values the store does not hold, as JSON text, kept only to be written back.

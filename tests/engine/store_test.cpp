@@ -292,6 +292,30 @@ TEST_F(StoreTest, EveryWriteIsOnDiskBeforeItReplacesTheFile) {
     EXPECT_FALSE(warnings.empty());
 }
 
+TEST_F(StoreTest, SettingTheValueTheFileHoldsWritesNothingUnlessTheLastWriteFailed) {
+    RecordingStore s(file());
+    s.SetInt("GameLenght", 5);
+    s.SetFloat("GameSpeed", 0.5f);
+    s.steps.clear();
+    s.SetInt("GameLenght", 5);
+    s.SetFloat("GameSpeed", 0.5f);
+    EXPECT_TRUE(s.steps.empty());
+
+    // Another type is another value.
+    s.SetFloat("GameLenght", 5.0f);
+    EXPECT_EQ(s.steps.size(), 3u);
+    EXPECT_EQ(JsonFileStore(file()).GetFloat("GameLenght"), 5.0f);
+
+    // A value that did not reach the disk is written again when it is set again.
+    s.failFileSync = true;
+    s.SetString("PlayerName", "Ayşe");
+    s.failFileSync = false;
+    s.steps.clear();
+    s.SetString("PlayerName", "Ayşe");
+    EXPECT_TRUE(s.lastWriteOk());
+    EXPECT_EQ(JsonFileStore(file()).GetString("PlayerName"), "Ayşe");
+}
+
 // A child process writes a stream of changes and is killed at a random moment;
 // every time the file left behind must read back whole.
 TEST_F(StoreTest, KilledWriterAlwaysLeavesAReadableFile) {
