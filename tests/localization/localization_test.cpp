@@ -257,6 +257,31 @@ TEST_F(Localization, RelabellingStopsQuietlyAtAMissingLabel) {
     EXPECT_EQ(lm->languageSelector->sprite.get(), spriteBefore);
 }
 
+// The flags keep their names, order and size, differ from each other, and the Turkish
+// one shows a white star and a hollow crescent with smoothed edges.
+TEST_F(Localization, TheFiveFlagsAreDistinctAndTheTurkishOneHasItsStarAndCrescent) {
+    const std::vector<engine::SpritePtr> flags = lumora::MakeLanguageSprites();
+    const std::vector<std::string> names{"language_tr", "language_en", "language_de", "language_fr",
+                                         "language_es"};
+    ASSERT_EQ(flags.size(), names.size());
+    for (size_t i = 0; i < flags.size(); ++i) {
+        EXPECT_EQ(flags[i]->name(), names[i]);
+        EXPECT_EQ(flags[i]->width(), 96);
+        EXPECT_EQ(flags[i]->height(), 64);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(flags[i]->pixels(), flags[j]->pixels()) << names[i];
+    }
+    const std::vector<uint8_t>& tr = flags[0]->pixels();
+    auto green = [&](int x, int y) { return tr[static_cast<size_t>((y * 96 + x) * 4 + 1)]; };
+    EXPECT_EQ(green(65, 32), 255) << "star centre is white";
+    EXPECT_EQ(green(20, 32), 255) << "crescent body is white";
+    EXPECT_LT(green(36, 32), 40) << "the crescent's hollow is red";
+    EXPECT_LT(green(80, 10), 40) << "the field is red";
+    int partial = 0;  // edge pixels between red and white
+    for (int x = 56; x < 75; ++x) partial += green(x, 32) > 40 && green(x, 32) < 215;
+    EXPECT_GE(partial, 1) << "the star's edge is anti-aliased";
+}
+
 TEST(VarnelDebug, WrapsTheMessageInItsColourTag) {
     std::vector<std::string> lines;
     auto previous = lumora::log::setSink(
