@@ -34,33 +34,35 @@ inline constexpr engine::Vec2 kTableTopLeft{540.0f, 895.0f};
 inline constexpr engine::Vec2 kTableSize{14.0f * kSmallCardWidth, 425.0f};
 
 // Closed deck and discard pile (right-handed); the indicator goes under the deck.
-// Both stand just above the rack's draw line (upperLineY plus half a card), so a
-// card pulled down off the deck is drawn, and one dropped low on the discard area
-// has passed the rack.
-inline constexpr engine::Vec2 kDeckPos{250.0f, 450.0f};
-inline constexpr engine::Vec2 kDiscardPos{1670.0f, 450.0f};
-inline constexpr engine::Vec2 kDiscardAreaSize{260.0f, 250.0f};
+// Both stand above the rack: the ends of its upper row (eight cards, the most a row
+// takes by a drag) come up to y 445 near the screen's sides, so the discard area
+// begins above that. A card pulled down off the deck reaches the rack's draw line
+// on its way, and one dropped low on the discard area has passed the rack.
+inline constexpr float kDeckPileY = 585.0f;
+inline constexpr engine::Vec2 kDeckPos{250.0f, kDeckPileY};
+inline constexpr engine::Vec2 kDiscardPos{1670.0f, kDeckPileY};
+inline constexpr engine::Vec2 kDiscardAreaSize{240.0f, 230.0f};
 // Left-handed, the two swap and the discard area's highlight follows.
 inline constexpr engine::Vec2 kDiscardPosLeftHanded = kDeckPos;
 
-// Hint arrow: the discard loop (pointing at the discard area) and the draw loop
-// (pointing down at the deck), for either hand. The discard loop runs above the
-// rack's top row, whose end cards reach the discard area with fifteen cards on the
-// rack, so the arrow never hides a card's corner.
-inline constexpr float kThrowArrowY = 540.0f;
+// Hint arrow: the discard loop (pointing at the discard area from the table's side)
+// and the draw loop (pointing down at the deck from above the indicator), for
+// either hand. Both run above the rack's rows.
+inline constexpr float kThrowArrowY = kDeckPileY;
 inline constexpr engine::Vec2 kThrowArrowFirst{1450.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kThrowArrowRef{1500.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kThrowArrowLeftFirst{470.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kThrowArrowLeftSecond{420.0f, kThrowArrowY};
-inline constexpr engine::Vec2 kPullArrowRight1{250.0f, 650.0f};
-inline constexpr engine::Vec2 kPullArrowRight2{250.0f, 610.0f};
-inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, 650.0f};
-inline constexpr engine::Vec2 kPullArrowLeft2{1670.0f, 610.0f};
+inline constexpr engine::Vec2 kPullArrowRight1{250.0f, kDeckPileY + 200.0f};
+inline constexpr engine::Vec2 kPullArrowRight2{250.0f, kDeckPileY + 160.0f};
+inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, kDeckPileY + 200.0f};
+inline constexpr engine::Vec2 kPullArrowLeft2{1670.0f, kDeckPileY + 160.0f};
 inline constexpr float kArrowSize = 96.0f;
 
 // The three computer seats: 1 on the right, 2 across, 3 on the left (turns go
-// 0, 1, 2, 3 round the table). The stack's centre; the name below it (seat 2,
-// under the banner: beside it).
+// 0, 1, 2, 3 round the table). The stack's centre; the side seats' names above it
+// (below is the deck's and the pile's place, and the draw hint's above the deck),
+// seat 2's beside it (it stands under the banner).
 inline constexpr engine::Vec2 kSeatPos[4] = {
     {960.0f, 470.0f},  // seat 0: where the human's table cards start (points label)
     {1790.0f, 800.0f},
@@ -70,7 +72,7 @@ inline constexpr engine::Vec2 kSeatPos[4] = {
 // The side seats' names sit a little inwards, so the turn marker's glow around them
 // stays on the canvas.
 inline constexpr engine::Vec2 kSeatNameOffset[4] = {
-    {0.0f, 0.0f}, {-16.0f, -105.0f}, {200.0f, 0.0f}, {16.0f, -105.0f}};
+    {0.0f, 0.0f}, {-16.0f, 68.0f}, {200.0f, 0.0f}, {16.0f, 68.0f}};
 inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
 
 // The advertising banner's place: top centre, above everything of the table.
