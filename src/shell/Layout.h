@@ -89,9 +89,13 @@ inline constexpr engine::Vec2 kOptionsButtonPos{70.0f, 1030.0f};
 inline constexpr engine::Vec2 kLeaderboardButtonPos{1640.0f, 1030.0f};
 inline constexpr engine::Vec2 kLeaderboardButtonSize{260.0f, 70.0f};
 
-// Warning line across the middle of the table.
-inline constexpr engine::Vec2 kWarningPos{960.0f, 640.0f};
-inline constexpr engine::Vec2 kWarningSize{1100.0f, 70.0f};
+// Warning line (the hand's announcement, a refused move): along the bottom edge,
+// under the rack. Melds fill the table from the top, down to the rack, and the
+// rack's rows cover the middle of the screen, so the one strip where no card ever
+// lies is below the lower row (its cards end above y 63 between x 480 and 1440
+// however many it holds). It is also where the player's eyes are while moving cards.
+inline constexpr engine::Vec2 kWarningPos{960.0f, 32.0f};
+inline constexpr engine::Vec2 kWarningSize{960.0f, 56.0f};
 inline constexpr float kWarningBackgroundAlpha = 80.0f / 255.0f;
 
 // Hand end, in the score board panel's coordinates: the result line and cup

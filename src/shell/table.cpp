@@ -195,7 +195,7 @@ void buildWarningLine(GameManager& gm, GameObject* canvas) {
     engine::Image* bg = MakeImage("ParentOfWarnings", canvas, L::kWarningPos, L::kWarningSize,
                                   Color{0, 0, 0, 0}, kCanvasAnchor);
     engine::Text* text = MakeText("GameWarningText", bg->gameObject(), {0, 0}, L::kWarningSize,
-                                  "", 36, Color{1, 1, 1, 0});
+                                  "", 34, Color{1, 1, 1, 0});
     gm.parentOfWarnings = bg;
     gm.gameWarningText = text;
 }

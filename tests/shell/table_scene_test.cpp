@@ -15,6 +15,7 @@
 #include "settings/StoredKeys.h"
 #include "shell/CardPictures.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 #include "shell/RackArc.h"
 
 namespace {
@@ -163,8 +164,9 @@ bool quadsOverlap(const engine::Vec2 (&a)[4], const engine::Vec2 (&b)[4]) {
 
 // Every way the rack's rows can be filled (a drag fills the upper and middle rows
 // to eight, the lower row takes what the arrangement leaves) keeps the cards off
-// the deck, the indicator, the pile and the discard area, in either hand.
-TEST_F(TableScene, NoRowOfTheRackReachesTheDeckOrTheDiscardArea) {
+// the deck, the indicator, the pile, the discard area and the warning line, in
+// either hand.
+TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     ASSERT_TRUE(RunUntil([] {
         return lumora::GameLogic::in_game_player_turn == lumora::kHumanPlayer &&
@@ -186,6 +188,7 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckOrTheDiscardArea) {
         {"pile", gm->pullCardFromThrownCardsImg->gameObject()},
         {"deck", gm->deck.Get()},
         {"indicator", gm->dropCard.Get()},
+        {"warning line", gm->parentOfWarnings->gameObject()},
     };
     const int most[3] = {gm->cardSize + 1, gm->cardSize + 1, static_cast<int>(hand.size())};
     for (bool left : {false, true}) {
@@ -221,6 +224,30 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckOrTheDiscardArea) {
             }
         }
     }
+}
+
+
+// The warning line is see-through and drawn over the table: it must lie where no
+// meld and no label of the player does, on the canvas.
+TEST_F(TableScene, TheWarningLineCoversNoMeldOrLabel) {
+    GameManager* gm = BuildGame(7, {.dealAnimation = false});
+    engine::Vec2 line[4];
+    gm->parentOfWarnings->gameObject()->WorldCorners(line);
+    EXPECT_GE(line[0].y, 0.0f);
+    EXPECT_GE(line[0].x, 0.0f);
+    EXPECT_LE(line[2].x, 1920.0f);
+    for (engine::GameObject* o : {gm->openedCards.Get(), gm->playerNameText->gameObject(),
+                                  gm->totalScoreText->gameObject()}) {
+        engine::Vec2 box[4];
+        o->WorldCorners(box);
+        EXPECT_FALSE(quadsOverlap(line, box)) << o->name();
+    }
+    // Melds go down from the table's top in lines of at most 13 cards, past the
+    // area's bottom when the table is full; even all 106 cards would end above the line.
+    engine::Vec2 area[4];
+    gm->openedCards->WorldCorners(area);
+    const int lines = (106 + 12) / 13;
+    EXPECT_GT(area[3].y - static_cast<float>(lines) * 1.1f * lumora::layout::kSmallCardHeight, line[2].y);
 }
 
 }  // namespace
