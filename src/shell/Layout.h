@@ -101,8 +101,10 @@ inline constexpr float kWarningBackgroundAlpha = 80.0f / 255.0f;
 // Hand end, in the score board panel's coordinates: the result line and cup
 // above the panel; the buttons in its button row (second position, or first
 // beside the X2 offer).
-inline constexpr engine::Vec2 kResultOffset{0.0f, 372.0f};
-inline constexpr engine::Vec2 kCupOffset{-420.0f, 372.0f};
+inline constexpr engine::Vec2 kResultOffset{0.0f, 392.0f};
+inline constexpr engine::Vec2 kCupOffset{-420.0f, 392.0f};
+// Behind the line and the cup, as tall as the cup; it ends just above the panel.
+inline constexpr engine::Vec2 kResultPlateSize{980.0f, 112.0f};
 inline constexpr engine::Vec2 kButtonsPos1Offset{-190.0f, 0.0f};
 inline constexpr engine::Vec2 kRewardedButtonOffset{190.0f, 0.0f};
 inline constexpr engine::Vec2 kButtonSize{320.0f, 88.0f};

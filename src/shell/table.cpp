@@ -158,6 +158,20 @@ private:
     std::string language_ = Varnel::Localization::Language;
 };
 
+// Behind the match result line above the score board: a dark plate, shown while
+// the line has a text, so the result reads clearly over the melds under the
+// board's backdrop.
+class ResultPlate : public engine::Component {
+public:
+    engine::Handle<engine::Text> line;
+    void LateUpdate() override {
+        auto* plate = gameObject()->GetComponent<engine::Image>();
+        const engine::Text* t = line.Get();
+        if (plate) plate->color.a = t && !t->text.empty() ? kResultPlateAlpha : 0.0f;
+    }
+    static constexpr float kResultPlateAlpha = 0.8f;
+};
+
 void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
     engine::Text* points = MakeText("TotalScoreText", canvas, L::kPointsLabelPos, {280, 44}, "",
                                     32, kLabelColour, kCanvasAnchor);
@@ -212,8 +226,14 @@ void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) 
     gm.coinGainedText = board->coinGainedText;
     GameObject* panel = board->content.Get();
 
+    engine::Image* plate = MakeImage("GameResultPlate", panel, L::kResultOffset, L::kResultPlateSize,
+                                     Color{0, 0, 0, 0});
+    plate->raycastTarget = false;
+    plate->sprite = art::RoundedRect(static_cast<int>(L::kResultPlateSize.x),
+                                     static_cast<int>(L::kResultPlateSize.y), 18);
     engine::Text* result = MakeText("GameResultText", panel, L::kResultOffset, {700, 80}, "", 56,
                                     Color{1.0f, 0.86f, 0.3f, 1.0f});
+    plate->gameObject()->AddComponent<ResultPlate>()->line = result;
     result->style = engine::FontStyle::Bold;
     gm.gameResultText = result;
     engine::Image* cup = MakeImage("CupImg", panel, L::kCupOffset, {art::kCupSize * 0.7f,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "engine/Components.h"
 #include "match/ScoreBoard.h"
 #include "shell/GameManager.h"
 
@@ -49,6 +50,8 @@ TEST_F(BoardLayout, TheResultLineAndCupCoverNoSeat) {
         {"seat 2 cards", gm->card_Img_AI_2->gameObject()}, {"seat 3 cards", gm->card_Img_AI_3->gameObject()},
         {"banner", gm->adImageTransform.Get()},
     };
+    engine::GameObject* plate = gm->gameResultText->gameObject()->parent()->Find("GameResultPlate");
+    ASSERT_NE(plate, nullptr);
     const Box title = boxOf(gm->gameResultText->gameObject());
     const Box cup = boxOf(gm->cupImg->gameObject());
     EXPECT_FALSE(overlap(title, cup)) << "the cup stands beside the line";
@@ -58,7 +61,14 @@ TEST_F(BoardLayout, TheResultLineAndCupCoverNoSeat) {
         EXPECT_FALSE(overlap(title, b)) << "result line " << title.bottom << ".." << title.top
                                         << " against " << b.bottom << ".." << b.top;
         EXPECT_FALSE(overlap(cup, b));
+        EXPECT_FALSE(overlap(boxOf(plate), b)) << "the plate behind the line";
     }
+    EXPECT_FALSE(overlap(boxOf(plate), boxOf(board->content.Get()))) << "the plate stands above the panel";
+    // The plate is there for a result only: a board without one shows none.
+    EXPECT_GT(plate->GetComponent<engine::Image>()->color.a, 0.0f);
+    gm->gameResultText->text.clear();
+    Step();
+    EXPECT_EQ(plate->GetComponent<engine::Image>()->color.a, 0.0f);
     // Everything of the board stays on the canvas, its buttons too.
     for (const engine::GameObject* o : {gm->gameResultText->gameObject(), gm->cupImg->gameObject(),
                                         board->content.Get(), gm->newGameButton.Get()}) {
