@@ -119,6 +119,20 @@ void buildDiscardArea(GameManager& gm, GameObject* canvas) {
     gm.pullCardFromThrownCardsImg = hit;
 }
 
+// A plate behind a text (the deck's count, the match result line): shown at its
+// alpha while the text is, following the text's own fade, so no plate stands alone
+// where the text is hidden or empty.
+class BackingPlate : public engine::Component {
+public:
+    engine::Handle<engine::Text> line;
+    float alpha = 1.0f;
+    void LateUpdate() override {
+        auto* plate = gameObject()->GetComponent<engine::Image>();
+        const engine::Text* t = line.Get();
+        if (plate) plate->color.a = t && !t->text.empty() ? alpha * t->color.a : 0.0f;
+    }
+};
+
 // Closed deck: its picture, a child picture and the count text under that.
 void buildDeck(GameManager& gm, GameObject* canvas) {
     engine::Image* deck =
@@ -134,7 +148,10 @@ void buildDeck(GameManager& gm, GameObject* canvas) {
                                    Color{0.157f, 0.157f, 0.157f, 0.0f});
     count->style = engine::FontStyle::Bold;
     engine::Image* plate = MakeImage("DeckCountPlate", inner->gameObject(), {0, 0}, {92, 60},
-                                     Color{1, 1, 1, 0.85f});
+                                     Color{1, 1, 1, 0});
+    auto* backing = plate->gameObject()->AddComponent<BackingPlate>();
+    backing->line = count;
+    backing->alpha = 0.85f;
     // The plate goes under the number.
     plate->gameObject()->SetSiblingIndex(0);
     gm.deck = deck->gameObject();
@@ -156,20 +173,6 @@ public:
 
 private:
     std::string language_ = Varnel::Localization::Language;
-};
-
-// Behind the match result line above the score board: a dark plate, shown while
-// the line has a text, so the result reads clearly over the melds under the
-// board's backdrop.
-class ResultPlate : public engine::Component {
-public:
-    engine::Handle<engine::Text> line;
-    void LateUpdate() override {
-        auto* plate = gameObject()->GetComponent<engine::Image>();
-        const engine::Text* t = line.Get();
-        if (plate) plate->color.a = t && !t->text.empty() ? kResultPlateAlpha : 0.0f;
-    }
-    static constexpr float kResultPlateAlpha = 0.8f;
 };
 
 void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
@@ -233,7 +236,9 @@ void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) 
                                      static_cast<int>(L::kResultPlateSize.y), 18);
     engine::Text* result = MakeText("GameResultText", panel, L::kResultOffset, {700, 80}, "", 56,
                                     Color{1.0f, 0.86f, 0.3f, 1.0f});
-    plate->gameObject()->AddComponent<ResultPlate>()->line = result;
+    auto* backing = plate->gameObject()->AddComponent<BackingPlate>();
+    backing->line = result;
+    backing->alpha = 0.8f;
     result->style = engine::FontStyle::Bold;
     gm.gameResultText = result;
     engine::Image* cup = MakeImage("CupImg", panel, L::kCupOffset, {art::kCupSize * 0.7f,

@@ -250,4 +250,19 @@ TEST_F(TableScene, TheWarningLineCoversNoMeldOrLabel) {
     EXPECT_GT(area[3].y - static_cast<float>(lines) * 1.1f * lumora::layout::kSmallCardHeight, line[2].y);
 }
 
+
+// The white plate under the deck's count shows with the count: not alone on the
+// felt while the deck is hidden for the deal.
+TEST_F(TableScene, TheDeckCountPlateShowsOnlyWithTheDeck) {
+    GameManager* gm = BuildGame(7);
+    engine::Text* count = gm->deckCountText.Get();
+    auto* plate = gm->deck->FindDeep("DeckCountPlate")->GetComponent<engine::Image>();
+    Run(0.5);
+    ASSERT_EQ(count->color.a, 0.0f) << "the deal is on";
+    EXPECT_EQ(plate->color.a, 0.0f);
+    ASSERT_TRUE(RunUntil([count] { return count->color.a == 1.0f; }, 30.0));
+    Step();
+    EXPECT_GT(plate->color.a, 0.5f);
+}
+
 }  // namespace
