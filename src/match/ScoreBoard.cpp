@@ -23,7 +23,9 @@ using lumora::GameCore;
 
 // Board layout, in the panel's own coordinates (its centre is 0,0, y up).
 constexpr Vec2 kPanelSize{1040, 660};
-constexpr Vec2 kShownPos{0, 10};
+// Below the canvas centre: the hand end's result line and cup stand above the panel
+// and must stay under the top seat's cards and name.
+constexpr Vec2 kShownPos{0, -90};
 constexpr Vec2 kHiddenPos{0, -900};  // below the canvas
 constexpr float kTitleY = 270;
 constexpr float kHeadingY = 188;

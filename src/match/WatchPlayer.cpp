@@ -204,6 +204,13 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
         if (onMatchEnd) onMatchEnd();
         if (done()) co_return;  // stays busy: nothing more to press
     }
+    // A panel in front of the board (an X2 ad someone else opened, an interstitial)
+    // covers the buttons: a player presses on only once it is closed. Leaving the
+    // board under a rewarded ad would forfeit its reward.
+    for (int f = 0; f < kRackWaitFrames && lumora::services::ServicePanelOpen(); ++f)
+        co_await engine::NextFrame{};
+    gm = GameManager::instance;
+    if (gm == nullptr) co_return;
     engine::GameObject* button = (newMatch ? gm->newGameButton : gm->newHandButton).Get();
     engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
     busy_ = false;

@@ -113,7 +113,7 @@ std::vector<uint8_t> paintPanel(int w, int h) {
     c.Shadow(Translate(body, 0, 3), Rgba{0, 0, 0, 0.5f}, 3.0f);
     const float y0 = body.y0, y1 = body.y1;
     c.Fill(body, [=](float, float y) {
-        return Mix(Rgba{0.13f, 0.16f, 0.22f, 0.97f}, Rgba{0.07f, 0.08f, 0.12f, 0.97f},
+        return Mix(Rgba{0.13f, 0.16f, 0.22f, 1}, Rgba{0.07f, 0.08f, 0.12f, 1},
                    clamp01((y - y0) / (y1 - y0)));
     });
     c.Fill(Outline(Grow(body, -2.0f), 3.0f), Rgba{0.87f, 0.74f, 0.40f, 1});

@@ -34,33 +34,35 @@ inline constexpr engine::Vec2 kTableTopLeft{540.0f, 895.0f};
 inline constexpr engine::Vec2 kTableSize{14.0f * kSmallCardWidth, 425.0f};
 
 // Closed deck and discard pile (right-handed); the indicator goes under the deck.
-// Both stand just above the rack's draw line (upperLineY plus half a card), so a
-// card pulled down off the deck is drawn, and one dropped low on the discard area
-// has passed the rack.
-inline constexpr engine::Vec2 kDeckPos{250.0f, 450.0f};
-inline constexpr engine::Vec2 kDiscardPos{1670.0f, 450.0f};
-inline constexpr engine::Vec2 kDiscardAreaSize{260.0f, 250.0f};
+// Both stand above the rack: the ends of its upper row (eight cards, the most a row
+// takes by a drag) come up to y 445 near the screen's sides, so the discard area
+// begins above that. A card pulled down off the deck reaches the rack's draw line
+// on its way, and one dropped low on the discard area has passed the rack.
+inline constexpr float kDeckPileY = 585.0f;
+inline constexpr engine::Vec2 kDeckPos{250.0f, kDeckPileY};
+inline constexpr engine::Vec2 kDiscardPos{1670.0f, kDeckPileY};
+inline constexpr engine::Vec2 kDiscardAreaSize{240.0f, 230.0f};
 // Left-handed, the two swap and the discard area's highlight follows.
 inline constexpr engine::Vec2 kDiscardPosLeftHanded = kDeckPos;
 
-// Hint arrow: the discard loop (pointing at the discard area) and the draw loop
-// (pointing down at the deck), for either hand. The discard loop runs above the
-// rack's top row, whose end cards reach the discard area with fifteen cards on the
-// rack, so the arrow never hides a card's corner.
-inline constexpr float kThrowArrowY = 540.0f;
+// Hint arrow: the discard loop (pointing at the discard area from the table's side)
+// and the draw loop (pointing down at the deck from above the indicator), for
+// either hand. Both run above the rack's rows.
+inline constexpr float kThrowArrowY = kDeckPileY;
 inline constexpr engine::Vec2 kThrowArrowFirst{1450.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kThrowArrowRef{1500.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kThrowArrowLeftFirst{470.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kThrowArrowLeftSecond{420.0f, kThrowArrowY};
-inline constexpr engine::Vec2 kPullArrowRight1{250.0f, 650.0f};
-inline constexpr engine::Vec2 kPullArrowRight2{250.0f, 610.0f};
-inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, 650.0f};
-inline constexpr engine::Vec2 kPullArrowLeft2{1670.0f, 610.0f};
+inline constexpr engine::Vec2 kPullArrowRight1{250.0f, kDeckPileY + 200.0f};
+inline constexpr engine::Vec2 kPullArrowRight2{250.0f, kDeckPileY + 160.0f};
+inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, kDeckPileY + 200.0f};
+inline constexpr engine::Vec2 kPullArrowLeft2{1670.0f, kDeckPileY + 160.0f};
 inline constexpr float kArrowSize = 96.0f;
 
 // The three computer seats: 1 on the right, 2 across, 3 on the left (turns go
-// 0, 1, 2, 3 round the table). The stack's centre; the name below it (seat 2,
-// under the banner: beside it).
+// 0, 1, 2, 3 round the table). The stack's centre; the side seats' names above it
+// (below is the deck's and the pile's place, and the draw hint's above the deck),
+// seat 2's beside it (it stands under the banner).
 inline constexpr engine::Vec2 kSeatPos[4] = {
     {960.0f, 470.0f},  // seat 0: where the human's table cards start (points label)
     {1790.0f, 800.0f},
@@ -70,7 +72,7 @@ inline constexpr engine::Vec2 kSeatPos[4] = {
 // The side seats' names sit a little inwards, so the turn marker's glow around them
 // stays on the canvas.
 inline constexpr engine::Vec2 kSeatNameOffset[4] = {
-    {0.0f, 0.0f}, {-16.0f, -105.0f}, {200.0f, 0.0f}, {16.0f, -105.0f}};
+    {0.0f, 0.0f}, {-16.0f, 68.0f}, {200.0f, 0.0f}, {16.0f, 68.0f}};
 inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
 
 // The advertising banner's place: top centre, above everything of the table.
@@ -87,16 +89,22 @@ inline constexpr engine::Vec2 kOptionsButtonPos{70.0f, 1030.0f};
 inline constexpr engine::Vec2 kLeaderboardButtonPos{1640.0f, 1030.0f};
 inline constexpr engine::Vec2 kLeaderboardButtonSize{260.0f, 70.0f};
 
-// Warning line across the middle of the table.
-inline constexpr engine::Vec2 kWarningPos{960.0f, 640.0f};
-inline constexpr engine::Vec2 kWarningSize{1100.0f, 70.0f};
+// Warning line (the hand's announcement, a refused move): along the bottom edge,
+// under the rack. Melds fill the table from the top, down to the rack, and the
+// rack's rows cover the middle of the screen, so the one strip where no card ever
+// lies is below the lower row (its cards end above y 63 between x 480 and 1440
+// however many it holds). It is also where the player's eyes are while moving cards.
+inline constexpr engine::Vec2 kWarningPos{960.0f, 32.0f};
+inline constexpr engine::Vec2 kWarningSize{960.0f, 56.0f};
 inline constexpr float kWarningBackgroundAlpha = 80.0f / 255.0f;
 
 // Hand end, in the score board panel's coordinates: the result line and cup
 // above the panel; the buttons in its button row (second position, or first
 // beside the X2 offer).
-inline constexpr engine::Vec2 kResultOffset{0.0f, 372.0f};
-inline constexpr engine::Vec2 kCupOffset{-420.0f, 372.0f};
+inline constexpr engine::Vec2 kResultOffset{0.0f, 392.0f};
+inline constexpr engine::Vec2 kCupOffset{-420.0f, 392.0f};
+// Behind the line and the cup, as tall as the cup; it ends just above the panel.
+inline constexpr engine::Vec2 kResultPlateSize{980.0f, 112.0f};
 inline constexpr engine::Vec2 kButtonsPos1Offset{-190.0f, 0.0f};
 inline constexpr engine::Vec2 kRewardedButtonOffset{190.0f, 0.0f};
 inline constexpr engine::Vec2 kButtonSize{320.0f, 88.0f};

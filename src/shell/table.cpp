@@ -119,6 +119,20 @@ void buildDiscardArea(GameManager& gm, GameObject* canvas) {
     gm.pullCardFromThrownCardsImg = hit;
 }
 
+// A plate behind a text (the deck's count, the match result line): shown at its
+// alpha while the text is, following the text's own fade, so no plate stands alone
+// where the text is hidden or empty.
+class BackingPlate : public engine::Component {
+public:
+    engine::Handle<engine::Text> line;
+    float alpha = 1.0f;
+    void LateUpdate() override {
+        auto* plate = gameObject()->GetComponent<engine::Image>();
+        const engine::Text* t = line.Get();
+        if (plate) plate->color.a = t && !t->text.empty() ? alpha * t->color.a : 0.0f;
+    }
+};
+
 // Closed deck: its picture, a child picture and the count text under that.
 void buildDeck(GameManager& gm, GameObject* canvas) {
     engine::Image* deck =
@@ -134,7 +148,10 @@ void buildDeck(GameManager& gm, GameObject* canvas) {
                                    Color{0.157f, 0.157f, 0.157f, 0.0f});
     count->style = engine::FontStyle::Bold;
     engine::Image* plate = MakeImage("DeckCountPlate", inner->gameObject(), {0, 0}, {92, 60},
-                                     Color{1, 1, 1, 0.85f});
+                                     Color{1, 1, 1, 0});
+    auto* backing = plate->gameObject()->AddComponent<BackingPlate>();
+    backing->line = count;
+    backing->alpha = 0.85f;
     // The plate goes under the number.
     plate->gameObject()->SetSiblingIndex(0);
     gm.deck = deck->gameObject();
@@ -195,7 +212,7 @@ void buildWarningLine(GameManager& gm, GameObject* canvas) {
     engine::Image* bg = MakeImage("ParentOfWarnings", canvas, L::kWarningPos, L::kWarningSize,
                                   Color{0, 0, 0, 0}, kCanvasAnchor);
     engine::Text* text = MakeText("GameWarningText", bg->gameObject(), {0, 0}, L::kWarningSize,
-                                  "", 36, Color{1, 1, 1, 0});
+                                  "", 34, Color{1, 1, 1, 0});
     gm.parentOfWarnings = bg;
     gm.gameWarningText = text;
 }
@@ -212,8 +229,16 @@ void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) 
     gm.coinGainedText = board->coinGainedText;
     GameObject* panel = board->content.Get();
 
+    engine::Image* plate = MakeImage("GameResultPlate", panel, L::kResultOffset, L::kResultPlateSize,
+                                     Color{0, 0, 0, 0});
+    plate->raycastTarget = false;
+    plate->sprite = art::RoundedRect(static_cast<int>(L::kResultPlateSize.x),
+                                     static_cast<int>(L::kResultPlateSize.y), 18);
     engine::Text* result = MakeText("GameResultText", panel, L::kResultOffset, {700, 80}, "", 56,
                                     Color{1.0f, 0.86f, 0.3f, 1.0f});
+    auto* backing = plate->gameObject()->AddComponent<BackingPlate>();
+    backing->line = result;
+    backing->alpha = 0.8f;
     result->style = engine::FontStyle::Bold;
     gm.gameResultText = result;
     engine::Image* cup = MakeImage("CupImg", panel, L::kCupOffset, {art::kCupSize * 0.7f,

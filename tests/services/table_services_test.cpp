@@ -192,4 +192,34 @@ TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
     EXPECT_EQ(gm()->newTotalCoin, before + earned) << "stored";
 }
 
+
+// A press on the X2 offer by the person watching, while the driver plays on: the
+// driver waits for the ad like a player would, and the points double once.
+TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    watch->matchesToPlay = 3;  // the driver goes on to a new match after this one
+    auto offerUp = [&] { return gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy(); };
+    ASSERT_TRUE(RunUntil(offerUp, 4000.0));
+    while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
+    Run(0.5);
+    const int before = gm()->newTotalCoin;
+    const int earned = gm()->player1_earned;
+    const int matches = watch->matchesFinished;
+    ASSERT_GT(earned, 0);
+    gm()->rewardedVideoButton->GetComponent<engine::Button>()->onClick();
+    auto& house = *runtime->providers().ads();
+    ASSERT_NE(house.rewardedPanel(), nullptr);
+    // Longer than the ad and the driver's pause together: it closes the paid ad and
+    // presses on to the next match.
+    ASSERT_TRUE(RunUntil([&] {
+        return watch->matchesFinished > matches && !gm()->newGameButton->activeInHierarchy();
+    }, 60.0));
+    Run(1.0);
+    EXPECT_EQ(house.rewardedPanel(), nullptr);
+    EXPECT_EQ(gm()->newTotalCoin, before + earned);
+    EXPECT_EQ(watch->failure, "");
+}
+
 }  // namespace

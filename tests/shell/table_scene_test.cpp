@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "SceneFixture.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
+#include "engine/Components.h"
 #include "settings/StoredKeys.h"
 #include "shell/CardPictures.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 #include "shell/RackArc.h"
 
 namespace {
@@ -130,6 +135,134 @@ TEST_F(TableScene, TheRackHighlightLeavesTheDeckAndThePileUncovered) {
                 << highlight.first << ".." << highlight.second;
         }
     }
+}
+
+
+// Two convex quads (corners in order round the edge) overlap unless some edge
+// of one separates them: a rack card is turned along the arc, so its box would
+// overstate it.
+bool quadsOverlap(const engine::Vec2 (&a)[4], const engine::Vec2 (&b)[4]) {
+    for (const auto* quad : {&a, &b}) {
+        for (int i = 0; i < 4; ++i) {
+            const engine::Vec2 p = (*quad)[i], q = (*quad)[(i + 1) % 4];
+            const engine::Vec2 axis{q.y - p.y, p.x - q.x};
+            auto span = [&](const engine::Vec2 (&r)[4]) {
+                float lo = INFINITY, hi = -INFINITY;
+                for (const auto& v : r) {
+                    const float d = v.x * axis.x + v.y * axis.y;
+                    lo = std::min(lo, d), hi = std::max(hi, d);
+                }
+                return std::pair{lo, hi};
+            };
+            const auto [alo, ahi] = span(a);
+            const auto [blo, bhi] = span(b);
+            if (ahi <= blo || bhi <= alo) return false;
+        }
+    }
+    return true;
+}
+
+// Every way the rack's rows can be filled (a drag fills the upper and middle rows
+// to eight, the lower row takes what the arrangement leaves) keeps the cards off
+// the deck, the indicator, the pile, the discard area and the warning line, in
+// either hand.
+TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
+    GameManager* gm = BuildGame(7, {.dealAnimation = false});
+    ASSERT_TRUE(RunUntil([] {
+        return lumora::GameLogic::in_game_player_turn == lumora::kHumanPlayer &&
+               (lumora::GameCore::canPullCard || lumora::GameCore::canThrowCard);
+    }, 120.0));
+    Run(1.0);
+    if (lumora::GameCore::canPullCard) {
+        ASSERT_TRUE(gm->PlayerDrawFromDeck());
+    }
+    Run(1.0);
+    std::vector<int> hand;
+    for (int r = 0; r < 3; ++r)
+        for (int code : gm->ConvertPlayerListToInt(*gm->RowList(r))) hand.push_back(code);
+    ASSERT_EQ(hand.size(), 15u) << "the player has drawn";
+
+    const std::pair<std::string, engine::GameObject*> obstacles[] = {
+        {"discard frame", gm->throwCardBG->gameObject()},
+        {"discard area", gm->throwCardPanel.Get()},
+        {"pile", gm->pullCardFromThrownCardsImg->gameObject()},
+        {"deck", gm->deck.Get()},
+        {"indicator", gm->dropCard.Get()},
+        {"warning line", gm->parentOfWarnings->gameObject()},
+    };
+    const int most[3] = {gm->cardSize + 1, gm->cardSize + 1, static_cast<int>(hand.size())};
+    for (bool left : {false, true}) {
+        if (left) gm->SetLeftHanded();
+        for (int r = 0; r < 3; ++r) {
+            for (int n = 1; n <= most[r]; ++n) {
+                // n cards in row r, the rest in the other rows, at most eight each.
+                lumora::CardList rows[3];
+                size_t next = 0;
+                for (; next < static_cast<size_t>(n); ++next) rows[r].push_back(hand[next]);
+                for (int o = 0; o < 3; ++o) {
+                    if (o == r) continue;
+                    while (next < hand.size() && (o == 2 || static_cast<int>(rows[o].size()) < most[o]))
+                        rows[o].push_back(hand[next++]);
+                }
+                ASSERT_EQ(next, hand.size());
+                gm->RebuildRows(rows[0], rows[1], rows[2]);
+                Run(0.5);
+                for (int row = 0; row < 3; ++row) {
+                    for (const auto& h : *gm->RowList(row)) {
+                        engine::Vec2 card[4];
+                        h->WorldCorners(card);
+                        for (const auto& [what, o] : obstacles) {
+                            engine::Vec2 box[4];
+                            o->WorldCorners(box);
+                            EXPECT_FALSE(quadsOverlap(card, box))
+                                << (left ? "left-handed: " : "right-handed: ") << what << " under "
+                                << h->name() << ", row " << row << " of " << rows[row].size()
+                                << " at " << h->position().x << "," << h->position().y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+
+// The warning line is see-through and drawn over the table: it must lie where no
+// meld and no label of the player does, on the canvas.
+TEST_F(TableScene, TheWarningLineCoversNoMeldOrLabel) {
+    GameManager* gm = BuildGame(7, {.dealAnimation = false});
+    engine::Vec2 line[4];
+    gm->parentOfWarnings->gameObject()->WorldCorners(line);
+    EXPECT_GE(line[0].y, 0.0f);
+    EXPECT_GE(line[0].x, 0.0f);
+    EXPECT_LE(line[2].x, 1920.0f);
+    for (engine::GameObject* o : {gm->openedCards.Get(), gm->playerNameText->gameObject(),
+                                  gm->totalScoreText->gameObject()}) {
+        engine::Vec2 box[4];
+        o->WorldCorners(box);
+        EXPECT_FALSE(quadsOverlap(line, box)) << o->name();
+    }
+    // Melds go down from the table's top in lines of at most 13 cards, past the
+    // area's bottom when the table is full; even all 106 cards would end above the line.
+    engine::Vec2 area[4];
+    gm->openedCards->WorldCorners(area);
+    const int lines = (106 + 12) / 13;
+    EXPECT_GT(area[3].y - static_cast<float>(lines) * 1.1f * lumora::layout::kSmallCardHeight, line[2].y);
+}
+
+
+// The white plate under the deck's count shows with the count: not alone on the
+// felt while the deck is hidden for the deal.
+TEST_F(TableScene, TheDeckCountPlateShowsOnlyWithTheDeck) {
+    GameManager* gm = BuildGame(7);
+    engine::Text* count = gm->deckCountText.Get();
+    auto* plate = gm->deck->FindDeep("DeckCountPlate")->GetComponent<engine::Image>();
+    Run(0.5);
+    ASSERT_EQ(count->color.a, 0.0f) << "the deal is on";
+    EXPECT_EQ(plate->color.a, 0.0f);
+    ASSERT_TRUE(RunUntil([count] { return count->color.a == 1.0f; }, 30.0));
+    Step();
+    EXPECT_GT(plate->color.a, 0.5f);
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST_F(TableScreenshot, TheRackShowsCardFaces) {
 
 TEST_F(TableScreenshot, TheDeckAndThePileAreDrawn) {
     // Deck (left, a card back) and discard pile (right, a face) beside the rack.
-    EXPECT_LT(share({200, 570, 300, 700}, felt), 0.2);
-    EXPECT_GT(share({1630, 570, 1710, 700}, paper), 0.2);
+    EXPECT_LT(share({200, 440, 300, 550}, felt), 0.2);
+    EXPECT_GT(share({1630, 450, 1710, 540}, paper), 0.2);
 }
 
 TEST_F(TableScreenshot, TextsAreDrawnOnTheTable) {
