@@ -4,6 +4,10 @@
 // A backend uploads a sprite when first drawn and again whenever `version()`
 // has changed since its upload; `id()` is unique for the whole run (never
 // reused), so it is a safe texture-cache key.
+// Pictures that compress well (runs of one colour: card faces, panels, glows on
+// transparency) are held run-length packed; a reader that only needs the pixels
+// for a moment (a texture upload) unpacks rows into its own buffer with ReadRows,
+// so the picture is never held twice beside its texture.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,22 +26,44 @@ public:
     int height() const { return height_; }
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
-    // width * height * 4 bytes, R G B A, top row first.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // width * height * 4 bytes, R G B A, top row first. A packed picture is unpacked
+    // for good by this call; prefer ReadRows where the pixels are needed only briefly.
+    const std::vector<uint8_t>& pixels() const;
+    // Copies `rows` rows from row `y` on (clamped to the picture) into `out`, which
+    // must hold rows * width * 4 bytes; returns the rows copied.
+    int ReadRows(int y, int rows, uint8_t* out) const;
+    // Every pixel has alpha 255.
+    bool opaque() const;
+    // Bytes the picture occupies now, packed or not.
+    size_t heldBytes() const;
+    bool packed() const { return raw_.empty() && !runs_.empty(); }
 
     // Replaces the picture (the size may change) and bumps the version.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
-    // Edit in place, then call MarkChanged().
-    std::vector<uint8_t>& MutablePixels() { return pixels_; }
-    void MarkChanged() { ++version_; }
+    // Edit in place, then call MarkChanged(). The picture stays unpacked from then on.
+    std::vector<uint8_t>& MutablePixels();
+    void MarkChanged() {
+        ++version_;
+        opaqueKnown_ = false;
+    }
 
 private:
+    // Packs `raw_` when that saves at least a quarter of it.
+    void pack();
+
     std::string name_;
     int width_;
     int height_;
     uint64_t id_;
     uint64_t version_ = 1;
-    std::vector<uint8_t> pixels_;
+    // Exactly one of the two forms holds the picture (both empty for a 0x0 one).
+    mutable std::vector<uint8_t> raw_;
+    // Packed: per row, runs of (count << 1 | repeated) followed by one pixel (repeated)
+    // or `count` pixels, as RGBA words in memory order; rows_[y] is row y's first word.
+    mutable std::vector<uint32_t> runs_;
+    mutable std::vector<uint32_t> rows_;
+    mutable bool opaqueKnown_ = false;
+    mutable bool opaque_ = false;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

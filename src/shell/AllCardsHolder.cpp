@@ -39,7 +39,8 @@ const PaintedCards& painted() {
                              std::chrono::steady_clock::now() - start)
                              .count();
         for (const auto* list : {&p.full, &p.small, &p.backs})
-            for (const engine::SpritePtr& s : *list) p.bytes += s->pixels().size();
+            for (const engine::SpritePtr& s : *list)
+                p.bytes += static_cast<size_t>(s->width()) * s->height() * 4;
         lumora::log::info("card pictures painted: " +
                           std::to_string(p.full.size() + p.small.size() + p.backs.size()) +
                           " in " + std::to_string(static_cast<int>(p.milliseconds + 0.5)) +

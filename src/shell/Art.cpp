@@ -30,7 +30,7 @@ engine::SpritePtr cached(const std::string& name, int w, int h,
         paintedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                start)
                          .count();
-        paintedBytes += s->pixels().size();
+        paintedBytes += static_cast<size_t>(s->width()) * s->height() * 4;
         masters.emplace(name, s);
         return s;
     }
