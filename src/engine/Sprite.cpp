@@ -35,9 +35,28 @@ Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgb
     pack();
 }
 
+Sprite::Sprite(std::string name, int width, int height, RowPainter paint, bool opaque)
+    : name_(std::move(name)), width_(0), height_(0), id_(nextSpriteId()) {
+    SetPainter(width, height, std::move(paint), opaque);
+    version_ = 1;
+}
+
+void Sprite::SetPainter(int width, int height, RowPainter paint, bool opaque) {
+    width_ = width < 0 ? 0 : width;
+    height_ = height < 0 ? 0 : height;
+    std::vector<uint8_t>().swap(raw_);
+    std::vector<uint32_t>().swap(runs_);
+    std::vector<uint32_t>().swap(rows_);
+    painter_ = std::move(paint);
+    MarkChanged();
+    opaque_ = opaque;
+    opaqueKnown_ = true;
+}
+
 void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width < 0 ? 0 : width;
     height_ = height < 0 ? 0 : height;
+    painter_ = nullptr;
     raw_ = std::move(rgba);
     fitPixels(name_, width_, height_, raw_);
     runs_.clear();
@@ -87,6 +106,10 @@ int Sprite::ReadRows(int y, int rows, uint8_t* out) const {
     rows = std::min(rows, height_ - y);
     if (rows <= 0 || width_ <= 0) return 0;
     const size_t w = static_cast<size_t>(width_);
+    if (painted()) {
+        painter_(y, rows, out);
+        return rows;
+    }
     if (!packed()) {
         std::memcpy(out, raw_.data() + static_cast<size_t>(y) * w * 4,
                     static_cast<size_t>(rows) * w * 4);
@@ -114,7 +137,7 @@ int Sprite::ReadRows(int y, int rows, uint8_t* out) const {
 }
 
 const std::vector<uint8_t>& Sprite::pixels() const {
-    if (packed()) {
+    if (packed() || painted()) {
         std::vector<uint8_t> px(static_cast<size_t>(width_) * height_ * 4);
         ReadRows(0, height_, px.data());
         raw_ = std::move(px);
@@ -126,6 +149,7 @@ const std::vector<uint8_t>& Sprite::pixels() const {
 
 std::vector<uint8_t>& Sprite::MutablePixels() {
     pixels();
+    painter_ = nullptr;  // the edits are the picture now
     opaqueKnown_ = false;
     return raw_;
 }
@@ -170,6 +194,18 @@ SpritePtr SpriteRegistry::Add(std::string name, int width, int height, std::vect
         return it->second;
     }
     auto s = std::make_shared<Sprite>(name, width, height, std::move(rgba));
+    sprites_.emplace(std::move(name), s);
+    return s;
+}
+
+SpritePtr SpriteRegistry::AddPainted(std::string name, int width, int height, RowPainter paint,
+                                     bool opaque) {
+    auto it = sprites_.find(name);
+    if (it != sprites_.end()) {
+        it->second->SetPainter(width, height, std::move(paint), opaque);
+        return it->second;
+    }
+    auto s = std::make_shared<Sprite>(name, width, height, std::move(paint), opaque);
     sprites_.emplace(std::move(name), s);
     return s;
 }

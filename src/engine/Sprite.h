@@ -8,7 +8,10 @@
 // transparency) are held run-length packed; a reader that only needs the pixels
 // for a moment (a texture upload) unpacks rows into its own buffer with ReadRows,
 // so the picture is never held twice beside its texture.
+// A picture that does not compress (noise) but is cheap to paint row by row can hold
+// no pixels at all: its rows are painted whenever they are read.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,9 +20,16 @@
 
 namespace engine {
 
+// Paints rows y..y+rows of a picture into `out` (rows * width * 4 bytes, RGBA), the
+// same pixels every time.
+using RowPainter = std::function<void(int y, int rows, uint8_t* out)>;
+
 class Sprite {
 public:
     Sprite(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    // Holds no pixels: `paint` makes them whenever they are read. `opaque`: every
+    // pixel it paints has alpha 255.
+    Sprite(std::string name, int width, int height, RowPainter paint, bool opaque);
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
@@ -37,9 +47,13 @@ public:
     // Bytes the picture occupies now, packed or not.
     size_t heldBytes() const;
     bool packed() const { return raw_.empty() && !runs_.empty(); }
+    // Painted when read, nothing held.
+    bool painted() const { return raw_.empty() && runs_.empty() && static_cast<bool>(painter_); }
+    const RowPainter& painter() const { return painter_; }
 
     // Replaces the picture (the size may change) and bumps the version.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    void SetPainter(int width, int height, RowPainter paint, bool opaque);
     // Edit in place, then call MarkChanged(). The picture stays unpacked from then on.
     std::vector<uint8_t>& MutablePixels();
     void MarkChanged() {
@@ -62,6 +76,7 @@ private:
     // or `count` pixels, as RGBA words in memory order; rows_[y] is row y's first word.
     mutable std::vector<uint32_t> runs_;
     mutable std::vector<uint32_t> rows_;
+    RowPainter painter_;  // set: the picture is painted when read unless held above
     mutable bool opaqueKnown_ = false;
     mutable bool opaque_ = false;
 };
@@ -74,6 +89,8 @@ public:
     // images already showing it update). A pixel buffer of the wrong length is
     // resized (padding transparent) and a warning logged.
     SpritePtr Add(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    // Adds or replaces a picture painted when read (see Sprite).
+    SpritePtr AddPainted(std::string name, int width, int height, RowPainter paint, bool opaque);
     // A solid colour (r,g,b,a 0..255).
     SpritePtr AddSolid(std::string name, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                        uint8_t a = 255);

@@ -122,4 +122,35 @@ TEST(Sprite, EditsAndReplacementsOfAPackedPictureShow) {
     EXPECT_EQ(s.pixels(), solid.rgba);
 }
 
+TEST(Sprite, APaintedPictureIsPaintedByTheRowsAskedFor) {
+    const Picture face = pictures()[1];
+    std::vector<std::pair<int, int>> asked;
+    engine::Sprite s("painted", face.w, face.h,
+                     [&](int y, int rows, uint8_t* out) {
+                         asked.emplace_back(y, rows);
+                         std::memcpy(out, face.rgba.data() + static_cast<size_t>(y) * face.w * 4,
+                                     static_cast<size_t>(rows) * face.w * 4);
+                     },
+                     false);
+    EXPECT_TRUE(s.painted());
+    EXPECT_EQ(s.heldBytes(), 0u);
+    EXPECT_FALSE(s.opaque());
+    EXPECT_TRUE(asked.empty()) << "its opacity is known without painting";
+    Pixels band(static_cast<size_t>(4) * face.w * 4);
+    EXPECT_EQ(s.ReadRows(face.h - 3, 4, band.data()), 3);  // clamped to the bottom
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{face.h - 3, 3}}));
+    EXPECT_EQ(std::memcmp(band.data(), face.rgba.data() + static_cast<size_t>(face.h - 3) * face.w * 4,
+                          static_cast<size_t>(3) * face.w * 4),
+              0);
+    EXPECT_TRUE(s.painted());
+    EXPECT_EQ(s.pixels(), face.rgba);
+
+    // Pixels set afterwards replace the painter.
+    const Picture solid = pictures()[0];
+    s.SetPixels(solid.w, solid.h, solid.rgba);
+    asked.clear();
+    EXPECT_EQ(s.pixels(), solid.rgba);
+    EXPECT_TRUE(asked.empty());
+}
+
 }  // namespace

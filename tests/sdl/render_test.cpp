@@ -250,7 +250,7 @@ TEST_F(RenderFixture, CardsAtRestAtAnAngleAreTurnedOnceAndKeptWithinABudget) {
     }
 }
 
-TEST_F(RenderFixture, APackedPictureDrawsAsTheSamePictureUnpacked) {
+TEST_F(RenderFixture, PackedAndPaintedPicturesDrawAsTheSamePictureHeldAsPixels) {
     // A face with runs (packed) and edges: red disc on white, a black top band.
     std::vector<uint8_t> face(40 * 56 * 4, 255);
     for (int y = 0; y < 56; ++y) {
@@ -263,7 +263,14 @@ TEST_F(RenderFixture, APackedPictureDrawsAsTheSamePictureUnpacked) {
     }
     auto packed = engine::Sprites().Add("t_packed", 40, 56, face);
     auto plain = engine::Sprites().Add("t_plain", 40, 56, face);
+    auto painted = engine::Sprites().AddPainted(
+        "t_painted", 40, 56,
+        [face](int y, int rows, uint8_t* out) {
+            std::memcpy(out, face.data() + y * 40 * 4, static_cast<size_t>(rows) * 40 * 4);
+        },
+        false);
     ASSERT_TRUE(packed->packed());
+    ASSERT_TRUE(painted->painted());
     ASSERT_EQ(plain->pixels(), face);  // unpacked for good
     ASSERT_FALSE(plain->packed());
     auto screen = [&] {
@@ -283,16 +290,18 @@ TEST_F(RenderFixture, APackedPictureDrawsAsTheSamePictureUnpacked) {
                           {"turned", {960, 540}, {160, 224}, -13}};
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.what);
-        std::vector<uint8_t> shots[2];
-        for (int i = 0; i < 2; ++i) {
-            GameObject* o = quad(pose.at, pose.size, i == 0 ? packed : plain);
+        std::vector<uint8_t> shots[3];
+        for (int i = 0; i < 3; ++i) {
+            GameObject* o = quad(pose.at, pose.size, i == 0 ? plain : i == 1 ? packed : painted);
             o->SetLocalRotation(pose.angle);
             for (int f = 0; f < 4; ++f) draw();
             shots[i] = screen();
             engine::Destroy(o);
         }
-        EXPECT_TRUE(shots[0] == shots[1]);
+        EXPECT_TRUE(shots[1] == shots[0]) << "packed";
+        EXPECT_TRUE(shots[2] == shots[0]) << "painted";
         EXPECT_TRUE(packed->packed()) << "drawing kept it unpacked";
+        EXPECT_TRUE(painted->painted()) << "drawing kept its pixels";
     }
 }
 

@@ -34,9 +34,9 @@ constexpr size_t kTrimBytes = 1u << 20;
 constexpr int kUploadBandBytes = 256 << 10;
 
 // The pixels of rows y..y+n of a sprite: its own when it holds them unpacked, else
-// unpacked into `scratch`.
+// unpacked (or painted) into `scratch`.
 const uint8_t* rowsOf(const Sprite& sprite, int y, int n, std::vector<uint8_t>& scratch) {
-    if (!sprite.packed()) return sprite.pixels().data() + static_cast<size_t>(y) * sprite.width() * 4;
+    if (!sprite.packed() && !sprite.painted()) return sprite.pixels().data() + static_cast<size_t>(y) * sprite.width() * 4;
     scratch.resize(static_cast<size_t>(n) * sprite.width() * 4);
     sprite.ReadRows(y, n, scratch.data());
     return scratch.data();
