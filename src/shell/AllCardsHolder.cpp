@@ -35,6 +35,7 @@ const PaintedCards& painted() {
         for (int design = 0; design < AllCardsHolder::kBackCount; ++design)
             p.backs.push_back(reg.Add("BackCard_" + std::to_string(design), w, h,
                                       art::PaintCardBack(design, w, h)));
+        art::ReleasePaintCaches();  // every face is painted: nothing shares them now
         p.milliseconds = std::chrono::duration<double, std::milli>(
                              std::chrono::steady_clock::now() - start)
                              .count();
