@@ -136,11 +136,15 @@ int Sprite::ReadRows(int y, int rows, uint8_t* out) const {
     return rows;
 }
 
+std::vector<uint8_t> Sprite::CopyPixels() const {
+    std::vector<uint8_t> px(static_cast<size_t>(width_) * height_ * 4);
+    ReadRows(0, height_, px.data());
+    return px;
+}
+
 const std::vector<uint8_t>& Sprite::pixels() const {
     if (packed() || painted()) {
-        std::vector<uint8_t> px(static_cast<size_t>(width_) * height_ * 4);
-        ReadRows(0, height_, px.data());
-        raw_ = std::move(px);
+        raw_ = CopyPixels();
         std::vector<uint32_t>().swap(runs_);
         std::vector<uint32_t>().swap(rows_);
     }

@@ -39,6 +39,8 @@ public:
     // width * height * 4 bytes, R G B A, top row first. A packed picture is unpacked
     // for good by this call; prefer ReadRows where the pixels are needed only briefly.
     const std::vector<uint8_t>& pixels() const;
+    // The whole picture as a new buffer; the sprite stays as it is held.
+    std::vector<uint8_t> CopyPixels() const;
     // Copies `rows` rows from row `y` on (clamped to the picture) into `out`, which
     // must hold rows * width * 4 bytes; returns the rows copied.
     int ReadRows(int y, int rows, uint8_t* out) const;

@@ -58,10 +58,10 @@ engine::SpritePtr registered(const engine::SpritePtr& master) {
     if (engine::SpritePtr s = reg.Find(master->name())) {
         if (s == master) return s;
         if (s->width() == master->width() && s->height() == master->height() &&
-            s->pixels() == master->pixels())
+            s->CopyPixels() == master->CopyPixels())
             return s;
     }
-    return reg.Add(master->name(), master->width(), master->height(), master->pixels());
+    return reg.Add(master->name(), master->width(), master->height(), master->CopyPixels());
 }
 
 }  // namespace

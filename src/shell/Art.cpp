@@ -38,10 +38,10 @@ engine::SpritePtr cached(const std::string& name, int w, int h,
     if (engine::SpritePtr s = reg.Find(name)) {
         if (s == master) return s;
         if (s->width() == master->width() && s->height() == master->height() &&
-            s->pixels() == master->pixels())
+            s->CopyPixels() == master->CopyPixels())
             return s;
     }
-    return reg.Add(name, master->width(), master->height(), master->pixels());
+    return reg.Add(name, master->width(), master->height(), master->CopyPixels());
 }
 
 std::string sized(const char* prefix, int w, int h) {

@@ -81,6 +81,9 @@ TEST(Sprite, PackedPicturesReadBackAsPainted) {
                 }
             }
         }
+        const bool wasPacked = s.packed();
+        EXPECT_EQ(s.CopyPixels(), pic.rgba);
+        EXPECT_EQ(s.packed(), wasPacked) << "a copy leaves the picture as it is held";
         EXPECT_EQ(s.pixels(), pic.rgba);
         EXPECT_FALSE(s.packed());
     }
