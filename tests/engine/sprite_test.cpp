@@ -1,11 +1,11 @@
 // Sprites hold compressible pictures packed; every way of reading them back must give
 // the pixels they were made with.
+#include "engine/Sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "engine/Sprite.h"
 
 namespace {
 
@@ -53,12 +53,13 @@ std::vector<Picture> pictures() {
                }),
          false},
         {"transparent glow", 16, 16,
-         paint(16, 16,
-               [](int x, int y) -> uint32_t { return x > 6 && x < 9 ? 0xffffff00u | (y * 15) : 0; }),
+         paint(
+             16, 16,
+             [](int x, int y) -> uint32_t { return x > 6 && x < 9 ? 0xffffff00u | (y * 15) : 0; }),
          false},
         {"noise", 12, 12, paint(12, 12, noise), true},
-        {"one column", 1, 6, paint(1, 6, [](int, int y) { return 0x000000ffu | (y < 3 ? 0 : 0xff00u); }),
-         true},
+        {"one column", 1, 6,
+         paint(1, 6, [](int, int y) { return 0x000000ffu | (y < 3 ? 0 : 0xff00u); }), true},
     };
 }
 
@@ -74,7 +75,9 @@ TEST(Sprite, PackedPicturesReadBackAsPainted) {
                 const int got = s.ReadRows(y, band, out.data());
                 ASSERT_EQ(got, std::min(band, pic.h - y));
                 const size_t bytes = static_cast<size_t>(got) * pic.w * 4;
-                ASSERT_EQ(std::memcmp(out.data(), pic.rgba.data() + static_cast<size_t>(y) * pic.w * 4, bytes), 0)
+                ASSERT_EQ(std::memcmp(out.data(),
+                                      pic.rgba.data() + static_cast<size_t>(y) * pic.w * 4, bytes),
+                          0)
                     << "rows " << y << ".." << y + got;
                 if (bytes < out.size()) {
                     EXPECT_EQ(out[bytes], 0xab) << "wrote past its rows";
@@ -128,13 +131,14 @@ TEST(Sprite, EditsAndReplacementsOfAPackedPictureShow) {
 TEST(Sprite, APaintedPictureIsPaintedByTheRowsAskedFor) {
     const Picture face = pictures()[1];
     std::vector<std::pair<int, int>> asked;
-    engine::Sprite s("painted", face.w, face.h,
-                     [&](int y, int rows, uint8_t* out) {
-                         asked.emplace_back(y, rows);
-                         std::memcpy(out, face.rgba.data() + static_cast<size_t>(y) * face.w * 4,
-                                     static_cast<size_t>(rows) * face.w * 4);
-                     },
-                     false);
+    engine::Sprite s(
+        "painted", face.w, face.h,
+        [&](int y, int rows, uint8_t* out) {
+            asked.emplace_back(y, rows);
+            std::memcpy(out, face.rgba.data() + static_cast<size_t>(y) * face.w * 4,
+                        static_cast<size_t>(rows) * face.w * 4);
+        },
+        false);
     EXPECT_TRUE(s.painted());
     EXPECT_EQ(s.heldBytes(), 0u);
     EXPECT_FALSE(s.opaque());
@@ -142,9 +146,10 @@ TEST(Sprite, APaintedPictureIsPaintedByTheRowsAskedFor) {
     Pixels band(static_cast<size_t>(4) * face.w * 4);
     EXPECT_EQ(s.ReadRows(face.h - 3, 4, band.data()), 3);  // clamped to the bottom
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{face.h - 3, 3}}));
-    EXPECT_EQ(std::memcmp(band.data(), face.rgba.data() + static_cast<size_t>(face.h - 3) * face.w * 4,
-                          static_cast<size_t>(3) * face.w * 4),
-              0);
+    EXPECT_EQ(
+        std::memcmp(band.data(), face.rgba.data() + static_cast<size_t>(face.h - 3) * face.w * 4,
+                    static_cast<size_t>(3) * face.w * 4),
+        0);
     EXPECT_TRUE(s.painted());
     EXPECT_EQ(s.pixels(), face.rgba);
 

@@ -257,7 +257,8 @@ TEST_F(RenderFixture, PackedAndPaintedPicturesDrawAsTheSamePictureHeldAsPixels) 
         for (int x = 0; x < 40; ++x) {
             uint8_t* p = &face[(y * 40 + x) * 4];
             if (y < 6) p[0] = p[1] = p[2] = 0;
-            if ((x - 20) * (x - 20) + (y - 30) * (y - 30) < 150) p[1] = p[2] = static_cast<uint8_t>(x * 3);
+            if ((x - 20) * (x - 20) + (y - 30) * (y - 30) < 150)
+                p[1] = p[2] = static_cast<uint8_t>(x * 3);
             if (x == 39) p[3] = 128;
         }
     }

@@ -176,8 +176,7 @@ HttpResult HttpClient::fetch(const std::string& url) {
     api.setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
     api.setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
     api.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
-    api.setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(limits_.maxBodyBytes));
+    api.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
     api.setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     api.setopt(curl, CURLOPT_USERAGENT, "Lumora/0.1");
     api.setopt(curl, CURLOPT_WRITEFUNCTION, onBody);

@@ -36,7 +36,8 @@ constexpr int kUploadBandBytes = 256 << 10;
 // The pixels of rows y..y+n of a sprite: its own when it holds them unpacked, else
 // unpacked (or painted) into `scratch`.
 const uint8_t* rowsOf(const Sprite& sprite, int y, int n, std::vector<uint8_t>& scratch) {
-    if (!sprite.packed() && !sprite.painted()) return sprite.pixels().data() + static_cast<size_t>(y) * sprite.width() * 4;
+    if (!sprite.packed() && !sprite.painted())
+        return sprite.pixels().data() + static_cast<size_t>(y) * sprite.width() * 4;
     scratch.resize(static_cast<size_t>(n) * sprite.width() * 4);
     sprite.ReadRows(y, n, scratch.data());
     return scratch.data();
@@ -460,8 +461,8 @@ SDL_Texture* SceneRenderer::prescaled(Uploaded& up, const Sprite& sprite, int w,
     SDL_Texture* texture = nullptr;
     if (source && target &&
         SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32,
-                          rowsOf(sprite, 0, sprite.height(), unpacked_), sprite.width() * 4,
-                          format, source->pixels, source->pitch) == 0 &&
+                          rowsOf(sprite, 0, sprite.height(), unpacked_), sprite.width() * 4, format,
+                          source->pixels, source->pitch) == 0 &&
         SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0) {
         texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
         if (texture) SDL_UpdateTexture(texture, nullptr, target->pixels, target->pitch);
