@@ -51,7 +51,7 @@ void BM_FirstHolder(benchmark::State& state) {
         engine::HeadlessBackend b;
         AllCardsHolder::Create();
         art::RegisterStandardArt();
-        engine::Sprites().ForEach([&](const engine::Sprite& s) { bytes += s.pixels().size(); });
+        engine::Sprites().ForEach([&](const engine::Sprite& s) { bytes += s.heldBytes(); });
     }
     state.counters["card_paint_ms"] = paintMs;
     state.counters["art_paint_ms"] = art::PaintMilliseconds();

@@ -168,7 +168,7 @@ void BM_WatchedSessionMemory(benchmark::State& state) {
             turnedMb = static_cast<double>(r.turnedBytes()) / 1e6;
             textsMb = static_cast<double>(backend.sceneRenderer()->texts().bytes()) / 1e6;
             engine::Sprites().ForEach([&](const engine::Sprite& s) {
-                spritesMb += static_cast<double>(s.pixels().size()) / 1e6;
+                spritesMb += static_cast<double>(s.heldBytes()) / 1e6;
             });
         }
         engine::SetStorage(nullptr);

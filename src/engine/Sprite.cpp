@@ -1,6 +1,8 @@
 #include "engine/Sprite.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "log/Log.h"
 
@@ -28,16 +30,165 @@ Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgb
       width_(width < 0 ? 0 : width),
       height_(height < 0 ? 0 : height),
       id_(nextSpriteId()),
-      pixels_(std::move(rgba)) {
-    fitPixels(name_, width_, height_, pixels_);
+      raw_(std::move(rgba)) {
+    fitPixels(name_, width_, height_, raw_);
+    pack();
+}
+
+Sprite::Sprite(std::string name, int width, int height, RowPainter paint, bool opaque)
+    : name_(std::move(name)), width_(0), height_(0), id_(nextSpriteId()) {
+    SetPainter(width, height, std::move(paint), opaque);
+    version_ = 1;
+}
+
+void Sprite::SetPainter(int width, int height, RowPainter paint, bool opaque) {
+    width_ = width < 0 ? 0 : width;
+    height_ = height < 0 ? 0 : height;
+    std::vector<uint8_t>().swap(raw_);
+    std::vector<uint32_t>().swap(runs_);
+    std::vector<uint32_t>().swap(rows_);
+    painter_ = std::move(paint);
+    MarkChanged();
+    opaque_ = opaque;
+    opaqueKnown_ = true;
 }
 
 void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width < 0 ? 0 : width;
     height_ = height < 0 ? 0 : height;
-    pixels_ = std::move(rgba);
-    fitPixels(name_, width_, height_, pixels_);
-    ++version_;
+    painter_ = nullptr;
+    raw_ = std::move(rgba);
+    fitPixels(name_, width_, height_, raw_);
+    runs_.clear();
+    rows_.clear();
+    pack();
+    MarkChanged();
+}
+
+void Sprite::pack() {
+    const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);
+    if (w == 0 || h == 0) return;
+    std::vector<uint32_t> runs, rows(h);
+    const size_t budget = w * h * 3 / 4;  // words: packing must save a quarter
+    std::vector<uint32_t> line(w);
+    for (size_t y = 0; y < h; ++y) {
+        rows[y] = static_cast<uint32_t>(runs.size());
+        std::memcpy(line.data(), raw_.data() + y * w * 4, w * 4);
+        size_t literalFrom = 0;
+        auto literals = [&](size_t end) {
+            if (end == literalFrom) return;
+            runs.push_back(static_cast<uint32_t>(end - literalFrom) << 1);
+            runs.insert(runs.end(), line.begin() + static_cast<std::ptrdiff_t>(literalFrom),
+                        line.begin() + static_cast<std::ptrdiff_t>(end));
+        };
+        for (size_t x = 0; x < w;) {
+            size_t end = x + 1;
+            while (end < w && line[end] == line[x]) ++end;
+            if (end - x >= 3) {
+                literals(x);
+                runs.push_back(static_cast<uint32_t>(end - x) << 1 | 1u);
+                runs.push_back(line[x]);
+                literalFrom = end;
+            }
+            x = end;
+        }
+        literals(w);
+        if (runs.size() > budget) return;  // noise-like: stays as it is
+    }
+    runs.shrink_to_fit();
+    runs_ = std::move(runs);
+    rows_ = std::move(rows);
+    std::vector<uint8_t>().swap(raw_);
+}
+
+int Sprite::ReadRows(int y, int rows, uint8_t* out) const {
+    y = std::max(y, 0);
+    rows = std::min(rows, height_ - y);
+    if (rows <= 0 || width_ <= 0) return 0;
+    const size_t w = static_cast<size_t>(width_);
+    if (painted()) {
+        painter_(y, rows, out);
+        return rows;
+    }
+    if (!packed()) {
+        std::memcpy(out, raw_.data() + static_cast<size_t>(y) * w * 4,
+                    static_cast<size_t>(rows) * w * 4);
+        return rows;
+    }
+    for (int r = 0; r < rows; ++r) {
+        const size_t row = static_cast<size_t>(y + r);
+        size_t at = rows_[row];
+        const size_t end = row + 1 < rows_.size() ? rows_[row + 1] : runs_.size();
+        uint8_t* dst = out + static_cast<size_t>(r) * w * 4;
+        while (at < end) {
+            const uint32_t head = runs_[at++];
+            const size_t count = head >> 1;
+            if (head & 1u) {
+                const uint32_t pixel = runs_[at++];
+                for (size_t i = 0; i < count; ++i) std::memcpy(dst + i * 4, &pixel, 4);
+            } else {
+                std::memcpy(dst, runs_.data() + at, count * 4);
+                at += count;
+            }
+            dst += count * 4;
+        }
+    }
+    return rows;
+}
+
+std::vector<uint8_t> Sprite::CopyPixels() const {
+    std::vector<uint8_t> px(static_cast<size_t>(width_) * height_ * 4);
+    ReadRows(0, height_, px.data());
+    return px;
+}
+
+const std::vector<uint8_t>& Sprite::pixels() const {
+    if (packed() || painted()) {
+        raw_ = CopyPixels();
+        std::vector<uint32_t>().swap(runs_);
+        std::vector<uint32_t>().swap(rows_);
+    }
+    return raw_;
+}
+
+std::vector<uint8_t>& Sprite::MutablePixels() {
+    pixels();
+    painter_ = nullptr;  // the edits are the picture now
+    opaqueKnown_ = false;
+    return raw_;
+}
+
+bool Sprite::opaque() const {
+    if (opaqueKnown_) return opaque_;
+    opaque_ = true;
+    if (packed()) {
+        for (size_t at = 0; at < runs_.size() && opaque_;) {
+            const uint32_t head = runs_[at++];
+            const size_t count = head & 1u ? 1 : head >> 1;
+            for (size_t i = 0; i < count; ++i) {
+                uint8_t px[4];
+                std::memcpy(px, &runs_[at + i], 4);
+                if (px[3] != 255) {
+                    opaque_ = false;
+                    break;
+                }
+            }
+            at += count;
+        }
+    } else {
+        for (size_t i = 3; i < raw_.size(); i += 4) {
+            if (raw_[i] != 255) {
+                opaque_ = false;
+                break;
+            }
+        }
+    }
+    opaqueKnown_ = true;
+    return opaque_;
+}
+
+size_t Sprite::heldBytes() const {
+    return raw_.size() + (runs_.size() + rows_.size()) * sizeof(uint32_t);
 }
 
 SpritePtr SpriteRegistry::Add(std::string name, int width, int height, std::vector<uint8_t> rgba) {
@@ -47,6 +198,18 @@ SpritePtr SpriteRegistry::Add(std::string name, int width, int height, std::vect
         return it->second;
     }
     auto s = std::make_shared<Sprite>(name, width, height, std::move(rgba));
+    sprites_.emplace(std::move(name), s);
+    return s;
+}
+
+SpritePtr SpriteRegistry::AddPainted(std::string name, int width, int height, RowPainter paint,
+                                     bool opaque) {
+    auto it = sprites_.find(name);
+    if (it != sprites_.end()) {
+        it->second->SetPainter(width, height, std::move(paint), opaque);
+        return it->second;
+    }
+    auto s = std::make_shared<Sprite>(name, width, height, std::move(paint), opaque);
     sprites_.emplace(std::move(name), s);
     return s;
 }

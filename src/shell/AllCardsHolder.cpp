@@ -35,11 +35,13 @@ const PaintedCards& painted() {
         for (int design = 0; design < AllCardsHolder::kBackCount; ++design)
             p.backs.push_back(reg.Add("BackCard_" + std::to_string(design), w, h,
                                       art::PaintCardBack(design, w, h)));
+        art::ReleasePaintCaches();  // every face is painted: nothing shares them now
         p.milliseconds = std::chrono::duration<double, std::milli>(
                              std::chrono::steady_clock::now() - start)
                              .count();
         for (const auto* list : {&p.full, &p.small, &p.backs})
-            for (const engine::SpritePtr& s : *list) p.bytes += s->pixels().size();
+            for (const engine::SpritePtr& s : *list)
+                p.bytes += static_cast<size_t>(s->width()) * s->height() * 4;
         lumora::log::info("card pictures painted: " +
                           std::to_string(p.full.size() + p.small.size() + p.backs.size()) +
                           " in " + std::to_string(static_cast<int>(p.milliseconds + 0.5)) +
@@ -56,10 +58,10 @@ engine::SpritePtr registered(const engine::SpritePtr& master) {
     if (engine::SpritePtr s = reg.Find(master->name())) {
         if (s == master) return s;
         if (s->width() == master->width() && s->height() == master->height() &&
-            s->pixels() == master->pixels())
+            s->CopyPixels() == master->CopyPixels())
             return s;
     }
-    return reg.Add(master->name(), master->width(), master->height(), master->pixels());
+    return reg.Add(master->name(), master->width(), master->height(), master->CopyPixels());
 }
 
 }  // namespace

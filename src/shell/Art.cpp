@@ -30,7 +30,7 @@ engine::SpritePtr cached(const std::string& name, int w, int h,
         paintedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                start)
                          .count();
-        paintedBytes += s->pixels().size();
+        paintedBytes += static_cast<size_t>(s->width()) * s->height() * 4;
         masters.emplace(name, s);
         return s;
     }
@@ -38,10 +38,10 @@ engine::SpritePtr cached(const std::string& name, int w, int h,
     if (engine::SpritePtr s = reg.Find(name)) {
         if (s == master) return s;
         if (s->width() == master->width() && s->height() == master->height() &&
-            s->pixels() == master->pixels())
+            s->CopyPixels() == master->CopyPixels())
             return s;
     }
-    return reg.Add(name, master->width(), master->height(), master->pixels());
+    return reg.Add(name, master->width(), master->height(), master->CopyPixels());
 }
 
 std::string sized(const char* prefix, int w, int h) {
@@ -59,28 +59,28 @@ float grain(int x, int y) {
 
 constexpr Rgba kWhite{1, 1, 1, 1};
 
-std::vector<uint8_t> paintFelt() {
+// The felt's grain does not compress, and its rows are quick to paint: it is painted
+// row by row whenever it is read (its texture upload), never held as pixels.
+void paintFeltRows(int y0, int rows, uint8_t* px) {
     // Opaque, so written straight to bytes: no blending, no float canvas.
     const int w = kFeltWidth, h = kFeltHeight;
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     const float cx = w / 2.0f, cy = h * 0.46f;
     const float sx = 1.0f / (w * 0.62f), sy = 1.0f / (h * 0.75f);
     const Rgba centre{0.14f, 0.50f, 0.27f, 1}, edge{0.035f, 0.19f, 0.10f, 1};
-    for (int y = 0; y < h; ++y) {
+    for (int y = y0; y < y0 + rows; ++y) {
         const float dy = (y + 0.5f - cy) * sy;
         for (int x = 0; x < w; ++x) {
             const float dx = (x + 0.5f - cx) * sx;
             const float t = clamp01(std::sqrt(dx * dx + dy * dy));
             const float k = t * t * (3 - 2 * t);
             const float n = 1.0f + (grain(x, y) - 0.5f) * 0.05f;
-            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            uint8_t* p = &px[(static_cast<size_t>(y - y0) * w + x) * 4];
             p[0] = static_cast<uint8_t>(clamp01((centre.r + (edge.r - centre.r) * k) * n) * 255.0f + 0.5f);
             p[1] = static_cast<uint8_t>(clamp01((centre.g + (edge.g - centre.g) * k) * n) * 255.0f + 0.5f);
             p[2] = static_cast<uint8_t>(clamp01((centre.b + (edge.b - centre.b) * k) * n) * 255.0f + 0.5f);
             p[3] = 255;
         }
     }
-    return px;
 }
 
 std::vector<uint8_t> paintButton(int w, int h, bool pressed) {
@@ -231,7 +231,11 @@ std::vector<uint8_t> paintCup(bool win) {
 
 }  // namespace
 
-engine::SpritePtr Felt() { return cached("Felt", kFeltWidth, kFeltHeight, paintFelt); }
+engine::SpritePtr Felt() {
+    engine::SpriteRegistry& reg = engine::Sprites();
+    if (engine::SpritePtr s = reg.Find("Felt"); s && s->painter()) return s;
+    return reg.AddPainted("Felt", kFeltWidth, kFeltHeight, paintFeltRows, true);
+}
 
 engine::SpritePtr Button(int w, int h, bool pressed) {
     w = std::max(w, 8);

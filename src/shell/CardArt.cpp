@@ -28,6 +28,11 @@ constexpr Rgba kPurpleBottom{0.78f, 0.13f, 0.46f, 1};
 
 bool isRed(int suit) { return suit == 0 || suit == 2; }  // diamonds, hearts
 
+// What many faces share, kept while a set of cards is painted (see ReleasePaintCaches).
+std::map<std::pair<int, int>, Canvas> blankCards;       // rack-size blank by size
+std::map<std::pair<int, int>, Canvas> blankSmallCards;  // table-size blank by size
+std::map<std::string, Mask> shapeMasks;
+
 // The card's body inside its picture: room is left on the right and below for the
 // shadow, so neighbouring table cards stay apart.
 struct Body {
@@ -55,7 +60,7 @@ void paintBlankInto(Canvas& c, const Body& b) {
 
 // The blank card of that size, painted once: every face starts as a copy.
 Canvas blankCard(int w, int h) {
-    static std::map<std::pair<int, int>, Canvas> blanks;
+    auto& blanks = blankCards;
     auto it = blanks.find({w, h});
     if (it == blanks.end()) {
         Canvas c(w, h);
@@ -68,7 +73,7 @@ Canvas blankCard(int w, int h) {
 // Masks of the shapes many faces share (indexes, pips, court letters), made once per
 // process under a key that names the shape and its exact place.
 const Mask& cachedMask(const std::string& key, const std::function<Shape()>& make) {
-    static std::map<std::string, Mask> masks;
+    auto& masks = shapeMasks;
     auto it = masks.find(key);
     if (it == masks.end()) it = masks.emplace(key, Rasterize(make())).first;
     return it->second;
@@ -184,6 +189,12 @@ void paintJokerCorner(Canvas& c, const Body& b, float s) {
 
 }  // namespace
 
+void ReleasePaintCaches() {
+    blankCards.clear();
+    blankSmallCards.clear();
+    shapeMasks.clear();
+}
+
 std::string RankLabel(int rankIndex) {
     static const char* labels[13] = {"2", "3", "4", "5", "6", "7", "8",
                                      "9", "10", "J", "Q", "K", "A"};
@@ -262,7 +273,7 @@ std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
 std::vector<uint8_t> PaintSmallCardFace(int code, int w, int h) {
     const float s = w / 60.0f;
     const Body b{1.0f, 1.0f, w - 2.2f * s, h - 3.0f * s, 5.5f * s};
-    static std::map<std::pair<int, int>, Canvas> blanks;
+    auto& blanks = blankSmallCards;
     auto it = blanks.find({w, h});
     if (it == blanks.end()) {
         Canvas blank(w, h);

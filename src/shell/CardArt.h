@@ -17,6 +17,10 @@ std::vector<uint8_t> PaintSmallCardFace(int code, int width, int height);
 // Back designs: 0 red lattice, 1 blue dots.
 std::vector<uint8_t> PaintCardBack(int design, int width, int height);
 
+// Lets go of the blank cards and shape masks kept while faces are painted (about a
+// megabyte); painting again later makes them again.
+void ReleasePaintCaches();
+
 // The index text of a rank index 0..12: "2".."10", "J", "Q", "K", "A".
 std::string RankLabel(int rankIndex);
 

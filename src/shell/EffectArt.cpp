@@ -89,7 +89,7 @@ engine::SpritePtr sprite(const std::string& name, int w, int h, Paint paint) {
         return s;
     }
     const engine::SpritePtr& master = it->second;
-    return reg.Add(name, master->width(), master->height(), master->pixels());
+    return reg.Add(name, master->width(), master->height(), master->CopyPixels());
 }
 
 template <typename Draw>

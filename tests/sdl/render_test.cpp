@@ -250,6 +250,62 @@ TEST_F(RenderFixture, CardsAtRestAtAnAngleAreTurnedOnceAndKeptWithinABudget) {
     }
 }
 
+TEST_F(RenderFixture, PackedAndPaintedPicturesDrawAsTheSamePictureHeldAsPixels) {
+    // A face with runs (packed) and edges: red disc on white, a black top band.
+    std::vector<uint8_t> face(40 * 56 * 4, 255);
+    for (int y = 0; y < 56; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            uint8_t* p = &face[(y * 40 + x) * 4];
+            if (y < 6) p[0] = p[1] = p[2] = 0;
+            if ((x - 20) * (x - 20) + (y - 30) * (y - 30) < 150)
+                p[1] = p[2] = static_cast<uint8_t>(x * 3);
+            if (x == 39) p[3] = 128;
+        }
+    }
+    auto packed = engine::Sprites().Add("t_packed", 40, 56, face);
+    auto plain = engine::Sprites().Add("t_plain", 40, 56, face);
+    auto painted = engine::Sprites().AddPainted(
+        "t_painted", 40, 56,
+        [face](int y, int rows, uint8_t* out) {
+            std::memcpy(out, face.data() + y * 40 * 4, static_cast<size_t>(rows) * 40 * 4);
+        },
+        false);
+    ASSERT_TRUE(packed->packed());
+    ASSERT_TRUE(painted->painted());
+    ASSERT_EQ(plain->pixels(), face);  // unpacked for good
+    ASSERT_FALSE(plain->packed());
+    auto screen = [&] {
+        const auto* p = static_cast<const uint8_t*>(surface_->pixels);
+        return std::vector<uint8_t>(p, p + surface_->pitch * surface_->h);
+    };
+    // As it is, off the grid (drawn scaled), at a steady other size (a resized copy),
+    // and turned at rest (a turned copy): each path reads the picture's pixels.
+    struct Pose {
+        const char* what;
+        Vec2 at, size;
+        float angle;
+    };
+    const Pose poses[] = {{"one to one", {960, 540}, {160, 224}, 0},
+                          {"scaled", {961, 541}, {210, 300}, 0},
+                          {"resized copy", {960, 540}, {120, 168}, 0},
+                          {"turned", {960, 540}, {160, 224}, -13}};
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.what);
+        std::vector<uint8_t> shots[3];
+        for (int i = 0; i < 3; ++i) {
+            GameObject* o = quad(pose.at, pose.size, i == 0 ? plain : i == 1 ? packed : painted);
+            o->SetLocalRotation(pose.angle);
+            for (int f = 0; f < 4; ++f) draw();
+            shots[i] = screen();
+            engine::Destroy(o);
+        }
+        EXPECT_TRUE(shots[1] == shots[0]) << "packed";
+        EXPECT_TRUE(shots[2] == shots[0]) << "painted";
+        EXPECT_TRUE(packed->packed()) << "drawing kept it unpacked";
+        EXPECT_TRUE(painted->painted()) << "drawing kept its pixels";
+    }
+}
+
 TEST_F(RenderFixture, TextureIsUploadedOnceAndAgainOnlyWhenTheSpriteChanges) {
     auto sprite = engine::Sprites().AddSolid("t_changing", 8, 8, 0, 255, 0);
     // Off the pixel grid, so the picture itself is drawn (scaled), not a resized copy.

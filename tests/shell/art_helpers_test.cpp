@@ -59,6 +59,20 @@ TEST(ArtHelpers, TheFeltIsOpaqueAndNotFlat) {
     EXPECT_GT(green(felt.width() / 2, felt.height() / 2), green(2, 2) + 40);
 }
 
+TEST(ArtHelpers, TheFeltReadInBandsIsTheWholeFelt) {
+    engine::HeadlessBackend b;
+    const engine::SpritePtr felt = art::Felt();
+    ASSERT_TRUE(felt->painted()) << "the felt holds no pixels of its own";
+    const size_t row = static_cast<size_t>(felt->width()) * 4;
+    std::vector<uint8_t> banded(row * felt->height());
+    // Uneven bands, the last one running past the bottom.
+    for (int y = 0, band = 1; y < felt->height(); y += band, band = band * 3 % 97 + 1) {
+        felt->ReadRows(y, band, banded.data() + row * y);
+    }
+    EXPECT_TRUE(felt->opaque());
+    EXPECT_TRUE(banded == felt->pixels());
+}
+
 TEST(ArtHelpers, TintablePicturesAreGreyOrWhite) {
     engine::HeadlessBackend b;
     auto grey = [](const uint8_t* p) { return p[0] == p[1] && p[1] == p[2]; };

@@ -1,6 +1,7 @@
 #include "engine/sdl/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <mutex>
 #include <utility>
@@ -10,9 +11,51 @@
 namespace engine::sdl {
 namespace {
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is opened with the first download rather than linked: with its TLS, LDAP,
+// Kerberos and SSH libraries it adds some 4 MB to every process, and a session that
+// fetches nothing (no configuration address) never needs it.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*perform)(CURL*) = nullptr;
+    CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*cleanup)(CURL*) = nullptr;
+    const char* (*strerror)(CURLcode) = nullptr;
+    std::string missing;  // why it could not be used; empty when it can
+};
+
+template <typename F>
+bool bind(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+const Curl& curl() {
+    static const Curl api = [] {
+        Curl c;
+        void* lib = nullptr;
+        for (const char* file : {"libcurl.so.4", "libcurl.so"}) {
+            if ((lib = dlopen(file, RTLD_NOW | RTLD_LOCAL))) break;
+        }
+        if (!lib) {
+            const char* why = dlerror();
+            c.missing = std::string("libcurl not available: ") + (why ? why : "not found");
+            return c;
+        }
+        if (!bind(lib, "curl_global_init", c.globalInit) ||
+            !bind(lib, "curl_easy_init", c.easyInit) || !bind(lib, "curl_easy_setopt", c.setopt) ||
+            !bind(lib, "curl_easy_perform", c.perform) ||
+            !bind(lib, "curl_easy_getinfo", c.getinfo) ||
+            !bind(lib, "curl_easy_cleanup", c.cleanup) ||
+            !bind(lib, "curl_easy_strerror", c.strerror)) {
+            c.missing = "libcurl lacks the functions needed";
+            return c;
+        }
+        if (c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.missing = "libcurl did not start";
+        return c;
+    }();
+    return api;
 }
 
 struct Transfer {
@@ -66,9 +109,6 @@ void HttpClient::Get(const std::string& url, HttpCallback done) {
         finished_.push_back(std::move(job));
         return;
     }
-    // Started with the first download, not with the client: a session that fetches
-    // nothing never loads the TLS libraries (a few MB of memory, some start-up time).
-    initCurlOnce();
     waiting_.push_back(std::move(job));
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     wake_.notify_one();
@@ -112,7 +152,13 @@ void HttpClient::workerLoop() {
 
 HttpResult HttpClient::fetch(const std::string& url) {
     HttpResult result;
-    CURL* curl = curl_easy_init();
+    // Opened (and started) on the worker, with the first download.
+    const Curl& api = engine::sdl::curl();
+    if (!api.missing.empty()) {
+        result.error = api.missing;
+        return result;
+    }
+    CURL* curl = api.easyInit();
     if (!curl) {
         result.error = "could not start a transfer";
         return result;
@@ -122,29 +168,28 @@ HttpResult HttpClient::fetch(const std::string& url) {
     transfer.stopping = &stopping_;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Lumora/0.1");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api.setopt(curl, CURLOPT_URL, url.c_str());
+    api.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api.setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+    api.setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
+    api.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
+    api.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    api.setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    api.setopt(curl, CURLOPT_USERAGENT, "Lumora/0.1");
+    api.setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    api.setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    api.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api.setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    api.setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = api.perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    api.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.cleanup(curl);
 
     result.status = status;
     if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
@@ -152,7 +197,7 @@ HttpResult HttpClient::fetch(const std::string& url) {
         return result;
     }
     if (code != CURLE_OK) {
-        result.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        result.error = errorText[0] ? errorText : api.strerror(code);
         if (code == CURLE_OPERATION_TIMEDOUT) result.error = "timed out: " + result.error;
         return result;
     }

@@ -33,6 +33,16 @@ constexpr size_t kTrimBytes = 1u << 20;
 // Pictures go up converted in bands of about this many bytes.
 constexpr int kUploadBandBytes = 256 << 10;
 
+// The pixels of rows y..y+n of a sprite: its own when it holds them unpacked, else
+// unpacked (or painted) into `scratch`.
+const uint8_t* rowsOf(const Sprite& sprite, int y, int n, std::vector<uint8_t>& scratch) {
+    if (!sprite.packed() && !sprite.painted())
+        return sprite.pixels().data() + static_cast<size_t>(y) * sprite.width() * 4;
+    scratch.resize(static_cast<size_t>(n) * sprite.width() * 4);
+    sprite.ReadRows(y, n, scratch.data());
+    return scratch.data();
+}
+
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -124,21 +134,12 @@ uint64_t SceneRenderer::Signature(const std::vector<DrawItem>& items) {
 
 SceneRenderer::Uploaded* SceneRenderer::entryFor(const Sprite& sprite) {
     if (sprite.width() <= 0 || sprite.height() <= 0) return nullptr;
-    if (sprite.pixels().size() < static_cast<size_t>(sprite.width()) * sprite.height() * 4)
-        return nullptr;
     Uploaded& up = textures_[sprite.id()];
     up.lastUsed = frame_;
     if (up.known && up.version == sprite.version()) return &up;
     // Opaque pictures go up in the windows' own 32-bit layout (copied with a memcpy by the
     // software renderer); others as ARGB8888, which every renderer blends directly.
-    bool opaque = true;
-    const auto& px = sprite.pixels();
-    for (size_t i = 3; i < px.size(); i += 4) {
-        if (px[i] != 255) {
-            opaque = false;
-            break;
-        }
-    }
+    const bool opaque = sprite.opaque();
     if (up.texture &&
         (up.width != sprite.width() || up.height != sprite.height() || up.opaque != opaque)) {
         SDL_DestroyTexture(up.texture);
@@ -178,15 +179,13 @@ bool SceneRenderer::uploadBase(Uploaded& up, const Sprite& sprite) {
         up.scaleMode = SDL_ScaleModeLinear;
     }
     // A band of rows at a time: the scratch stays small however large the picture.
-    const auto& px = sprite.pixels();
     const int pitch = up.width * 4;
     const int rows = std::clamp(kUploadBandBytes / pitch, 1, up.height);
     converted_.resize(static_cast<size_t>(rows) * pitch);
     for (int y = 0; y < up.height; y += rows) {
         const int n = std::min(rows, up.height - y);
-        SDL_ConvertPixels(up.width, n, SDL_PIXELFORMAT_RGBA32,
-                          px.data() + static_cast<size_t>(y) * pitch, pitch, format,
-                          converted_.data(), pitch);
+        SDL_ConvertPixels(up.width, n, SDL_PIXELFORMAT_RGBA32, rowsOf(sprite, y, n, unpacked_),
+                          pitch, format, converted_.data(), pitch);
         const SDL_Rect band{0, y, up.width, n};
         SDL_UpdateTexture(up.texture, &band, converted_.data(), pitch);
     }
@@ -462,14 +461,15 @@ SDL_Texture* SceneRenderer::prescaled(Uploaded& up, const Sprite& sprite, int w,
     SDL_Texture* texture = nullptr;
     if (source && target &&
         SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32,
-                          sprite.pixels().data(), sprite.width() * 4, format, source->pixels,
-                          source->pitch) == 0 &&
+                          rowsOf(sprite, 0, sprite.height(), unpacked_), sprite.width() * 4, format,
+                          source->pixels, source->pitch) == 0 &&
         SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0) {
         texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
         if (texture) SDL_UpdateTexture(texture, nullptr, target->pixels, target->pitch);
     }
     SDL_FreeSurface(source);
     SDL_FreeSurface(target);
+    releaseScratch();
     if (!texture) return nullptr;
     if (up.scaled) SDL_DestroyTexture(up.scaled);
     up.scaled = texture;
@@ -482,8 +482,7 @@ SDL_Texture* SceneRenderer::prescaled(Uploaded& up, const Sprite& sprite, int w,
 const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, const Prepared& p,
                                                           const Letterbox& box) {
     const int texW = sprite.width(), texH = sprite.height();
-    const auto& px = sprite.pixels();
-    if (texW <= 0 || texH <= 0 || px.size() < static_cast<size_t>(texW) * texH * 4) return nullptr;
+    if (texW <= 0 || texH <= 0) return nullptr;
     if (p.hi.x <= p.lo.x || p.hi.y <= p.lo.y) return nullptr;
     // Local units to screen pixels (y down), the translation left out.
     const float s = box.scale;
@@ -547,6 +546,7 @@ const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, 
         dropTurned(oldest);
     }
 
+    const uint8_t* px = rowsOf(sprite, 0, texH, unpacked_);
     // Screen pixel -> local -> texel. A picture shrunk a lot is sampled several times
     // per pixel so it does not sparkle.
     const float i00 = m11 / det, i01 = -m01 / det, i10 = -m10 / det, i11 = m00 / det;
@@ -593,6 +593,7 @@ const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, 
             out[static_cast<size_t>(y) * key.width + x] = argb;
         }
     }
+    releaseScratch();
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STATIC, key.width, key.height);
     if (!texture) return nullptr;
@@ -603,6 +604,13 @@ const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, 
     turnedBytes_ += key.bytes;
     ++turnedBuilds_;
     return &turned_.emplace(h.h, key).first->second;
+}
+
+void SceneRenderer::releaseScratch() {
+    // A card's worth stays for the next turned picture; a panel's goes back at once.
+    if (unpacked_.capacity() > static_cast<size_t>(kUploadBandBytes)) {
+        std::vector<uint8_t>().swap(unpacked_);
+    }
 }
 
 void SceneRenderer::drawExact(const Prepared& p) {

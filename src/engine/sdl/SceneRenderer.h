@@ -158,6 +158,7 @@ private:
     const Turned* turnedPicture(const Sprite& sprite, const Prepared& p, const Letterbox& box);
     void dropTurned(std::unordered_map<uint64_t, Turned>::iterator it);
     void drawExact(const Prepared& p);
+    void releaseScratch();
     static void mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& screen);
     // The local rectangle lo..hi (y up) under `world`, with a texture or a plain colour.
     void drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi, const Color& color,
@@ -167,6 +168,7 @@ private:
     TextCache texts_;
     std::unordered_map<uint64_t, Uploaded> textures_;  // by sprite id
     std::vector<uint8_t> converted_;                   // upload scratch
+    std::vector<uint8_t> unpacked_;                    // a packed picture's rows, briefly
     std::vector<Remembered> previous_;
     // Per-frame scratch, kept to spare the allocations.
     std::vector<Prepared> prepared_;

@@ -97,6 +97,14 @@ SdlBackend::SdlBackend(Options options)
         return;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
+    if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        driver && SDL_strcasecmp(driver, "software") == 0 &&
+        !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
+        // Asked for the software renderer (SDL_RENDER_DRIVER=software): without this SDL
+        // still opens an OpenGL context to judge the window's framebuffer, which loads
+        // the GL driver stack (with Mesa's CPU rasteriser some 90 MB) and keeps it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (noGpuDevice() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
