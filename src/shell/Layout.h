@@ -53,10 +53,10 @@ inline constexpr engine::Vec2 kThrowArrowFirst{1450.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kThrowArrowRef{1500.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kThrowArrowLeftFirst{470.0f, kThrowArrowY};
 inline constexpr engine::Vec2 kThrowArrowLeftSecond{420.0f, kThrowArrowY};
-inline constexpr engine::Vec2 kPullArrowRight1{250.0f, kDeckPileY + 200.0f};
-inline constexpr engine::Vec2 kPullArrowRight2{250.0f, kDeckPileY + 160.0f};
-inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, kDeckPileY + 200.0f};
-inline constexpr engine::Vec2 kPullArrowLeft2{1670.0f, kDeckPileY + 160.0f};
+inline constexpr engine::Vec2 kPullArrowRight1{250.0f, kDeckPileY + 225.0f};
+inline constexpr engine::Vec2 kPullArrowRight2{250.0f, kDeckPileY + 190.0f};
+inline constexpr engine::Vec2 kPullArrowLeft1{1670.0f, kDeckPileY + 225.0f};
+inline constexpr engine::Vec2 kPullArrowLeft2{1670.0f, kDeckPileY + 190.0f};
 inline constexpr float kArrowSize = 96.0f;
 
 // The three computer seats: 1 on the right, 2 across, 3 on the left (turns go
