@@ -202,6 +202,16 @@ SpritePtr SpriteRegistry::Add(std::string name, int width, int height, std::vect
     return s;
 }
 
+SpritePtr SpriteRegistry::AddCopyOf(const SpritePtr& master) {
+    if (SpritePtr s = Find(master->name())) {
+        if (s == master) return s;
+        if (s->width() == master->width() && s->height() == master->height() &&
+            s->CopyPixels() == master->CopyPixels())
+            return s;
+    }
+    return Add(master->name(), master->width(), master->height(), master->CopyPixels());
+}
+
 SpritePtr SpriteRegistry::AddPainted(std::string name, int width, int height, RowPainter paint,
                                      bool opaque) {
     auto it = sprites_.find(name);

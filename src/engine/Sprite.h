@@ -91,6 +91,10 @@ public:
     // images already showing it update). A pixel buffer of the wrong length is
     // resized (padding transparent) and a warning logged.
     SpritePtr Add(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    // The registry's sprite for a picture painted earlier, perhaps for another engine
+    // (tests make many): `master` itself when registered, an equal picture already
+    // registered under its name, else a copy of it added under that name.
+    SpritePtr AddCopyOf(const SpritePtr& master);
     // Adds or replaces a picture painted when read (see Sprite).
     SpritePtr AddPainted(std::string name, int width, int height, RowPainter paint, bool opaque);
     // A solid colour (r,g,b,a 0..255).

@@ -3,6 +3,7 @@
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
+#include "core/Random.h"
 #include "ai/GameAI.h"
 #include "engine/Components.h"
 #include "engine/Time.h"
@@ -221,9 +222,7 @@ bool WatchPlayer::TakesDoublePoints(int match) const {
     if (!doublePointsSeed) return false;
     // splitmix64 of the seed and the match: a fixed pick per seed, unlike the game's
     // own random source, whose draws it leaves alone.
-    uint64_t z = *doublePointsSeed + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(match + 1);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
+    const uint64_t z =
+        lumora::SplitMix64(*doublePointsSeed + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(match + 1));
     return (z >> 63) != 0;
 }

@@ -8,6 +8,7 @@
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
+#include "core/Random.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -74,10 +75,7 @@ bool dyeShown(const GameObject* card) { return card->childCount() > 0 && card->G
 int PointerPlayer::random(int below) {
     // SplitMix64: the player's own choices, replayed by the run's seed.
     state_ += 0x9E3779B97F4A7C15ull + seed;
-    uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
+    const uint64_t z = SplitMix64(state_);
     return below > 0 ? static_cast<int>(z % static_cast<uint64_t>(below)) : 0;
 }
 

@@ -51,19 +51,6 @@ const PaintedCards& painted() {
     return cards;
 }
 
-// The current registry's picture for a painted one: the painted one itself in the
-// engine it was painted for, else a copy (added, or brought back to these pixels).
-engine::SpritePtr registered(const engine::SpritePtr& master) {
-    engine::SpriteRegistry& reg = engine::Sprites();
-    if (engine::SpritePtr s = reg.Find(master->name())) {
-        if (s == master) return s;
-        if (s->width() == master->width() && s->height() == master->height() &&
-            s->CopyPixels() == master->CopyPixels())
-            return s;
-    }
-    return reg.Add(master->name(), master->width(), master->height(), master->CopyPixels());
-}
-
 }  // namespace
 
 void AllCardsHolder::Awake() {
@@ -77,13 +64,15 @@ void AllCardsHolder::Awake() {
     cards_spriteSheet.clear();
     smallCardsSheet.clear();
     index_.clear();
+    // The painted pictures themselves in the engine they were painted for, else copies.
+    engine::SpriteRegistry& reg = engine::Sprites();
     for (size_t i = 0; i < p.full.size(); ++i) {
-        cards_spriteSheet.push_back(registered(p.full[i]));
-        smallCardsSheet.push_back(registered(p.small[i]));
+        cards_spriteSheet.push_back(reg.AddCopyOf(p.full[i]));
+        smallCardsSheet.push_back(reg.AddCopyOf(p.small[i]));
         index_.emplace(p.full[i]->name(), i);
     }
     for (size_t i = 0; i < p.backs.size() && i < backSprites.size(); ++i)
-        backSprites[i] = registered(p.backs[i]);
+        backSprites[i] = reg.AddCopyOf(p.backs[i]);
 }
 
 void AllCardsHolder::OnDestroy() {

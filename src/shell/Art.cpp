@@ -34,14 +34,7 @@ engine::SpritePtr cached(const std::string& name, int w, int h,
         masters.emplace(name, s);
         return s;
     }
-    const engine::SpritePtr& master = it->second;
-    if (engine::SpritePtr s = reg.Find(name)) {
-        if (s == master) return s;
-        if (s->width() == master->width() && s->height() == master->height() &&
-            s->CopyPixels() == master->CopyPixels())
-            return s;
-    }
-    return reg.Add(name, master->width(), master->height(), master->CopyPixels());
+    return reg.AddCopyOf(it->second);
 }
 
 std::string sized(const char* prefix, int w, int h) {

@@ -88,8 +88,7 @@ engine::SpritePtr sprite(const std::string& name, int w, int h, Paint paint) {
         cache.emplace(name, s);
         return s;
     }
-    const engine::SpritePtr& master = it->second;
-    return reg.Add(name, master->width(), master->height(), master->CopyPixels());
+    return reg.AddCopyOf(it->second);
 }
 
 template <typename Draw>
