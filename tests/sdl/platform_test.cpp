@@ -278,11 +278,6 @@ TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
             EXPECT_LT(std::abs(ab) / std::sqrt(aa * bb), 0.8);
         }
     }
-    const auto wav = engine::sdl::WavFile({1, -1}, 22050);
-    ASSERT_EQ(wav.size(), 48u);
-    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-    EXPECT_EQ(wav[44], 1);
-    EXPECT_EQ(wav[46], 0xff);
 }
 
 }  // namespace

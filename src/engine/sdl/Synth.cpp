@@ -182,32 +182,4 @@ std::vector<int16_t> SynthesizeEffect(std::string_view name, int sampleRate) {
     return {};
 }
 
-std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples, int sampleRate) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> out(44 + dataBytes);
-    size_t at = 0;
-    auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    auto tag = [&](const char(&t)[5]) {
-        for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(t[i]);
-    };
-    const auto rate = static_cast<uint32_t>(sampleRate);
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(rate, 4);
-    put(rate * 2, 4);  // bytes per second
-    put(2, 2);         // bytes per frame
-    put(16, 2);        // bits per sample
-    tag("data");
-    put(dataBytes, 4);
-    for (int16_t s : samples) put(static_cast<uint16_t>(s), 2);
-    return out;
-}
-
 }  // namespace engine::sdl

@@ -10,8 +10,4 @@ namespace engine::sdl {
 // never moves the game's seeded random sequence).
 std::vector<int16_t> SynthesizeEffect(std::string_view name, int sampleRate);
 
-// The samples wrapped as a mono 16-bit PCM WAV file in memory (to listen to an effect
-// outside the game).
-std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples, int sampleRate);
-
 }  // namespace engine::sdl
