@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 #include <set>
-#include <typeinfo>
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
@@ -32,14 +31,6 @@ constexpr float kRowTween = 0.3f;
 constexpr float kDraggedRotateTween = 0.1f;
 
 engine::Image* imageOf(GameObject* o) { return o ? o->GetComponent<engine::Image>() : nullptr; }
-
-// A card's DraggableItem by its exact type (the class is final): the row layout asks
-// for it per card, and a cast to a class with many bases is slow when it fails.
-DraggableItem* draggableOf(const GameObject* card) {
-    for (const auto& c : card->components())
-        if (typeid(*c) == typeid(DraggableItem)) return static_cast<DraggableItem*>(c.get());
-    return nullptr;
-}
 
 }  // namespace
 
@@ -155,7 +146,7 @@ void GameManager::SortLineOnEndOfDrag(int lineNum) {
         GameObject* card = (*row)[static_cast<size_t>(k)].Get();
         const auto pos = GetCardPosition(lumora::rack::rowArcIndex(k, n, d, curve_size));
         const Vec2 target{pos[0], pos[1] - static_cast<float>(lineNum) * heightVariable};
-        DraggableItem* item = draggableOf(card);
+        DraggableItem* item = card->GetComponent<DraggableItem>();
         if (card != draggingCard.Get()) {
             glideTo(card, item, target);
             turnTo(card, item, pos[2], kRowTween);
