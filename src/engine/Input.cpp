@@ -2,11 +2,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <tuple>
-#include <typeinfo>
 #include <utility>
-#include <unordered_map>
 
 #include "engine/EngineState.h"
 #include "engine/GameObject.h"
@@ -48,43 +44,11 @@ GameObject* hitTest(GameObject* o, Vec2 p) {
     return hitsSelf(o, p) ? o : nullptr;
 }
 
-// The handler interfaces a component type implements, found once per type: every
-// pointer event asks several objects for several interfaces, and a cast that
-// fails walks the type's whole base graph each time.
-using Handlers = std::tuple<IPointerDownHandler, IPointerUpHandler, IPointerClickHandler,
-                            IPointerEnterHandler, IPointerExitHandler, IBeginDragHandler,
-                            IDragHandler, IEndDragHandler, IDropHandler, ICancelHandler,
-                            ISelectHandler, IDeselectHandler, ITextInputHandler>;
-static_assert(std::tuple_size_v<Handlers> <= 16);
-
-template <typename I, size_t K = 0>
-constexpr uint16_t handlerBit() {
-    static_assert(K < std::tuple_size_v<Handlers>, "not a handler interface");
-    if constexpr (std::is_same_v<I, std::tuple_element_t<K, Handlers>>) {
-        return static_cast<uint16_t>(1u << K);
-    } else {
-        return handlerBit<I, K + 1>();
-    }
-}
-
-template <size_t... K>
-uint16_t castBits(const Component* c, std::index_sequence<K...>) {
-    return static_cast<uint16_t>(
-        ((dynamic_cast<const std::tuple_element_t<K, Handlers>*>(c) ? 1u << K : 0u) | ...));
-}
-
-uint16_t handlerMask(const Component* c) {
-    static std::unordered_map<const std::type_info*, uint16_t> byType;
-    const std::type_info* type = &typeid(*c);
-    auto it = byType.find(type);
-    if (it == byType.end())
-        it = byType.emplace(type, castBits(c, std::make_index_sequence<std::tuple_size_v<Handlers>>{})).first;
-    return it->second;
-}
-
+// Whether a component handles I: asked of several objects for several interfaces on
+// every pointer event, so through GetComponent's memo of the answer per type.
 template <typename I>
 bool implements(const Component* c) {
-    return (handlerMask(c) & handlerBit<I>()) != 0;
+    return detail::componentAs<I>(const_cast<Component*>(c)) != nullptr;
 }
 
 template <typename I>
