@@ -131,6 +131,49 @@ TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
     }
 }
 
+// A finish and the deck running out can both report the end of one hand, and a late
+// report may come while the result shows: the hand is scored, shown and paid once.
+TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
+    const std::array<Seat, 4> seats = {
+        Seat{true, false, 0}, {true, false, 3}, {false, false, 3}, {true, false, 3}};
+    for (const bool whileTheResultShows : {false, true}) {
+        SCOPED_TRACE(whileTheResultShows ? "while the result shows" : "before the routine ran");
+        // The middle hand of three (its result line), then a one-hand match (its coins).
+        for (const int length : {3, 1}) {
+            SCOPED_TRACE(length);
+            backend().engine().Reset();
+            GameCore::resetForTests();
+            store().DeleteAll();
+            const int hand = length == 3 ? 2 : 1;
+            BuildGame(6, {.dealAnimation = false});
+            GameCore::numOfPlayedGame = hand;
+            GameCore::finishNum = length;
+            for (int p = 0; p < 4; ++p) {
+                const auto i = static_cast<size_t>(p);
+                GameCore::playerData_didOpenned[i] = seats[i].opened;
+                auto& cards = GameLogic::playerCards[i];
+                cards.fill(kEmpty);
+                for (int k = 0; k < seats[i].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
+            }
+            GameCore::recordHandEnd(0, 5);
+            gm()->OnFinishAction(0, 5, 0.5f);
+            if (whileTheResultShows) Run(1.0);
+            gm()->OnFinishAction(-1, -1, 0.0f);
+            Run(1.0);
+            EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 30}));
+            EXPECT_EQ(GameCore::playerPointDatas_negative[hand][0], -100);
+            EXPECT_EQ(Result(), Text("KAZANDINIZ"));
+            if (length == 1) {
+                EXPECT_EQ(
+                    GameManager::Decrypt(store().GetString(lumora::settings::keys::TotalScore)),
+                    std::to_string(gm()->player1_earned));
+                EXPECT_EQ(events, std::vector<std::string>{"event_game_win"});
+            }
+            events.clear();
+        }
+    }
+}
+
 TEST_F(HandEnd, AReadyRewardedVideoOffersDoublePointsBesideTheButtons) {
     GameManager::isRewardedVideoReady = [] { return true; };
     EndHand(1, 1, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1);

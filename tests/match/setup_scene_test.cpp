@@ -78,8 +78,9 @@ TEST_F(MatchSetup, FirstRunStoresTheDefaultsItUses) {
     EXPECT_EQ(WarningLine(), "1. " + LocalizationManager::Localize("oyun-Katlamasız Oyun"));
 }
 
-// Stored values the options never write: a hand still starts and plays, with the
-// documented rule where there is one and the default otherwise.
+// Stored values the options never write (and the offered ones at the ends of a
+// range): a hand still starts and plays, with the documented rule where there is one
+// and the default otherwise.
 TEST_F(MatchSetup, BadStoredOptionsFallBackWithAWarning) {
     struct Row {
         const char* name;
@@ -97,6 +98,11 @@ TEST_F(MatchSetup, BadStoredOptionsFallBackWithAWarning) {
          5, 51, false, true},
         {"length as text", [](auto& s) { s.SetString(keys::GameLenght, "7"); }, 7, 51, false,
          false},
+        // The shortest and longest offered lengths are kept; just outside them is not.
+        {"length 1", [](auto& s) { s.SetInt(keys::GameLenght, 1); }, 1, 51, false, false},
+        {"length 7", [](auto& s) { s.SetInt(keys::GameLenght, 7); }, 7, 51, false, false},
+        {"length 0", [](auto& s) { s.SetInt(keys::GameLenght, 0); }, 5, 51, false, true},
+        {"length 8", [](auto& s) { s.SetInt(keys::GameLenght, 8); }, 5, 51, false, true},
         {"minimum abc", [](auto& s) { s.SetString(keys::GameFinishCount, "abc"); }, 5, 51, false,
          true},
         {"minimum 0", [](auto& s) { s.SetInt(keys::GameFinishCount, 0); }, 5, 51, false, true},

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "localization/LocalizationManager.h"
 #include "match/SceneCheck.h"
+#include "match/Scoring.h"
 #include "match/WatchPlayer.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
@@ -65,6 +66,24 @@ TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
     EXPECT_EQ(turns, (std::vector<int>{1, 2, 3, 0}));
     EXPECT_FALSE(GameCore::canThrowCard);
     EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
+}
+
+// The human opened in this turn and discarded without finishing: a bot finishing on
+// the very next turn is paid the plain bonus, not the one doubled for opening and
+// finishing in one turn.
+TEST_F(Turns, ABotFinishingRightAfterTheHumansOpeningTurnIsNotDoubled) {
+    GameStartedBy(0);
+    GameCore::IS_OPENNED_AND_FINISHED = true;  // as the human's opening this turn leaves it
+    ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
+    // Bot 1 has opened and holds nothing: it finishes with the card it draws.
+    GameCore::playerData_didOpenned[1] = true;
+    GameLogic::playerCards[1].fill(lumora::kEmpty);
+    ASSERT_TRUE(RunUntil([] { return GameCore::handEnd.ended; }, 30.0));
+    ASSERT_EQ(GameCore::handEnd.finisher, 1);
+    const int card = GameCore::handEnd.cardNum;
+    Run(GameCore::playSpeedTurn + 2.0);
+    EXPECT_EQ(GameCore::playerPointDatas_negative[1][1],
+              -100 * lumora::scoring::handMultiplier(card, false, false));
 }
 
 TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
