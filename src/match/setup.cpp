@@ -183,6 +183,9 @@ void GameManager::OnGameStarted() {
     engine::CancelInvoke(this);
     engine::StopAllCoroutines(this);
     handEndRunning = false;
+    // A start still under way (its opening card or deal) went with its tweens: the
+    // one asked for now is the start that counts.
+    isGameStartSequenceRunning = false;
     // A joker flying to the rack went with its tweens and never lands: the next
     // hand's rack must not wait for it.
     jokersInFlight = 0;

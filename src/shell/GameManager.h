@@ -401,6 +401,11 @@ class GameManager : public engine::Component, public lumora::TableView {
     // AfterStartAnimation or PlayAfterSplashScreenAnimation when they want).
     bool startOnCreate = true;
     bool isGameStartSequenceRunning = false;  // from the start request to AfterStartAnimation
+    // A start asked for (by a splash skipped at once) before the creation step ran: the
+    // creation step starts the match after its own set-up, which would otherwise cut the
+    // start short or run it a second time.
+    bool startRequestedBeforeCreation = false;
+    bool creationStepDone = false;
     engine::Handle<engine::GameObject> referanceImg;  // its height is a layout unit
     engine::Handle<engine::GameObject> buttonsPos_2;  // resting place of the hand-end buttons
     engine::Handle<engine::GameObject> onStartAnimationPosition;  // where dealt cards start

@@ -93,14 +93,19 @@ void GameManager::Start() {
 
     // The splash and the creation step can both start the match. An active splash
     // always ends by starting it (at once when it is skipped), so it owns the start
-    // whenever it is in the scene; otherwise the creation step starts it here.
+    // whenever it is in the scene; otherwise the creation step starts it here. A splash
+    // that ended before this step left its request for this step to carry out.
     bool splashStarts = false;
     if (GameObject* root = engine::Engine::Current().Root()) {
         if (LogoAnimator* logo = root->GetComponentInChildren<LogoAnimator>()) {
             splashStarts = logo->IsActiveAndEnabled() && !logo->finished();
         }
     }
-    if (startOnCreate && !splashStarts) PlayAfterSplashScreenAnimation();
+    creationStepDone = true;
+    if (startRequestedBeforeCreation || (startOnCreate && !splashStarts)) {
+        startRequestedBeforeCreation = false;
+        PlayAfterSplashScreenAnimation();
+    }
 
     // Scene-start step.
     // (The score board's totals are refreshed by the score board itself when it starts.)
@@ -137,6 +142,10 @@ void GameManager::PlayStartAnimation() {
 }
 
 void GameManager::PlayAfterSplashScreenAnimation() {
+    if (!creationStepDone) {
+        startRequestedBeforeCreation = true;
+        return;
+    }
     if (isGameStartSequenceRunning) {
         // Splash and creation both asking, or a replay while the deal runs: the
         // start already under way is the one that counts.

@@ -139,6 +139,28 @@ TEST_F(Turns, TheRackCannotChangeHandsWhileABotsDiscardFlies) {
     EXPECT_NE(gm()->deck->position(), deck);
 }
 
+// A new hand asked for while the opening card or the deal of the last request is
+// still running: that start was cut short with the rest, so the new one is carried out
+// (and the match does not wait for ever).
+TEST_F(Turns, ANewHandAskedForDuringTheDealStartsThatHand) {
+    BuildGame(8);  // with the deal animation
+    ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 20.0));
+    gm()->gameObject()->AddComponent<WatchPlayer>();  // seat 0's turns pass too
+    for (const double into : {0.5 /* the opening card */, 2.5 /* the deal */}) {
+        SCOPED_TRACE(into);
+        const int hand = GameCore::numOfPlayedGame;
+        gm()->LoadNewHand();
+        Run(into);
+        ASSERT_FALSE(gm()->isGameStarted);
+        gm()->LoadNewHand();
+        ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 20.0));
+        EXPECT_EQ(GameCore::numOfPlayedGame, hand + 1);
+        const long long before = gm()->turnsPassed;
+        ASSERT_TRUE(RunUntil([&] { return gm()->turnsPassed > before; }, 60.0));
+        EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
+    }
+}
+
 // Next hand pressed at awkward moments (a flight in the air, a bot's turn due,
 // the deal running): nothing of the old hand reaches the new one, and each
 // clean-up leaves the scene as large as the one before.

@@ -2,6 +2,7 @@
 // (table and shell), headless with virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,44 @@ INSTANTIATE_TEST_SUITE_P(SplashAndDeal, StartSequence,
                                            StartCase{false, true, kDealSeconds},
                                            StartCase{true, false, kSplashSeconds},
                                            StartCase{true, true, kSplashSeconds + kDealSeconds}));
+
+// A splash that is skipped (already shown in this launch, a narrow screen, no frames)
+// ends at once and asks for the start, and the creation step may ask too; whichever
+// of the two runs first, the match starts exactly once.
+TEST_F(Startup, ASkippedSplashAndTheCreationStepStartTheMatchOnce) {
+    struct Case {
+        const char* name;
+        bool splashPlayed;
+        int screenWidth;
+        bool splashBeforeTable;  // its start runs before the creation step
+        bool animate;
+    };
+    const Case cases[] = {
+        {"splash already shown", true, 1920, false, false},
+        {"narrow screen, with the deal", false, LogoAnimator::kNarrowScreen, false, true},
+        {"a splash without frames made first", false, 1920, true, false},
+        {"a splash without frames made first, with the deal", false, 1920, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().engine().Reset();
+        lumora::GameCore::resetForTests();
+        logged.clear();
+        lumora::GameCore::splashScreen = !c.splashPlayed;
+        backend().engine().SetScreenSize(c.screenWidth, 720);
+        if (c.splashBeforeTable) GameObject::Create("EarlySplash")->AddComponent<LogoAnimator>();
+        GameManager* gm = BuildWithShell(11, {!c.splashBeforeTable, c.animate});
+        ASSERT_NE(gm, nullptr);
+        Run(c.animate ? kDealSeconds + 0.4 : 0.4);
+        EXPECT_TRUE(gm->isGameStarted);
+        Run(15);
+        EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 1);
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                [](const std::string& l) { return l.rfind("hand ", 0) == 0; }),
+                  1);
+        EXPECT_FALSE(gm->isGameStartSequenceRunning);
+    }
+}
 
 TEST_F(Startup, TheSplashCoversWhatIsMadeAfterIt) {
     scene.random.Seed(11);
