@@ -1,11 +1,20 @@
 #include "match/Scoring.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 
 namespace lumora::scoring {
+
+int saturated(long long points) {
+    return static_cast<int>(std::clamp<long long>(points, INT_MIN, INT_MAX));
+}
+
+int addSaturated(int a, int b) {
+    return saturated(static_cast<long long>(a) + b);
+}
 
 int handMultiplier(int cardNum, bool finisherOpenedWithPairs, bool openedInFinishingTurn) {
     if (cardNum == kEmpty) return 1;
@@ -28,8 +37,8 @@ HandScore scoreHand(int finisher, int cardNum, bool openedInFinishingTurn,
         if (hasFinisher && p == finisher) {
             score.negative[p] = kFinisherBonus * m;
         } else if (players[p].opened) {
-            const int pay = m * players[p].cardsLeftPoints;
-            score.positive[p] = players[p].openedWithPairs ? 2 * pay : pay;
+            const long long pay = static_cast<long long>(m) * players[p].cardsLeftPoints;
+            score.positive[p] = saturated(players[p].openedWithPairs ? 2 * pay : pay);
         } else {
             score.positive[p] = kUnopenedPenalty * m;
         }
@@ -50,11 +59,12 @@ int scoreCurrentHand(int finisher, int cardNum) {
     if (h < 1 || h > GameCore::MAX_HAND_NUMBER) return score.multiplier;
     for (int p = 0; p < kPlayerCount; ++p) {
         // In-hand penalties (51 for an addable discard) are already in the row.
-        GameCore::playerPointDatas_positive[h][p] += score.positive[p];
+        int& row = GameCore::playerPointDatas_positive[h][p];
+        row = addSaturated(row, score.positive[p]);
         // The bonus row is written for everyone: the finisher's bonus, 0 for the rest.
         GameCore::playerPointDatas_negative[h][p] = score.negative[p];
-        GameCore::playersTotalPoints[p] +=
-            score.negative[p] + GameCore::playerPointDatas_positive[h][p];
+        GameCore::playersTotalPoints[p] =
+            addSaturated(GameCore::playersTotalPoints[p], addSaturated(score.negative[p], row));
     }
     return score.multiplier;
 }
@@ -69,18 +79,18 @@ bool humanWinsMatch(const std::array<int, kPlayerCount>& totals) {
 }
 
 int player1Earned(int finishNum, int humanTotal, bool humanWon) {
-    int e = (finishNum * 200 - humanTotal) / 5;  // truncates towards zero
+    long long e = (finishNum * 200LL - humanTotal) / 5;  // truncates towards zero
     if (e < 0) e = 0;
     if (humanWon) e *= 3;
-    return e + finishNum * 5;
+    return static_cast<int>(std::clamp<long long>(e + finishNum * 5LL, 0, INT_MAX / 2));
 }
 
 bool totalsAddUp(int handsScored) {
     for (int p = 0; p < kPlayerCount; ++p) {
-        int sum = 0;
+        int sum = 0;  // added up as scoreCurrentHand adds them
         for (int h = 1; h <= handsScored && h <= GameCore::MAX_HAND_NUMBER; ++h) {
-            sum += GameCore::playerPointDatas_positive[h][p] +
-                   GameCore::playerPointDatas_negative[h][p];
+            sum = addSaturated(sum, addSaturated(GameCore::playerPointDatas_negative[h][p],
+                                                 GameCore::playerPointDatas_positive[h][p]));
         }
         if (sum != GameCore::playersTotalPoints[p]) return false;
     }

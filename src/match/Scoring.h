@@ -15,6 +15,11 @@ inline constexpr int kUnopenedPenalty = 100;  // times the multiplier
 
 enum class HandResult { Win, Lose, Draw };
 
+// Point sums stop at the ends of int instead of wrapping round: a stored total near
+// the maximum plus a match's points stays at the maximum, never turning negative.
+int addSaturated(int a, int b);
+int saturated(long long points);
+
 // 1 without a finisher (cardNum -1); otherwise doubled for finishing with the joker,
 // again when the finisher opened with pairs, again when it opened in this very turn.
 int handMultiplier(int cardNum, bool finisherOpenedWithPairs, bool openedInFinishingTurn);
@@ -48,7 +53,8 @@ HandResult handResult(int finisher);
 bool humanWinsMatch(const std::array<int, kPlayerCount>& totals);
 
 // Coins of a finished match: (hands * 200 - human total) / 5, truncated, never
-// negative, tripled for a win, plus 5 per hand (GameManager.player1_earned).
+// negative, tripled for a win, plus 5 per hand (GameManager.player1_earned). At most
+// half the int range, as the X2 offer pays and shows twice this.
 int player1Earned(int finishNum, int humanTotal, bool humanWon);
 
 // Whether the totals equal the sum of the per-hand rows of hands 1..handsScored.

@@ -1,15 +1,16 @@
 #include "match/WatchPlayer.h"
 
+#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
 #include "core/Random.h"
-#include "ai/GameAI.h"
 #include "engine/Components.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
-#include "engine/Input.h"
+#include "match/Scoring.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
@@ -191,7 +192,8 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
             co_await engine::NextFrame{};
             gm = GameManager::instance;
             if (gm == nullptr) co_return;
-            if (gm->newTotalCoin == before + earned && !shown(gm->rewardedVideoButton)) {
+            if (gm->newTotalCoin == lumora::scoring::addSaturated(before, earned) &&
+                !shown(gm->rewardedVideoButton)) {
                 ++doublePointsPaid;
             } else if (failure.empty()) {
                 failure = "X2: points " + std::to_string(before) + " + " + std::to_string(earned) +

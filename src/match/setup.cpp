@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "match/Scoring.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
@@ -410,7 +411,7 @@ void GameManager::UpdateCoins(int coin) {
     auto [ptr, ec] = std::from_chars(totalCoinOfPlayer.data(),
                                      totalCoinOfPlayer.data() + totalCoinOfPlayer.size(), stored);
     if (ec != std::errc()) stored = 0;
-    newTotalCoin = coin + stored;
+    newTotalCoin = lumora::scoring::addSaturated(stored, coin);
     SaveMyPrefs(std::to_string(newTotalCoin));
     if (engine::Text* t = coinText.Get()) t->text = std::to_string(newTotalCoin);
     if (reportScore) reportScore(newTotalCoin);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
@@ -59,6 +61,13 @@ TEST(ScoreHand, RowsForEachKindOfHandEnd) {
          {{{true, false, 30}, {true, true, 30}, {false, false, 20}, {false, true, 5}}},
          {30, 60, 100, 100},
          {0, 0, 0, 0}},
+        {"points left beyond what an int holds, eightfold and doubled for pairs",
+         0,
+         kJoker,
+         true,
+         {{{true, true, 0}, {true, true, 1 << 28}, {true, false, (1 << 28) - 1}, {true, false, 1}}},
+         {0, std::numeric_limits<int>::max(), 8 * ((1 << 28) - 1), 8},
+         {-800, 0, 0, 0}},
     };
     for (const Row& r : rows) {
         const scoring::HandScore s =
@@ -100,6 +109,45 @@ TEST_F(CurrentHandScoring, InHandPenaltiesStayAndTotalsAccumulateOverHands) {
     EXPECT_FALSE(scoring::totalsAddUp(2));
 }
 
+// Sums at the ends of int stop there: a total never wraps round to the other sign.
+TEST(PointSums, SaturateAtTheEndsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Row {
+        int a, b, sum;
+    };
+    const std::vector<Row> rows = {
+        {100, 40, 140},     {kMax - 40, 40, kMax},    {kMax - 40, 41, kMax},
+        {kMax, kMax, kMax}, {kMin + 100, -100, kMin}, {kMin + 100, -101, kMin},
+        {kMax, kMin, -1},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(scoring::addSaturated(r.a, r.b), r.sum) << r.a << " + " << r.b;
+}
+
+TEST_F(CurrentHandScoring, RowsAndTotalsAtTheEndsOfIntStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    GameCore::numOfPlayedGame = 1;
+    GameCore::playerData_didOpenned = {true, true, false, true};
+    GameLogic::playerCards[1][0] = 12;                     // 11 left on the rack
+    GameCore::playerPointDatas_positive[1][1] = kMax - 5;  // penalties up to the brim
+    scoring::scoreCurrentHand(0, 20);
+    EXPECT_EQ(GameCore::playerPointDatas_positive[1][1], kMax);
+    EXPECT_EQ(GameCore::playersTotalPoints[1], kMax);
+    EXPECT_TRUE(scoring::totalsAddUp(1));
+    // Another hand on top of a full total.
+    GameCore::numOfPlayedGame = 2;
+    scoring::scoreCurrentHand(-1, kEmpty);
+    EXPECT_EQ(GameCore::playersTotalPoints[1], kMax);
+    EXPECT_TRUE(scoring::totalsAddUp(2));
+    // A finisher's bonus under a total at the other end.
+    GameCore::numOfPlayedGame = 3;
+    GameCore::playersTotalPoints[3] = kMin + 50;
+    scoring::scoreCurrentHand(3, 20);
+    EXPECT_EQ(GameCore::playersTotalPoints[3], kMin);
+}
+
 TEST(HandResult, WinLoseOrDraw) {
     EXPECT_EQ(scoring::handResult(0), scoring::HandResult::Win);
     EXPECT_EQ(scoring::handResult(2), scoring::HandResult::Lose);
@@ -119,6 +167,10 @@ TEST(MatchEnd, WinnerAndCoins) {
         {1, {400, 0, 0, 0}, false, 5},          // negative share counts 0
         {1, {203, 300, 300, 300}, true, 5},     // -3 / 5 truncates to 0
         {7, {-300, 100, 50, 0}, true, 1055},    // (1400 + 300) / 5 = 340, * 3, + 35
+        // Totals at the ends of int: no wrap-round, and twice the coins (the X2
+        // offer) still fit.
+        {1, {std::numeric_limits<int>::max(), 0, 0, 0}, false, 5},
+        {7, {std::numeric_limits<int>::min(), 0, 0, 0}, true, std::numeric_limits<int>::max() / 2},
     };
     for (const Row& r : rows) {
         const bool won = scoring::humanWinsMatch(r.totals);

@@ -2,6 +2,7 @@
 // hand start makes of bad stored values, and the cumulative points.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -180,16 +181,29 @@ TEST_F(MatchSetup, DoublingModeAppliesAtOnceAndIsAnnounced) {
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamasiz");
 }
 
+// The points add to the stored total; a total near the int maximum stops there and
+// never turns negative (it is stored, shown and reported as the maximum).
 TEST_F(MatchSetup, CoinsAddToTheStoredTotalAndReachTheLeaderboard) {
     std::vector<int> reported;
     GameManager::reportScore = [&reported](int score) { reported.push_back(score); };
     Game(3);
-    gm()->SaveMyPrefs("100");
-    gm()->UpdateCoins(40);
-    EXPECT_EQ(gm()->newTotalCoin, 140);
-    EXPECT_EQ(GameManager::Decrypt(store().GetString(keys::TotalScore)), "140");
-    EXPECT_EQ(gm()->coinText->text, "140");
-    EXPECT_EQ(reported, (std::vector<int>{140}));
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Row {
+        int stored, coins, total;
+    };
+    const Row rows[] = {
+        {100, 40, 140}, {kMax - 40, 40, kMax}, {kMax - 40, 41, kMax}, {kMax, 1055, kMax}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        reported.clear();
+        gm()->SaveMyPrefs(std::to_string(row.stored));
+        gm()->UpdateCoins(row.coins);
+        EXPECT_EQ(gm()->newTotalCoin, row.total);
+        EXPECT_EQ(GameManager::Decrypt(store().GetString(keys::TotalScore)),
+                  std::to_string(row.total));
+        EXPECT_EQ(gm()->coinText->text, std::to_string(row.total));
+        EXPECT_EQ(reported, (std::vector<int>{row.total}));
+    }
     GameManager::reportScore = nullptr;
 }
 
