@@ -331,11 +331,11 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
         manager->textList.assign(labels.begin(), labels.end());
     }
 
-    // The rack's meld marks: a glowing frame tinted per meld, and a dot on a card
-    // that a table meld would take.
+    // The rack's meld marks: a glowing frame tinted per meld, and the add-on mark on
+    // a card that a table meld would take.
     gm->setSprite = art::HighlightFrame(static_cast<int>(L::kCardWidth),
                                         static_cast<int>(L::kCardHeight));
-    gm->isleIconSprite = SoftSpot(40);
+    gm->isleIconSprite = art::AddOnMark();
 
     // The rack arc is known before the rack's objects are placed on it.
     gm->ReadCanvasScale();
