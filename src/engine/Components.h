@@ -74,8 +74,9 @@ public:
 
 // Horizontal slider: pressing or dragging on its rectangle (or on a child that
 // receives the pointer) sets the value from the pointer's x; a press on the handle
-// grabs it instead, and the drag moves it from where it was. Optional visuals: `fill` gets width
-// value * slider width, left-aligned; `handle` is placed at the value's x.
+// grabs it instead, and the drag moves it from where it was. Optional visuals:
+// `fill` gets width value * slider width, left-aligned; `handle` is placed at the
+// value's x.
 class Slider : public Component, public IPointerDownHandler, public IDragHandler {
 public:
     float minValue = 0.0f;

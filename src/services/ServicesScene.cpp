@@ -6,11 +6,11 @@
 #include "engine/JsonFileStore.h"
 #include "localization/TextRows.h"
 #include "localization/Varnel.h"
-#include "log/Log.h"
 #include "services/ServiceSettings.h"
-#include "services/desktop/PanelKit.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
+#include "log/Log.h"
+#include "services/desktop/PanelKit.h"
 
 namespace lumora::services {
 

@@ -1,10 +1,12 @@
 #include "settings/PlayerName.h"
 
+#include <algorithm>
+
 namespace lumora::settings {
 
 std::string LimitPlayerName(std::string_view name) {
     std::string out;
-    out.reserve(name.size() < 4 * kPlayerNameMaxChars ? name.size() : 4 * kPlayerNameMaxChars);
+    out.reserve(std::min<size_t>(name.size(), 4 * kPlayerNameMaxChars));
     int chars = 0;
     for (const char ch : name) {
         const auto c = static_cast<unsigned char>(ch);

@@ -3,9 +3,9 @@
 #include <charconv>
 
 #include "core/GameCore.h"
+#include "log/Log.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
-#include "log/Log.h"
 #include "settings/CipherSettings.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
