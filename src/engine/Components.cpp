@@ -54,11 +54,25 @@ void Slider::setFromPointer(Vec2 canvasPoint) {
     Vec2 local = o->worldMatrix().Inverse().Apply(canvasPoint);
     Vec2 lo = o->rectMin(), hi = o->rectMax();
     float w = hi.x - lo.x;
-    float n = w > 0 ? std::clamp((local.x - lo.x) / w, 0.0f, 1.0f) : 0.0f;
+    float n = w > 0 ? std::clamp((local.x + grabOffset_ - lo.x) / w, 0.0f, 1.0f) : 0.0f;
     SetValue(minValue + (maxValue - minValue) * n);
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {
+    grabOffset_ = 0.0f;
+    GameObject* o = gameObject();
+    GameObject* h = handle.Get();
+    if (o && h && h->activeInHierarchy()) {
+        // A press on the knob grabs it where it is: it moves with the drag that
+        // follows, without first jumping to the pointer.
+        const Vec2 local = o->worldMatrix().Inverse().Apply(e.position);
+        const Vec2 knob = h->localPosition();
+        const Vec2 half = h->size() * 0.5f;
+        if (std::abs(local.x - knob.x) <= half.x && std::abs(local.y - knob.y) <= half.y) {
+            grabOffset_ = knob.x - local.x;
+            return;
+        }
+    }
     setFromPointer(e.position);
 }
 void Slider::OnDrag(PointerEventData& e) {
@@ -118,6 +132,7 @@ bool InputField::isFocused() const {
 void InputField::SetText(std::string utf8) {
     text_ = std::move(utf8);
     caret_ = codePoints(text_);
+    selectAll(false);
     refresh();
     if (onValueChanged) onValueChanged(text_);
 }
@@ -130,13 +145,22 @@ void InputField::OnPointerClick(PointerEventData&) {
     if (!interactable || !gameObject()) return;
     Input::SetSelected(gameObject());
     caret_ = codePoints(text_);
+    selectAll(false);
 }
 
 void InputField::OnTextInput(std::string_view utf8) {
     if (!interactable) return;
     std::string add;
     for (char c : utf8) {
-        if (c != '\n' && c != '\r') add.push_back(c);
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) add.push_back(c);
+    }
+    if (add.empty()) return;
+    if (allSelected_) {
+        // Typing over a selection replaces it.
+        text_.clear();
+        caret_ = 0;
+        selectAll(false);
     }
     if (characterLimit > 0) {
         int room = characterLimit - codePoints(text_);
@@ -154,6 +178,20 @@ void InputField::OnEditKey(EditKey key) {
     if (!interactable) return;
     int len = codePoints(text_);
     bool changed = false;
+    if (key == EditKey::SelectAll) {
+        if (len > 0) selectAll(true);
+        return;
+    }
+    if (allSelected_) {
+        selectAll(false);
+        if (key == EditKey::Backspace || key == EditKey::Delete) {
+            text_.clear();
+            caret_ = 0;
+            refresh();
+            if (onValueChanged) onValueChanged(text_);
+            return;
+        }
+    }
     switch (key) {
         case EditKey::Backspace:
             if (caret_ > 0) {
@@ -184,6 +222,8 @@ void InputField::OnEditKey(EditKey key) {
         case EditKey::LineEnd:
             caret_ = len;
             break;
+        case EditKey::SelectAll:
+            break;
         case EditKey::Enter:
             // Deselecting ends the edit (OnDeselect calls onEndEdit).
             if (isFocused()) {
@@ -200,7 +240,13 @@ void InputField::OnEditKey(EditKey key) {
 }
 
 void InputField::OnDeselect() {
+    selectAll(false);
     if (onEndEdit) onEndEdit(text_);
+}
+
+void InputField::selectAll(bool on) {
+    allSelected_ = on;
+    if (GameObject* mark = selectionMark.Get()) mark->SetActive(on);
 }
 
 void InputField::refresh() {
@@ -209,6 +255,7 @@ void InputField::refresh() {
 
 void InputField::RemapReferences(const CloneMap& map) {
     textComponent = map.Map(textComponent);
+    selectionMark = map.Map(selectionMark);
 }
 
 }  // namespace engine

@@ -36,6 +36,11 @@ enum class TextAlign {
 };
 enum class FontStyle { Normal, Bold };
 
+// What a single line too wide for its rectangle shows (after any shrinking):
+// all of it, sticking out; its end, the start cut away (a text field, which shows
+// what is being typed); or its start, cut with "…" (a name plate).
+enum class TextOverflow { Visible, KeepEnd, Ellipsis };
+
 // UTF-8 text laid out in the object's rectangle. "\n" breaks a line; with
 // `wrap` long lines also break at the rectangle's width. With `shrinkToFit` a text
 // that would stick out of the rectangle at fontSize (a line or a word wider than
@@ -50,6 +55,7 @@ public:
     FontStyle style = FontStyle::Normal;
     bool wrap = true;
     bool shrinkToFit = true;
+    TextOverflow overflow = TextOverflow::Visible;  // for a text that does not wrap
     bool raycastTarget = false;
 
     void SetAlpha(float a) { color.a = a; }
@@ -66,9 +72,11 @@ public:
     void OnPointerClick(PointerEventData& e) override;
 };
 
-// Horizontal slider: pressing or dragging on its rectangle sets the value from
-// the pointer's x. Optional visuals: `fill` gets width value * slider width,
-// left-aligned; `handle` is placed at the value's x.
+// Horizontal slider: pressing or dragging on its rectangle (or on a child that
+// receives the pointer) sets the value from the pointer's x; a press on the handle
+// grabs it instead, and the drag moves it from where it was. Optional visuals:
+// `fill` gets width value * slider width, left-aligned; `handle` is placed at the
+// value's x.
 class Slider : public Component, public IPointerDownHandler, public IDragHandler {
 public:
     float minValue = 0.0f;
@@ -94,19 +102,23 @@ private:
     void setFromPointer(Vec2 canvasPoint);
     float clampValue(float v) const;
     float value_ = 0.0f;
+    float grabOffset_ = 0.0f;  // knob centre minus the pointer, while the knob is held
 };
 
 // Single-line text entry. Clicking it selects it; while selected it takes text
-// input (UTF-8; line breaks dropped), Backspace/Delete and caret keys, and
-// Enter confirms (`onEndEdit`) and deselects; losing the selection also ends
-// the edit. `textComponent`, when set, shows
-// the text (or `placeholder` when empty).
+// input (UTF-8; line breaks and other control characters dropped), Backspace/Delete
+// and caret keys, Select-all (the next text typed replaces everything, Backspace or
+// Delete clears it, a caret key keeps it), and Enter confirms (`onEndEdit`) and
+// deselects; losing the selection also ends the edit. `textComponent`, when set,
+// shows the text (or `placeholder` when empty); `selectionMark`, when set, is shown
+// while everything is selected.
 class InputField : public Component,
                    public IPointerClickHandler,
                    public ITextInputHandler,
                    public IDeselectHandler {
 public:
     Handle<Text> textComponent;
+    Handle<GameObject> selectionMark;
     std::string placeholder;
     int characterLimit = 0;  // in code points; 0 = none
     bool interactable = true;
@@ -117,6 +129,7 @@ public:
     void SetText(std::string utf8);               // caret to the end, notifies
     int caretPosition() const { return caret_; }  // in code points
     void SetCaretPosition(int codePoint);
+    bool allSelected() const { return allSelected_; }
     bool isFocused() const;
 
     void OnPointerClick(PointerEventData& e) override;
@@ -128,8 +141,10 @@ public:
 
 private:
     void refresh();
+    void selectAll(bool on);
     std::string text_;
     int caret_ = 0;
+    bool allSelected_ = false;
 };
 
 }  // namespace engine

@@ -115,7 +115,7 @@ struct IDeselectHandler {
 enum class Key { Back, Home, Count };
 
 // Editing keys delivered to the selected object's ITextInputHandler.
-enum class EditKey { Backspace, Delete, Left, Right, LineStart, LineEnd, Enter };
+enum class EditKey { Backspace, Delete, Left, Right, LineStart, LineEnd, Enter, SelectAll };
 
 struct ITextInputHandler {
     virtual ~ITextInputHandler() = default;

@@ -151,8 +151,9 @@ void GameManager::OpenHand() {
 
     if (pairs + 1 == GameCore::minTotalOpenPair || pairs + 2 == GameCore::minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
-        SetWarning(GetLocalizedText("Elinizde en az") + std::to_string(GameCore::minTotalOpenPair) +
-                   " " + GetLocalizedText("çift gerekli!"));
+        SetWarning(GetLocalizedText("Elinizde en az") + " " +
+                   std::to_string(GameCore::minTotalOpenPair) + " " +
+                   GetLocalizedText("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {

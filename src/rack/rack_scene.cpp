@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "rack/DraggableItem.h"
+#include "shell/Art.h"
 #include "shell/GameManager.h"
 
 using engine::Color;
@@ -109,35 +110,12 @@ engine::SpritePtr makeSetSprite(int w, int h) {
     return engine::Sprites().Add("rack_set_overlay", w, h, std::move(px));
 }
 
-// The add-on icon: a green disc with a plus, for a card the table would take.
-engine::SpritePtr makeIsleIcon(int size) {
-    std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4u);
-    const float r = static_cast<float>(size) * 0.5f;
-    const int bar = std::max(2, size / 7);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - r;
-            const float dy = static_cast<float>(y) + 0.5f - r;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4u];
-            if (d > r) continue;
-            const bool plus = (std::abs(x - size / 2) < bar && std::abs(y - size / 2) < size / 3) ||
-                              (std::abs(y - size / 2) < bar && std::abs(x - size / 2) < size / 3);
-            p[0] = plus ? 255 : 30;
-            p[1] = plus ? 255 : 150;
-            p[2] = plus ? 255 : 60;
-            p[3] = static_cast<uint8_t>(d > r - 1.0f ? 120 : 245);
-        }
-    }
-    return engine::Sprites().Add("isler_kart_icon", size, size, std::move(px));
-}
-
 }  // namespace
 
 void GameManager::BuildRack() {
     if (!setSprite)
         setSprite = makeSetSprite(static_cast<int>(rackCardSize.x), static_cast<int>(rackCardSize.y));
-    if (!isleIconSprite) isleIconSprite = makeIsleIcon(34);
+    if (!isleIconSprite) isleIconSprite = art::AddOnMark();
     GameObject* root = canvas.Get();
     GameObject* rack = GameObject::Create("Rack", root);
     rack->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});

@@ -274,7 +274,7 @@ void GameManager::MarkCardsForDye(GameObject* card) {
 void GameManager::MarkForIsCard(GameObject* card) {
     GameObject* icon = GameObject::Create("IsleImg", card);
     auto* image = icon->AddComponent<engine::Image>();
-    image->sprite = isleIconSprite ? isleIconSprite : engine::Sprites().Find("isler_kart_icon");
+    image->sprite = isleIconSprite ? isleIconSprite : engine::Sprites().Find("AddOnMark");
     image->raycastTarget = false;
     if (image->sprite) {
         image->SetNativeSize();

@@ -7,6 +7,7 @@
 #include "localization/TextRows.h"
 #include "localization/Varnel.h"
 #include "services/ServiceSettings.h"
+#include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "log/Log.h"
 #include "services/desktop/PanelKit.h"
@@ -50,7 +51,8 @@ DesktopServiceRuntime::DesktopServiceRuntime(const DesktopServicesConfig& config
         store_ = std::make_unique<engine::JsonFileStore>(config.dataFolder / kStoreFile);
     }
     providers_ = std::make_unique<DesktopProviders>(*store_, [] {
-        return engine::Storage().GetString(lumora::settings::keys::PlayerName);
+        return lumora::settings::LimitPlayerName(
+            engine::Storage().GetString(lumora::settings::keys::PlayerName));
     });
     if (HouseAdProvider* ads = providers_->ads()) {
         ads->bannerPlace = config.bannerPlace;

@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/Store.h"
+#include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
@@ -78,6 +79,8 @@ engine::Image* soundToggle(const char* name, engine::GameObject* panel, engine::
 
 void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint, GameManager& gm) {
     engine::Handle<GameManager> owner(&gm);
+    // Typed or pasted, a name never grows beyond what the name plate shows.
+    field.characterLimit = kPlayerNameMaxChars;
     field.onValueChanged = [hint](const std::string& typed) {
         if (engine::Text* h = hint.Get()) h->gameObject()->SetActive(typed.empty());
     };

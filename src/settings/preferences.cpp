@@ -7,6 +7,7 @@
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "settings/CipherSettings.h"
+#include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "settings/StoredValueCipher.h"
 #include "shell/GameManager.h"
@@ -86,8 +87,8 @@ void GameManager::SavePlayerName() {
         lumora::log::warning("SavePlayerName: no name field in this scene");
         return;
     }
-    // Stored exactly as typed: no trimming, no length limit, empty allowed.
-    store.SetString(keys::PlayerName, field->text());
+    // Stored as typed (no trimming, empty allowed), within the name plate's length.
+    store.SetString(keys::PlayerName, lumora::settings::LimitPlayerName(field->text()));
     const std::string shown = store.GetString(keys::PlayerName);
     if (engine::Text* label = playerNameText.Get()) {
         label->text = shown;
@@ -102,7 +103,7 @@ void GameManager::CheckPlayerName() {
     engine::KeyValueStore& store = engine::Storage();
     if (store.HasKey(keys::PlayerName)) {
         if (engine::Text* label = playerNameText.Get()) {
-            label->text = store.GetString(keys::PlayerName);
+            label->text = lumora::settings::LimitPlayerName(store.GetString(keys::PlayerName));
         }
     }
 }

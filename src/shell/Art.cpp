@@ -222,6 +222,23 @@ std::vector<uint8_t> paintCup(bool win) {
     return c.TakeRgba8();
 }
 
+std::vector<uint8_t> paintAddOnMark() {
+    const float n = kAddOnMarkSize;
+    Canvas c(kAddOnMarkSize, kAddOnMarkSize);
+    const float cx = n / 2, cy = n / 2 - 1, r = n / 2 - 4;
+    c.Shadow(Circle(cx + 1, cy + 2, r), Rgba{0, 0, 0, 0.45f}, 2.5f);
+    c.Fill(Circle(cx, cy, r), Rgba{0.02f, 0.28f, 0.10f, 1});
+    c.Fill(Circle(cx, cy, r - 2.5f), [=](float, float y) {
+        return Mix(Rgba{0.25f, 0.78f, 0.36f, 1}, Rgba{0.05f, 0.52f, 0.20f, 1},
+                   clamp01((y - (cy - r)) / (2 * r)));
+    });
+    const float arm = r * 0.58f, bar = r * 0.30f;
+    c.Fill(Union({RoundRect(cx - arm, cy - bar / 2, cx + arm, cy + bar / 2, bar * 0.3f),
+                  RoundRect(cx - bar / 2, cy - arm, cx + bar / 2, cy + arm, bar * 0.3f)}),
+           kWhite);
+    return c.TakeRgba8();
+}
+
 }  // namespace
 
 engine::SpritePtr Felt() {
@@ -284,6 +301,10 @@ std::string IconName(Icon icon) {
 
 engine::SpritePtr IconSprite(Icon icon) {
     return cached(IconName(icon), kIconSize, kIconSize, [icon] { return paintIcon(icon); });
+}
+
+engine::SpritePtr AddOnMark() {
+    return cached("AddOnMark", kAddOnMarkSize, kAddOnMarkSize, paintAddOnMark);
 }
 
 engine::SpritePtr CupWin() {

@@ -41,6 +41,13 @@ inline constexpr int kIconSize = 96;
 engine::SpritePtr IconSprite(Icon icon);
 std::string IconName(Icon icon);
 
+// "AddOnMark": the mark of a rack card that a table meld would take. A green disc
+// with a white plus, a dark rim and a soft shadow, so it stands out on a white card
+// as well as on red or black pips, a court picture or the joker. Full colour, not
+// for tinting; kAddOnMarkSize square.
+inline constexpr int kAddOnMarkSize = 46;
+engine::SpritePtr AddOnMark();
+
 // "CupWin" (gold) and "CupLose" (grey, tipped over): the result cups of a hand end.
 inline constexpr int kCupSize = 160;
 engine::SpritePtr CupWin();

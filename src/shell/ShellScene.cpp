@@ -11,6 +11,7 @@
 #include "engine/Store.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
+#include "settings/PlayerName.h"
 #include "settings/PreferenceControls.h"
 #include "settings/StoredKeys.h"
 #include "shell/Art.h"
@@ -391,9 +392,17 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     GameObject* field = box("inputField", content, {fieldX, layout::kRowName}, layout::kFieldSize);
     image(field, colours::kControl, true);
     auto* input = field->AddComponent<engine::InputField>();
-    input->characterLimit = 0;  // stored exactly as typed
-    input->textComponent = text("Text", field, {10, 0}, layout::kFieldSize - Vec2{30, 0}, 32,
-                                colours::kControlText, engine::TextAlign::MiddleLeft);
+    // Select-all shows as a highlight behind the text.
+    GameObject* selection = box("Selection", field, {0, 0}, layout::kFieldSize - Vec2{16, 16});
+    image(selection, {0.55f, 0.75f, 1.0f, 0.55f}, false);
+    selection->SetActive(false);
+    input->selectionMark = selection;
+    // A name longer than the box shows its end, where the typing is, at full size.
+    Text* typed = text("Text", field, {10, 0}, layout::kFieldSize - Vec2{30, 0}, 32,
+                       colours::kControlText, engine::TextAlign::MiddleLeft);
+    typed->shrinkToFit = false;
+    typed->overflow = engine::TextOverflow::KeepEnd;
+    input->textComponent = typed;
     Text* hint = text("Placeholder", field, {10, 0}, layout::kFieldSize - Vec2{30, 0}, 30,
                       {0.45f, 0.45f, 0.45f, 1}, engine::TextAlign::MiddleLeft);
     labelAt(labels, 1, hint);
@@ -407,10 +416,16 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     GameObject* sliderObj =
         box("gameSpeedSlider", content, {sliderX, layout::kRowSpeed}, layout::kSliderSize);
     image(sliderObj, colours::kSliderTrack, true);
+    // The bar is thinner than the knob: a press anywhere in the knob's height along
+    // the bar, or on the knob standing out past either end, reaches the slider.
+    GameObject* hitArea =
+        box("HitArea", sliderObj, {0, 0},
+            {layout::kSliderSize.x + layout::kSliderHandleSize.x, layout::kSliderHandleSize.y});
+    image(hitArea, Color{0, 0, 0, 0}, true);
     GameObject* fill = box("Fill", sliderObj, {0, 0}, layout::kSliderSize);
     image(fill, colours::kSliderFill, false);
     GameObject* handle = box("Handle", sliderObj, {0, 0}, layout::kSliderHandleSize);
-    image(handle, colours::kCaption, false);
+    image(handle, colours::kCaption, true);
     auto* slider = sliderObj->AddComponent<engine::Slider>();
     slider->minValue = 0.0f;
     slider->maxValue = 1.0f;
@@ -472,7 +487,8 @@ void OpenOptionsPanel(GameManager& gm) {
     // The name field starts from the stored name, so confirming it unchanged keeps it.
     engine::KeyValueStore& store = engine::Storage();
     if (engine::InputField* field = gm.inputField.Get(); field && store.HasKey(lumora::settings::keys::PlayerName))
-        field->SetText(store.GetString(lumora::settings::keys::PlayerName));
+        field->SetText(
+            lumora::settings::LimitPlayerName(store.GetString(lumora::settings::keys::PlayerName)));
     // A match cannot be made shorter than the hands already begun: those lengths are
     // shown greyed out and take no press, rather than ignoring it.
     const engine::Handle<Image> lengths[4] = {gm.buttonFor_1, gm.buttonFor_3, gm.buttonFor_5,

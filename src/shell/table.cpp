@@ -158,16 +158,19 @@ void buildDeck(GameManager& gm, GameObject* canvas) {
     gm.deckCountText = count;
 }
 
-// On the player's name label: until a name is stored the label reads "Player" in
-// the current language, following the language button. A stored name, even an
-// empty one, is the player's own and is left alone.
+// On the player's name label: while no name is stored, or an empty one, the label
+// reads "Player" in the current language, following the language button (a blank
+// plate would name nobody). A stored name is the player's own and is left alone.
 class DefaultNameLabel : public engine::Component {
 public:
     void Update() override {
-        if (language_ == Varnel::Localization::Language) return;
+        auto* label = gameObject()->GetComponent<engine::Text>();
+        if (label == nullptr) return;
+        if (!label->text.empty() && language_ == Varnel::Localization::Language) return;
         language_ = Varnel::Localization::Language;
-        if (engine::Storage().HasKey(lumora::settings::keys::PlayerName)) return;
-        if (auto* label = gameObject()->GetComponent<engine::Text>())
+        const engine::KeyValueStore& store = engine::Storage();
+        if (label->text.empty() || !store.HasKey(lumora::settings::keys::PlayerName) ||
+            store.GetString(lumora::settings::keys::PlayerName).empty())
             label->text = LocalizationManager::DefaultPlayerName();
     }
 
@@ -196,6 +199,10 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
                                   LocalizationManager::DefaultPlayerName(), 34, kLabelColour,
                                   kCanvasAnchor);
     name->style = engine::FontStyle::Bold;
+    // One line within the plate: a long name is drawn smaller, and cut with "…" if
+    // even that is too wide, rather than running onto the points label below.
+    name->wrap = false;
+    name->overflow = engine::TextOverflow::Ellipsis;
     name->gameObject()->AddComponent<DefaultNameLabel>();
     gm.playerNameText = name;
 }
@@ -331,11 +338,11 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
         manager->textList.assign(labels.begin(), labels.end());
     }
 
-    // The rack's meld marks: a glowing frame tinted per meld, and a dot on a card
-    // that a table meld would take.
+    // The rack's meld marks: a glowing frame tinted per meld, and the add-on mark on
+    // a card that a table meld would take.
     gm->setSprite = art::HighlightFrame(static_cast<int>(L::kCardWidth),
                                         static_cast<int>(L::kCardHeight));
-    gm->isleIconSprite = SoftSpot(40);
+    gm->isleIconSprite = art::AddOnMark();
 
     // The rack arc is known before the rack's objects are placed on it.
     gm->ReadCanvasScale();

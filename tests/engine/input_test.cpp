@@ -390,4 +390,76 @@ TEST_F(InputTest, ButtonSliderAndInputField) {
     EXPECT_FALSE(field->isFocused());
 }
 
+// Select-all, as a text field is used: the next text typed replaces everything,
+// Backspace clears it, a caret key keeps the text; its mark shows meanwhile. Control
+// characters never enter the text.
+TEST_F(InputTest, SelectAllInAFieldIsReplacedByTheNextTyping) {
+    GameObject* fo = box("field", {960, 200}, nullptr, false);
+    fo->SetSize({400, 60});
+    auto* field = fo->AddComponent<InputField>();
+    GameObject* mark = GameObject::Create("selection", fo);
+    mark->SetActive(false);
+    field->selectionMark = mark;
+    backend.Click({960, 200});
+    backend.Type(
+        "Ayşe\tK\x01"
+        "ara");
+    EXPECT_EQ(field->text(), "AyşeKara");
+
+    backend.EditKey(EditKey::SelectAll);
+    EXPECT_TRUE(field->allSelected());
+    EXPECT_TRUE(mark->activeSelf());
+    backend.Type("Deniz");
+    EXPECT_EQ(field->text(), "Deniz");
+    EXPECT_FALSE(mark->activeSelf());
+
+    backend.EditKey(EditKey::SelectAll);
+    backend.EditKey(EditKey::Backspace);
+    EXPECT_EQ(field->text(), "");
+
+    backend.Type("Ece");
+    backend.EditKey(EditKey::SelectAll);
+    backend.EditKey(EditKey::LineStart);  // no longer selected; the caret at the start
+    backend.Type("C");
+    EXPECT_EQ(field->text(), "CEce");
+    EXPECT_FALSE(mark->activeSelf());
+
+    // With a limit, typing over a selection has the whole room again.
+    field->characterLimit = 4;
+    backend.EditKey(EditKey::SelectAll);
+    backend.Type("Şükrüye");
+    EXPECT_EQ(field->text(), "Şükr");
+}
+
+// A press on the slider's handle grabs it where it stands, on any part of it (at 0
+// its left half lies beyond the bar); the drag then moves it by the pointer's way.
+TEST_F(InputTest, APressOnTheSliderHandleGrabsIt) {
+    GameObject* so = box("slider", {960, 540}, nullptr, false);
+    so->SetSize({400, 20});
+    GameObject* handle = box("handle", {0, 0}, so, false);
+    handle->SetSize({40, 60});
+    handle->SetLocalPosition({0, 0});
+    auto* slider = so->AddComponent<Slider>();
+    slider->handle = handle;
+    slider->UpdateVisuals();
+    ASSERT_NEAR(handle->position().x, 760, 1e-3);
+
+    // Left half of the knob, above the bar: held, not moved.
+    backend.PointerDown({745, 560});
+    backend.Step();
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+    backend.PointerMove({845, 560});
+    backend.Step();
+    backend.PointerUp({845, 560});
+    backend.Step();
+    EXPECT_NEAR(slider->value(), 0.25f, 1e-4);
+
+    // Grabbed off its centre, it does not jump by the offset.
+    backend.Drag({870, 540}, {970, 540}, 4);
+    EXPECT_NEAR(slider->value(), 0.5f, 1e-4);
+    // A press on the bar away from the knob still sets the value there.
+    backend.Click({1060, 540});
+    EXPECT_NEAR(slider->value(), 0.75f, 1e-4);
+}
+
 }  // namespace

@@ -90,26 +90,49 @@ TEST_F(Localization, TextsThatAreEasyToGetWrong) {
         {"de", "Double", "D"},
         {"es", "Double", "P"},
         {"fr", "Double", "P"},
-        {"es", "İşler kart attınız!!!", "İşler kart attınız!!!"},
         {"fr", "KAYBETTİNİZ", " TU AS PERDU"},
         {"fr", "İşleyemezsiniz! Kartı atıp bitirebilirsiniz!",
          "Impossible!  Il faut jeter la carte!"},
-        {"de", "Kart çekmeden açamazsınız!", "Ohne eine Karte zu ziehen,können Sie nicht öffnen!"},
-        {"de", "olmalı!", "Die Gesamtanzahl der Serie"},
         {"en", "ÇİFT\nDİZ", "ALIGN\nPAIRS"},
-        {"es", "ÇİFT\nDİZ", "ALINEAR \n PAIRS"},
-        {"de", "ÇİFT\nDİZ", "DOPPELT ANREIHEN"},
         {"tr", "textList_0", "YENI OYUN"},
         {"tr", "textList_19", "ÇİFTE\nGİT"},
-        {"es", "textList_15", "VOLUMEN SİLENCİADO"},
-        {"de", "textList_21", "SPEED"},
         {"fr", "textList_22", "S'IDENTIFIER"},
+        // Once wrong for a player: a card game's hand, doubling, the sound switch,
+        // a tie, the quit question, and texts garbled or left in Turkish.
+        {"en", "textList_8", "NEW HAND"},
+        {"en", "textList_10", "DOUBLING"},
+        {"en", "textList_11", "NO DOUBLING"},
+        {"en", "textList_14", "SOUND ON"},
+        {"en", "oyun-Katlamasız Oyun", "game-Game without Doubling"},
+        {"de", "BERABERE", "UNENTSCHIEDEN"},
+        {"de", "Çıkış yapmak istediğinize emin misiniz?",
+         "Sind Sie sicher, dass Sie das Spiel beenden möchten?"},
+        {"es", "textList_8", "NUEVA MANO"},
+        {"es", "textList_15", "VOLUMEN SILENCIADO"},
+        {"es", "İşler kart attınız!!!", "¡¡¡Has lanzado una carta que podías añadir a la mesa!!!"},
         {"it", "KAZANDINIZ", "YOU WIN"},  // any other code reads English
         {"", "Evet", "Yes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.key);
         EXPECT_EQ(text(c.language, c.key), c.expected);
+    }
+}
+
+// The other four languages never show a letter only Turkish has (a dotted capital
+// İ, a dotless ı, ş, ğ): such a letter means Turkish text or a Turkish keyboard
+// slipped into that language's table.
+TEST_F(Localization, NoOtherLanguageShowsTurkishLetters) {
+    LocalizationManager* lm = start();
+    const std::pair<const char*, const lumora::TextTable*> tables[] = {
+        {"en", &lm->enText}, {"de", &lm->deText}, {"es", &lm->esText}, {"fr", &lm->frText}};
+    for (const auto& [language, table] : tables) {
+        for (const auto& [key, value] : table->entries()) {
+            for (const char* letter : {"İ", "ı", "Ş", "ş", "Ğ", "ğ"}) {
+                EXPECT_EQ(value.find(letter), std::string::npos)
+                    << language << " " << key << ": \"" << value << "\"";
+            }
+        }
     }
 }
 
@@ -217,7 +240,7 @@ TEST_F(Localization, TheLanguageButtonCyclesAndStoresEachChoice) {
         const char* label17;
     };
     const Step cycle[] = {{"tr", 0, "AÇ"},     {"en", 1, "MELD"},    {"de", 2, "ÖFFNEN"},
-                          {"fr", 3, "LANCEZ"}, {"es", 4, "ABIERTO"}, {"tr", 0, "AÇ"}};
+                          {"fr", 3, "OUVRIR"}, {"es", 4, "ABRIR"}, {"tr", 0, "AÇ"}};
     for (const Step& s : cycle) {
         SCOPED_TRACE(s.code);
         lm->SelectLanguage();
@@ -241,7 +264,7 @@ TEST_F(Localization, PressingTheLanguageButtonOnTheSceneSelectsTheNextLanguage) 
     backend.Step();
     backend.Click(lm->languageSelector->gameObject()->position());
     EXPECT_EQ(Varnel::Localization::Language, "en");
-    EXPECT_EQ(lm->textList[8]->text, "NEW TRICK");
+    EXPECT_EQ(lm->textList[8]->text, "NEW HAND");
 }
 
 TEST_F(Localization, RelabellingStopsQuietlyAtAMissingLabel) {

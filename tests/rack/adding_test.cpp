@@ -1,5 +1,8 @@
 // Adding rack cards to table melds: by drop, by the add button, jokers both ways.
+#include <algorithm>
+
 #include "RackFixture.h"
+#include "shell/AllCardsHolder.h"
 
 namespace lumora::testing {
 namespace {
@@ -17,6 +20,26 @@ protected:
             for (const auto& h : *gm()->RowList(r))
                 if (gm()->FindCardNum(h.Get()) == code) return h.Get();
         return nullptr;
+    }
+    // Codes of the rack cards that show the add-on mark, in code order.
+    CardList Marked() {
+        CardList out;
+        for (int r = 0; r < 3; ++r)
+            for (const auto& h : *gm()->RowList(r))
+                if (GO* mark = h->Find("IsleImg"); mark && mark->activeSelf())
+                    out.push_back(gm()->FindCardNum(h.Get()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // A computer player lays a meld, as its turn does: the rules first, then the
+    // table cards and the table layout.
+    void BotLays(const CardList& codes) {
+        GameCore::middleCardSetList.emplace_back(codes, kSetRun, true);
+        const int m = static_cast<int>(GameCore::middleCardSetList.size()) - 1;
+        gm()->CardSetsToMiddle(m, 1, -1.0f);
+        rack_stage::EnsureTableCards(*gm());
+        gm()->UpdateMiddleCardPosition();
+        Run(1.0);
     }
     void DropOnMeld(int code, int m) {
         GO* card = CardWithCode(code);
@@ -145,6 +168,105 @@ TEST_F(RackAdding, TheCardATableJokerStandsForBringsTheJokerToTheRack) {
     EXPECT_EQ(Meld(1).size(), 4u);
     EXPECT_EQ(Held(), 2);
     ExpectRecordsAgree();
+}
+
+// The mark shows on exactly the cards the table would take (a joker's place
+// included, the joker itself never), and follows every change of the table and the
+// rack: a computer player's meld and addition, a draw, the player's own additions,
+// an arrangement, a discard.
+TEST_F(RackAdding, TheAddOnMarkFollowsEveryChangeOfTheTableAndTheRack) {
+    Table({{{29, 30, 31}, kSetRun}, {{13, 52, 15}, kSetRun}});  // 5♥6♥7♥, 2♣ joker 4♣
+    Deal({{28, 0, 14, 52}, {45, 46, 33}});  // 4♥ 2♦ 3♣ joker, 8♠ 9♠ 9♥
+    EXPECT_EQ(Marked(), (CardList{14, 28}));
+
+    BotLays({42, 43, 44});  // 5♠6♠7♠: the 8♠ fits now
+    EXPECT_EQ(Marked(), (CardList{14, 28, 45}));
+
+    // The bot adds the other 8♠: the rack's 8♠ no longer fits, its 9♠ does.
+    GameLogic::playerCards[1][0] = 45;
+    GameLogic::playerCards[1][1] = 3;
+    GameLogic::playerCards[1][2] = 5;
+    ASSERT_TRUE(GamePlayHelper::isleCard(45, 1, true, -1, 0.0f));
+    rack_stage::EnsureTableCards(*gm());
+    gm()->UpdateMiddleCardPosition();
+    EXPECT_EQ(Marked(), (CardList{14, 28, 46}));
+
+    // A drawn 8♥ fits, and is marked as it arrives.
+    MyTurnToDraw();
+    NextDraw(32);
+    DragTo(DeckAt(), {960.0f, 300.0f}, 20);
+    ASSERT_EQ(Held(), 8);
+    EXPECT_EQ(Marked(), (CardList{14, 28, 32, 46}));
+
+    // The add button takes the marked cards (the 3♣ brings the joker back); after
+    // the 8♥ the 9♥ fits.
+    Press(gm()->isleButton.Get());
+    Run(2.5);
+    ASSERT_EQ(Held(), 5);
+    EXPECT_EQ(Marked(), (CardList{33}));
+
+    Press(gm()->seriDizButton.Get());
+    Run(1.0);
+    EXPECT_EQ(Marked(), (CardList{33}));
+
+    DragTo(At(CardWithCode(0)), DiscardAt(), 6);
+    ASSERT_EQ(Held(), 4);
+    EXPECT_EQ(Marked(), (CardList{33}));
+}
+
+// The mark must read at a glance on every face: over most of its area it differs
+// clearly from the card under it, and it stands in the top corner, the part of a
+// card the row in front leaves visible.
+TEST_F(RackAdding, TheAddOnMarkStandsOutOnEveryFace) {
+    Table({{{29, 30, 31}, kSetRun}});
+    Deal({{28, 0}});
+    GO* card = CardWithCode(28);
+    ASSERT_NE(card, nullptr);
+    GO* mark = card->Find("IsleImg");
+    ASSERT_TRUE(mark && mark->activeSelf());
+    const engine::Image* markImage = mark->GetComponent<engine::Image>();
+    ASSERT_TRUE(markImage && markImage->sprite);
+    const std::vector<uint8_t> ink = markImage->sprite->CopyPixels();
+    const int mw = markImage->sprite->width(), mh = markImage->sprite->height();
+    ASSERT_NEAR(mark->size().x, static_cast<float>(mw), 0.5f);
+
+    // The mark's top-left pixel on the card (card pixels, y down; the card draws 1:1).
+    const V cs = card->size();
+    const int x0 =
+        static_cast<int>(std::lround(cs.x / 2 + mark->localPosition().x - mark->size().x / 2));
+    const int y0 =
+        static_cast<int>(std::lround(cs.y / 2 - mark->localPosition().y - mark->size().y / 2));
+    EXPECT_GE(x0, 0);
+    EXPECT_LE(x0 + mw, static_cast<int>(cs.x));
+    EXPECT_GE(y0, 0);
+    EXPECT_LE(static_cast<float>(y0 + mh), cs.y * 0.35f) << "below the visible top of a card";
+
+    ASSERT_NE(AllCardsHolder::instance, nullptr);
+    const auto& faces = AllCardsHolder::instance->cards_spriteSheet;
+    ASSERT_EQ(faces.size(), 53u);
+    for (const engine::SpritePtr& face : faces) {
+        SCOPED_TRACE(face->name());
+        ASSERT_EQ(face->width(), static_cast<int>(cs.x));
+        const std::vector<uint8_t> under = face->CopyPixels();
+        int inked = 0, distinct = 0;
+        for (int y = 0; y < mh; ++y) {
+            for (int x = 0; x < mw; ++x) {
+                const uint8_t* m = &ink[(static_cast<size_t>(y) * mw + x) * 4];
+                if (m[3] < 128) continue;
+                const uint8_t* f =
+                    &under[(static_cast<size_t>(y0 + y) * face->width() + x0 + x) * 4];
+                const float a = m[3] / 255.0f;
+                int diff = 0;
+                for (int k = 0; k < 3; ++k)
+                    diff +=
+                        std::abs(static_cast<int>(std::lround(m[k] * a + f[k] * (1 - a))) - f[k]);
+                ++inked;
+                if (diff > 150) ++distinct;
+            }
+        }
+        EXPECT_GT(inked, mw * mh / 3) << "a mark of a few pixels";
+        EXPECT_GE(distinct * 10, inked * 6) << distinct << " of " << inked << " pixels stand out";
+    }
 }
 
 TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {

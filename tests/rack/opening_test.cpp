@@ -1,6 +1,7 @@
 // The open button: its checks and messages in order, the bookkeeping of an
 // opening, and the table layout of the melds.
 #include "RackFixture.h"
+#include "localization/Varnel.h"
 
 namespace lumora::testing {
 namespace {
@@ -54,6 +55,18 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
         ExpectRecordsAgree();
         for (int r = 0; r < 3; ++r) ExpectRowLaidOut(r);
     }
+}
+
+// The pair minimum's message is joined from two texts around the number: it reads
+// as words, with a blank on either side of the number.
+TEST_F(RackOpening, FourPairsOfFiveSayHowManyAreNeeded) {
+    Varnel::Localization::Language = "tr";
+    GameCore::playerData_didOpenned[0] = true;  // opened with series, nothing to lay
+    Deal({{0, 0, 1, 1, 3, 3}, {13, 13}, {30, 45, 50, 40}});
+    MyTurnDrawn();
+    Press(gm()->openButton.Get());
+    EXPECT_EQ(Messages("Elinizde en az"), 1);
+    EXPECT_EQ(gm()->gameWarningText->text, "Elinizde en az 5 çift gerekli!");
 }
 
 TEST_F(RackOpening, ThePointsLabelShowsTheSeriesAgainstTheMinimum) {

@@ -439,6 +439,56 @@ TEST_F(RenderFixture, TextTooWideForItsBoxIsDrawnSmallerInsideIt) {
     EXPECT_EQ(text->fontSize, 80) << "fitting leaves the component's own size alone";
 }
 
+// A name typed into a field shows its end, the last letters typed; a name plate
+// shows its start and "…": either way within the box, cut between letters.
+TEST_F(RenderFixture, ALineTooWideShowsItsEndOrItsStartWithinItsBox) {
+    engine::sdl::TextCache& texts = scene_->texts();
+    ASSERT_TRUE(texts.HasFont()) << "install fonts-dejavu-core";
+    const auto style = engine::FontStyle::Normal;
+    const std::string name = "Şahin Çağlar Gökçeoğlu İzmirli";
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const int box = 220;
+    ASSERT_GT(texts.Measure(name, 32, style, 0).width, box);
+
+    const std::string end = texts.Clip(name, 32, style, box, true);
+    EXPECT_LE(texts.Measure(end, 32, style, 0).width, box);
+    ASSERT_LT(end.size(), name.size());
+    EXPECT_EQ(name.substr(name.size() - end.size()), end);
+    // One letter more would not fit.
+    size_t more = name.size() - end.size() - 1;
+    while ((static_cast<unsigned char>(name[more]) & 0xC0) == 0x80) --more;
+    EXPECT_GT(texts.Measure(name.substr(more), 32, style, 0).width, box);
+
+    const std::string start = texts.Clip(name, 32, style, box, false);
+    EXPECT_LE(texts.Measure(start, 32, style, 0).width, box);
+    ASSERT_GT(start.size(), ellipsis.size());
+    EXPECT_EQ(start.substr(start.size() - ellipsis.size()), ellipsis);
+    EXPECT_EQ(name.substr(0, start.size() - ellipsis.size()),
+              start.substr(0, start.size() - ellipsis.size()));
+
+    EXPECT_EQ(texts.Clip("Ece", 32, style, box, true), "Ece");
+
+    // Drawn: nothing of the text outside its box.
+    GameObject* o = GameObject::Create("Field");
+    o->SetSize({400, 80});
+    o->SetPosition({960, 540});
+    auto* text = o->AddComponent<engine::Text>();
+    text->text = name + " " + name;
+    text->fontSize = 60;
+    text->wrap = false;
+    text->shrinkToFit = false;
+    text->alignment = engine::TextAlign::MiddleLeft;
+    text->color = Color{1, 0, 0, 1};
+    auto px = [this](Vec2 p) { return at(p); };
+    for (const auto overflow : {engine::TextOverflow::KeepEnd, engine::TextOverflow::Ellipsis}) {
+        text->overflow = overflow;
+        draw();
+        EXPECT_FALSE(anyRedIn(px, {500, 500}, {756, 580}));
+        EXPECT_FALSE(anyRedIn(px, {1164, 500}, {1500, 580}));
+        EXPECT_TRUE(anyRedIn(px, {760, 500}, {1160, 580}));
+    }
+}
+
 TEST_F(RenderFixture, FitSizeKeepsWhatFitsAndShrinksWhatSticksOut) {
     engine::sdl::TextCache& texts = scene_->texts();
     ASSERT_TRUE(texts.HasFont()) << "install fonts-dejavu-core";

@@ -286,6 +286,24 @@ TEST_F(DesktopServices, TheBoardReadsItsEntriesFromAnyStoreAndSkipsValuesThatAre
     EXPECT_EQ(best[1].name, "Ayşe");
 }
 
+// The board keeps a name as the game shows it: signed in with a name longer than the
+// plate, the entry is the first 24 characters; names cut from a hand-edited file
+// that then read the same are one entry, with the better score.
+TEST_F(DesktopServices, TheBoardKeepsNamesToWhatThePlateShows) {
+    engine::MemoryStore store;
+    const std::string kept(24, 'n');
+    store.SetInt("Score/" + kept + "-old", 400);
+    store.SetInt("Score/" + kept + "-new", 650);
+    lumora::services::LocalLeaderboard board(store, nullptr, [] { return std::string(5000, 'n'); });
+    board.Authenticate(nullptr);
+    board.ReportScore(500, "", nullptr);
+    EXPECT_EQ(store.GetInt("Score/" + kept), 500);
+    const auto best = board.Best(10);
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best[0].name, kept);
+    EXPECT_EQ(best[0].score, 650);
+}
+
 // A player who never typed a name keeps one entry whatever the language, shown by the
 // word the table shows for the unnamed player.
 TEST_F(DesktopServices, TheUnnamedPlayersEntryIsOneAndReadsPlayerInTheLanguage) {

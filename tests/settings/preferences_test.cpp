@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/GameCore.h"
-#include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -13,6 +12,8 @@
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
+#include "log/Log.h"
+#include "settings/PlayerName.h"
 #include "settings/PreferenceControls.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
@@ -175,6 +176,32 @@ TEST_F(Preferences, PlayerNameIsStoredAsTypedAndOnlyTheExactTriggerOpensTheAdDeb
     engine::Destroy(gm->inputField->gameObject());
     gm->SavePlayerName();
     EXPECT_EQ(store.GetString(keys::PlayerName), "Qorbitza");
+}
+
+// Counted in characters, cut between them, line breaks and other control
+// characters left out.
+TEST(PlayerName, IsCutToWhatThePlateShows) {
+    using lumora::settings::LimitPlayerName;
+    static_assert(lumora::settings::kPlayerNameMaxChars == 24);
+    struct Case {
+        std::string name, kept;
+    };
+    std::string turkish, emoji;
+    for (int i = 0; i < 30; ++i) turkish += "ş", emoji += "\xF0\x9F\x83\x8F";  // 🃏
+    const Case cases[] = {
+        {"", ""},
+        {"Ayşe", "Ayşe"},
+        {std::string(24, 'a'), std::string(24, 'a')},
+        {std::string(25, 'a'), std::string(24, 'a')},
+        {turkish, turkish.substr(0, 48)},
+        {emoji, emoji.substr(0, 96)},
+        {"Ay\nşe\tK\x7F", "AyşeK"},
+        {std::string(23, 'a') + "ğğ", std::string(23, 'a') + "ğ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        EXPECT_EQ(LimitPlayerName(c.name), c.kept);
+    }
 }
 
 TEST_F(Preferences, CheckPlayerNameKeepsTheSceneTextUntilANameIsStored) {

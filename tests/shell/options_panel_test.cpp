@@ -242,4 +242,85 @@ TEST_F(OptionsPanel, TouchingTheNameFieldWithoutTypingKeepsTheName) {
     }
 }
 
+// A name is at most what the name plate shows, in characters: typed, pasted, or
+// read from a stored file written by hand.
+TEST_F(OptionsPanel, ANameIsKeptToWhatItsPlateShows) {
+    const std::string longName = "Şükrü Çağlayangil Öztürkoğlu";  // 28 characters
+    const std::string kept = "Şükrü Çağlayangil Öztürk";          // its first 24
+    GameManager* gm = Open();
+    Press("inputField");
+    backend().Type(longName);
+    EXPECT_EQ(gm->inputField->text(), kept);
+    backend().EditKey(engine::EditKey::Enter);
+    EXPECT_EQ(store().GetString(keys::PlayerName), kept);
+    EXPECT_EQ(gm->playerNameText->text, kept);
+
+    // Select-all and a paste of 900 KB: the field replaces everything and keeps 24.
+    Press("inputField");
+    backend().EditKey(engine::EditKey::SelectAll);
+    ASSERT_TRUE(gm->inputField->selectionMark);
+    EXPECT_TRUE(gm->inputField->selectionMark->activeSelf());
+    backend().Type(std::string(900 * 1024, 'x'));
+    EXPECT_EQ(gm->inputField->text(), std::string(24, 'x'));
+    EXPECT_FALSE(gm->inputField->selectionMark->activeSelf());
+    backend().EditKey(engine::EditKey::Enter);
+
+    // A stored name of 100,000 characters, two bytes each, is read as its first 24.
+    std::string huge;
+    for (int i = 0; i < 100000; ++i) huge += "ğ";
+    scene.backend.engine().Reset();
+    lumora::GameCore::resetForTests();
+    store().SetString(keys::PlayerName, huge);
+    gm = Open();
+    std::string first24;
+    for (int i = 0; i < 24; ++i) first24 += "ğ";
+    EXPECT_EQ(gm->inputField->text(), first24);
+    gm->CheckPlayerName();
+    EXPECT_EQ(gm->playerNameText->text, first24);
+}
+
+// A name saved empty names nobody: the plate says "Player" in the current language,
+// as for a player who never typed one.
+TEST_F(OptionsPanel, AnEmptyNameShowsPlayerOnThePlate) {
+    store().SetString(keys::PlayerName, "Ayşe");
+    GameManager* gm = Open();
+    Press("inputField");
+    backend().EditKey(engine::EditKey::SelectAll);
+    backend().EditKey(engine::EditKey::Backspace);
+    backend().EditKey(engine::EditKey::Enter);
+    EXPECT_EQ(store().GetString(keys::PlayerName), "");
+    Step();
+    EXPECT_EQ(gm->playerNameText->text, LocalizationManager::DefaultPlayerName());
+    const std::string before = gm->playerNameText->text;
+    Press("LanguageButton");
+    Step();
+    EXPECT_EQ(gm->playerNameText->text, LocalizationManager::DefaultPlayerName());
+    EXPECT_NE(gm->playerNameText->text, before);
+}
+
+// The speed slider as a hand uses it: its knob stands out past the bar's left end at
+// the slowest setting and above and below the bar; a press anywhere on the knob
+// grabs it, and a press beside the bar in the knob's height sets the value there.
+TEST_F(OptionsPanel, TheSpeedKnobAndBarTakeAPressAnywhere) {
+    GameManager* gm = Open();
+    engine::Slider* slider = gm->gameSpeedSlider.Get();
+    GameObject* bar = slider->gameObject();
+    GameObject* knob = bar->FindDeep("Handle");
+    slider->SetValue(0.0f);
+    const engine::Vec2 k = knob->position();
+    const engine::Vec2 ks = knob->size();
+    const float left = bar->position().x - bar->size().x / 2;
+    ASSERT_NEAR(k.x, left, 0.5f);
+
+    // The knob's left half, high above the bar: grabbed, then dragged a quarter on.
+    const engine::Vec2 grab{k.x - ks.x * 0.3f, k.y + ks.y * 0.4f};
+    backend().Drag(grab, grab + engine::Vec2{bar->size().x / 4, 0}, 6);
+    EXPECT_NEAR(slider->value(), 0.25f, 0.01f);
+    EXPECT_NEAR(store().GetFloat(keys::GameSpeed), 0.25f, 0.01f);
+
+    // Above the bar, away from the knob: the value under the pointer.
+    backend().Click({left + bar->size().x * 0.8f, bar->position().y + ks.y * 0.4f});
+    EXPECT_NEAR(slider->value(), 0.8f, 0.01f);
+}
+
 }  // namespace

@@ -125,6 +125,7 @@ uint64_t SceneRenderer::Signature(const std::vector<DrawItem>& items) {
             h.value(t.style);
             h.value(t.wrap);
             h.value(t.shrinkToFit);
+            h.value(t.overflow);
             h.bytes(t.text.data(), t.text.size());
         }
     }
@@ -730,7 +731,13 @@ bool SceneRenderer::prepareText(const DrawItem& item, Prepared& out) {
                               static_cast<int>(std::lround(item.size.x)),
                               static_cast<int>(std::lround(item.size.y)));
     }
-    const auto rendered = texts_.Get(text.text, size, text.style, wrapWidth, text.alignment);
+    // A line too wide even so shows its end or its start, as the text asks.
+    const std::string& shown =
+        text.overflow == TextOverflow::Visible || wrapWidth > 0
+            ? text.text
+            : texts_.Clip(text.text, size, text.style, static_cast<int>(std::lround(item.size.x)),
+                          text.overflow == TextOverflow::KeepEnd);
+    const auto rendered = texts_.Get(shown, size, text.style, wrapWidth, text.alignment);
     if (!rendered.texture) return false;
 
     // Place the rendered block inside the object's rectangle (local space, y up).

@@ -481,6 +481,18 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
                 case SDLK_KP_ENTER:
                     Input::FeedEditKey(EditKey::Enter);
                     break;
+                case SDLK_a:
+                    if (e.key.keysym.mod & KMOD_CTRL) Input::FeedEditKey(EditKey::SelectAll);
+                    break;
+                case SDLK_v:
+                    // Pasted text arrives as typed text; the field applies its limits.
+                    if ((e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                        if (char* pasted = SDL_GetClipboardText()) {
+                            Input::FeedText(pasted);
+                            SDL_free(pasted);
+                        }
+                    }
+                    break;
                 default:
                     break;
             }

@@ -229,9 +229,46 @@ int TextCache::FitSize(const std::string& text, int size, FontStyle style, int w
     return best;
 }
 
+const std::string& TextCache::Clip(const std::string& text, int size, FontStyle style, int boxWidth,
+                                   bool keepEnd) {
+    ClipKey key{text, size, static_cast<int>(style), boxWidth, keepEnd};
+    if (auto it = clipped_.find(key); it != clipped_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.shown;
+    }
+    std::string shown = text;
+    if (Measure(text, size, style, 0).width > boxWidth) {
+        // Where each character starts; the search keeps as many as fit.
+        std::vector<size_t> starts;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+        }
+        const size_t n = starts.size();
+        auto candidate = [&](size_t kept) {
+            if (keepEnd) return kept == 0 ? std::string() : text.substr(starts[n - kept]);
+            return text.substr(0, kept < n ? starts[kept] : text.size()) + "\xE2\x80\xA6";  // …
+        };
+        size_t lo = 0, hi = n == 0 ? 0 : n - 1;
+        while (lo < hi) {
+            const size_t mid = (lo + hi + 1) / 2;
+            if (Measure(candidate(mid), size, style, 0).width <= boxWidth) {
+                lo = mid;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        shown = candidate(lo);
+    }
+    auto [it, added] = clipped_.emplace(std::move(key), Clipped{std::move(shown), frame_});
+    return it->second.shown;
+}
+
 size_t TextCache::EndFrame(int maxIdleFrames) {
     ++frame_;
     std::erase_if(fitted_, [&](const auto& entry) {
+        return frame_ - entry.second.lastUsed > static_cast<uint64_t>(maxIdleFrames);
+    });
+    std::erase_if(clipped_, [&](const auto& entry) {
         return frame_ - entry.second.lastUsed > static_cast<uint64_t>(maxIdleFrames);
     });
     size_t freed = 0;

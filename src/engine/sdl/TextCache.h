@@ -59,6 +59,12 @@ public:
     int FitSize(const std::string& text, int size, FontStyle style, int wrapWidth, int boxWidth,
                 int boxHeight);
 
+    // A one-line text cut to boxWidth at this size: its longest end (keepEnd), or its
+    // longest start followed by "…"; cut between characters, never inside one.
+    // Returns the text itself when it fits whole.
+    const std::string& Clip(const std::string& text, int size, FontStyle style, int boxWidth,
+                            bool keepEnd);
+
     // Call once per drawn frame: drops entries unused for `maxIdleFrames` such frames.
     // Returns the pixel bytes let go.
     size_t EndFrame(int maxIdleFrames = 300);
@@ -85,6 +91,13 @@ private:
         uint64_t lastUsed = 0;
     };
     std::map<FitKey, Fit> fitted_;
+    // (text, size, style, box width, keep end) -> what is shown
+    using ClipKey = std::tuple<std::string, int, int, int, bool>;
+    struct Clipped {
+        std::string shown;
+        uint64_t lastUsed = 0;
+    };
+    std::map<ClipKey, Clipped> clipped_;
 
     SDL_Renderer* renderer_;
     std::map<Key, Entry> entries_;

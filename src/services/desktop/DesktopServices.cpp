@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "log/Log.h"
 #include "services/desktop/PanelKit.h"
+#include "settings/PlayerName.h"
 
 namespace lumora::services {
 
@@ -100,7 +102,7 @@ void ConsentDialog::Answer(bool allow) {
 void LocalLeaderboard::Initialize() { lg::info("Local leaderboard ready"); }
 
 void LocalLeaderboard::Authenticate(std::function<void(bool)> done) {
-    std::string name = playerName_ ? playerName_() : std::string();
+    std::string name = settings::LimitPlayerName(playerName_ ? playerName_() : std::string());
     if (name.empty()) name = kUnnamedPlayer;
     signedIn_ = name;
     if (done) done(true);
@@ -130,11 +132,21 @@ void LocalLeaderboard::ReportScore(long long score, const std::string&, std::fun
 
 std::vector<LocalLeaderboard::Entry> LocalLeaderboard::Best(size_t count) const {
     std::vector<Entry> entries;
+    std::unordered_map<std::string, size_t> index;  // name -> its entry
     const std::string prefix = desktop_keys::ScorePrefix;
     for (const std::string& key : store_.KeysWithPrefix(prefix)) {
         // Scores are never negative: -1 marks a value that is no number.
         const int score = store_.GetInt(key, -1);
-        if (score >= 0) entries.push_back({key.substr(prefix.size()), score});
+        if (score < 0) continue;
+        // A name from a hand-edited file is shown as the game shows names; two that
+        // read the same then are one entry, with the better score.
+        std::string name = settings::LimitPlayerName(std::string_view(key).substr(prefix.size()));
+        const auto [at, added] = index.try_emplace(name, entries.size());
+        if (added) {
+            entries.push_back({std::move(name), score});
+        } else {
+            entries[at->second].score = std::max<long long>(entries[at->second].score, score);
+        }
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.score != b.score ? a.score > b.score : a.name < b.name;
