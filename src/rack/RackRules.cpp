@@ -25,10 +25,24 @@ int sideSwap(float pointerX, float fromX, float threshold, float place, bool has
     return 0;
 }
 
-int targetRowForY(float pointerY, float middleLineY, float lowerLineY) {
-    if (pointerY > middleLineY) return 0;
-    if (pointerY < lowerLineY) return 2;
-    return 1;
+float arcYAt(const float* xs, const float* ys, int curveSize, float x) {
+    if (curveSize <= 0) return 0.0f;
+    if (x <= xs[0]) return ys[0];
+    for (int i = 1; i < curveSize; ++i) {
+        if (x <= xs[i]) {
+            const float t = xs[i] > xs[i - 1] ? (x - xs[i - 1]) / (xs[i] - xs[i - 1]) : 1.0f;
+            return ys[i - 1] + (ys[i] - ys[i - 1]) * t;
+        }
+    }
+    return ys[curveSize - 1];
+}
+
+int rackRowAt(float pointerY, float upperY, float rowStep, float cardHeight) {
+    const float top = upperY + cardHeight * 0.5f;
+    if (pointerY > top) return -1;
+    if (pointerY > top - rowStep) return 0;
+    if (pointerY > top - 2.0f * rowStep) return 1;
+    return 2;
 }
 
 RowCodes pairsArrangement(const CardList& handCodes) {

@@ -21,7 +21,7 @@ protected:
     void DropOnMeld(int code, int m) {
         GO* card = CardWithCode(code);
         ASSERT_NE(card, nullptr);
-        DragTo(At(card), PointerOverMeld(m), 25);
+        DragTo(Aim(card), PointerOverMeld(m), 25);
     }
 };
 
@@ -153,7 +153,7 @@ TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {
     MyTurnDrawn();
     DropOnMeld(45, 0);
     ASSERT_EQ(gm()->jokersInFlight, 1);
-    DragTo(At(CardWithCode(0)), DiscardAt(), 6);
+    DragTo(Aim(CardWithCode(0)), DiscardAt(), 6);
     EXPECT_TRUE(GameCore::droppedCards.empty());
     EXPECT_EQ(GameLogic::in_game_player_turn, 0);
     Run(2.5);

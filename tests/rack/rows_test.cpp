@@ -7,13 +7,8 @@ namespace {
 
 class RackRows : public RackFixture {
 protected:
-    // Pointer heights inside each row's zone.
-    float ZoneY(int r) const {
-        const GameManager* g = const_cast<RackRows*>(this)->gm();
-        if (r == 0) return g->middleLineY + 40.0f;
-        if (r == 1) return (g->middleLineY + g->lowerLineY) * 0.5f;
-        return g->lowerLineY - 40.0f;
-    }
+    // A point in row r's band, as drawn, at x.
+    V Zone(int r, float x, const GO* except = nullptr) const { return InRow(r, x, except); }
 };
 
 TEST_F(RackRows, EachRowIsCentredOnTheArcWithSpacingByItsSize) {
@@ -60,13 +55,14 @@ TEST_F(RackRows, DraggingIntoAFullRowIsRefusedAndEightIsTheMost) {
     Deal({{0, 1, 2}, {13, 14, 15, 16, 17, 18, 19}, {26, 27, 28, 29}});
     GameManager* g = gm();
     GO* first = (*g->RowList(2))[0].Get();
-    DragTo(At(first), {At(first).x, ZoneY(1)});
+    const V from = Aim(first);
+    DragTo(from, Zone(1, from.x, first));
     EXPECT_EQ(g->GetLineSize(1), 8);
     EXPECT_EQ(g->LineOfCard(first), 1);
 
     GO* second = (*g->RowList(2))[0].Get();
-    const V before = At(second);
-    DragTo(before, {before.x, ZoneY(1)});
+    const V before = Aim(second);
+    DragTo(before, Zone(1, before.x, second));
     EXPECT_EQ(g->GetLineSize(1), 8);
     EXPECT_EQ(g->LineOfCard(second), 2);
     ExpectRowLaidOut(2);  // back at its place
@@ -78,10 +74,13 @@ TEST_F(RackRows, AFullMiddleRowIsJumpedOnTheWayUp) {
     GameManager* g = gm();
     GO* card = (*g->RowList(2))[1].Get();
     // Into the middle zone first: the full middle row changes nothing.
-    DragTo(At(card), {At(card).x, ZoneY(1)}, 12, false);
+    const V from = Aim(card);
+    const V middle = Zone(1, from.x, card);
+    const V upper = Zone(0, from.x, card);
+    DragTo(from, middle, 12, false);
     EXPECT_EQ(g->LineOfCard(card), 2);
-    for (int i = 1; i <= 6; ++i) Move({At(card).x, ZoneY(1) + (ZoneY(0) - ZoneY(1)) * i / 6.0f});
-    Up({At(card).x, ZoneY(0)});
+    for (int i = 1; i <= 6; ++i) Move(middle + (upper - middle) * (static_cast<float>(i) / 6.0f));
+    Up(upper);
     Run(0.6);
     EXPECT_EQ(g->LineOfCard(card), 0);
     EXPECT_EQ(g->GetLineSize(0), 4);
@@ -119,7 +118,7 @@ TEST_F(RackRows, SidewaysDragsSwapOncePerNeighbourCrossed) {
         const auto& row = *g->RowList(0);
         const float spacing = row[1]->position().x - row[0]->position().x;
         GO* card = row[static_cast<size_t>(c.from)].Get();
-        const V place = At(card);
+        const V place = Aim(card);
         Down(place);
         int swaps = 0;
         std::vector<int> last = RowCodes(0);
@@ -148,17 +147,18 @@ TEST_F(RackRows, ASwapAfterARowChangeIsWithTheNewRowsNeighbour) {
     Deal({{0, 1, 2, 3, 4}, {13, 14, 15}, {26}});
     GameManager* g = gm();
     GO* card = (*g->RowList(1))[1].Get();
-    // Straight up from the middle of the middle row: it joins the upper row beside
+    // Up from the middle of the middle row: it joins the upper row just right of
     // the card it stood under, and the row of six closes up.
-    const V from = At(card);
-    DragTo(from, {from.x, ZoneY(0)}, 12, false);
+    const V from = Aim(card);
+    const V up = Zone(0, from.x + 20.0f, card);
+    DragTo(from, up, 12, false);
     ASSERT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 14, 3, 4}));
     auto placeX = [g](int k) { return g->GetCardPosition(rack::rowArcIndex(k, 6, 9, g->curve_size))[0]; };
     const float spacing = placeX(1) - placeX(0);
-    float x = from.x;
-    for (; x < from.x + 1.3f * spacing; x += 8.0f) Move({x, ZoneY(0)});
+    float x = up.x;
+    for (; x < up.x + 1.3f * spacing; x += 8.0f) Move({x, up.y});
     EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 3, 14, 4}));
-    Up({x, ZoneY(0)});
+    Up({x, up.y});
     Run(0.6);
     ExpectRowLaidOut(0);
     ExpectRowLaidOut(1);
@@ -169,7 +169,8 @@ TEST_F(RackRows, ACancelledDragLeavesTheCardInTheRowItLastEntered) {
     Deal({{0, 1, 2}, {13, 14}, {26, 27}});
     GameManager* g = gm();
     GO* card = (*g->RowList(2))[0].Get();
-    DragTo(At(card), {At(card).x, ZoneY(1)}, 12, false);
+    const V from = Aim(card);
+    DragTo(from, Zone(1, from.x, card), 12, false);
     ASSERT_EQ(g->LineOfCard(card), 1);
     backend().PointerCancel();
     Step();
@@ -186,9 +187,10 @@ TEST_F(RackRows, TheRowHighlightGoesWhenThePointerIsReleased) {
     Deal({{0, 1, 2}, {13, 14}, {26, 27}});
     GameManager* g = gm();
     GO* card = (*g->RowList(0))[0].Get();
-    Down(At(card));
+    const V at = Aim(card);
+    Down(at);
     EXPECT_TRUE(g->layerHighLight->activeSelf());
-    Up(At(card));
+    Up(at);
     Step();
     EXPECT_FALSE(g->layerHighLight->activeSelf());
 }
@@ -198,7 +200,8 @@ TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
     MyTurnDrawn();
     GameManager* g = gm();
     GO* card = (*g->RowList(1))[0].Get();
-    DragTo(At(card), At(card) + V{0.0f, 30.0f}, 4, false);
+    const V at = Aim(card);
+    DragTo(at, at + V{0.0f, 30.0f}, 4, false);
     ASSERT_TRUE(g->draggingCard);
     const auto before = RowCodes(0);
     g->AlignOnButtonClick();
@@ -208,7 +211,7 @@ TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
     EXPECT_EQ(RowCodes(0), before);
     EXPECT_FALSE(GameCore::isClickedCiftButton);
     EXPECT_TRUE(GameCore::middleCardSetList.empty());
-    Up(At(card));
+    Up(at);
     Run(0.6);
     ExpectRecordsAgree();
 }
