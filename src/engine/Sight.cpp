@@ -129,6 +129,11 @@ bool Seen::ColumnAt(float x, float& low, float& high) const {
         high = any ? std::max(high, s.y) : s.y;
         any = true;
     }
+    // The samples stand in the middle of their cells: the part seen reaches the cells' edges.
+    if (any) {
+        low -= rise * 0.5f;
+        high += rise * 0.5f;
+    }
     return any;
 }
 
@@ -175,6 +180,7 @@ Seen Sight::Look(std::span<const GameObject* const> objects, bool withChildren) 
         const Vec2 v = d.corners[3] - d.corners[0];
         const float cell = std::abs(u.x * v.y - u.y * v.x) / static_cast<float>(kGrid * kGrid);
         seen.step = std::max(seen.step, (part.box.hi.x - part.box.lo.x) / static_cast<float>(kGrid));
+        seen.rise = std::max(seen.rise, v.Length() / static_cast<float>(kGrid));
         for (int iy = 0; iy < kGrid; ++iy) {
             for (int ix = 0; ix < kGrid; ++ix) {
                 const float fu = (static_cast<float>(ix) + 0.5f) / static_cast<float>(kGrid);

@@ -33,8 +33,9 @@ struct Seen {
     // box's width); false where nothing of it is seen in that column.
     bool ColumnAt(float x, float& low, float& high) const;
 
-    std::vector<Vec2> samples;  // uncovered sample points (for ColumnAt)
-    float step = 0.0f;          // spacing of the samples in x
+    std::vector<Vec2> samples;  // uncovered sample points, each the middle of a small cell
+    float step = 0.0f;          // width of the cells
+    float rise = 0.0f;          // height of the cells
 };
 
 class Sight {

@@ -11,11 +11,10 @@ using engine::Vec2;
 namespace lumora::rack::aim {
 namespace {
 
-// What is seen of each card of a row, left to right.
+// Where each card of a row is seen, left to right: the top and bottom of what is
+// seen in the column through its middle.
 struct SeenCard {
-    float x;  // middle of its seen part
-    float low, high;
-    Seen seen;
+    float x, low, high;
 };
 
 std::vector<SeenCard> seenRow(const engine::Sight& sight, const GameManager& gm, int row,
@@ -26,38 +25,36 @@ std::vector<SeenCard> seenRow(const engine::Sight& sight, const GameManager& gm,
     for (const auto& h : *list) {
         const GameObject* card = h.Get();
         if (!card || card == except) continue;
-        Seen s = sight.Look(card);
-        if (!s.visible) continue;
-        out.push_back({s.visibleBox.centre().x, s.visibleBox.lo.y, s.visibleBox.hi.y, std::move(s)});
+        const Seen s = sight.Look(card);
+        SeenCard c{s.centre.x, 0.0f, 0.0f};
+        if (s.visible && s.ColumnAt(c.x, c.low, c.high)) out.push_back(c);
     }
     std::sort(out.begin(), out.end(), [](const SeenCard& a, const SeenCard& b) { return a.x < b.x; });
     return out;
 }
 
-// The band of a row that has cards seen, at x: the seen column of the card over x,
-// else along the line through the nearest cards (the rows follow a gentle arc).
-std::optional<Band> bandOfCards(const std::vector<SeenCard>& cards, float x) {
+// Along the line through the nearest cards at x (the rows follow a gentle arc).
+std::optional<Band> alongRow(const std::vector<SeenCard>& cards, float x) {
     if (cards.empty()) return std::nullopt;
-    for (const SeenCard& c : cards) {
-        Band b;
-        if (c.seen.visibleBox.lo.x <= x && x <= c.seen.visibleBox.hi.x && c.seen.ColumnAt(x, b.low, b.high))
-            return b;
-    }
     if (cards.size() == 1) return Band{cards[0].low, cards[0].high};
     size_t right = 0;
     while (right < cards.size() && cards[right].x < x) ++right;
-    size_t a = 0;
-    if (right == 0) {
-        a = 0;
-    } else if (right == cards.size()) {
-        a = cards.size() - 2;
-    } else {
-        a = right - 1;
-    }
+    const size_t a = right == 0 ? 0 : right == cards.size() ? cards.size() - 2 : right - 1;
     const SeenCard& p = cards[a];
     const SeenCard& q = cards[a + 1];
     const float t = q.x != p.x ? (x - p.x) / (q.x - p.x) : 0.0f;
     return Band{p.low + (q.low - p.low) * t, p.high + (q.high - p.high) * t};
+}
+
+// A row with cards is seen as a strip: from its top edge down to the top edge of the
+// row in front of it, or to its own bottom where no row is in front.
+std::optional<Band> bandOfCards(const engine::Sight& sight, const GameManager& gm, int row, float x,
+                                const GameObject* except) {
+    std::optional<Band> band = alongRow(seenRow(sight, gm, row, except), x);
+    if (!band) return std::nullopt;
+    for (int front = row + 1; front <= 2; ++front)
+        if (const auto f = alongRow(seenRow(sight, gm, front, except), x)) band->low = std::max(band->low, f->high);
+    return band;
 }
 
 // A rack card's drawn height, from any card of the rack that is drawn.
@@ -83,7 +80,7 @@ std::optional<Vec2> Card(const engine::Sight& sight, const GameObject* card) {
 std::optional<Band> RowBand(const engine::Sight& sight, const GameManager& gm, int row, float x,
                             const GameObject* except) {
     if (row < 0 || row > 2) return std::nullopt;
-    if (auto b = bandOfCards(seenRow(sight, gm, row, except), x)) return b;
+    if (auto b = bandOfCards(sight, gm, row, x, except)) return b;
     // An empty row is seen as the space next to the rows that are drawn, about a
     // third of a card tall per row.
     const float h = drawnCardHeight(sight, gm);
@@ -92,9 +89,9 @@ std::optional<Band> RowBand(const engine::Sight& sight, const GameManager& gm, i
     std::optional<Band> up, down;
     int upRow = -1, downRow = -1;
     for (int r = row - 1; r >= 0 && !up; --r)
-        if ((up = bandOfCards(seenRow(sight, gm, r, except), x))) upRow = r;
+        if ((up = bandOfCards(sight, gm, r, x, except))) upRow = r;
     for (int r = row + 1; r <= 2 && !down; ++r)
-        if ((down = bandOfCards(seenRow(sight, gm, r, except), x))) downRow = r;
+        if ((down = bandOfCards(sight, gm, r, x, except))) downRow = r;
     if (up && down && up->low > down->high) return Band{down->high, up->low};
     if (up) {
         const float middle = up->low - q - 2.5f * q * static_cast<float>(row - upRow - 1);

@@ -37,11 +37,14 @@ float arcYAt(const float* xs, const float* ys, int curveSize, float x) {
     return ys[curveSize - 1];
 }
 
-int rackRowAt(float pointerY, float upperY, float rowStep, float cardHeight) {
-    const float top = upperY + cardHeight * 0.5f;
-    if (pointerY > top) return -1;
-    if (pointerY > top - rowStep) return 0;
-    if (pointerY > top - 2.0f * rowStep) return 1;
+int rackRowAt(float pointerY, float upperY, float rowStep, float cardHeight, bool middleShown,
+              bool lowerShown) {
+    const float half = cardHeight * 0.5f;
+    if (pointerY > upperY + half) return -1;
+    const float upperEnds = middleShown ? upperY - rowStep + half : upperY - half;
+    if (pointerY > upperEnds) return 0;
+    const float middleEnds = lowerShown ? upperY - 2.0f * rowStep + half : upperY - rowStep - half;
+    if (pointerY > middleEnds) return 1;
     return 2;
 }
 
