@@ -1,6 +1,7 @@
 // The rack's rows: layout on the arc, capacities, swaps and row changes by drag.
 #include "RackFixture.h"
 #include "rack/RackRules.h"
+#include "settings/StoredKeys.h"
 
 namespace lumora::testing {
 namespace {
@@ -257,36 +258,42 @@ TEST_F(RackRows, ASidewaysDragInsideARowsBandStaysInThatRow) {
 TEST_F(RackRows, AFlickToThePileLeavesTheOtherCardsInTheirOrder) {
     for (const bool leftHanded : {false, true}) {
         for (const bool drawn : {false, true}) {
-            for (const int from : {1, 3, 6}) {
-                SCOPED_TRACE(std::string(leftHanded ? "left-handed" : "right-handed") +
-                             (drawn ? ", drawn" : ", not drawn") + ", card " + std::to_string(from));
-                Rebuild();
-                Deal({{0, 2, 4, 6, 8, 10, 12, 14}, {16, 18, 20, 22}, {24, 26}});
-                if (leftHanded) gm()->SetLeftHanded();
-                if (drawn) {
-                    MyTurnDrawn();
-                } else {
-                    MyTurnToDraw();
+            for (const int from : {0, 1, 3, 6}) {
+                for (const int steps : {8, 30}) {
+                    SCOPED_TRACE(std::string(leftHanded ? "left-handed" : "right-handed") +
+                                 (drawn ? ", drawn" : ", not drawn") + ", card " +
+                                 std::to_string(from) + ", " + std::to_string(steps) + " moves");
+                    store().SetString(settings::keys::HandOfPlayer, "RightHanded");
+                    Rebuild();
+                    Deal({{0, 2, 4, 6, 8, 10, 12, 14}, {16, 18, 20, 22}, {24, 26}});
+                    if (leftHanded) gm()->SetLeftHanded();
+                    if (drawn) {
+                        MyTurnDrawn();
+                    } else {
+                        MyTurnToDraw();
+                    }
+                    Run(0.5);
+                    GO* card = (*gm()->RowList(0))[static_cast<size_t>(from)].Get();
+                    const int code = gm()->FindCardNum(card);
+                    auto without = [code](std::vector<int> row) {
+                        std::erase(row, code);
+                        return row;
+                    };
+                    const std::vector<int> others = without(RowCodes(0));
+                    const V pile = PileAt();
+                    EXPECT_EQ(pile.x < 960.0f, leftHanded);
+                    Gesture(Aim(card), pile, steps, steps == 8 ? 0.5 : 1.0);
+                    EXPECT_EQ(without(RowCodes(0)), others);
+                    if (drawn) {
+                        ASSERT_FALSE(GameCore::droppedCards.empty());
+                        EXPECT_EQ(GameCore::droppedCards.front(), code);
+                    } else {
+                        EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
+                        EXPECT_EQ(gm()->LineOfCard(card), 0);
+                        ExpectRowLaidOut(0);
+                    }
+                    ExpectRecordsAgree();
                 }
-                Run(0.5);
-                GO* card = (*gm()->RowList(0))[static_cast<size_t>(from)].Get();
-                const int code = gm()->FindCardNum(card);
-                auto without = [code](std::vector<int> row) {
-                    std::erase(row, code);
-                    return row;
-                };
-                const std::vector<int> others = without(RowCodes(0));
-                Flick(Aim(card), PileAt());
-                EXPECT_EQ(without(RowCodes(0)), others);
-                if (drawn) {
-                    ASSERT_FALSE(GameCore::droppedCards.empty());
-                    EXPECT_EQ(GameCore::droppedCards.front(), code);
-                } else {
-                    EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
-                    EXPECT_EQ(gm()->LineOfCard(card), 0);
-                    ExpectRowLaidOut(0);
-                }
-                ExpectRecordsAgree();
             }
         }
     }
