@@ -511,9 +511,11 @@ void PointerPlayer::planDiscard(GameManager& gm) {
         stuck_ = "no card or no discard pile to drop on";
         return;
     }
-    // Mostly a quick flick straight onto the pile; sometimes up off the rack first.
-    if (random(3) != 0) {
-        drag(*start, {}, *at, 8);
+    // Mostly straight onto the pile, a quick flick or a slower sweep; sometimes up off
+    // the rack first.
+    const int how = random(3);
+    if (how != 2) {
+        drag(*start, {}, *at, how == 0 ? 8 : 24);
     } else {
         drag(*start, {{start->x, start->y + 120.0f}}, *at);
     }

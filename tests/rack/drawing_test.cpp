@@ -115,13 +115,39 @@ TEST_F(RackDrawing, RefusedPressesAndDropsChangeNothing) {
     EXPECT_EQ(Held(), 14);
     EXPECT_TRUE(GameCore::droppedCards.empty());
     ExpectRowLaidOut(0);
-    // Onto the table before opening: back without a message.
+    // Onto a meld on the table before opening: back without a message.
+    Table({{{29, 30, 31}, kSetRun}});
     MyTurnDrawn();
-    DragTo(Aim(Card(1)), gm()->openedCards->position() + V{300.0f, -150.0f}, 20);
+    DragTo(Aim(Card(1)), PointerOverMeld(0), 20);
     EXPECT_EQ(Held(), 14);
     EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
     ExpectRecordsAgree();
     ExpectRowLaidOut(0);
+}
+
+// Before the draw the whole discard area answers a drop with the message, the top
+// card of the pile included (its own touch image lies over the area there).
+TEST_F(RackDrawing, ACardDroppedOnThePileBeforeTheDrawIsRefusedWithTheMessage) {
+    for (const bool fast : {true, false}) {
+        Rebuild();
+        DealFourteen();
+        gm()->ChangeDropCardsImageOnDropTable(40);
+        Run(1.2);
+        MyTurnToDraw();
+        const std::vector<int> row = RowCodes(0);
+        GO* card = Card(4);  // the last of its row, nearest the pile: it passes no other card
+        if (fast) {
+            Flick(Aim(card), PileAt());
+        } else {
+            Slide(Aim(card), PileAt());
+        }
+        EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1) << (fast ? "flick" : "slide");
+        EXPECT_EQ(Held(), 14);
+        EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{40}));
+        EXPECT_EQ(RowCodes(0), row);
+        ExpectRowLaidOut(0);
+        ExpectRecordsAgree();
+    }
 }
 
 TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
