@@ -45,7 +45,8 @@ const Mask& maskOf(const Sprite& sprite) {
         sprite.ReadRows(y, 1, row.data());
         for (int gx = 0; gx < kMask; ++gx) {
             const int x = std::min(sprite.width() - 1, (2 * gx + 1) * sprite.width() / (2 * kMask));
-            m.solid[static_cast<size_t>(gy * kMask + gx)] = row[static_cast<size_t>(x) * 4u + 3u] >= 128;
+            m.solid[static_cast<size_t>(gy * kMask + gx)] =
+                row[static_cast<size_t>(x) * 4u + 3u] >= 128;
         }
     }
     return m;
@@ -97,7 +98,9 @@ void grow(Box& b, const Box& o, bool& first) {
     b.hi = {std::max(b.hi.x, o.hi.x), std::max(b.hi.y, o.hi.y)};
 }
 
-float cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float cross(Vec2 a, Vec2 b, Vec2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 // Inside the drawn rectangle (a convex quad, corners in order round it).
 bool inside(const DrawItem& d, Vec2 p) {
@@ -112,7 +115,8 @@ bool inside(const DrawItem& d, Vec2 p) {
     return true;
 }
 
-bool isPartOf(const GameObject* o, std::span<const GameObject* const> targets, bool withDescendants) {
+bool isPartOf(const GameObject* o, std::span<const GameObject* const> targets,
+              bool withDescendants) {
     for (const GameObject* a = o; a; a = withDescendants ? a->parent() : nullptr)
         if (std::find(targets.begin(), targets.end(), a) != targets.end()) return true;
     return false;
@@ -137,9 +141,13 @@ bool Seen::ColumnAt(float x, float& low, float& high) const {
     return any;
 }
 
-Sight::Sight(const Engine& engine) : engine_(&engine) { Refresh(); }
+Sight::Sight(const Engine& engine) : engine_(&engine) {
+    Refresh();
+}
 
-void Sight::Refresh() { engine_->CollectDrawList(items_); }
+void Sight::Refresh() {
+    engine_->CollectDrawList(items_);
+}
 
 Seen Sight::Look(const GameObject* object, bool withChildren) const {
     const GameObject* one[] = {object};
@@ -157,7 +165,8 @@ Seen Sight::Look(std::span<const GameObject* const> objects, bool withChildren) 
     for (size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& d = items_[i];
         own[i] = isPartOf(d.object, objects, true);
-        if (own[i] && drawnImage(d, kDrawnAlpha) && (withChildren || isPartOf(d.object, objects, false)))
+        if (own[i] && drawnImage(d, kDrawnAlpha) &&
+            (withChildren || isPartOf(d.object, objects, false)))
             parts.push_back({i, boxOf(d)});
     }
     if (parts.empty()) return seen;
@@ -174,12 +183,14 @@ Seen Sight::Look(std::span<const GameObject* const> objects, bool withChildren) 
         const DrawItem& d = items_[part.index];
         coverers.clear();
         for (size_t j = part.index + 1; j < items_.size(); ++j)
-            if (!own[j] && drawnImage(items_[j], kCoverAlpha) && overlap(boxOf(items_[j]), part.box))
+            if (!own[j] && drawnImage(items_[j], kCoverAlpha) &&
+                overlap(boxOf(items_[j]), part.box))
                 coverers.push_back(j);
         const Vec2 u = d.corners[1] - d.corners[0];
         const Vec2 v = d.corners[3] - d.corners[0];
         const float cell = std::abs(u.x * v.y - u.y * v.x) / static_cast<float>(kGrid * kGrid);
-        seen.step = std::max(seen.step, (part.box.hi.x - part.box.lo.x) / static_cast<float>(kGrid));
+        seen.step =
+            std::max(seen.step, (part.box.hi.x - part.box.lo.x) / static_cast<float>(kGrid));
         seen.rise = std::max(seen.rise, v.Length() / static_cast<float>(kGrid));
         for (int iy = 0; iy < kGrid; ++iy) {
             for (int ix = 0; ix < kGrid; ++ix) {

@@ -29,7 +29,8 @@ std::vector<SeenCard> seenRow(const engine::Sight& sight, const GameManager& gm,
         SeenCard c{s.centre.x, 0.0f, 0.0f};
         if (s.visible && s.ColumnAt(c.x, c.low, c.high)) out.push_back(c);
     }
-    std::sort(out.begin(), out.end(), [](const SeenCard& a, const SeenCard& b) { return a.x < b.x; });
+    std::sort(out.begin(), out.end(),
+              [](const SeenCard& a, const SeenCard& b) { return a.x < b.x; });
     return out;
 }
 
@@ -53,7 +54,8 @@ std::optional<Band> bandOfCards(const engine::Sight& sight, const GameManager& g
     std::optional<Band> band = alongRow(seenRow(sight, gm, row, except), x);
     if (!band) return std::nullopt;
     for (int front = row + 1; front <= 2; ++front)
-        if (const auto f = alongRow(seenRow(sight, gm, front, except), x)) band->low = std::max(band->low, f->high);
+        if (const auto f = alongRow(seenRow(sight, gm, front, except), x))
+            band->low = std::max(band->low, f->high);
     return band;
 }
 

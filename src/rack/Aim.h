@@ -29,8 +29,8 @@ struct Band {
 std::optional<Band> RowBand(const engine::Sight& sight, const GameManager& gm, int row, float x,
                             const engine::GameObject* except = nullptr);
 // A point in row `row`'s band at x (its middle).
-std::optional<engine::Vec2> InRow(const engine::Sight& sight, const GameManager& gm, int row, float x,
-                                  const engine::GameObject* except = nullptr);
+std::optional<engine::Vec2> InRow(const engine::Sight& sight, const GameManager& gm, int row,
+                                  float x, const engine::GameObject* except = nullptr);
 
 // The middle of table meld m as drawn.
 std::optional<engine::Vec2> Meld(const engine::Sight& sight, const GameManager& gm, int m);

@@ -12,10 +12,10 @@
 #include "core/Random.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
+#include "engine/Sight.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
-#include "engine/Sight.h"
 #include "rack/Aim.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
@@ -258,7 +258,8 @@ void PointerPlayer::planDraw(GameManager& gm) {
     }
     // The top of the pile or the closed deck, where they are drawn; down onto the
     // upper row.
-    const std::optional<Vec2> from = fromPile ? aim::Pile(*sight_, gm) : aim::Object(*sight_, gm.deck.Get());
+    const std::optional<Vec2> from =
+        fromPile ? aim::Pile(*sight_, gm) : aim::Object(*sight_, gm.deck.Get());
     const std::optional<Vec2> to = aim::InRow(*sight_, gm, 0, engine::kCanvasWidth * 0.5f);
     if (!from || !to) {
         stuck_ = "cannot see the draw source or the rack";
@@ -357,10 +358,13 @@ bool PointerPlayer::planArrange(GameManager& gm) {
             const int m = static_cast<int>(xs.size());
             float x = engine::kCanvasWidth * 0.5f;
             if (m > 0) {
-                const float gap = (sight_->Look(card).drawnBox.hi.x - sight_->Look(card).drawnBox.lo.x) * 0.5f;
+                const float gap =
+                    (sight_->Look(card).drawnBox.hi.x - sight_->Look(card).drawnBox.lo.x) * 0.5f;
                 const int kk = static_cast<int>(k);
-                x = kk == 0 ? xs[0] - gap : kk >= m ? xs[static_cast<size_t>(m - 1)] + gap
-                                                    : (xs[static_cast<size_t>(kk - 1)] + xs[static_cast<size_t>(kk)]) * 0.5f;
+                x = kk == 0 ? xs[0] - gap
+                    : kk >= m
+                        ? xs[static_cast<size_t>(m - 1)] + gap
+                        : (xs[static_cast<size_t>(kk - 1)] + xs[static_cast<size_t>(kk)]) * 0.5f;
             }
             // Along its own row to the gap's x, then into row r there.
             const std::optional<Vec2> along = aim::InRow(*sight_, gm, from, x, card);
@@ -450,7 +454,8 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         dropTried_ = true;
         GameObject* card = addable[static_cast<size_t>(random(static_cast<int>(addable.size())))];
         const int code = gm.FindCardNum(card);
-        for (size_t m = 0; m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
+        for (size_t m = 0;
+             m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
             if (!GamePlayHelper::isleCard(code, kHumanPlayer, false, static_cast<int>(m), 0.0f)) continue;
             const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
             const std::optional<Vec2> start = aim::Card(*sight_, card);
@@ -465,8 +470,10 @@ bool PointerPlayer::planAdd(GameManager& gm) {
             const engine::Handle<GameObject> dropped(card);
             const auto others = rowsWithout(gm, card);
             expect_ = [this, dropped, others] {
-                if (dropped && GameManager::instance && GameManager::instance->LineOfCard(dropped.Get()) >= 0)
-                    return std::string("a card let go on a meld that takes it came back to the rack");
+                if (dropped && GameManager::instance &&
+                    GameManager::instance->LineOfCard(dropped.Get()) >= 0)
+                    return std::string(
+                        "a card let go on a meld that takes it came back to the rack");
                 return rackOrderKept(others);
             };
             ++addMoves_;
@@ -523,7 +530,8 @@ void PointerPlayer::planDiscard(GameManager& gm) {
     const auto others = rowsWithout(gm, best);
     const engine::Handle<GameObject> dropped(best);
     expect_ = [this, others, dropped] {
-        if (dropped && GameManager::instance && GameManager::instance->LineOfCard(dropped.Get()) >= 0)
+        if (dropped && GameManager::instance &&
+            GameManager::instance->LineOfCard(dropped.Get()) >= 0)
             return std::string();  // refused (a taken discard goes back): nothing moved
         return rackOrderKept(others);
     };
@@ -536,8 +544,8 @@ void PointerPlayer::expectRow(const GameObject* card, int row) {
         if (!moved || !gm) return std::string();
         const int now = gm->LineOfCard(moved.Get());
         if (now != row)
-            return moved->name() + " let go in row " + std::to_string(row) + "'s band landed in row " +
-                   std::to_string(now);
+            return moved->name() + " let go in row " + std::to_string(row) +
+                   "'s band landed in row " + std::to_string(now);
         return std::string();
     };
 }
@@ -550,11 +558,13 @@ std::string PointerPlayer::rackOrderKept(const RackRows& before) const {
         // Cards gone meanwhile (a joker returned, the card dropped) aside, the order is the same.
         std::vector<engine::Handle<GameObject>> kept;
         for (const auto& o : now[r])
-            if (std::find(before[r].begin(), before[r].end(), o) != before[r].end()) kept.push_back(o);
+            if (std::find(before[r].begin(), before[r].end(), o) != before[r].end())
+                kept.push_back(o);
         std::vector<engine::Handle<GameObject>> was;
         for (const auto& o : before[r])
             if (std::find(now[r].begin(), now[r].end(), o) != now[r].end()) was.push_back(o);
-        if (kept != was) return "row " + std::to_string(r) + " was reordered by a drag that only passed over it";
+        if (kept != was)
+            return "row " + std::to_string(r) + " was reordered by a drag that only passed over it";
     }
     return "";
 }

@@ -76,7 +76,8 @@ private:
     void planButtonPress(const engine::GameObject* button);
 
     // Down at `from`, through `via`, up at `to`, `steps` moves per leg.
-    void drag(engine::Vec2 from, const std::vector<engine::Vec2>& via, engine::Vec2 to, int steps = 4);
+    void drag(engine::Vec2 from, const std::vector<engine::Vec2>& via, engine::Vec2 to,
+              int steps = 4);
     void click(engine::Vec2 at);
     void wait(double seconds);
     // What the gesture just planned must have done: the card let go in a row's band is in that row.

@@ -37,8 +37,8 @@ float arcYAt(const float* xs, const float* ys, int curveSize, float x);
 // one above it, so a row is seen from its top edge down to the top edge of the row
 // in front, or down to its own bottom edge when that row is empty; the bands end
 // there, between the visible rows. Below the middle row's band is the lower row's.
-int rackRowAt(float pointerY, float upperY, float rowStep, float cardHeight, bool middleShown = true,
-              bool lowerShown = true);
+int rackRowAt(float pointerY, float upperY, float rowStep, float cardHeight,
+              bool middleShown = true, bool lowerShown = true);
 
 // Codes of the three rows, upper first.
 struct RowCodes {

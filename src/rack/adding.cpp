@@ -154,7 +154,8 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
             // The pointer is still over the table, so no exit clears the shade.
             if (handleArea) {
                 handleArea->tween.Kill();
-                if (engine::Image* fade = handleArea->middleFade.Get()) engine::tween::Fade(fade, 0.0f, 0.5f);
+                if (engine::Image* fade = handleArea->middleFade.Get())
+                    engine::tween::Fade(fade, 0.0f, 0.5f);
             }
             removeFromRack(card, 0.0f);
             g->rackAdditions += 1;

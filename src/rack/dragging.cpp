@@ -145,16 +145,17 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
 int DraggableItem::RowUnderPointer(Vec2 p) {
     GameManager* g = gm();
     if (!g) return -1;
-    const float upperY =
-        lumora::rack::arcYAt(g->curve_points_x.data(), g->curve_points_y.data(), g->curve_size, p.x);
+    const float upperY = lumora::rack::arcYAt(g->curve_points_x.data(), g->curve_points_y.data(),
+                                              g->curve_size, p.x);
     // A row is drawn when it shows a card other than the one held.
     auto shown = [g](int r) {
         const GameManager::CardRow* row = g->RowList(r);
-        return std::any_of(row->begin(), row->end(),
-                           [g](const engine::Handle<GameObject>& h) { return h && h.Get() != g->draggingCard.Get(); });
+        return std::any_of(row->begin(), row->end(), [g](const engine::Handle<GameObject>& h) {
+            return h && h.Get() != g->draggingCard.Get();
+        });
     };
-    return lumora::rack::rackRowAt(p.y, upperY, g->heightVariable, g->rackCardSize.y * g->scaleY, shown(1),
-                                   shown(2));
+    return lumora::rack::rackRowAt(p.y, upperY, g->heightVariable, g->rackCardSize.y * g->scaleY,
+                                   shown(1), shown(2));
 }
 
 void DraggableItem::swapSideways(float x) {

@@ -1,10 +1,11 @@
 // What is seen of the scene: read off the draw list, later pictures covering earlier ones.
+#include "engine/Sight.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/Components.h"
-#include "engine/Sight.h"
 #include "engine/Sprite.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -17,7 +18,8 @@ protected:
     HeadlessBackend backend;
 
     // A picture of `size` centred at `at` (canvas), drawn after everything made before it.
-    GameObject* Picture(const char* name, Vec2 at, Vec2 size, float alpha = 1.0f, GameObject* parent = nullptr) {
+    GameObject* Picture(const char* name, Vec2 at, Vec2 size, float alpha = 1.0f,
+                        GameObject* parent = nullptr) {
         GameObject* o = GameObject::Create(name, parent ? parent : Engine::Current().Root());
         o->SetSize(size);
         o->SetPosition(at);
@@ -71,7 +73,8 @@ TEST_F(SightTest, WhatCoversAndWhatDoesNot) {
         SCOPED_TRACE(c.name);
         backend.engine().Reset();
         GameObject* card = Picture("Card", {500, 500}, {100, 100});
-        GameObject* cover = Picture("Cover", {500, 500}, {200, 200}, c.coverAlpha, c.coverIsChild ? card : nullptr);
+        GameObject* cover =
+            Picture("Cover", {500, 500}, {200, 200}, c.coverAlpha, c.coverIsChild ? card : nullptr);
         if (c.holed) cover->GetComponent<Image>()->sprite = frame;
         const Seen s = Sight().Look(card);
         EXPECT_TRUE(s.drawn);

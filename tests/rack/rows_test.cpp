@@ -225,8 +225,8 @@ TEST_F(RackRows, ASidewaysDragInsideARowsBandStaysInThatRow) {
     for (int r = 0; r < 3; ++r) {
         for (const Height h : {Height::Middle, Height::NearTop, Height::NearBottom}) {
             for (const bool fast : {true, false}) {
-                SCOPED_TRACE("row " + std::to_string(r) + " height " + std::to_string(static_cast<int>(h)) +
-                             (fast ? " flick" : " slide"));
+                SCOPED_TRACE("row " + std::to_string(r) + " height " +
+                             std::to_string(static_cast<int>(h)) + (fast ? " flick" : " slide"));
                 Rebuild();
                 Deal({{0, 1, 2, 3, 4}, {13, 14, 15, 16, 17}, {26, 27, 28, 29}});
                 GO* card = (*gm()->RowList(r))[1].Get();
@@ -359,9 +359,13 @@ TEST(RackRules, SidewaysSwapNeedsTheThresholdAndTheMiddle) {
         {"back a little after a swap", 145.0f, 160.0f, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rack::sideSwap(c.pointer, c.from, 66.0f, 100.0f, true, 0.0f, true, 200.0f), c.side) << c.name;
-    EXPECT_EQ(rack::sideSwap(300.0f, 100.0f, 66.0f, 100.0f, true, 0.0f, false, 0.0f), 0) << "no right neighbour";
-    EXPECT_EQ(rack::sideSwap(-100.0f, 100.0f, 66.0f, 100.0f, false, 0.0f, true, 200.0f), 0) << "no left neighbour";
+        EXPECT_EQ(rack::sideSwap(c.pointer, c.from, 66.0f, 100.0f, true, 0.0f, true, 200.0f),
+                  c.side)
+            << c.name;
+    EXPECT_EQ(rack::sideSwap(300.0f, 100.0f, 66.0f, 100.0f, true, 0.0f, false, 0.0f), 0)
+        << "no right neighbour";
+    EXPECT_EQ(rack::sideSwap(-100.0f, 100.0f, 66.0f, 100.0f, false, 0.0f, true, 200.0f), 0)
+        << "no left neighbour";
 }
 
 TEST(RackRules, RowBandsEndBetweenTheVisibleRows) {
@@ -371,7 +375,8 @@ TEST(RackRules, RowBandsEndBetweenTheVisibleRows) {
         {470.0f, -1}, {463.0f, 0}, {380.0f, 0}, {356.0f, 0}, {353.0f, 1}, {271.0f, 1},
         {247.0f, 1},  {244.0f, 2}, {162.0f, 2}, {80.0f, 2},  {-10.0f, 2},
     };
-    for (const auto& [y, row] : cases) EXPECT_EQ(rack::rackRowAt(y, 380.0f, 109.2f, 168.0f), row) << y;
+    for (const auto& [y, row] : cases)
+        EXPECT_EQ(rack::rackRowAt(y, 380.0f, 109.2f, 168.0f), row) << y;
     const float xs[] = {0.0f, 100.0f, 200.0f};
     const float ys[] = {10.0f, 30.0f, 20.0f};
     EXPECT_FLOAT_EQ(rack::arcYAt(xs, ys, 3, 50.0f), 20.0f);
