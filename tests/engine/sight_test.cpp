@@ -79,7 +79,9 @@ TEST_F(SightTest, WhatCoversAndWhatDoesNot) {
         const Seen s = Sight().Look(card);
         EXPECT_TRUE(s.drawn);
         EXPECT_EQ(s.visible, c.seen);
-        if (c.seen) EXPECT_NEAR(s.centre.x, 500.0f, 1.0f);
+        if (c.seen) {
+            EXPECT_NEAR(s.centre.x, 500.0f, 1.0f);
+        }
     }
 }
 
