@@ -141,7 +141,8 @@ void BM_DragOverTableFrame(benchmark::State& state) {
     engine::GameObject* table = gm->openedCards.Get();
     engine::Vec2 c[4];
     table->WorldCorners(c);
-    const float y = c[3].y - gm->smallCardHeight * 0.5f - 0.7f * card->size().y;
+    // The pointer on the melds' line (the meld under the pointer is the one framed).
+    const float y = c[3].y - gm->smallCardHeight * 0.5f;
     std::vector<double> frameMs;
     int step = 0;
     int framesWithFrame = 0;

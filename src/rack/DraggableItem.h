@@ -78,6 +78,8 @@ public:
 
     // Removes a card from the hand bookkeeping (slot, record, row list).
     static void DeleteCardFromPlayersList(engine::GameObject* cardThatWeWantToDelete);
+    // The rack row whose band the pointer is in (0, 1, 2), -1 above the rack.
+    static int RowUnderPointer(engine::Vec2 p);
     // Drops destroyed card objects from the three row lists.
     static void FixTheRows();
     // This card goes onto the discard pile and the turn passes on (or the hand
@@ -86,6 +88,7 @@ public:
 
 private:
     void findAreas();
+
     // A sideways swap when the pointer has gone far enough toward a neighbour.
     void swapSideways(float pointerX);
     void pickUp(engine::PointerEventData& e);
@@ -96,7 +99,7 @@ private:
     void rewindTakenDiscard();
     void destroyDragCard();
     void changeDropCardsImageOnDropTable(int code);
-    void tableHighlight();
+    void tableHighlight(engine::Vec2 pointer);
 
     engine::TweenHandle scaleTween_;
 };

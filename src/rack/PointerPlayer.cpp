@@ -1,6 +1,7 @@
 #include "rack/PointerPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <set>
 
@@ -11,9 +12,11 @@
 #include "core/Random.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
+#include "engine/Sight.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "rack/Aim.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
 #include "services/ServicesScene.h"
@@ -31,24 +34,6 @@ bool shown(const engine::Handle<GameObject>& o) { return o && o->activeInHierarc
 bool hitsUnder(Vec2 p, const GameObject* area) {
     for (GameObject* o = Input::Raycast(p); o; o = o->parent())
         if (o == area) return true;
-    return false;
-}
-
-// A point of `area` where the pointer reaches it (nothing else on top).
-bool pointIn(const GameObject* area, Vec2& out) {
-    if (!area) return false;
-    Vec2 c[4];
-    area->WorldCorners(c);
-    for (int iy = 1; iy < 6; ++iy) {
-        for (int ix = 1; ix < 6; ++ix) {
-            const Vec2 p{c[0].x + (c[1].x - c[0].x) * static_cast<float>(ix) / 6.0f,
-                         c[0].y + (c[3].y - c[0].y) * static_cast<float>(iy) / 6.0f};
-            if (hitsUnder(p, area)) {
-                out = p;
-                return true;
-            }
-        }
-    }
     return false;
 }
 
@@ -70,6 +55,15 @@ bool iconShown(const GameObject* card) {
 }
 bool dyeShown(const GameObject* card) { return card->childCount() > 0 && card->GetChild(0)->activeSelf(); }
 
+// The rack's rows as card objects, left to right, leaving out one card.
+RackRows rowsWithout(const GameManager& gm, const GameObject* except) {
+    RackRows rows;
+    for (int r = 0; r < 3; ++r)
+        for (const auto& h : *gm.RowList(r))
+            if (h && h.Get() != except) rows[static_cast<size_t>(r)].push_back(h);
+    return rows;
+}
+
 }  // namespace
 
 int PointerPlayer::random(int below) {
@@ -88,13 +82,13 @@ void PointerPlayer::click(Vec2 at) {
     ++gestures;
 }
 
-void PointerPlayer::drag(Vec2 from, const std::vector<Vec2>& via, Vec2 to) {
+void PointerPlayer::drag(Vec2 from, const std::vector<Vec2>& via, Vec2 to, int steps) {
     pending_.push_back({Event::Down, from, 0});
     Vec2 last = from;
     auto stepTo = [&](Vec2 p) {
         // A few moves per leg, as a hand would.
-        for (int i = 1; i <= 4; ++i) {
-            const float t = static_cast<float>(i) / 4.0f;
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
             pending_.push_back({Event::Move, {last.x + (p.x - last.x) * t, last.y + (p.y - last.y) * t}, 0});
         }
         last = p;
@@ -113,13 +107,12 @@ void PointerPlayer::drag(Vec2 from, const std::vector<Vec2>& via, Vec2 to) {
 }
 
 void PointerPlayer::planButtonPress(const GameObject* button) {
-    if (button) click(button->position());
-}
-
-float PointerPlayer::rowZoneY(const GameManager& gm, int row) const {
-    if (row == 0) return gm.middleLineY + gm.heightVariable * 0.5f;
-    if (row == 1) return (gm.middleLineY + gm.lowerLineY) * 0.5f;
-    return gm.lowerLineY - gm.heightVariable * 0.5f;
+    if (!button) return;
+    if (const auto at = aim::Object(*sight_, button)) {
+        click(*at);
+    } else {
+        stuck_ = "cannot see " + button->name();
+    }
 }
 
 bool PointerPlayer::rackMoving(const GameManager& gm) const {
@@ -140,7 +133,23 @@ void PointerPlayer::Update() {
         return;
     }
     if (done() || !gm->isGameStarted || !stuck_.empty()) return;
-    if (plan(*gm)) feed();
+    if (expect_) {
+        // What the last gesture should have done, as the player sees it once the
+        // rack has settled.
+        if (gm->draggingCard || rackMoving(*gm)) return;
+        const std::string failed = expect_();
+        expect_ = nullptr;
+        if (!failed.empty()) {
+            stuck_ = failed;
+            lumora::log::error("pointer player: " + failed);
+            return;
+        }
+    }
+    engine::Sight sight;
+    sight_ = &sight;
+    const bool planned = plan(*gm);
+    sight_ = nullptr;
+    if (planned) feed();
 }
 
 void PointerPlayer::feed() {
@@ -183,7 +192,8 @@ bool PointerPlayer::plan(GameManager& gm) {
         if (handEndSince_ < 0.0) handEndSince_ = now;
         if (now - handEndSince_ < buttonSeconds) return false;
         // Only a button the pointer can reach (not under a panel, not still flying in).
-        if (!hitsUnder(button->position(), button) || engine::tween::IsTweening(button)) return false;
+        const auto at = aim::Object(*sight_, button);
+        if (!at || !hitsUnder(*at, button) || engine::tween::IsTweening(button)) return false;
         if (!handCounted_) {
             handCounted_ = true;
             ++handsFinished;
@@ -246,15 +256,16 @@ void PointerPlayer::planDraw(GameManager& gm) {
         // Before opening a taken discard is sent back: now and then the player tries anyway.
         fromPile = opened ? (useful || random(4) == 0) : random(30) == 0;
     }
-    const GameObject* source = fromPile ? gm.pullCardFromThrownCards->gameObject()
-                                        : (gm.pullCardDFromDeckScript ? gm.pullCardDFromDeckScript->gameObject() : nullptr);
-    if (!source) {
-        stuck_ = "no draw source on the table";
+    // The top of the pile or the closed deck, where they are drawn; down onto the
+    // upper row.
+    const std::optional<Vec2> from =
+        fromPile ? aim::Pile(*sight_, gm) : aim::Object(*sight_, gm.deck.Get());
+    const std::optional<Vec2> to = aim::InRow(*sight_, gm, 0, engine::kCanvasWidth * 0.5f);
+    if (!from || !to) {
+        stuck_ = "cannot see the draw source or the rack";
         return;
     }
-    const Vec2 from = source->position();
-    const Vec2 to{engine::kCanvasWidth * 0.5f, rowZoneY(gm, 0)};
-    drag(from, {{(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f}}, to);
+    drag(*from, {{(from->x + to->x) * 0.5f, (from->y + to->y) * 0.5f}}, *to);
 }
 
 bool PointerPlayer::planTurn(GameManager& gm) {
@@ -319,32 +330,48 @@ bool PointerPlayer::planArrange(GameManager& gm) {
                     }
             if (!card) return false;
             const int from = gm.LineOfCard(card);
-            // Where row r's other cards will stand, and the gap at position k.
-            std::vector<const GameObject*> others;
-            for (const auto& h : row)
-                if (h.Get() != card) others.push_back(h.Get());
-            const int m = static_cast<int>(others.size());
-            const int d = rowSpacing(m, gm.cardSize);
-            auto xAt = [&](int j) { return gm.GetCardPosition(rowArcIndex(j, m, d, gm.curve_size))[0]; };
-            const float gap = gm.rackCardSize.x * 0.5f;
-            float x = engine::kCanvasWidth * 0.5f;
-            if (m > 0) {
-                const int kk = static_cast<int>(k);
-                x = kk == 0 ? xAt(0) - gap : kk >= m ? xAt(m - 1) + gap : (xAt(kk - 1) + xAt(kk)) * 0.5f;
-            }
-            // Out of row r first (unless it is elsewhere), then in again at the gap.
-            int staging = from;
+            const std::optional<Vec2> start = aim::Card(*sight_, card);
+            if (!start) return false;
             if (from == r) {
-                staging = -1;
+                // Out of row r first, into a row with room, and let go there; the next
+                // move brings it back to its place in row r as that row is then drawn.
+                int staging = -1;
                 for (int s : {r == 0 ? 1 : r - 1, r == 2 ? 1 : r + 1, r == 1 ? 0 : 2 - r})
                     if (s != r && gm.GetLineSize(s) <= gm.cardSize - 1 && staging < 0) staging = s;
-                if (staging < 0) return false;
+                const std::optional<Vec2> out =
+                    staging < 0 ? std::nullopt : aim::InRow(*sight_, gm, staging, start->x, card);
+                if (!out) return false;
+                drag(*start, {}, *out);
+                expectRow(card, staging);
+                ++arrangeMoves_;
+                return true;
             }
-            const Vec2 start = card->position();
-            const float nan = std::numeric_limits<float>::quiet_NaN();
-            drag(start,
-                 {{start.x, rowZoneY(gm, staging)}, {x, rowZoneY(gm, staging)}, {nan, nan}},
-                 {x, rowZoneY(gm, r)});
+            if (gm.GetLineSize(r) > gm.cardSize) return false;  // a full row takes no more
+            // The gap at position k between row r's cards as they are drawn.
+            std::vector<float> xs;
+            for (const auto& h : row) {
+                if (h.Get() == card) continue;
+                const engine::Seen seen = sight_->Look(h.Get());
+                if (seen.visible) xs.push_back(seen.visibleBox.centre().x);
+            }
+            std::sort(xs.begin(), xs.end());
+            const int m = static_cast<int>(xs.size());
+            float x = engine::kCanvasWidth * 0.5f;
+            if (m > 0) {
+                const float gap =
+                    (sight_->Look(card).drawnBox.hi.x - sight_->Look(card).drawnBox.lo.x) * 0.5f;
+                const int kk = static_cast<int>(k);
+                x = kk == 0 ? xs[0] - gap
+                    : kk >= m
+                        ? xs[static_cast<size_t>(m - 1)] + gap
+                        : (xs[static_cast<size_t>(kk - 1)] + xs[static_cast<size_t>(kk)]) * 0.5f;
+            }
+            // Along its own row to the gap's x, then into row r there.
+            const std::optional<Vec2> along = aim::InRow(*sight_, gm, from, x, card);
+            const std::optional<Vec2> into = aim::InRow(*sight_, gm, r, x, card);
+            if (!along || !into) return false;
+            drag(*start, {*along}, *into);
+            expectRow(card, r);
             ++arrangeMoves_;
             return true;
         }
@@ -406,14 +433,12 @@ bool PointerPlayer::planAdd(GameManager& gm) {
                 const MiddleCardSet& meld = GameCore::middleCardSetList[m];
                 const bool takes = (meld.setType == kSetGroup && meld.cardNumbers.size() == 3) ||
                                    meld.setType == kSetRun;
-                if (!takes || gm.middleSmallCardObjects[m].empty() || !gm.middleSmallCardObjects[m][0]) continue;
-                const GameObject* first = gm.middleSmallCardObjects[m][0].Get();
-                const float lift = joker->GetComponent<DraggableItem>()->yValueOfAnimation;
-                Vec2 c[4];
-                first->WorldCorners(c);
-                const Vec2 aim{(c[0].x + c[1].x) * 0.5f, (c[0].y + c[3].y) * 0.5f - lift};
-                if (!hitsUnder(aim, table)) continue;
-                drag(joker->position(), {{joker->position().x, aim.y}}, aim);
+                if (!takes) continue;
+                // The pointer on the meld as it is drawn.
+                const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
+                const std::optional<Vec2> start = aim::Card(*sight_, joker);
+                if (!at || !start || !hitsUnder(*at, table)) continue;
+                drag(*start, {{start->x, at->y}}, *at);
                 ++addMoves_;
                 return true;
             }
@@ -429,16 +454,28 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         dropTried_ = true;
         GameObject* card = addable[static_cast<size_t>(random(static_cast<int>(addable.size())))];
         const int code = gm.FindCardNum(card);
-        for (size_t m = 0; m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
-            if (gm.middleSmallCardObjects[m].empty() || !gm.middleSmallCardObjects[m][0]) continue;
+        for (size_t m = 0;
+             m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
             if (!GamePlayHelper::isleCard(code, kHumanPlayer, false, static_cast<int>(m), 0.0f)) continue;
-            const GameObject* first = gm.middleSmallCardObjects[m][0].Get();
-            const float lift = card->GetComponent<DraggableItem>()->yValueOfAnimation;
-            Vec2 c[4];
-            first->WorldCorners(c);
-            const Vec2 aim{(c[0].x + c[1].x) * 0.5f, (c[0].y + c[3].y) * 0.5f - lift};
-            if (!hitsUnder(aim, table)) break;
-            drag(card->position(), {{card->position().x, aim.y}}, aim);
+            const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
+            const std::optional<Vec2> start = aim::Card(*sight_, card);
+            if (!at || !start || !hitsUnder(*at, table)) break;
+            // Now and then straight there, in one quick move.
+            if (random(2) == 0) {
+                drag(*start, {}, *at, 8);
+            } else {
+                drag(*start, {{start->x, at->y}}, *at);
+            }
+            // A meld that takes the card takes it where the pointer lets it go.
+            const engine::Handle<GameObject> dropped(card);
+            const auto others = rowsWithout(gm, card);
+            expect_ = [this, dropped, others] {
+                if (dropped && GameManager::instance &&
+                    GameManager::instance->LineOfCard(dropped.Get()) >= 0)
+                    return std::string(
+                        "a card let go on a meld that takes it came back to the rack");
+                return rackOrderKept(others);
+            };
             ++addMoves_;
             return true;
         }
@@ -475,12 +512,61 @@ void PointerPlayer::planDiscard(GameManager& gm) {
             }
         }
     }
-    Vec2 at;
-    if (!best || !pointIn(gm.throwCardPanel.Get(), at)) {
-        stuck_ = "no card or no discard area to drop on";
+    const std::optional<Vec2> start = best ? aim::Card(*sight_, best) : std::nullopt;
+    const std::optional<Vec2> at = aim::Pile(*sight_, gm);
+    if (!start || !at) {
+        stuck_ = "no card or no discard pile to drop on";
         return;
     }
-    drag(best->position(), {{best->position().x, best->position().y + 120.0f}}, at);
+    // Mostly straight onto the pile, a quick flick or a slower sweep; sometimes up off
+    // the rack first.
+    const int how = random(3);
+    if (how != 2) {
+        drag(*start, {}, *at, how == 0 ? 8 : 24);
+    } else {
+        drag(*start, {{start->x, start->y + 120.0f}}, *at);
+    }
+    // The other cards stay as they were: the drag has only passed over the rack.
+    const auto others = rowsWithout(gm, best);
+    const engine::Handle<GameObject> dropped(best);
+    expect_ = [this, others, dropped] {
+        if (dropped && GameManager::instance &&
+            GameManager::instance->LineOfCard(dropped.Get()) >= 0)
+            return std::string();  // refused (a taken discard goes back): nothing moved
+        return rackOrderKept(others);
+    };
+}
+
+void PointerPlayer::expectRow(const GameObject* card, int row) {
+    const engine::Handle<GameObject> moved(const_cast<GameObject*>(card));
+    expect_ = [moved, row] {
+        GameManager* gm = GameManager::instance;
+        if (!moved || !gm) return std::string();
+        const int now = gm->LineOfCard(moved.Get());
+        if (now != row)
+            return moved->name() + " let go in row " + std::to_string(row) +
+                   "'s band landed in row " + std::to_string(now);
+        return std::string();
+    };
+}
+
+std::string PointerPlayer::rackOrderKept(const RackRows& before) const {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return "";
+    const auto now = rowsWithout(*gm, nullptr);
+    for (size_t r = 0; r < 3; ++r) {
+        // Cards gone meanwhile (a joker returned, the card dropped) aside, the order is the same.
+        std::vector<engine::Handle<GameObject>> kept;
+        for (const auto& o : now[r])
+            if (std::find(before[r].begin(), before[r].end(), o) != before[r].end())
+                kept.push_back(o);
+        std::vector<engine::Handle<GameObject>> was;
+        for (const auto& o : before[r])
+            if (std::find(now[r].begin(), now[r].end(), o) != now[r].end()) was.push_back(o);
+        if (kept != was)
+            return "row " + std::to_string(r) + " was reordered by a drag that only passed over it";
+    }
+    return "";
 }
 
 }  // namespace lumora::rack

@@ -1,11 +1,13 @@
 #pragma once
 // The pointer player: plays seat 0 with nothing but pointer events, the same a
-// mouse produces, at canvas positions read off the scene objects. It draws by
+// mouse produces, aimed at what is drawn (engine::Sight): the middle of a card's
+// visible part, of a meld, of the pile, a point inside a row's band. It draws by
 // dragging from the deck or the pile, builds series by dragging cards into place
 // (or with the arrangement button), opens with the open button, adds to melds by
 // dropping and with the add button, lays jokers, discards by dragging onto the
 // discard area and presses the next-hand and new-match buttons. It reads the
 // scene and the rule state to decide, and never calls a rule function to move.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,11 +15,18 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 class GameManager;
+namespace engine {
+class Sight;
+}
 
 namespace lumora::rack {
+
+// The rack's rows as card objects, left to right.
+using RackRows = std::array<std::vector<engine::Handle<engine::GameObject>>, 3>;
 
 class PointerPlayer : public engine::Component {
 public:
@@ -66,10 +75,15 @@ private:
     void planDraw(GameManager& gm);
     void planButtonPress(const engine::GameObject* button);
 
-    void drag(engine::Vec2 from, const std::vector<engine::Vec2>& via, engine::Vec2 to);
+    // Down at `from`, through `via`, up at `to`, `steps` moves per leg.
+    void drag(engine::Vec2 from, const std::vector<engine::Vec2>& via, engine::Vec2 to,
+              int steps = 4);
     void click(engine::Vec2 at);
     void wait(double seconds);
-    float rowZoneY(const GameManager& gm, int row) const;
+    // What the gesture just planned must have done: the card let go in a row's band is in that row.
+    void expectRow(const engine::GameObject* card, int row);
+    // "" when the rows hold the cards of `before` in the same order.
+    std::string rackOrderKept(const RackRows& before) const;
     bool rackMoving(const GameManager& gm) const;
     int random(int below);
 
@@ -89,6 +103,9 @@ private:
     long long turns_ = 0;
     uint64_t state_ = 0;
     std::string stuck_;
+    // Checked once the last gesture has played out and the rack has settled.
+    std::function<std::string()> expect_;
+    const engine::Sight* sight_ = nullptr;  // what is drawn, while a plan is made
 };
 
 }  // namespace lumora::rack

@@ -25,10 +25,27 @@ int sideSwap(float pointerX, float fromX, float threshold, float place, bool has
     return 0;
 }
 
-int targetRowForY(float pointerY, float middleLineY, float lowerLineY) {
-    if (pointerY > middleLineY) return 0;
-    if (pointerY < lowerLineY) return 2;
-    return 1;
+float arcYAt(const float* xs, const float* ys, int curveSize, float x) {
+    if (curveSize <= 0) return 0.0f;
+    if (x <= xs[0]) return ys[0];
+    for (int i = 1; i < curveSize; ++i) {
+        if (x <= xs[i]) {
+            const float t = xs[i] > xs[i - 1] ? (x - xs[i - 1]) / (xs[i] - xs[i - 1]) : 1.0f;
+            return ys[i - 1] + (ys[i] - ys[i - 1]) * t;
+        }
+    }
+    return ys[curveSize - 1];
+}
+
+int rackRowAt(float pointerY, float upperY, float rowStep, float cardHeight, bool middleShown,
+              bool lowerShown) {
+    const float half = cardHeight * 0.5f;
+    if (pointerY > upperY + half) return -1;
+    const float upperEnds = middleShown ? upperY - rowStep + half : upperY - half;
+    if (pointerY > upperEnds) return 0;
+    const float middleEnds = lowerShown ? upperY - 2.0f * rowStep + half : upperY - rowStep - half;
+    if (pointerY > middleEnds) return 1;
+    return 2;
 }
 
 RowCodes pairsArrangement(const CardList& handCodes) {

@@ -27,9 +27,18 @@ int clampArcOrder(int order, int curveSize);
 int sideSwap(float pointerX, float fromX, float threshold, float place, bool hasLeft, float leftPlace,
              bool hasRight, float rightPlace);
 
-// The row a dragged card aims at from the pointer's height: 0 above the middle
-// line, 2 below the lower line, 1 between (both lines included).
-int targetRowForY(float pointerY, float middleLineY, float lowerLineY);
+// The y of the rack arc at x (between its sample points; held at its ends).
+float arcYAt(const float* xs, const float* ys, int curveSize, float x);
+
+// Which row's band the pointer is in: 0, 1, 2, or -1 above the rack. `upperY` is
+// the height an upper-row card's centre has at the pointer's x, `rowStep` the
+// distance between rows, `cardHeight` a card's drawn height; `middleShown`,
+// `lowerShown`: whether those rows have cards drawn. A lower row is drawn over the
+// one above it, so a row is seen from its top edge down to the top edge of the row
+// in front, or down to its own bottom edge when that row is empty; the bands end
+// there, between the visible rows. Below the middle row's band is the lower row's.
+int rackRowAt(float pointerY, float upperY, float rowStep, float cardHeight,
+              bool middleShown = true, bool lowerShown = true);
 
 // Codes of the three rows, upper first.
 struct RowCodes {

@@ -114,21 +114,22 @@ void GameManager::HideMeldFrame() {
         frame->SetActive(false);
 }
 
-void DraggableItem::tableHighlight() {
+void DraggableItem::tableHighlight(Vec2 pointer) {
     GameManager* g = gm();
     GameObject* card = gameObject();
     if (card->localRotation() != 0.0f && !engine::tween::IsTweening(card))
         engine::tween::LocalRotate(card, 0.0f, 0.1f);
     if (GameObject* parent = card->parent(); parent && card->GetSiblingIndex() != parent->childCount() - 1)
         card->SetAsLastSibling();
-    g->ShowMeldFrame(card->position());
+    // The meld the player points at, not the one the lifted card happens to cover.
+    g->ShowMeldFrame(pointer);
 }
 
-void DraggableItem::dropOnTable(engine::PointerEventData&) {
+void DraggableItem::dropOnTable(engine::PointerEventData& e) {
     GameManager* g = gm();
     GameObject* card = gameObject();
     g->HideMeldFrame();
-    const int meld = g->MeldUnder(card->position());
+    const int meld = g->MeldUnder(e.position);
     if (handleArea && handleArea->middleFade && meld < 0)
         engine::tween::Fade(handleArea->middleFade.Get(), 0.0f, 0.6f);
     bool added = false;
@@ -150,6 +151,12 @@ void DraggableItem::dropOnTable(engine::PointerEventData&) {
         if (added) {
             g->draggingCard.Reset();
             cardBeingDrag.Reset();
+            // The pointer is still over the table, so no exit clears the shade.
+            if (handleArea) {
+                handleArea->tween.Kill();
+                if (engine::Image* fade = handleArea->middleFade.Get())
+                    engine::tween::Fade(fade, 0.0f, 0.5f);
+            }
             removeFromRack(card, 0.0f);
             g->rackAdditions += 1;
             g->UpdateCardSets();
@@ -166,7 +173,7 @@ void DraggableItem::onPointerExitComplete() {
     GameManager* g = gm();
     g->draggingCard.Reset();
     SendBackToFirstLocation();
-    for (int r = 0; r < 3; ++r) g->SortLine(r);
+    // Back to the place the drag left it in, not to where over the table it was let go.
     g->SortAllLines();
     g->SortCardLayers();
     g->UpdateCardSets();

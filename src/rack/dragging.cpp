@@ -115,14 +115,17 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
         if (!scaleTween_.IsActive()) scaleTween_ = engine::tween::Scale(card, 0.6f, 0.5f);
     } else if (overTable && GameCore::canThrowCard && !GameCore::canPullCard &&
                GameCore::playerData_didOpenned[lumora::kHumanPlayer]) {
-        tableHighlight();
+        tableHighlight(e.position);
     }
 
-    const int row = g->LineOfCard(card);
+    // Swaps and row changes only while the pointer is in the rack's rows: a card
+    // carried off the rack (to the pile, to the table) leaves the order as it was.
+    const int target = RowUnderPointer(e.position);
+    if (target < 0) return;
     // No swaps while the card is over the table (it is being added there).
     if (handleArea && !handleArea->isInHandleArea) swapSideways(e.position.x);
 
-    const int target = lumora::rack::targetRowForY(e.position.y, g->middleLineY, g->lowerLineY);
+    const int row = g->LineOfCard(card);
     if (row < 0 || target == row) return;
     const bool movingUp = target < row;
     const int neighbour = movingUp ? row - 1 : row + 1;
@@ -139,14 +142,34 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
     enterRow(neighbour);
 }
 
+int DraggableItem::RowUnderPointer(Vec2 p) {
+    GameManager* g = gm();
+    if (!g) return -1;
+    const float upperY = lumora::rack::arcYAt(g->curve_points_x.data(), g->curve_points_y.data(),
+                                              g->curve_size, p.x);
+    // A row is drawn when it shows a card other than the one held.
+    auto shown = [g](int r) {
+        const GameManager::CardRow* row = g->RowList(r);
+        return std::any_of(row->begin(), row->end(), [g](const engine::Handle<GameObject>& h) {
+            return h && h.Get() != g->draggingCard.Get();
+        });
+    };
+    return lumora::rack::rackRowAt(p.y, upperY, g->heightVariable, g->rackCardSize.y * g->scaleY,
+                                   shown(1), shown(2));
+}
+
 void DraggableItem::swapSideways(float x) {
     GameManager* g = gm();
     GameObject* card = cardBeingDrag.Get();
-    const GameManager::CardRow* row = g->RowList(g->LineOfCard(card));
+    const int rowNumber = g->LineOfCard(card);
+    const GameManager::CardRow* row = g->RowList(rowNumber);
     if (!row) return;
     const int i = positionInRow(*row, card);
     const int n = static_cast<int>(row->size());
     if (i < 0) return;
+    // The partners are the card's neighbours in the row as it stands now (a layout
+    // by x may have moved the card since the links were read).
+    FindTheNextAndPreviousCardsOnLineChange(rowNumber);
     // The places of the row layout, not where the neighbours are gliding meanwhile.
     const int d = lumora::rack::rowSpacing(n, g->cardSize);
     auto place = [&](int k) { return g->GetCardPosition(lumora::rack::rowArcIndex(k, n, d, g->curve_size))[0]; };

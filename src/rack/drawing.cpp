@@ -31,6 +31,13 @@ void warn(const char* key) {
 
 bool humanOpened() { return GameCore::playerData_didOpenned[lumora::kHumanPlayer]; }
 
+bool contains(const GameObject* area, Vec2 p) {
+    Vec2 c[4];
+    area->WorldCorners(c);
+    return std::min(c[0].x, c[2].x) <= p.x && p.x <= std::max(c[0].x, c[2].x) &&
+           std::min(c[0].y, c[2].y) <= p.y && p.y <= std::max(c[0].y, c[2].y);
+}
+
 }  // namespace
 
 // ---- The drop of a rack card ----
@@ -40,14 +47,18 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
     GameObject* card = cardBeingDrag.Get();
     if (!g || !card) return;
     findAreas();
-    const bool overThrow = throwCardArea && throwCardArea->isPointerInArea;
+    // The pile's own touch image lies over the discard area and takes the pointer
+    // from it while the pile may be drawn from: a drop there is on the discard area.
+    const bool overThrow = throwCardArea && (throwCardArea->isPointerInArea ||
+                                             contains(throwCardArea->gameObject(), e.position));
     const bool overTable = handleArea && handleArea->isInHandleArea;
 
     if (throwCardArea && handleArea && !GameCore::canThrowCard && (overThrow || overTable)) {
         g->draggingCard.Reset();
         SendBackToFirstLocation();
-        for (int r = 0; r < 3; ++r) g->SortLine(r);
+        // Back to the place the drag left it in, wherever it was let go.
         g->SortAllLines();
+        g->SortCardLayers();
         warn("Kart çekmeden açamazsınız!");
         return;
     }
@@ -212,7 +223,9 @@ void HandleScript::OnPointerEnter(engine::PointerEventData&) {
         tween = engine::tween::Scale(card, 0.24f, 0.6f);
         if (engine::Image* fade = middleFade.Get()) engine::tween::Fade(fade, 0.8f, 0.5f);
     } else {
-        for (int r = 0; r < 3; ++r) g->SortLine(r);
+        // A held card keeps its place in its row however far off the rack it is carried.
+        if (!card)
+            for (int r = 0; r < 3; ++r) g->SortLine(r);
         g->SortAllLines();
         g->SortCardLayers();
         g->UpdateCardSets();
@@ -254,7 +267,9 @@ void PullCardSource::OnDrag(engine::PointerEventData& e) {
     proxy->SetAsLastSibling();
     if (engine::Image* img = image()) img->color = {1, 1, 1, 1};
     GameManager* g = gm();
-    if (g && proxy->position().y < g->upperLineY + proxy->size().y * 0.5f) {
+    // Taken once it is low enough, or as soon as the pointer brings it over the rack's rows.
+    if (g && (proxy->position().y < g->upperLineY + proxy->size().y * 0.5f ||
+              DraggableItem::RowUnderPointer(e.position) >= 0)) {
         takeCard(e);
     }
 }

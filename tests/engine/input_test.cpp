@@ -1,6 +1,7 @@
 // Pointer dispatch, keys and the interface components driven by input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -462,4 +463,21 @@ TEST_F(InputTest, APressOnTheSliderHandleGrabsIt) {
     EXPECT_NEAR(slider->value(), 0.75f, 1e-4);
 }
 
+}  // namespace
+
+// One pointer: a second press while the first is held reaches nothing.
+namespace {
+TEST_F(InputTest, ASecondPressWhileOneIsHeldIsIgnored) {
+    box("a", {200, 200});
+    box("b", {600, 600});
+    backend.PointerDown({200, 200});
+    backend.Step();
+    backend.PointerDown({600, 600});
+    backend.Step();
+    backend.PointerUp({200, 200});
+    backend.Step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:down"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:down"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:up"), 1);
+}
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A table scene with a hand dealt to the rack exactly as a test wants it, driven
-// by pointer events at the canvas positions of the scene objects.
+// by pointer events aimed as a person aims: at what is drawn (rack::aim), never at
+// the scene's own bookkeeping.
 //
 // Where the shell has not built a part of the table the rack needs (the arc, the
 // deck, the pile, the discard area, the table area), the fixture puts a plain
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "core/GamePlayHelper.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
+#include "engine/Sight.h"
+#include "rack/Aim.h"
 #include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
 
@@ -51,6 +55,7 @@ protected:
         GameManager* g = gm();
         rack_stage::BuildStandIns(*g);
         if (!g->rackRoot) g->BuildRack();
+        g->InitDeck();  // the deck is seen, as once a hand has started
         g->isGameStarted = true;
         g->canTouchable = true;
         GameCore::numOfPlayedGame = 1;
@@ -96,24 +101,51 @@ protected:
             gm()->CardSetsToMiddle(m, 1, -1.0f);
         }
         rack_stage::EnsureTableCards(*gm());
+        // Shown, as the opening that lays them shows them.
+        for (auto& meld : gm()->middleSmallCardObjects)
+            for (auto& h : meld)
+                if (auto* img = h ? h->GetComponent<engine::Image>() : nullptr) img->color.a = 1.0f;
         gm()->UpdateMiddleCardPosition();
         Run(1.0);
     }
 
     GO* Card(int slot) const { return gm_()->RackCardOfSlot(slot); }
     std::vector<int> RowCodes(int r) { return gm()->ConvertPlayerListToInt(*gm()->RowList(r)); }
-    V At(const GO* o) const { return o->position(); }
-    V DeckAt() const { return gm_()->pullCardDFromDeckScript->gameObject()->position(); }
-    V PileAt() const { return gm_()->pullCardFromThrownCards->gameObject()->position(); }
-    // In the discard area, below the pile's own touch image.
-    V DiscardAt() const { return gm_()->throwCardPanel->position() + V{0.0f, -110.0f}; }
-    // Where the pointer goes so that the lifted card stands on meld m's first card.
+    V At(const GO* o) const { return o->position(); }  // where it stands (not where to aim)
+
+    // Aims, from what is drawn now.
+    V Aim(const GO* card) const {
+        const auto p = rack::aim::Card(engine::Sight(), card);
+        EXPECT_TRUE(p.has_value()) << (card ? card->name() : "no card") << " is not seen";
+        return p.value_or(V{-1.0f, -1.0f});
+    }
+    // A point in row r's band at x (the middle of its height there).
+    V InRow(int r, float x, const GO* except = nullptr) const {
+        const auto p = rack::aim::InRow(engine::Sight(), *gm_(), r, x, except);
+        EXPECT_TRUE(p.has_value()) << "row " << r << " is not seen at x " << x;
+        return p.value_or(V{x, -1.0f});
+    }
+    std::optional<rack::aim::Band> BandOf(int r, float x, const GO* except = nullptr) const {
+        return rack::aim::RowBand(engine::Sight(), *gm_(), r, x, except);
+    }
+    V Seen(const GO* o) const {
+        const auto p = rack::aim::Object(engine::Sight(), o);
+        EXPECT_TRUE(p.has_value()) << (o ? o->name() : "nothing") << " is not seen";
+        return p.value_or(V{-1.0f, -1.0f});
+    }
+    V DeckAt() const { return Seen(gm_()->deck.Get()); }
+    // The top of the discard pile (the area's outline while the pile is empty).
+    V PileAt() const {
+        const auto p = rack::aim::Pile(engine::Sight(), *gm_());
+        EXPECT_TRUE(p.has_value()) << "the pile is not seen";
+        return p.value_or(V{-1.0f, -1.0f});
+    }
+    V DiscardAt() const { return PileAt(); }
+    // The middle of meld m as drawn.
     V PointerOverMeld(int m) const {
-        GO* first = gm_()->middleSmallCardObjects[static_cast<size_t>(m)][0].Get();
-        engine::Vec2 c[4];
-        first->WorldCorners(c);
-        const float lift = 0.7f * gm_()->rackCardSize.y * gm_()->scaleY;
-        return {c[3].x + (c[1].x - c[0].x) * 0.5f, c[3].y - (c[3].y - c[0].y) * 0.5f - lift};
+        const auto p = rack::aim::Meld(engine::Sight(), *gm_(), m);
+        EXPECT_TRUE(p.has_value()) << "meld " << m << " is not seen";
+        return p.value_or(V{-1.0f, -1.0f});
     }
 
     void Down(V p) { backend().PointerDown(p), Step(); }
@@ -143,9 +175,25 @@ protected:
         Up(points.back());
         Run(0.6);
     }
+    // As a hand moves: `steps` moves spread over `seconds` (a flick is 8 in 0.5 s).
+    void Gesture(V from, V to, int steps, double seconds, bool release = true) {
+        Down(from);
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            backend().PointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            Run(seconds / steps);
+        }
+        if (release) {
+            Up(to);
+            Run(0.6);
+        }
+    }
+    void Flick(V from, V to, bool release = true) { Gesture(from, to, 8, 0.5, release); }
+    void Slide(V from, V to, bool release = true) { Gesture(from, to, 40, 2.0, release); }
     void Press(engine::Button* b) {
-        Down(b->gameObject()->position());
-        Up(b->gameObject()->position());
+        const V at = Seen(b->gameObject());
+        Down(at);
+        Up(at);
         Run(0.1);
     }
 

@@ -44,7 +44,7 @@ protected:
     void DropOnMeld(int code, int m) {
         GO* card = CardWithCode(code);
         ASSERT_NE(card, nullptr);
-        DragTo(At(card), PointerOverMeld(m), 25);
+        DragTo(Aim(card), PointerOverMeld(m), 25);
     }
 };
 
@@ -96,6 +96,105 @@ TEST_F(RackAdding, ADropAddsOnlyToTheMeldItLandsOn) {
     EXPECT_EQ(Held(), 3);
     EXPECT_EQ(Meld(1), (CardList{42, 43, 44, 45}));
     ExpectRecordsAgree();
+}
+
+// The meld under the pointer takes the card, however the hand moves there; while
+// the card hovers that meld is the one framed, and once it is added the shade over
+// the table goes.
+TEST_F(RackAdding, TheMeldUnderThePointerIsFramedAndTakesTheCard) {
+    for (const int how : {0, 1, 2}) {  // a flick, a slide, the fixture's steady drag
+        SCOPED_TRACE(how);
+        Rebuild();
+        GameCore::playerData_didOpenned[0] = true;
+        Table({{{29, 30, 31}, kSetRun}, {{42, 43, 44}, kSetRun}});
+        Deal({{45, 0, 2, 4}});  // 8♠ fits only the second run
+        MyTurnDrawn();
+        GO* card = CardWithCode(45);
+        const V meld = PointerOverMeld(1);
+        if (how == 0) Flick(Aim(card), meld, false);
+        if (how == 1) Slide(Aim(card), meld, false);
+        if (how == 2) DragTo(Aim(card), meld, 25, false);
+        GO* frame = gm()->handleScript->cardFollower.Get();
+        ASSERT_TRUE(frame->activeSelf());
+        EXPECT_NEAR(frame->position().x, meld.x, 8.0f);
+        EXPECT_NEAR(frame->position().y, meld.y, 8.0f);
+        Up(meld);
+        Run(0.6);
+        EXPECT_EQ(Meld(1), (CardList{42, 43, 44, 45}));
+        EXPECT_EQ(Held(), 3);
+        EXPECT_FALSE(frame->activeSelf());
+        EXPECT_EQ(gm()->handleScript->middleFade->color.a, 0.0f);
+        ExpectRecordsAgree();
+    }
+}
+
+// Carried onto the table and straight off it again within one frame, the card is
+// back to its full size.
+TEST_F(RackAdding, ACardLeavingTheTableComesBackToFullSize) {
+    for (const bool sameFrame : {true, false}) {
+        Rebuild();
+        GameCore::playerData_didOpenned[0] = true;
+        Table({{{29, 30, 31}, kSetRun}});
+        Deal({{45, 0, 2, 4}});
+        MyTurnDrawn();
+        GO* card = CardWithCode(45);
+        const V from = Aim(card);
+        Down(from);
+        Move(from + V{0.0f, 20.0f});
+        backend().PointerMove(PointerOverMeld(0));
+        if (!sameFrame) Run(0.3);
+        backend().PointerMove(from + V{0.0f, 20.0f});
+        Step();
+        Run(1.0);
+        EXPECT_FLOAT_EQ(card->localScale().x, 1.0f) << (sameFrame ? "one frame" : "0.3 s");
+        Up(from + V{0.0f, 20.0f});
+        Run(0.6);
+        EXPECT_FLOAT_EQ(card->localScale().x, 1.0f);
+        ExpectRecordsAgree();
+    }
+}
+
+TEST_F(RackAdding, AJokerOnAFullRunFromTheTwoToTheAceOpensNoPanel) {
+    Table({{{13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}, kSetRun}});  // 2♣ .. A♣
+    Deal({{52, 0, 2}});
+    MyTurnDrawn();
+    DropOnMeld(52, 0);
+    EXPECT_FALSE(gm()->handleJokerPanel->activeSelf());
+    EXPECT_TRUE(gm()->canTouchable);
+    EXPECT_EQ(Meld(0).size(), 13u);
+    EXPECT_EQ(Held(), 3);
+    EXPECT_EQ(gm()->LineOfCard(CardWithCode(52)), 0);
+    ExpectRecordsAgree();
+}
+
+// While the joker's end is being chosen, or a table joker flies to the rack, the open
+// button lays nothing.
+TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
+    for (const bool panel : {true, false}) {
+        SCOPED_TRACE(panel ? "panel open" : "joker flying");
+        Rebuild();
+        GameCore::playerData_didOpenned[0] = true;
+        if (panel) {
+            Table({{{29, 30, 31}, kSetRun}});
+            Deal({{52, 0, 2}, {13, 14, 15}});  // a joker for the run, 2♣3♣4♣ to lay
+            MyTurnDrawn();
+            DropOnMeld(52, 0);
+            ASSERT_TRUE(gm()->handleJokerPanel->activeSelf());
+        } else {
+            Table({{{44, 52, 46}, kSetRun}});
+            Deal({{45, 0, 2}, {13, 14, 15}});  // 8♠ takes the joker's place
+            MyTurnDrawn();
+            DropOnMeld(45, 0);
+            ASSERT_EQ(gm()->jokersInFlight, 1);
+        }
+        const size_t melds = GameCore::middleCardSetList.size();
+        const int held = Held();
+        gm()->OpenHand();
+        Run(0.2);
+        EXPECT_EQ(GameCore::middleCardSetList.size(), melds);
+        EXPECT_EQ(Held(), held);
+        EXPECT_EQ(RowCodes(1), (std::vector<int>{13, 14, 15}));
+    }
 }
 
 TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
@@ -275,7 +374,7 @@ TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {
     MyTurnDrawn();
     DropOnMeld(45, 0);
     ASSERT_EQ(gm()->jokersInFlight, 1);
-    DragTo(At(CardWithCode(0)), DiscardAt(), 6);
+    DragTo(Aim(CardWithCode(0)), DiscardAt(), 6);
     EXPECT_TRUE(GameCore::droppedCards.empty());
     EXPECT_EQ(GameLogic::in_game_player_turn, 0);
     Run(2.5);

@@ -9,7 +9,7 @@ class RackDrawing : public RackFixture {
 protected:
     // Fourteen cards with no series: 5 + 5 + 4.
     void DealFourteen() { Deal({{0, 2, 4, 6, 8}, {13, 16, 19, 22, 25}, {27, 30, 33, 36}}); }
-    V RackMiddle() const { return {960.0f, 300.0f}; }
+    V RackMiddle() const { return InRow(0, 960.0f); }
     int Held() const { return GameAI::countTheCards(kHumanPlayer); }
 };
 
@@ -47,14 +47,15 @@ TEST_F(RackDrawing, LeftHandedTheDeckIsDrawnFromWhereItStands) {
     gm()->SetLeftHanded();
     MyTurnToDraw();
     NextDraw(45);
-    DragTo(gm()->deck->position(), RackMiddle(), 20);
+    DragTo(DeckAt(), RackMiddle(), 20);
     Run(1.2);
     EXPECT_EQ(Held(), 15);
     EXPECT_FALSE(GameCore::canPullCard);
     // Back on the right, the proxy is on the deck again.
     gm()->SetRightHanded();
-    EXPECT_NEAR(DeckAt().x, gm()->deck->position().x, 0.5f);
-    EXPECT_NEAR(DeckAt().y, gm()->deck->position().y, 0.5f);
+    const V proxy = gm()->pullCardDFromDeckScript->gameObject()->position();
+    EXPECT_NEAR(proxy.x, gm()->deck->position().x, 0.5f);
+    EXPECT_NEAR(proxy.y, gm()->deck->position().y, 0.5f);
     ExpectRecordsAgree();
 }
 
@@ -70,7 +71,7 @@ TEST_F(RackDrawing, ADiscardedSlotIsTheNextDrawnCardsSlot) {
     GO* slot3 = Card(3);
     ASSERT_NE(slot3, nullptr);
     const int code3 = gm()->FindCardNum(slot3);
-    DragTo(At(slot3), DiscardAt(), 20);
+    DragTo(Aim(slot3), DiscardAt(), 20);
     EXPECT_EQ(GameLogic::playerCards[0][3], kEmpty);
     EXPECT_EQ(gm()->playerCardList[3].cardNum, kEmpty);
     EXPECT_EQ(gm()->playerCardList[3].lineOfCard, -1);
@@ -109,18 +110,44 @@ TEST_F(RackDrawing, RefusedPressesAndDropsChangeNothing) {
     }
     // A rack card dropped on the discard area before the draw goes back.
     MyTurnToDraw();
-    DragTo(At(Card(0)), DiscardAt(), 20);
+    DragTo(Aim(Card(0)), DiscardAt(), 20);
     EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
     EXPECT_EQ(Held(), 14);
     EXPECT_TRUE(GameCore::droppedCards.empty());
     ExpectRowLaidOut(0);
-    // Onto the table before opening: back without a message.
+    // Onto a meld on the table before opening: back without a message.
+    Table({{{29, 30, 31}, kSetRun}});
     MyTurnDrawn();
-    DragTo(At(Card(1)), gm()->openedCards->position() + V{300.0f, -150.0f}, 20);
+    DragTo(Aim(Card(1)), PointerOverMeld(0), 20);
     EXPECT_EQ(Held(), 14);
     EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
     ExpectRecordsAgree();
     ExpectRowLaidOut(0);
+}
+
+// Before the draw the whole discard area answers a drop with the message, the top
+// card of the pile included (its own touch image lies over the area there).
+TEST_F(RackDrawing, ACardDroppedOnThePileBeforeTheDrawIsRefusedWithTheMessage) {
+    for (const bool fast : {true, false}) {
+        Rebuild();
+        DealFourteen();
+        gm()->ChangeDropCardsImageOnDropTable(40);
+        Run(1.2);
+        MyTurnToDraw();
+        const std::vector<int> row = RowCodes(0);
+        GO* card = Card(4);  // the last of its row, nearest the pile: it passes no other card
+        if (fast) {
+            Flick(Aim(card), PileAt());
+        } else {
+            Slide(Aim(card), PileAt());
+        }
+        EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1) << (fast ? "flick" : "slide");
+        EXPECT_EQ(Held(), 14);
+        EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{40}));
+        EXPECT_EQ(RowCodes(0), row);
+        ExpectRowLaidOut(0);
+        ExpectRecordsAgree();
+    }
 }
 
 TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
@@ -141,7 +168,7 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         Deal(c.rows);
         MyTurnDrawn();
         GameLogic::card_index = 105 - c.deckLeft;
-        DragTo(At(Card(0)), DiscardAt(), 20);
+        DragTo(Aim(Card(0)), DiscardAt(), 20);
         EXPECT_EQ(GameCore::playerPointDatas_positive[1][0], c.penalty) << c.name;
         EXPECT_EQ(Messages("İşler kart attınız!!!"), c.penalty ? 1 : 0) << c.name;
         if (c.finisher == -2) {
@@ -175,7 +202,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
         EXPECT_TRUE(gm()->isCardPullFromCorner);
         ExpectRecordsAgree();
 
-        DragTo(At(Card(0)), DiscardAt(), 20);
+        DragTo(Aim(Card(0)), DiscardAt(), 20);
         Run(1.2);
         if (!pairsMode) {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 1);

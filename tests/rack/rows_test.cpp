@@ -1,19 +1,15 @@
 // The rack's rows: layout on the arc, capacities, swaps and row changes by drag.
 #include "RackFixture.h"
 #include "rack/RackRules.h"
+#include "settings/StoredKeys.h"
 
 namespace lumora::testing {
 namespace {
 
 class RackRows : public RackFixture {
 protected:
-    // Pointer heights inside each row's zone.
-    float ZoneY(int r) const {
-        const GameManager* g = const_cast<RackRows*>(this)->gm();
-        if (r == 0) return g->middleLineY + 40.0f;
-        if (r == 1) return (g->middleLineY + g->lowerLineY) * 0.5f;
-        return g->lowerLineY - 40.0f;
-    }
+    // A point in row r's band, as drawn, at x.
+    V Zone(int r, float x, const GO* except = nullptr) const { return InRow(r, x, except); }
 };
 
 TEST_F(RackRows, EachRowIsCentredOnTheArcWithSpacingByItsSize) {
@@ -60,13 +56,14 @@ TEST_F(RackRows, DraggingIntoAFullRowIsRefusedAndEightIsTheMost) {
     Deal({{0, 1, 2}, {13, 14, 15, 16, 17, 18, 19}, {26, 27, 28, 29}});
     GameManager* g = gm();
     GO* first = (*g->RowList(2))[0].Get();
-    DragTo(At(first), {At(first).x, ZoneY(1)});
+    const V from = Aim(first);
+    DragTo(from, Zone(1, from.x, first));
     EXPECT_EQ(g->GetLineSize(1), 8);
     EXPECT_EQ(g->LineOfCard(first), 1);
 
     GO* second = (*g->RowList(2))[0].Get();
-    const V before = At(second);
-    DragTo(before, {before.x, ZoneY(1)});
+    const V before = Aim(second);
+    DragTo(before, Zone(1, before.x, second));
     EXPECT_EQ(g->GetLineSize(1), 8);
     EXPECT_EQ(g->LineOfCard(second), 2);
     ExpectRowLaidOut(2);  // back at its place
@@ -78,10 +75,13 @@ TEST_F(RackRows, AFullMiddleRowIsJumpedOnTheWayUp) {
     GameManager* g = gm();
     GO* card = (*g->RowList(2))[1].Get();
     // Into the middle zone first: the full middle row changes nothing.
-    DragTo(At(card), {At(card).x, ZoneY(1)}, 12, false);
+    const V from = Aim(card);
+    const V middle = Zone(1, from.x, card);
+    const V upper = Zone(0, from.x, card);
+    DragTo(from, middle, 12, false);
     EXPECT_EQ(g->LineOfCard(card), 2);
-    for (int i = 1; i <= 6; ++i) Move({At(card).x, ZoneY(1) + (ZoneY(0) - ZoneY(1)) * i / 6.0f});
-    Up({At(card).x, ZoneY(0)});
+    for (int i = 1; i <= 6; ++i) Move(middle + (upper - middle) * (static_cast<float>(i) / 6.0f));
+    Up(upper);
     Run(0.6);
     EXPECT_EQ(g->LineOfCard(card), 0);
     EXPECT_EQ(g->GetLineSize(0), 4);
@@ -119,7 +119,7 @@ TEST_F(RackRows, SidewaysDragsSwapOncePerNeighbourCrossed) {
         const auto& row = *g->RowList(0);
         const float spacing = row[1]->position().x - row[0]->position().x;
         GO* card = row[static_cast<size_t>(c.from)].Get();
-        const V place = At(card);
+        const V place = Aim(card);
         Down(place);
         int swaps = 0;
         std::vector<int> last = RowCodes(0);
@@ -148,17 +148,18 @@ TEST_F(RackRows, ASwapAfterARowChangeIsWithTheNewRowsNeighbour) {
     Deal({{0, 1, 2, 3, 4}, {13, 14, 15}, {26}});
     GameManager* g = gm();
     GO* card = (*g->RowList(1))[1].Get();
-    // Straight up from the middle of the middle row: it joins the upper row beside
+    // Up from the middle of the middle row: it joins the upper row just right of
     // the card it stood under, and the row of six closes up.
-    const V from = At(card);
-    DragTo(from, {from.x, ZoneY(0)}, 12, false);
+    const V from = Aim(card);
+    const V up = Zone(0, from.x + 20.0f, card);
+    DragTo(from, up, 12, false);
     ASSERT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 14, 3, 4}));
     auto placeX = [g](int k) { return g->GetCardPosition(rack::rowArcIndex(k, 6, 9, g->curve_size))[0]; };
     const float spacing = placeX(1) - placeX(0);
-    float x = from.x;
-    for (; x < from.x + 1.3f * spacing; x += 8.0f) Move({x, ZoneY(0)});
+    float x = up.x;
+    for (; x < up.x + 1.3f * spacing; x += 8.0f) Move({x, up.y});
     EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 3, 14, 4}));
-    Up({x, ZoneY(0)});
+    Up({x, up.y});
     Run(0.6);
     ExpectRowLaidOut(0);
     ExpectRowLaidOut(1);
@@ -169,7 +170,8 @@ TEST_F(RackRows, ACancelledDragLeavesTheCardInTheRowItLastEntered) {
     Deal({{0, 1, 2}, {13, 14}, {26, 27}});
     GameManager* g = gm();
     GO* card = (*g->RowList(2))[0].Get();
-    DragTo(At(card), {At(card).x, ZoneY(1)}, 12, false);
+    const V from = Aim(card);
+    DragTo(from, Zone(1, from.x, card), 12, false);
     ASSERT_EQ(g->LineOfCard(card), 1);
     backend().PointerCancel();
     Step();
@@ -186,9 +188,10 @@ TEST_F(RackRows, TheRowHighlightGoesWhenThePointerIsReleased) {
     Deal({{0, 1, 2}, {13, 14}, {26, 27}});
     GameManager* g = gm();
     GO* card = (*g->RowList(0))[0].Get();
-    Down(At(card));
+    const V at = Aim(card);
+    Down(at);
     EXPECT_TRUE(g->layerHighLight->activeSelf());
-    Up(At(card));
+    Up(at);
     Step();
     EXPECT_FALSE(g->layerHighLight->activeSelf());
 }
@@ -198,7 +201,8 @@ TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
     MyTurnDrawn();
     GameManager* g = gm();
     GO* card = (*g->RowList(1))[0].Get();
-    DragTo(At(card), At(card) + V{0.0f, 30.0f}, 4, false);
+    const V at = Aim(card);
+    DragTo(at, at + V{0.0f, 30.0f}, 4, false);
     ASSERT_TRUE(g->draggingCard);
     const auto before = RowCodes(0);
     g->AlignOnButtonClick();
@@ -208,9 +212,177 @@ TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
     EXPECT_EQ(RowCodes(0), before);
     EXPECT_FALSE(GameCore::isClickedCiftButton);
     EXPECT_TRUE(GameCore::middleCardSetList.empty());
-    Up(At(card));
+    Up(at);
     Run(0.6);
     ExpectRecordsAgree();
+}
+
+// A card carried sideways anywhere in the band where its row is seen stays in that
+// row: at the middle of its seen part, near the band's top and bottom edges, quickly
+// and slowly. 125 units is past the middle to the right neighbour's place: one swap.
+TEST_F(RackRows, ASidewaysDragInsideARowsBandStaysInThatRow) {
+    enum class Height { Middle, NearTop, NearBottom };
+    for (int r = 0; r < 3; ++r) {
+        for (const Height h : {Height::Middle, Height::NearTop, Height::NearBottom}) {
+            for (const bool fast : {true, false}) {
+                SCOPED_TRACE("row " + std::to_string(r) + " height " +
+                             std::to_string(static_cast<int>(h)) + (fast ? " flick" : " slide"));
+                Rebuild();
+                Deal({{0, 1, 2, 3, 4}, {13, 14, 15, 16, 17}, {26, 27, 28, 29}});
+                GO* card = (*gm()->RowList(r))[1].Get();
+                const int code = gm()->FindCardNum(card);
+                V from = Aim(card);
+                const auto band = BandOf(r, from.x, card);
+                ASSERT_TRUE(band.has_value());
+                if (h == Height::NearTop) from.y = band->high - 6.0f;
+                if (h == Height::NearBottom) from.y = band->low + 6.0f;
+                const V to = from + V{125.0f, 0.0f};
+                if (fast) {
+                    Flick(from, to);
+                } else {
+                    Slide(from, to);
+                }
+                EXPECT_EQ(gm()->LineOfCard(card), r);
+                ASSERT_EQ(gm()->GetLineSize(r), r == 2 ? 4 : 5);
+                EXPECT_EQ(RowCodes(r)[2], code);
+                ExpectRowLaidOut(r);
+                ExpectRecordsAgree();
+            }
+        }
+    }
+}
+
+// A drag that leaves the rack leaves its order as it was when it left: a quick flick
+// from a full upper row to the pile changes the order of none of the other cards,
+// before the draw (the card comes back, with the message) and after it (a discard).
+TEST_F(RackRows, AFlickToThePileLeavesTheOtherCardsInTheirOrder) {
+    for (const bool leftHanded : {false, true}) {
+        for (const bool drawn : {false, true}) {
+            for (const int from : {0, 1, 3, 6}) {
+                for (const int steps : {8, 30}) {
+                    SCOPED_TRACE(std::string(leftHanded ? "left-handed" : "right-handed") +
+                                 (drawn ? ", drawn" : ", not drawn") + ", card " +
+                                 std::to_string(from) + ", " + std::to_string(steps) + " moves");
+                    store().SetString(settings::keys::HandOfPlayer, "RightHanded");
+                    Rebuild();
+                    Deal({{0, 2, 4, 6, 8, 10, 12, 14}, {16, 18, 20, 22}, {24, 26}});
+                    if (leftHanded) gm()->SetLeftHanded();
+                    if (drawn) {
+                        MyTurnDrawn();
+                    } else {
+                        MyTurnToDraw();
+                    }
+                    Run(0.5);
+                    GO* card = (*gm()->RowList(0))[static_cast<size_t>(from)].Get();
+                    const int code = gm()->FindCardNum(card);
+                    auto without = [code](std::vector<int> row) {
+                        std::erase(row, code);
+                        return row;
+                    };
+                    const std::vector<int> others = without(RowCodes(0));
+                    const V pile = PileAt();
+                    EXPECT_EQ(pile.x < 960.0f, leftHanded);
+                    Gesture(Aim(card), pile, steps, steps == 8 ? 0.5 : 1.0);
+                    EXPECT_EQ(without(RowCodes(0)), others);
+                    if (drawn) {
+                        ASSERT_FALSE(GameCore::droppedCards.empty());
+                        EXPECT_EQ(GameCore::droppedCards.front(), code);
+                    } else {
+                        EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
+                        EXPECT_EQ(gm()->LineOfCard(card), 0);
+                        ExpectRowLaidOut(0);
+                    }
+                    ExpectRecordsAgree();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RackRows, ADrawnCardGoesToTheFirstRowWithRoom) {
+    struct Case {
+        std::vector<CardList> rows;
+        int row;
+    };
+    const Case cases[] = {
+        {{{0, 1, 2, 3, 4, 5}, {13, 14, 15, 16}, {26, 27, 28, 29}}, 0},
+        {{{0, 1, 2, 3, 4, 5, 6}, {13, 14, 15}, {26, 27, 28, 29}}, 1},
+        {{{0, 1, 2, 3, 4, 5, 6}, {13, 14, 15, 16, 17, 18, 19}, {}}, 2},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        Deal(c.rows);
+        GO* card = gm()->AddCardToHand(45, {960.0f, 600.0f});
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(gm()->LineOfCard(card), c.row) << c.rows[0].size() << "/" << c.rows[1].size();
+    }
+}
+
+// One pointer drives the rack: a second press while a card is held changes nothing.
+TEST_F(RackRows, ASecondPressWhileACardIsHeldChangesNothing) {
+    Deal({{0, 1, 2}, {13, 14}, {26, 27}});
+    GameManager* g = gm();
+    GO* held = (*g->RowList(0))[0].Get();
+    GO* other = (*g->RowList(2))[1].Get();
+    const V at = Aim(held);
+    const V otherAt = Aim(other);
+    const V otherPlace = At(other);
+    Down(at);
+    backend().PointerDown(otherAt);
+    Step();
+    EXPECT_EQ(g->draggingCard.Get(), held);
+    EXPECT_EQ(At(other), otherPlace);
+    EXPECT_TRUE(other->GetComponent<engine::Image>()->raycastTarget);
+    Move(at + V{0.0f, 10.0f});
+    Up(at + V{0.0f, 10.0f});
+    Run(0.6);
+    EXPECT_FALSE(g->draggingCard);
+    EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(RowCodes(2), (std::vector<int>{26, 27}));
+    ExpectRowLaidOut(0);
+    ExpectRecordsAgree();
+}
+
+TEST(RackRules, SidewaysSwapNeedsTheThresholdAndTheMiddle) {
+    // Places 0, 100, 200 (the card at 100); threshold 66.
+    struct Case {
+        const char* name;
+        float pointer, from;
+        int side;
+    };
+    const Case cases[] = {
+        {"past the middle and the threshold, right", 170.0f, 100.0f, 1},
+        {"past the middle and the threshold, left", 30.0f, 100.0f, -1},
+        {"past the middle, under the threshold", 155.0f, 100.0f, 0},
+        {"past the middle, under the threshold, left", 45.0f, 100.0f, 0},
+        {"over the threshold, short of the middle", 140.0f, 60.0f, 0},
+        {"back a little after a swap", 145.0f, 160.0f, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rack::sideSwap(c.pointer, c.from, 66.0f, 100.0f, true, 0.0f, true, 200.0f),
+                  c.side)
+            << c.name;
+    EXPECT_EQ(rack::sideSwap(300.0f, 100.0f, 66.0f, 100.0f, true, 0.0f, false, 0.0f), 0)
+        << "no right neighbour";
+    EXPECT_EQ(rack::sideSwap(-100.0f, 100.0f, 66.0f, 100.0f, false, 0.0f, true, 200.0f), 0)
+        << "no left neighbour";
+}
+
+TEST(RackRules, RowBandsEndBetweenTheVisibleRows) {
+    // Upper card centre 380, rows 109.2 apart, cards 168 tall: the upper row is seen
+    // from 464 down to 354.8, the middle one to 245.6, the lower one below.
+    const std::pair<float, int> cases[] = {
+        {470.0f, -1}, {463.0f, 0}, {380.0f, 0}, {356.0f, 0}, {353.0f, 1}, {271.0f, 1},
+        {247.0f, 1},  {244.0f, 2}, {162.0f, 2}, {80.0f, 2},  {-10.0f, 2},
+    };
+    for (const auto& [y, row] : cases)
+        EXPECT_EQ(rack::rackRowAt(y, 380.0f, 109.2f, 168.0f), row) << y;
+    const float xs[] = {0.0f, 100.0f, 200.0f};
+    const float ys[] = {10.0f, 30.0f, 20.0f};
+    EXPECT_FLOAT_EQ(rack::arcYAt(xs, ys, 3, 50.0f), 20.0f);
+    EXPECT_FLOAT_EQ(rack::arcYAt(xs, ys, 3, 150.0f), 25.0f);
+    EXPECT_FLOAT_EQ(rack::arcYAt(xs, ys, 3, -5.0f), 10.0f);
+    EXPECT_FLOAT_EQ(rack::arcYAt(xs, ys, 3, 999.0f), 20.0f);
 }
 
 TEST(RackRules, PairsArrangementRows) {
