@@ -10,8 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 #include "log/Log.h"
@@ -123,8 +123,8 @@ bool skipString(std::string_view s, std::size_t& i) {
 }
 
 bool isLiteralByte(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           c == '+' || c == '-' || c == '.';
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
+           c == '-' || c == '.';
 }
 
 // Finds the end of the value that starts at s[i] and how deeply it nests, without
@@ -173,7 +173,8 @@ public:
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         errorId = ex.id;
         return false;
     }
@@ -263,15 +264,14 @@ bool JsonFileStore::decode(const std::string& text) {
             return true;
         }
         // What this entry adds to the file as written: key, value, quotes, ": ", ",\n  ".
-        const std::size_t bytes =
-            key.size() + 8 +
-            (value ? (std::holds_alternative<std::string>(*value)
-                          ? std::get<std::string>(*value).size()
-                          : std::size_t{32})
-                   : foreignText.size());
+        const std::size_t bytes = key.size() + 8 +
+                                  (value ? (std::holds_alternative<std::string>(*value)
+                                                ? std::get<std::string>(*value).size()
+                                                : std::size_t{32})
+                                         : foreignText.size());
         if (keptBytes + bytes > kMaxKeptBytes) {
-            drop(key, "is past the first " + std::to_string(kMaxKeptBytes / 1024) +
-                          " KiB of entries");
+            drop(key,
+                 "is past the first " + std::to_string(kMaxKeptBytes / 1024) + " KiB of entries");
             return true;
         }
         keptBytes += bytes;

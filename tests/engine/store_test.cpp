@@ -1,8 +1,8 @@
 // The stored settings: memory store, JSON file store and its crash safety.
 #include "engine/Store.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,15 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
-#include "log/Log.h"
 #include "engine/JsonFileStore.h"
+#include "log/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -134,9 +133,9 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndStoreStartsEmpty) {
         // well-formed, but one byte over the size limit
         R"({"a": ")" + std::string(JsonFileStore::kMaxFileBytes - 8, 'x') + R"("})",
         std::string(R"({"Sound": "On"})") + '\0' + "garbage",  // a NUL, then anything
-        "{\"Sound\": \"O\xffn\"}",                               // invalid UTF-8
-        R"({"Sound": "On"} {"Sound": "Off"})",                  // more after the object
-        R"({"Sound": "On", "x": [[[[1, 2]]], ]})",              // broken inside a value
+        "{\"Sound\": \"O\xffn\"}",                             // invalid UTF-8
+        R"({"Sound": "On"} {"Sound": "Off"})",                 // more after the object
+        R"({"Sound": "On", "x": [[[[1, 2]]], ]})",             // broken inside a value
         "{\"x\": " + std::string(5000, '[') + "1" + std::string(5000, ']') + ", }",
     };
     for (const std::string& text : cases) {
@@ -249,7 +248,8 @@ TEST_F(StoreTest, AHostileEntryIsDroppedAndTheRestIsRead) {
 // the file stays small enough to be saved.
 TEST_F(StoreTest, AFileOfManyEntriesKeepsTheFirstAndStaysWritable) {
     std::string text = "{";
-    for (int i = 0; i < 60000; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    for (int i = 0; i < 60000; ++i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     text += R"("PlayerName": ")" + std::string(2 * JsonFileStore::kMaxStringBytes, 'n') + "\"}";
     writeRaw(text);
     JsonFileStore s(file());
