@@ -55,6 +55,8 @@ JsonFileStore::JsonFileStore(fs::path file) : path_(std::move(file)) {
     load();
 }
 
+JsonFileStore::JsonFileStore(InMemory) {}
+
 fs::path JsonFileStore::PathIn(const fs::path& dataDir) {
     return dataDir / kFileName;
 }
@@ -369,9 +371,14 @@ void JsonFileStore::load() {
     bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     bool readOk = true;
     if (regular && static_cast<std::uintmax_t>(st.st_size) <= kMaxFileBytes) {
-        text.resize(kMaxFileBytes + 1);
+        // Room for the file as it stands and one byte more, grown if it grows meanwhile.
+        text.resize(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t got = 0;
-        while (got < text.size()) {
+        for (;;) {
+            if (got == text.size()) {
+                if (text.size() > kMaxFileBytes) break;
+                text.resize(std::min<std::size_t>(2 * text.size(), kMaxFileBytes + 1));
+            }
             const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) readOk = false;
@@ -396,14 +403,27 @@ void JsonFileStore::load() {
         setAside("larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB");
         return;
     }
+    if (!ReadDocument(text)) {
+        setAside("unreadable");
+        return;
+    }
+    // What was dropped or cut is gone from the file too, so it is not read again.
+    if (rewrite_) changed();
+}
+
+bool JsonFileStore::ReadDocument(const std::string& text) {
+    values_.clear();
+    foreign_.clear();
+    dropped_.clear();
+    notes_.clear();
+    rewrite_ = false;
     if (!decode(text)) {
         values_.clear();
         foreign_.clear();
         dropped_.clear();
         notes_.clear();
         rewrite_ = false;
-        setAside("unreadable");
-        return;
+        return false;
     }
     for (const std::string& note : notes_) lumora::log::warning(note);
     notes_.clear();
@@ -412,8 +432,7 @@ void JsonFileStore::load() {
                              std::to_string(dropped_.size() - kMaxNamedDrops) +
                              " more entries dropped");
     }
-    // What was dropped or cut is gone from the file too, so it is not read again.
-    if (rewrite_) changed();
+    return true;
 }
 
 void JsonFileStore::SetInt(const std::string& key, int value) {
@@ -464,10 +483,11 @@ int JsonFileStore::replaceFile(const char* from, const char* to) {
 }
 
 void JsonFileStore::changed() {
+    if (path_.empty()) return;  // a document without a file
     lastWriteOk_ = !handsOff_ && save();
 }
 
-bool JsonFileStore::save() {
+std::optional<std::string> JsonFileStore::WriteDocument() const {
     std::string data;
     try {
         json doc = json::object();
@@ -490,14 +510,21 @@ bool JsonFileStore::save() {
         data = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     } catch (const std::exception& e) {
         lumora::log::error(std::string("settings: could not encode the file: ") + e.what());
-        return false;
+        return std::nullopt;
     }
     // A file the next start would set aside loses every setting; keep the last good one.
     if (data.size() > kMaxFileBytes) {
         lumora::log::error("settings: the file would be larger than " +
                            std::to_string(kMaxFileBytes / 1024) + " KiB; not written");
-        return false;
+        return std::nullopt;
     }
+    return data;
+}
+
+bool JsonFileStore::save() {
+    const std::optional<std::string> document = WriteDocument();
+    if (!document) return false;
+    const std::string& data = *document;
 
     std::error_code ec;
     fs::path dir = path_.parent_path();

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
 
     // Loads `file` if it exists. The folder is created on the first write.
     explicit JsonFileStore(std::filesystem::path file);
+    // The document without a file, for tests and fuzzing: nothing is read or written.
+    struct InMemory {};
+    explicit JsonFileStore(InMemory);
     // dataDir / "settings.json"
     static std::filesystem::path PathIn(const std::filesystem::path& dataDir);
 
@@ -69,6 +73,12 @@ public:
     const std::vector<std::string>& droppedKeys() const { return dropped_; }
     // Values of the file the store keeps only to write back, as compact JSON text.
     const std::map<std::string, std::string>& foreignValues() const { return foreign_; }
+
+    // What a load keeps of a document (false, and nothing kept, when it is no JSON
+    // object at all), and the document a save writes (nothing when it cannot be
+    // written). The file's own steps are around these two.
+    bool ReadDocument(const std::string& text);
+    std::optional<std::string> WriteDocument() const;
 
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
