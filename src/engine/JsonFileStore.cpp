@@ -192,6 +192,9 @@ bool wellFormed(std::string_view text) {
 
 // Said once the whole document is known to be readable (else it is set aside whole).
 void JsonFileStore::drop(const std::string& key, const std::string& why) {
+    // The last of a repeated key is the one that counts: an earlier one goes too.
+    values_.erase(key);
+    foreign_.erase(key);
     dropped_.push_back(key);
     if (dropped_.size() <= static_cast<std::size_t>(kMaxNamedDrops)) {
         notes_.push_back("settings file " + path_.string() + ": " + shownKey(key) + " " + why +
@@ -207,12 +210,11 @@ bool JsonFileStore::decode(const std::string& text) {
 
     // One entry: false only when the document itself is broken.
     auto readEntry = [&](const std::string& key, std::string_view valueText, int depth) {
-        const bool container = depth > 0;
-        if (container && (depth > kMaxForeignDepth || valueText.size() > kMaxForeignBytes)) {
+        // Too deep to build (and to write: writing recurses); its size is judged once
+        // it is built, as it is written, since spaces and escapes make the text longer.
+        if (depth > kMaxForeignDepth) {
             if (!wellFormed(valueText)) return false;
-            drop(key, depth > kMaxForeignDepth
-                          ? "nests deeper than " + std::to_string(kMaxForeignDepth) + " levels"
-                          : "is larger than " + std::to_string(kMaxForeignBytes) + " bytes");
+            drop(key, "nests deeper than " + std::to_string(kMaxForeignDepth) + " levels");
             return true;
         }
         json v;
@@ -265,12 +267,23 @@ bool JsonFileStore::decode(const std::string& text) {
             drop(key, "is larger than " + std::to_string(kMaxForeignBytes) + " bytes");
             return true;
         }
-        // What this entry adds to the file as written: key, value, quotes, ": ", ",\n  ".
-        const std::size_t bytes = key.size() + 8 +
-                                  (value ? (std::holds_alternative<std::string>(*value)
-                                                ? std::get<std::string>(*value).size()
-                                                : std::size_t{32})
-                                         : foreignText.size());
+        // What this entry adds to the file as it is written (indented two spaces a
+        // level, escapes and all), so that what was kept always fits when saved.
+        std::string written;
+        if (!value) {
+            written = v.dump(2, ' ', false, json::error_handler_t::replace);
+        } else if (const std::string* str = std::get_if<std::string>(&*value)) {
+            written = json(*str).dump(-1, ' ', false, json::error_handler_t::replace);
+        } else if (const float* f = std::get_if<float>(&*value)) {
+            written = json(static_cast<double>(*f)).dump();
+        } else {
+            written = std::to_string(std::get<int>(*value));
+        }
+        const std::size_t lines =
+            static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n'));
+        const std::size_t bytes =
+            json(key).dump(-1, ' ', false, json::error_handler_t::replace).size() + written.size() +
+            2 * lines + 6;
         if (keptBytes + bytes > kMaxKeptBytes) {
             drop(key,
                  "is past the first " + std::to_string(kMaxKeptBytes / 1024) + " KiB of entries");

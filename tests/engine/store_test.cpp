@@ -244,6 +244,27 @@ TEST_F(StoreTest, AHostileEntryIsDroppedAndTheRestIsRead) {
     EXPECT_EQ(warnings.size(), 1u);
 }
 
+// Found by fuzzing: the store writes its file indented, so a kept value grows on the
+// way to the disk, and the next start must not find it too large; and of a repeated
+// key the last counts, so when that one is dropped, the earlier one goes too.
+TEST_F(StoreTest, WhatALoadKeepsTheNextLoadKeepsToo) {
+    std::string wide = "[[0";
+    while (wide.size() < JsonFileStore::kMaxForeignBytes - 8) wide += ",0";
+    wide += "]]";  // under the limit as written here, over it once indented
+    writeRaw(R"({"wide": )" + wide + R"(, "twice": [1], "Sound": "On", "twice": )" +
+             nested(JsonFileStore::kMaxForeignDepth + 1) + "}");
+    JsonFileStore first(file());
+    EXPECT_EQ(first.foreignValues().count("wide"), 1u);
+    EXPECT_EQ(first.foreignValues().count("twice"), 0u);
+    first.SetString("Sound", "Off");
+    ASSERT_TRUE(first.lastWriteOk());
+    ASSERT_GT(fs::file_size(file()), JsonFileStore::kMaxForeignBytes);
+    JsonFileStore second(file());
+    EXPECT_TRUE(second.droppedKeys().empty());
+    EXPECT_EQ(second.foreignValues(), first.foreignValues());
+    EXPECT_EQ(second.values(), first.values());
+}
+
 // 60,000 entries: the first ones are kept, the rest dropped in a few log lines, and
 // the file stays small enough to be saved.
 TEST_F(StoreTest, AFileOfManyEntriesKeepsTheFirstAndStaysWritable) {
