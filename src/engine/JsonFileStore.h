@@ -18,10 +18,11 @@
 // - A value the store does not hold (true, null, an array, an object, a number
 //   beyond int or float) reads as absent but is written back as it was, until the
 //   game sets or deletes that key, as long as it is small: at most
-//   kMaxForeignDepth levels deep and kMaxForeignBytes of JSON text.
+//   kMaxForeignDepth levels deep and kMaxForeignBytes of compact JSON text.
 // - Entries beyond kMaxKeys, keys longer than kMaxKeyBytes, and entries past
-//   kMaxKeptBytes in all are dropped, each with a warning naming the key; a string
-//   longer than kMaxStringBytes is cut to that length (whole characters).
+//   kMaxKeptBytes in all (as the file writes them) are dropped, with a warning
+//   naming each key (the first kMaxNamedDrops, then a count); a string longer than
+//   kMaxStringBytes is cut to that length (whole characters).
 // What was dropped is gone from the file at once. These limits keep every file the
 // store reads writable again, so a stored value is never the reason a save fails.
 // A change that would make the file larger than kMaxFileBytes is not written (the
