@@ -9,6 +9,7 @@ packages=(
   libssl-dev openssl nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  clang libclang-rt-dev
 )
 
 missing=()

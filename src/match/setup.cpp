@@ -1,5 +1,6 @@
 // GameManager's match-setup group: the match options with their stored keys, the
 // start of a match or a hand (InitGame) and the clean-up before the next one.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -119,10 +120,12 @@ void GameManager::InitGame() {
     SetDefaultGameLenght();
     if (engine::Storage().HasKey(keys::GameFinishCount)) {
         const std::optional<int> stored = storedInt(keys::GameFinishCount);
-        if (stored && *stored > 0) {
+        // Only the minimums the options offer: 2147483647 would open no hand, ever.
+        if (stored && std::find(std::begin(kOpeningMinimums), std::end(kOpeningMinimums),
+                                *stored) != std::end(kOpeningMinimums)) {
             SetDefaultGameFinishCount(*stored);
         } else {
-            lumora::log::warning("stored GameFinishCount is not a positive whole number; using " +
+            lumora::log::warning("stored GameFinishCount is not 51, 71, 81 or 101; using " +
                                  std::to_string(defaults::GameFinishCount));
             SetDefaultGameFinishCount(defaults::GameFinishCount);
         }

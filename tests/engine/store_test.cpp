@@ -1,6 +1,7 @@
 // The stored settings: memory store, JSON file store and its crash safety.
 #include "engine/Store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,15 +12,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
-#include "log/Log.h"
 #include "engine/JsonFileStore.h"
+#include "log/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -131,6 +132,11 @@ TEST_F(StoreTest, UnreadableFilesAreKeptAsideAndStoreStartsEmpty) {
         "[1, 2, 3]",                    // JSON, but not an object
         // well-formed, but one byte over the size limit
         R"({"a": ")" + std::string(JsonFileStore::kMaxFileBytes - 8, 'x') + R"("})",
+        std::string(R"({"Sound": "On"})") + '\0' + "garbage",  // a NUL, then anything
+        "{\"Sound\": \"O\xffn\"}",                             // invalid UTF-8
+        R"({"Sound": "On"} {"Sound": "Off"})",                 // more after the object
+        R"({"Sound": "On", "x": [[[[1, 2]]], ]})",             // broken inside a value
+        "{\"x\": " + std::string(5000, '[') + "1" + std::string(5000, ']') + ", }",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 40));
@@ -164,13 +170,222 @@ TEST_F(StoreTest, AChangeThatWouldOutgrowTheLimitLeavesTheLastGoodFile) {
 }
 
 TEST_F(StoreTest, FileAtTheSizeLimitIsRead) {
-    const std::string text =
-        R"({"a": ")" + std::string(JsonFileStore::kMaxFileBytes - 9, 'x') + R"("})";
+    std::string text = R"({"a": 1)";
+    text += std::string(JsonFileStore::kMaxFileBytes - text.size() - 1, ' ') + "}";
     ASSERT_EQ(text.size(), JsonFileStore::kMaxFileBytes);
     writeRaw(text);
     JsonFileStore s(file());
-    EXPECT_EQ(s.GetString("a").size(), JsonFileStore::kMaxFileBytes - 9);
+    EXPECT_EQ(s.GetInt("a"), 1);
     EXPECT_EQ(brokenCopies(), 0);
+}
+
+// [10,0,0,...] of exactly `bytes` characters (an even number).
+std::string listOfBytes(std::size_t bytes) {
+    std::string list = "[10";
+    while (list.size() < bytes - 1) list += ",0";
+    return list + "]";
+}
+
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// One entry the store cannot or will not keep costs only that entry: the rest is
+// read, one warning names the key, and the file is written again without it, so
+// every later change can be saved.
+TEST_F(StoreTest, AHostileEntryIsDroppedAndTheRestIsRead) {
+    struct Row {
+        const char* what;
+        std::string value;
+        bool kept;
+    };
+    const std::string longKey(JsonFileStore::kMaxKeyBytes + 1, 'k');
+    const Row rows[] = {
+        {"80,000 levels deep", nested(80000), false},
+        {"one level too deep", nested(JsonFileStore::kMaxForeignDepth + 1), false},
+        {"as deep as may be", nested(JsonFileStore::kMaxForeignDepth), true},
+        {"a number beyond double", "1e400", false},
+        {"such a number inside a list", "[1, 1e400]", false},
+        {"a digit string beyond double", std::string(400, '9'), false},
+        {"a list too large", listOfBytes(JsonFileStore::kMaxForeignBytes + 2), false},
+        {"a list as large as may be", listOfBytes(JsonFileStore::kMaxForeignBytes), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(dir);
+        warnings.clear();
+        writeRaw(R"({"Sound": "On", "x": )" + row.value + R"(, "GameLenght": 3})");
+        {
+            JsonFileStore s(file());
+            EXPECT_EQ(s.GetString("Sound"), "On");
+            EXPECT_EQ(s.GetInt("GameLenght"), 3);
+            EXPECT_FALSE(s.HasKey("x"));
+            EXPECT_EQ(brokenCopies(), 0);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("\"x\""), std::string::npos) << warnings[0];
+            EXPECT_EQ(s.foreignValues().count("x"), row.kept ? 1u : 0u);
+            s.SetString("PlayerName", "Ayşe");
+            EXPECT_TRUE(s.lastWriteOk());
+        }
+        std::ifstream in(file(), std::ios::binary);
+        const nlohmann::json onDisk = nlohmann::json::parse(in);
+        EXPECT_EQ(onDisk.contains("x"), row.kept);
+        EXPECT_EQ(onDisk["PlayerName"], "Ayşe");
+        EXPECT_EQ(onDisk["GameLenght"], 3);
+    }
+
+    // A key longer than any of ours is dropped whatever its value.
+    fs::remove_all(dir);
+    warnings.clear();
+    writeRaw(R"({")" + longKey + R"(": 1, "Sound": "On"})");
+    JsonFileStore s(file());
+    EXPECT_EQ(s.values().size(), 1u);
+    EXPECT_EQ(s.droppedKeys(), std::vector<std::string>{longKey});
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+// Found by fuzzing: the store writes its file indented, so a kept value grows on the
+// way to the disk, and the next start must not find it too large; and of a repeated
+// key the last counts, so when that one is dropped, the earlier one goes too.
+TEST_F(StoreTest, WhatALoadKeepsTheNextLoadKeepsToo) {
+    std::string wide = "[[0";
+    while (wide.size() < JsonFileStore::kMaxForeignBytes - 8) wide += ",0";
+    wide += "]]";  // under the limit as written here, over it once indented
+    writeRaw(R"({"wide": )" + wide + R"(, "twice": [1], "Sound": "On", "twice": )" +
+             nested(JsonFileStore::kMaxForeignDepth + 1) + "}");
+    JsonFileStore first(file());
+    EXPECT_EQ(first.foreignValues().count("wide"), 1u);
+    EXPECT_EQ(first.foreignValues().count("twice"), 0u);
+    first.SetString("Sound", "Off");
+    ASSERT_TRUE(first.lastWriteOk());
+    ASSERT_GT(fs::file_size(file()), JsonFileStore::kMaxForeignBytes);
+    JsonFileStore second(file());
+    EXPECT_TRUE(second.droppedKeys().empty());
+    EXPECT_EQ(second.foreignValues(), first.foreignValues());
+    EXPECT_EQ(second.values(), first.values());
+}
+
+// 60,000 entries: the first ones are kept, the rest dropped in a few log lines, and
+// the file stays small enough to be saved.
+TEST_F(StoreTest, AFileOfManyEntriesKeepsTheFirstAndStaysWritable) {
+    std::string text = "{";
+    for (int i = 0; i < 60000; ++i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += R"("PlayerName": ")" + std::string(2 * JsonFileStore::kMaxStringBytes, 'n') + "\"}";
+    writeRaw(text);
+    JsonFileStore s(file());
+    EXPECT_EQ(s.values().size(), JsonFileStore::kMaxKeys);
+    EXPECT_EQ(s.GetInt("k0", -1), 0);
+    EXPECT_EQ(s.GetInt("k1023", -1), 1023);
+    EXPECT_FALSE(s.HasKey("k1024"));
+    EXPECT_EQ(s.droppedKeys().size(), 60001u - JsonFileStore::kMaxKeys);
+    EXPECT_EQ(warnings.size(), JsonFileStore::kMaxNamedDrops + 1u);
+    s.SetInt("GameLenght", 7);
+    EXPECT_TRUE(s.lastWriteOk());
+    EXPECT_LT(fs::file_size(file()), JsonFileStore::kMaxFileBytes / 2);
+    EXPECT_EQ(JsonFileStore(file()).values().size(), JsonFileStore::kMaxKeys);
+}
+
+// A string longer than any the game keeps is cut, on a character boundary.
+TEST_F(StoreTest, ALongStringIsCutToWholeCharacters) {
+    std::string name = "a";
+    while (name.size() < JsonFileStore::kMaxStringBytes + 10) name += "ş";  // two bytes each
+    writeRaw(nlohmann::json{{"PlayerName", name}}.dump());
+    JsonFileStore s(file());
+    const std::string kept = s.GetString("PlayerName");
+    EXPECT_EQ(kept.size(), JsonFileStore::kMaxStringBytes - 1);  // "a" + whole "ş"s
+    EXPECT_EQ(kept, name.substr(0, kept.size()));
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(JsonFileStore(file()).GetString("PlayerName"), kept);
+}
+
+// A file the game may not read is not the game's to replace: it stays as it is,
+// and nothing is written over it this run.
+TEST_F(StoreTest, AFileThatCannotBeReadIsLeftAsItIs) {
+    const std::string original = R"({"TotalScore": "Qe2/naFLpNjFux4rDIjylQ=="})";
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        JsonFileStore s(file());
+        EXPECT_TRUE(s.handsOff());
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_EQ(warnings.size(), 1u);
+        s.SetString("TotalScore", "changed");
+        EXPECT_EQ(s.GetString("TotalScore"), "changed");  // this run plays on
+        EXPECT_FALSE(s.lastWriteOk());
+        EXPECT_EQ(brokenCopies(), 0);
+        EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+    };
+    // Reading address 0 of our own memory fails with an I/O error, even for root.
+    fs::create_directories(dir);
+    fs::create_symlink("/proc/self/mem", file());
+    check("a read error");
+    EXPECT_TRUE(fs::is_symlink(file()));
+
+    if (::geteuid() != 0) {
+        fs::remove(file());
+        warnings.clear();
+        writeRaw(original);
+        fs::permissions(file(), fs::perms::none);
+        check("no permission to read");
+        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+        std::ifstream in(file(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+    }
+}
+
+// A FIFO named like the file would block the start for ever; a folder is no file.
+TEST_F(StoreTest, ANonRegularFileIsSetAsideWithoutOpeningIt) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        warnings.clear();
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+        } else {
+            fs::create_directories(file() / "inside");
+        }
+        auto opened = std::async(std::launch::async, [this] {
+            JsonFileStore s(file());
+            s.SetString("Sound", "On");
+            return s.lastWriteOk();
+        });
+        if (opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // Let the blocked reader go before failing.
+            const int fd = ::open(file().c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            opened.wait();
+            ADD_FAILURE() << "the store blocked on the FIFO";
+            continue;
+        }
+        EXPECT_TRUE(opened.get());
+        EXPECT_EQ(brokenCopies(), 1);
+        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(fs::is_regular_file(file()));
+        EXPECT_EQ(JsonFileStore(file()).GetString("Sound"), "On");
+    }
+}
+
+// A kill between writing the temp file and renaming it leaves the temp file behind;
+// the next start removes it, whatever it is.
+TEST_F(StoreTest, AStaleTempFileIsRemovedAtStart) {
+    const fs::path tmp = fs::path(file()) += ".tmp";
+    writeRaw(R"({"Sound": "Off"})");
+    std::ofstream(tmp, std::ios::binary) << R"({"Sound": "On", "half wri)";
+    {
+        JsonFileStore s(file());
+        EXPECT_FALSE(fs::exists(tmp));
+        EXPECT_EQ(s.GetString("Sound"), "Off");
+    }
+    // A FIFO in its place would block the next write.
+    ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0);
+    JsonFileStore s(file());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+    ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0);  // appears while the game runs
+    s.SetString("Sound", "On");
+    EXPECT_TRUE(s.lastWriteOk());
+    EXPECT_EQ(JsonFileStore(file()).GetString("Sound"), "On");
+    EXPECT_TRUE(warnings.empty());
 }
 
 // Hand-written numbers read as the number they are, whichever of int or float the

@@ -284,6 +284,25 @@ TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
 
 namespace {
 
+// A long headless run plays hundreds of sounds a match: the record keeps the latest
+// ones and a count per sound, in bounded memory.
+TEST(HeadlessPlatform, TheSoundRecordStaysBoundedAndCountsEverySound) {
+    engine::HeadlessPlatform platform;
+    constexpr long long kPlays = 300000;
+    for (long long i = 0; i < kPlays; ++i) platform.Play(i % 3 == 0 ? "draw" : "click");
+    platform.Play("chime");
+    EXPECT_LE(platform.playedSounds.size(), 2 * engine::HeadlessPlatform::kRecentSounds);
+    ASSERT_GE(platform.playedSounds.size(), engine::HeadlessPlatform::kRecentSounds);
+    EXPECT_EQ(platform.playedSounds.back(), "chime");
+    EXPECT_EQ(platform.playedSounds.end()[-2], "click");  // the order of the latest is kept
+    EXPECT_EQ(platform.playedSounds.end()[-3], "click");
+    EXPECT_EQ(platform.playedSounds.end()[-4], "draw");
+    EXPECT_EQ(platform.PlayedCount("draw"), kPlays / 3);
+    EXPECT_EQ(platform.PlayedCount("click"), kPlays - kPlays / 3);
+    EXPECT_EQ(platform.PlayedCount("chime"), 1);
+    EXPECT_EQ(platform.PlayedCount("laydown"), 0);
+}
+
 TEST(HeadlessPlatform, StandsInWithPresetAnswersAndRecordsRequests) {
     engine::GameRandomSource random;
     {

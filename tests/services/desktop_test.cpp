@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/Components.h"
 #include "engine/Input.h"
@@ -322,6 +323,24 @@ TEST_F(DesktopServices, TheUnnamedPlayersEntryIsOneAndReadsPlayerInTheLanguage) 
               LocalizationManager::DefaultPlayerName());
     EXPECT_EQ(LocalizationManager::DefaultPlayerName(), "Oyuncu");
     EXPECT_FALSE(settings.HasKey(lumora::settings::keys::PlayerName));
+}
+
+// A stored count at the edge of the int range stays there; a negative one counts afresh.
+TEST_F(DesktopServices, EventCountsNeitherWrapNorGoNegative) {
+    engine::MemoryStore store;
+    lumora::services::LocalAnalytics analytics(store);
+    const int max = std::numeric_limits<int>::max();
+    const struct {
+        int stored;
+        int afterTwo;
+    } rows[] = {{max - 1, max}, {max, max}, {-7, 2}, {0, 2}};
+    for (const auto& row : rows) {
+        store.SetInt("Event/event_game_win", row.stored);
+        analytics.LogEvent("event_game_win");
+        analytics.LogEvent("event_game_win");
+        EXPECT_EQ(analytics.Count("event_game_win"), row.afterTwo) << row.stored;
+        EXPECT_EQ(store.GetInt("Event/event_game_win"), row.afterTwo) << row.stored;
+    }
 }
 
 TEST_F(DesktopServices, AnalyticsCountsEventsAndPushAndIntegrityOnlySaySo) {

@@ -56,7 +56,21 @@ void HeadlessPlatform::ShowAlert(Alert alert) {
 }
 
 void HeadlessPlatform::Play(std::string_view sound) {
-    if (volume_ > 0.0f) playedSounds.emplace_back(sound);
+    if (volume_ <= 0.0f) return;
+    // Dropping the older half at twice the bound keeps each sound's cost constant.
+    if (playedSounds.size() >= 2 * kRecentSounds) {
+        playedSounds.erase(playedSounds.begin(),
+                           playedSounds.begin() + static_cast<std::ptrdiff_t>(kRecentSounds));
+    }
+    playedSounds.emplace_back(sound);
+    auto it = soundCounts.find(sound);
+    if (it == soundCounts.end()) it = soundCounts.emplace(std::string(sound), 0).first;
+    ++it->second;
+}
+
+long long HeadlessPlatform::PlayedCount(std::string_view sound) const {
+    const auto it = soundCounts.find(sound);
+    return it == soundCounts.end() ? 0 : it->second;
 }
 
 void HeadlessPlatform::SetMasterVolume(float volume) {

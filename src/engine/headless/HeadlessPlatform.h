@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,7 +51,13 @@ public:
     void ShowAlert(Alert alert) override;
 
     // --- sound -------------------------------------------------------------
-    std::vector<std::string> playedSounds;  // only those played at a volume above 0
+    // The sounds played at a volume above 0, the latest last: at least the last
+    // kRecentSounds of them (a long headless run plays hundreds a match), and how
+    // often each was played in all.
+    static constexpr std::size_t kRecentSounds = 512;
+    std::vector<std::string> playedSounds;
+    std::map<std::string, long long, std::less<>> soundCounts;
+    long long PlayedCount(std::string_view sound) const;
     void Play(std::string_view sound) override;
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return volume_; }

@@ -191,13 +191,16 @@ void LocalAnalytics::CheckDependencies(std::function<void(bool, const std::strin
 }
 
 void LocalAnalytics::LogEvent(const std::string& name) {
-    const std::string key = desktop_keys::EventCountPrefix + name;
-    // The event's log line is AnalyticsManager's; here it is only counted.
-    store_.SetInt(key, store_.GetInt(key) + 1);
+    // The event's log line is AnalyticsManager's; here it is only counted. A count
+    // stays at the largest int rather than wrapping round to a negative one.
+    const int count = Count(name);
+    if (count < std::numeric_limits<int>::max())
+        store_.SetInt(desktop_keys::EventCountPrefix + name, count + 1);
 }
 
 int LocalAnalytics::Count(const std::string& name) const {
-    return store_.GetInt(desktop_keys::EventCountPrefix + name);
+    // A hand-edited negative count counts from nothing.
+    return std::max(0, store_.GetInt(desktop_keys::EventCountPrefix + name));
 }
 
 void LocalAnalytics::SubscribeTokenReceived(std::function<void(const std::string&)>) {
