@@ -168,6 +168,27 @@ TEST_F(InterstitialAtTheHandEnd, ItShowsWhenThePlayerPressesNextHandNotOverTheRe
     EXPECT_NE(house().interstitialPanel(), nullptr);
 }
 
+TEST_F(InterstitialAtTheHandEnd, AtAMatchEndItWaitsForNewMatchBesideTheX2Offer) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    ASSERT_TRUE(RunUntil([&] { return house().IsInterstitialReady(runtime->components().ads->adUnitId); }, 20.0));
+    ASSERT_TRUE(RunUntil([] { return !lumora::GameCore::handEnd.ended; }, 30.0));
+    lumora::GameCore::recordHandEnd(2, 5);
+    gm()->OnFinishAction(2, 5, 0.7f);
+    Run(5.0);
+    ASSERT_TRUE(gm()->newGameButton->activeInHierarchy());
+    EXPECT_TRUE(gm()->rewardedVideoButton->activeInHierarchy());
+    EXPECT_EQ(house().interstitialPanel(), nullptr);
+    gm()->newGameButton->GetComponent<engine::Button>()->onClick();
+    Step();
+    ASSERT_NE(house().interstitialPanel(), nullptr);
+    EXPECT_TRUE(gm()->newGameButton->activeInHierarchy()) << "the match ends only once the ad is closed";
+    ASSERT_TRUE(lumora::services::CloseServicePanel());
+    Step();
+    EXPECT_FALSE(gm()->newGameButton->activeInHierarchy());
+    EXPECT_FALSE(gm()->rewardedVideoButton->activeInHierarchy());
+}
+
 // A capped interstitial runs the rating check as the player presses next hand; the
 // prompt opens a moment later and is not lost to the new hand's start.
 TEST_F(InterstitialAtTheHandEnd, TheRatePromptAfterACappedInterstitialSurvivesTheNextHandsStart) {
