@@ -171,7 +171,8 @@ TEST_F(InterstitialAtTheHandEnd, ItShowsWhenThePlayerPressesNextHandNotOverTheRe
 TEST_F(InterstitialAtTheHandEnd, AtAMatchEndItWaitsForNewMatchBesideTheX2Offer) {
     store().SetInt(lumora::settings::keys::GameLenght, 1);
     start();
-    ASSERT_TRUE(RunUntil([&] { return house().IsInterstitialReady(runtime->components().ads->adUnitId); }, 20.0));
+    ASSERT_TRUE(RunUntil(
+        [&] { return house().IsInterstitialReady(runtime->components().ads->adUnitId); }, 20.0));
     ASSERT_TRUE(RunUntil([] { return !lumora::GameCore::handEnd.ended; }, 30.0));
     lumora::GameCore::recordHandEnd(2, 5);
     gm()->OnFinishAction(2, 5, 0.7f);
@@ -182,7 +183,8 @@ TEST_F(InterstitialAtTheHandEnd, AtAMatchEndItWaitsForNewMatchBesideTheX2Offer) 
     gm()->newGameButton->GetComponent<engine::Button>()->onClick();
     Step();
     ASSERT_NE(house().interstitialPanel(), nullptr);
-    EXPECT_TRUE(gm()->newGameButton->activeInHierarchy()) << "the match ends only once the ad is closed";
+    EXPECT_TRUE(gm()->newGameButton->activeInHierarchy())
+        << "the match ends only once the ad is closed";
     ASSERT_TRUE(lumora::services::CloseServicePanel());
     Step();
     EXPECT_FALSE(gm()->newGameButton->activeInHierarchy());
