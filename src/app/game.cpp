@@ -18,6 +18,7 @@
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/headless/WaitingNetwork.h"
 #include "engine/sdl/SdlBackend.h"
 #include "log/Log.h"
 #include "match/WatchRun.h"
@@ -136,7 +137,9 @@ int runHeadless(const AppOptions& options) {
     lumora::GameAI::resetForTests();
 
     SettingsForRun settings(options);
-    engine::sdl::SdlPlatform network;  // the advertising configuration is a real download
+    engine::sdl::SdlPlatform download;  // the advertising configuration is a real download
+    // whose reply the run waits for where the game takes it, so a seed replays.
+    engine::WaitingNetwork network(download);
     engine::HeadlessPlatform platform;
     engine::GameRandomSource random;
     engine::HeadlessBackend backend(kHeadlessFrame);

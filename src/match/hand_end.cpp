@@ -94,7 +94,8 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
         if (engine::Text* t = coinGainedText.Get()) t->text = "+" + std::to_string(player1_earned);
         UpdateCoins(player1_earned);
     }
-    engine::StartCoroutine(this, ShowInterstitialIfLoaded());
+    // Shown when the player leaves the board, not over the result.
+    if (interstitialDueAtHandEnd) interstitialDueAtHandEnd();
 }
 
 void GameManager::OnGameWinEvent() {
@@ -120,11 +121,6 @@ void GameManager::OnGameDrawEvent() {
     if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("BERABERE") + "!";
     if (engine::Image* cup = cupImg.Get()) cup->gameObject()->SetActive(false);
     engine::Sound().Play(kCheerSound);
-}
-
-engine::Routine GameManager::ShowInterstitialIfLoaded() {
-    co_await engine::WaitForSecondsRealtime{0.2};
-    if (showInterstitialIfLoaded) showInterstitialIfLoaded();
 }
 
 void GameManager::ResumeGame() {

@@ -167,18 +167,39 @@ void GameManager::InitGame() {
                             [this] { TurnAnimationActivator(); });
 }
 
+namespace {
+
+// Leaving the score board: an interstitial due since the hand end shows first (the
+// player has seen the result by now), and `start` runs once it is closed.
+void afterDueInterstitial(GameManager& gm, void (*start)(GameManager&)) {
+    if (!GameManager::showDueInterstitial) {
+        start(gm);
+        return;
+    }
+    engine::Handle<GameManager> self(&gm);
+    GameManager::showDueInterstitial([self, start] {
+        if (GameManager* g = self.Get()) start(*g);
+    });
+}
+
+}  // namespace
+
 void GameManager::RestartGame() {
-    ResetFireworks();
-    GameCore::numOfPlayedGame = 0;
-    if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
-    ChangeBotNamesOrShowThem();  // a new match: new names
-    OnGameStarted();
+    afterDueInterstitial(*this, [](GameManager& gm) {
+        gm.ResetFireworks();
+        GameCore::numOfPlayedGame = 0;
+        if (engine::GameObject* panel = gm.popUpPanel.Get()) panel->SetActive(false);
+        gm.ChangeBotNamesOrShowThem();  // a new match: new names
+        gm.OnGameStarted();
+    });
 }
 
 void GameManager::LoadNewHand() {
-    if (engine::GameObject* panel = popUpPanel.Get()) panel->SetActive(false);
-    ChangeBotNamesOrShowThem();  // within a match the names stay
-    OnGameStarted();
+    afterDueInterstitial(*this, [](GameManager& gm) {
+        if (engine::GameObject* panel = gm.popUpPanel.Get()) panel->SetActive(false);
+        gm.ChangeBotNamesOrShowThem();  // within a match the names stay
+        gm.OnGameStarted();
+    });
 }
 
 void GameManager::OnGameStarted() {

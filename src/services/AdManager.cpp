@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "engine/Input.h"
 #include "engine/Platform.h"
@@ -44,8 +45,14 @@ void AdManager::Awake() {
     GameManager::requestInterstitial = [] {
         if (AdManager::instance) AdManager::instance->RequestInterstitial();
     };
-    GameManager::showInterstitialIfLoaded = [] {
-        if (AdManager::instance) AdManager::instance->ShowInterstitial();
+    GameManager::interstitialDueAtHandEnd = [] {
+        if (AdManager::instance) AdManager::instance->InterstitialDue();
+    };
+    GameManager::showDueInterstitial = [](std::function<void()> proceed) {
+        if (AdManager::instance)
+            AdManager::instance->ShowDueInterstitial(std::move(proceed));
+        else if (proceed)
+            proceed();
     };
     GameManager::isRewardedVideoReady = [] {
         return AdManager::instance && AdManager::instance->IsRewardedVideoReady();
@@ -64,7 +71,8 @@ void AdManager::OnDestroy() {
         instance = nullptr;
         GameManager::openAdDebugger = nullptr;
         GameManager::requestInterstitial = nullptr;
-        GameManager::showInterstitialIfLoaded = nullptr;
+        GameManager::interstitialDueAtHandEnd = nullptr;
+        GameManager::showDueInterstitial = nullptr;
         GameManager::isRewardedVideoReady = nullptr;
         GameManager::offerDoublePoints = nullptr;
         GameManager::showRewardedVideo = nullptr;
@@ -180,31 +188,34 @@ void AdManager::RequestInterstitial() {
     if (Ads().IsInitialized()) Ads().LoadInterstitial(adUnitId);
 }
 
-void AdManager::ShowInterstitial(Asker asker) {
+bool AdManager::ShowInterstitial(Asker asker) {
     // The table's ads only between hands: the next-hand or new-match button is up. A
     // player who already pressed it is playing again. A full-screen ad never lands on a
     // dragged card, whoever asked.
     if (asker == Asker::Table && !betweenHands()) {
         lg::info("Interstitial skipped: a hand is being played.");
-        return;
+        return false;
     }
     if (engine::Input::IsDragging()) {
         lg::info("Interstitial skipped: a card is being dragged.");
-        return;
+        return false;
     }
-    if (HouseAds* house = HouseAds::instance) {
-        if (!house->varnelGamesInfo) {
-            // No configuration arrived: nothing to cap with.
-            lg::warning("ShowInterstitial catch 1");
-        } else if (house->varnelGamesInfo->INTER_Capping != -1 && isInterstitialShown) {
-            const double elapsed = now() - lastInterstitialDate;
-            const long long s = static_cast<long long>(std::trunc(elapsed));
-            lg::info("Interstitial second diff:" + std::to_string(s));
-            if (s < house->varnelGamesInfo->INTER_Capping) {
-                lg::info("Interstitial capping daha dolmadi.");
-                runRatingCheck();
-                return;
-            }
+    // Without a configuration the initial gap holds: a failed download must not mean
+    // an ad at every hand.
+    HouseAds* house = HouseAds::instance;
+    const bool configured = house && house->varnelGamesInfo;
+    const int capping = configured ? house->varnelGamesInfo->INTER_Capping
+                                   : HouseAds::VarnelGamesInfo{}.INTER_Capping;
+    if (!configured)
+        lg::info("No advertising configuration: the initial interstitial gap applies.");
+    if (capping != -1 && isInterstitialShown) {
+        const double elapsed = now() - lastInterstitialDate;
+        const long long s = static_cast<long long>(std::trunc(elapsed));
+        lg::info("Interstitial second diff:" + std::to_string(s));
+        if (s < capping) {
+            lg::info("Interstitial capping daha dolmadi.");
+            runRatingCheck();
+            return false;
         }
     }
     try {
@@ -212,12 +223,33 @@ void AdManager::ShowInterstitial(Asker asker) {
             lastInterstitialDate = now();
             isInterstitialShown = true;
             Ads().ShowInterstitial(adUnitId);
-            return;
+            return true;
         }
         runRatingCheck();
     } catch (const std::exception& e) {
         lg::warning(std::string("ShowInterstitial catch 2 ") + e.what());
     }
+    return false;
+}
+
+void AdManager::InterstitialDue() {
+    interstitialDue_ = true;
+}
+
+void AdManager::ShowDueInterstitial(std::function<void()> proceed) {
+    // The ad for an earlier press is still up: this press is not the player's.
+    if (afterInterstitial_) return;
+    if (!interstitialDue_) {
+        if (proceed) proceed();
+        return;
+    }
+    interstitialDue_ = false;
+    afterInterstitial_ = std::move(proceed);
+    if (!ShowInterstitial(Asker::Table)) runAfterInterstitial();
+}
+
+void AdManager::runAfterInterstitial() {
+    if (auto next = std::exchange(afterInterstitial_, nullptr)) next();
 }
 
 bool AdManager::betweenHands() const {
@@ -237,10 +269,14 @@ void AdManager::OnInterstitialLoadFailed(const std::string&, const std::string& 
     lg::info("Interstitial load failed: " + error);
 }
 
-void AdManager::OnInterstitialHidden(const std::string&) { RequestInterstitial(); }
+void AdManager::OnInterstitialHidden(const std::string&) {
+    RequestInterstitial();
+    runAfterInterstitial();
+}
 
 void AdManager::OnInterstitialDisplayFailed(const std::string&, const std::string& error) {
     lg::info("Interstitial display failed: " + error);
+    runAfterInterstitial();
 }
 
 // --- rewarded video and the double points ---------------------------------------

@@ -70,8 +70,15 @@ public:
     // Who wants the interstitial: the table between hands, or the player pressing the
     // ad button (then it may come during a hand too).
     enum class Asker { Table, AdButton };
-    // Shows an interstitial unless capped or none is ready (then the rating check runs).
-    void ShowInterstitial(Asker asker = Asker::Table);
+    // Shows an interstitial unless capped or none is ready (then the rating check runs);
+    // true when one went up. Without a configuration the gap is the initial 181 s.
+    bool ShowInterstitial(Asker asker = Asker::Table);
+    // A hand has ended: an interstitial is due, for when the player leaves the result.
+    void InterstitialDue();
+    // The player pressed next hand or new match: the due interstitial (if any, and not
+    // capped) shows, and `proceed` runs when it is closed; at once when none shows.
+    void ShowDueInterstitial(std::function<void()> proceed);
+    bool interstitialDue() const { return interstitialDue_; }
     void RequestRewardedVideo();
     void ShowRewardedVideo();
     bool IsRewardedVideoReady() const;
@@ -116,5 +123,8 @@ private:
     void creditCoins(int coins) const;
     void showCoinsGained(const std::string& text) const;
     void placeEndButtons(bool offerShown) const;
+    void runAfterInterstitial();
     bool offerOpen_ = false;  // the double-points offer of this match can still pay
+    bool interstitialDue_ = false;             // a hand ended since the last due one
+    std::function<void()> afterInterstitial_;  // the pressed button's action, while the ad is up
 };

@@ -55,6 +55,7 @@ void HouseAds::onDownloaded(const engine::HttpResult& result) {
     isInfoLoaded = true;
     // A failed request leaves no usable text, whatever the server sent with its error.
     info_string_from_webSite = result.ok ? result.body : std::string();
+    downloadFailed_ = !result.ok;
     if (!result.ok) lg::warning("Advertising configuration not downloaded: " + result.error);
     LoadVarnelGamesContentToPanel();
 }
@@ -63,8 +64,8 @@ void HouseAds::LoadVarnelGamesContentToPanel() {
     std::string why;
     auto info = Parse(info_string_from_webSite, &why);
     if (!info) {
-        if (!info_string_from_webSite.empty())
-            lg::warning("Advertising configuration unreadable: " + why);
+        // A failed download has said so already; an empty reply is a document refused.
+        if (!downloadFailed_) lg::warning("Advertising configuration unreadable: " + why);
         if (AdManager::instance) AdManager::instance->InitAdProperties();
         return;
     }

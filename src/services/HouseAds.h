@@ -57,6 +57,7 @@ public:
 private:
     void onDownloaded(const engine::HttpResult& result);
     bool downloading_ = false;
+    bool downloadFailed_ = false;  // the last download failed (and was logged as such)
     // Downloads outlive nothing: a reply that arrives after this component is gone is dropped.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -37,10 +37,15 @@ void InAppReviewManager::CheckForInAppReview() {
         store.DeleteKey(keys::Rate);
         store.SetInt(keys::RateCounter, 2);
         lg::info("Rate panel opened.");
-        engine::StartCoroutine(gm, gm->ShowRatePrompt());
+        engine::StartCoroutine(this, openPromptSoon());
     } catch (const std::exception& e) {
         lg::warning(std::string("Rating check failed: ") + e.what());
     }
+}
+
+engine::Routine InAppReviewManager::openPromptSoon() {
+    co_await engine::WaitForSeconds{0.3};
+    if (GameManager* gm = GameManager::instance) gm->OpenRatePrompt();
 }
 
 void InAppReviewManager::RequestReview() {

@@ -5,6 +5,7 @@
 
 #include "engine/Components.h"
 #include "engine/GameObject.h"
+#include "engine/Routine.h"
 #include "services/Providers.h"
 
 class InAppReviewManager : public engine::Component {
@@ -26,5 +27,8 @@ public:
     static void OpenStorePage();
 
 private:
+    // The prompt's 0.3 s wait runs here, not on the table: the check comes as the
+    // player presses next hand, and the new hand's start stops the table's routines.
+    engine::Routine openPromptSoon();
     std::optional<lumora::services::ReviewProvider::ReviewInfo> reviewInfo_;
 };

@@ -36,6 +36,10 @@ void GameManager::RatePromptDefaults() {
 
 engine::Routine GameManager::ShowRatePrompt() {
     co_await engine::WaitForSeconds{0.3};
+    OpenRatePrompt();
+}
+
+void GameManager::OpenRatePrompt() {
     RatePromptDefaults();
     auto& prompt = lumora::services::Prompt();
     prompt.SetDefaults({RB_Title, RB_Message, RB_Rate, RB_Post, RB_Reject});

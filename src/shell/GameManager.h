@@ -181,6 +181,8 @@ class GameManager : public engine::Component, public lumora::TableView {
     void StartNewGame();
     void StartNewHand();
     void InitGame();
+    // The new-match and next-hand buttons: a due interstitial shows first, and the
+    // match or hand starts when it is closed.
     void RestartGame();
     void LoadNewHand();
     void OnGameStarted();
@@ -253,7 +255,6 @@ class GameManager : public engine::Component, public lumora::TableView {
     void OnGameWinEvent();
     void OnGameLoseEvent();
     void OnGameDrawEvent();
-    engine::Routine ShowInterstitialIfLoaded();
     // The resume button: closes the score board.
     void ResumeGame();
     void ShowScoreBoard();
@@ -544,7 +545,11 @@ class GameManager : public engine::Component, public lumora::TableView {
     // --- Services hooks (src/services/). Installed by the service controllers
     //     while they exist; empty hooks mean "no such service" and are skipped.
     static inline std::function<void()> requestInterstitial;
-    static inline std::function<void()> showInterstitialIfLoaded;
+    // An interstitial falls due at a hand end but never covers the result: it shows
+    // when the player leaves the score board (next hand, new match). `proceed` (the
+    // button's own action) runs once the ad is closed, or at once when none shows.
+    static inline std::function<void()> interstitialDueAtHandEnd;
+    static inline std::function<void(std::function<void()> proceed)> showDueInterstitial;
     static inline std::function<bool()> isRewardedVideoReady;
     static inline std::function<void()> showRewardedVideo;  // the X2 button
     // The rules ask for a rewarded ad ahead of the X2 offer: when the last hand of a
@@ -578,5 +583,6 @@ class GameManager : public engine::Component, public lumora::TableView {
     void RatePromptDefaults();
     // Waits 0.3 s, then shows the rate prompt with those texts.
     engine::Routine ShowRatePrompt();
-
+    // Shows the rate prompt with those texts now.
+    void OpenRatePrompt();
 };

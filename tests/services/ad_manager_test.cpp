@@ -104,7 +104,8 @@ TEST_F(Advertising, ABannerFailureIsRetriedOnceThenOnlyLogged) {
     EXPECT_EQ(providers.ads.count("ShowBanner"), 1) << "shown the first time it loads only";
 }
 
-// Capping: the gap since the last interstitial, by the configuration's INTER_Capping.
+// Capping: the gap since the last interstitial, by the configuration's INTER_Capping;
+// without a configuration, by its initial 181 s.
 TEST_F(Advertising, InterstitialCapping) {
     struct Row {
         int capping;          // -2: no configuration was read
@@ -115,7 +116,8 @@ TEST_F(Advertising, InterstitialCapping) {
     const Row rows[] = {
         {180, true, 100, false}, {180, true, 179.9, false}, {180, true, 180, true},
         {180, true, 500, true},  {-1, true, 1, true},       {180, false, 0, true},
-        {0, true, 0, true},      {-2, true, 1, true},
+        {0, true, 0, true},      {-2, true, 1, false},      {-2, true, 180.9, false},
+        {-2, true, 181, true},   {-2, false, 0, true},
     };
     configured(0);
     started();
@@ -128,7 +130,7 @@ TEST_F(Advertising, InterstitialCapping) {
         providers.ads.interstitialReady = true;
         providers.ads.calls.clear();
         logged.clear();
-        ads->ShowInterstitial();
+        EXPECT_EQ(ads->ShowInterstitial(), row.shows);
         EXPECT_EQ(providers.ads.count("ShowInterstitial"), row.shows ? 1 : 0);
         EXPECT_EQ(loggedLine("Interstitial capping daha dolmadi."), !row.shows);
         if (row.shows) {
@@ -136,7 +138,6 @@ TEST_F(Advertising, InterstitialCapping) {
             EXPECT_TRUE(ads->isInterstitialShown);
         }
     }
-    EXPECT_TRUE(loggedLine("ShowInterstitial catch 1")) << "no configuration: capping skipped";
 }
 
 TEST_F(Advertising, ACappedOrMissingInterstitialRunsTheRatingCheck) {
@@ -242,6 +243,46 @@ TEST_F(Advertising, DoublePointsRewardIsPaidOnlyWhenWatchedAndAtMostOncePerOffer
             EXPECT_FALSE(gm->rewardedVideoButton->activeSelf());
             EXPECT_FALSE(buttonsBesideOffer);
         }
+        ads->WithdrawDoublePoints();
+    }
+}
+
+// A table without an X2 button of its own (another platform's scene, say): the offer's
+// own state alone must pay the reward exactly once.
+TEST_F(Advertising, WithoutAnOfferButtonTheRewardPaysOnce) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> events;
+        int credits;
+    };
+    const std::vector<Row> rows = {
+        {"watched to the end", {"reward", "hidden"}, 1},
+        {"reward, hidden, reward, hidden", {"reward", "hidden", "reward", "hidden"}, 1},
+        {"reward event twice", {"reward", "reward", "hidden"}, 1},
+        {"closed early", {"hidden"}, 0},
+    };
+    engine::Destroy(gm->rewardedVideoButton.Get());
+    gm->rewardedVideoButton.Reset();
+    gm->rewardedVideoButtonText.Reset();
+    started();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        credited.clear();
+        earned = 25;
+        providers.ads.FireRewardedLoaded();
+        ASSERT_TRUE(ads->OfferDoublePoints());
+        ads->ShowRewardedVideo();
+        ASSERT_EQ(providers.ads.count("ShowRewarded"), 1) << "the offer is open without a button";
+        providers.ads.calls.clear();
+        for (const auto& e : row.events) {
+            if (e == "reward")
+                providers.ads.FireReward();
+            else
+                providers.ads.FireRewardedHidden();
+        }
+        backend.Run(0.3);
+        EXPECT_EQ(credited, std::vector<int>(row.credits, 25));
+        EXPECT_EQ(ads->doublePointsOffered(), row.credits == 0) << "closed early: still on offer";
         ads->WithdrawDoublePoints();
     }
 }

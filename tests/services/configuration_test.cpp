@@ -92,6 +92,9 @@ TEST_F(Configuration, EachDocumentEitherConfiguresTheGapOrStartsAdsWithoutConsen
         EXPECT_EQ(ads->isCMPInit, row.capping != 0) << "consent only after a readable document";
         if (row.capping == 0) {
             EXPECT_TRUE(ads->IS_ADS_INIT) << "a failure starts ads at once";
+            EXPECT_TRUE(loggedContaining("Advertising configuration unreadable: ") ||
+                        loggedContaining("Advertising configuration not downloaded: "))
+                << "every refusal says why";
         }
     }
 }

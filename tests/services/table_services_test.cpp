@@ -114,6 +114,113 @@ TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
     EXPECT_EQ(offers, 2) << "a rewarded ad is ready at each match end";
 }
 
+// The interstitial due at a hand end waits for the player to leave the result: it
+// shows on the next-hand press, the hand starts when it is closed, and without a
+// configuration the initial 181 s gap still holds.
+class InterstitialAtTheHandEnd : public TableServices {
+protected:
+    // Ends the hand being played (seat `finisher` goes out) and lets the result show.
+    void endHand(int finisher) {
+        ASSERT_TRUE(RunUntil([] { return !lumora::GameCore::handEnd.ended; }, 30.0));
+        lumora::GameCore::recordHandEnd(finisher, 5);
+        gm()->OnFinishAction(finisher, 5, 0.7f);
+        Run(5.0);
+        ASSERT_TRUE(gm()->newHandButton->activeInHierarchy());
+    }
+    void pressNextHand() { gm()->newHandButton->GetComponent<engine::Button>()->onClick(); }
+    lumora::services::HouseAdProvider& house() { return *runtime->providers().ads(); }
+};
+
+TEST_F(InterstitialAtTheHandEnd, ItShowsWhenThePlayerPressesNextHandNotOverTheResult) {
+    store().SetInt(lumora::settings::keys::GameLenght, 5);
+    start();  // no configuration address: the download fails
+    ASSERT_TRUE(RunUntil(
+        [&] { return house().IsInterstitialReady(runtime->components().ads->adUnitId); }, 20.0));
+
+    endHand(1);
+    EXPECT_EQ(house().interstitialPanel(), nullptr) << "the result and the board stay visible";
+    EXPECT_FALSE(gm()->gameResultText->text.empty());
+    pressNextHand();
+    Step();
+    ASSERT_NE(house().interstitialPanel(), nullptr);
+    Run(2.0);
+    EXPECT_TRUE(lumora::GameCore::handEnd.ended) << "the next hand waits for the ad";
+    pressNextHand();  // a second press under the ad does not start a second hand
+    ASSERT_TRUE(lumora::services::CloseServicePanel());
+    Step();
+    EXPECT_EQ(house().interstitialPanel(), nullptr);
+    EXPECT_FALSE(gm()->newHandButton->activeInHierarchy()) << "the press takes effect on the close";
+    EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 2);
+
+    // Within the initial gap: the next press starts the hand at once, with no ad.
+    endHand(2);
+    pressNextHand();
+    Step();
+    EXPECT_EQ(house().interstitialPanel(), nullptr);
+    EXPECT_FALSE(gm()->newHandButton->activeInHierarchy());
+
+    // Once the gap has passed an ad is due again, still only on the press.
+    Run(185.0);
+    endHand(3);
+    EXPECT_EQ(house().interstitialPanel(), nullptr);
+    pressNextHand();
+    Step();
+    EXPECT_NE(house().interstitialPanel(), nullptr);
+}
+
+TEST_F(InterstitialAtTheHandEnd, AtAMatchEndItWaitsForNewMatchBesideTheX2Offer) {
+    store().SetInt(lumora::settings::keys::GameLenght, 1);
+    start();
+    ASSERT_TRUE(RunUntil(
+        [&] { return house().IsInterstitialReady(runtime->components().ads->adUnitId); }, 20.0));
+    ASSERT_TRUE(RunUntil([] { return !lumora::GameCore::handEnd.ended; }, 30.0));
+    lumora::GameCore::recordHandEnd(2, 5);
+    gm()->OnFinishAction(2, 5, 0.7f);
+    Run(5.0);
+    ASSERT_TRUE(gm()->newGameButton->activeInHierarchy());
+    EXPECT_TRUE(gm()->rewardedVideoButton->activeInHierarchy());
+    EXPECT_EQ(house().interstitialPanel(), nullptr);
+    gm()->newGameButton->GetComponent<engine::Button>()->onClick();
+    Step();
+    ASSERT_NE(house().interstitialPanel(), nullptr);
+    EXPECT_TRUE(gm()->newGameButton->activeInHierarchy())
+        << "the match ends only once the ad is closed";
+    ASSERT_TRUE(lumora::services::CloseServicePanel());
+    Step();
+    EXPECT_FALSE(gm()->newGameButton->activeInHierarchy());
+    EXPECT_FALSE(gm()->rewardedVideoButton->activeInHierarchy());
+}
+
+// A capped interstitial runs the rating check as the player presses next hand; the
+// prompt opens a moment later and is not lost to the new hand's start.
+TEST_F(InterstitialAtTheHandEnd, TheRatePromptAfterACappedInterstitialSurvivesTheNextHandsStart) {
+    engine::HttpResult ok;
+    ok.ok = true;
+    ok.status = 200;
+    ok.body = R"({"INTER_Capping": 120})";
+    platform().SetResponse("http://127.0.0.1:9/c.json", ok);
+    store().SetInt(lumora::settings::keys::GameLenght, 5);
+    start("http://127.0.0.1:9/c.json");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            lumora::services::CloseServicePanel();  // the consent question
+            return house().IsInterstitialReady(runtime->components().ads->adUnitId);
+        },
+        30.0));
+    endHand(1);
+    pressNextHand();
+    Step();
+    ASSERT_TRUE(lumora::services::CloseServicePanel()) << "the first interstitial is never capped";
+    Step();
+
+    endHand(0);  // the player wins this one
+    ASSERT_TRUE(gm()->playerWonLastGame);
+    pressNextHand();
+    Run(1.0);
+    EXPECT_NE(runtime->providers().ratePrompt().panel(), nullptr);
+    EXPECT_EQ(house().interstitialPanel(), nullptr);
+}
+
 // The autoplay driver works through pointer events only: it answers the consent
 // question by pressing the dialog's button before it touches the table.
 TEST_F(TableServices, TheAutoplayDriverAnswersTheConsentDialogWithThePointer) {
