@@ -68,6 +68,48 @@ bool noGpuDevice() {
 #endif
 }
 
+constexpr const char* kNoDisplay =
+    "no display: set DISPLAY or WAYLAND_DISPLAY to a running X server or Wayland "
+    "compositor (or play without a window with --headless)";
+
+// The video driver asked for by name (SDL_VIDEODRIVER), if any.
+const char* askedDriver() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && *asked ? asked : nullptr;
+}
+
+bool named(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// The video drivers worth trying, in SDL's own order: on X11/Wayland desktops those whose
+// display the environment names; elsewhere (or with a driver asked for) SDL's choice.
+// Empty: no display at all.
+std::string namedWindowSystems() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (askedDriver()) return askedDriver();
+    std::string systems;
+    if (named("DISPLAY")) systems = "x11";
+    if (named("WAYLAND_DISPLAY")) systems += systems.empty() ? "wayland" : ",wayland";
+    return systems;
+#else
+    return askedDriver() ? askedDriver() : "any";
+#endif
+}
+
+// SDL's drivers that draw nowhere; fine only when asked for by name (tools, tests).
+bool invisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0 &&
+        SDL_strcasecmp(driver, "evdev") != 0) {
+        return false;
+    }
+    const char* asked = askedDriver();
+    return !asked || SDL_strcasecmp(asked, driver) != 0;
+}
+
 }  // namespace
 
 double FrameInterval(int framesPerSecond) {
@@ -82,11 +124,28 @@ SdlBackend::SdlBackend(Options options)
     // Touches drive the pointer themselves; no second, synthesised mouse press.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const std::string systems = namedWindowSystems();
+    if (systems.empty()) {
+        lumora::log::error(kNoDisplay);
+        return;
+    }
+    // Only the window systems the environment names are tried: SDL would otherwise
+    // probe the others too (printing their complaints) and end on its invisible driver.
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!askedDriver()) SDL_SetHint(SDL_HINT_VIDEODRIVER, systems.c_str());
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        lumora::log::error(std::string("no video: ") + SDL_GetError());
+        lumora::log::error(askedDriver() ? std::string("no video: ") + SDL_GetError()
+                                         : std::string(kNoDisplay) + " [" + SDL_GetError() + "]");
         return;
     }
     videoStarted_ = true;
+    if (invisibleDriver()) {
+        // No display could be opened and SDL fell back to a driver that shows nothing:
+        // a window nobody sees would run until killed.
+        lumora::log::error(kNoDisplay);
+        return;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window_ =
