@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +12,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "log/Log.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/sdl/Png.h"
+#include "log/Log.h"
 
 namespace engine::sdl {
 namespace {
@@ -111,6 +112,49 @@ bool invisibleDriver() {
 }
 
 }  // namespace
+
+bool WindowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info)) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem != SDL_SYSWM_X11) return true;
+    // A window manager following the desktop conventions names its check window on the
+    // root window. libX11 is already loaded by SDL; it is only looked up here.
+    void* x11 = SDL_LoadObject("libX11.so.6");
+    if (!x11) return true;
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using DefaultRoot = Window (*)(Display*);
+    using GetProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                unsigned long*, unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
+    auto defaultRoot = reinterpret_cast<DefaultRoot>(SDL_LoadFunction(x11, "XDefaultRootWindow"));
+    auto getProperty = reinterpret_cast<GetProperty>(SDL_LoadFunction(x11, "XGetWindowProperty"));
+    auto xFree = reinterpret_cast<Free>(SDL_LoadFunction(x11, "XFree"));
+    bool runs = true;
+    if (internAtom && defaultRoot && getProperty && xFree) {
+        Display* display = info.info.x11.display;
+        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        runs = false;
+        if (check != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (getProperty(display, defaultRoot(display), check, 0, 1, False, XA_WINDOW, &type,
+                            &format, &count, &after, &data) == Success) {
+                runs = data && count == 1;
+            }
+            if (data) xFree(data);
+        }
+    }
+    SDL_UnloadObject(x11);
+    return runs;
+#else
+    return true;
+#endif
+}
 
 double FrameInterval(int framesPerSecond) {
     if (framesPerSecond <= 0) framesPerSecond = 60;
@@ -267,15 +311,41 @@ int SdlBackend::Run() {
 }
 
 bool SdlBackend::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ &&
+           (coverWindowed_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void SdlBackend::ToggleFullscreen() {
     if (!window_) return;
-    const Uint32 mode = fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window_, mode) != 0) {
-        lumora::log::warning(std::string("full screen: ") + SDL_GetError());
-        return;
+    if (coverWindowed_) {
+        // Back from our own full screen to where the window was.
+        const SDL_Rect was = *coverWindowed_;
+        coverWindowed_.reset();
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, was.w, was.h);
+        SDL_SetWindowPosition(window_, was.x, was.y);
+    } else if (!fullscreen() && !WindowManagerRuns(window_)) {
+        // Full screen is the window manager's job; with none to do it the window would
+        // stay as it is while SDL draws for the whole display (a cropped view). So the
+        // window itself is made to cover the display.
+        SDL_Rect was{};
+        SDL_GetWindowPosition(window_, &was.x, &was.y);
+        SDL_GetWindowSize(window_, &was.w, &was.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) {
+            lumora::log::warning(std::string("full screen: ") + SDL_GetError());
+            return;
+        }
+        coverWindowed_ = was;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+        const Uint32 mode = fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_SetWindowFullscreen(window_, mode) != 0) {
+            lumora::log::warning(std::string("full screen: ") + SDL_GetError());
+            return;
+        }
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

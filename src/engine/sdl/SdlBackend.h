@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,7 +101,13 @@ private:
     std::optional<long long> finger_;  // the one touch that drives the pointer
     long long drawnFrames_ = 0;
     bool videoStarted_ = false;
+    // Our own full screen (no window manager to make one): where the window was.
+    std::optional<SDL_Rect> coverWindowed_;
 };
+
+// Whether a window manager runs that would carry out a full-screen request (true where
+// it cannot be told: only X11 can be without one).
+bool WindowManagerRuns(SDL_Window* window);
 
 // Seconds per frame for a target frame rate; 0 or less means the default 60.
 double FrameInterval(int framesPerSecond);
