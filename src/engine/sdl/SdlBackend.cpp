@@ -239,7 +239,7 @@ SdlBackend::SdlBackend(Options options)
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     engine_.SetScreenSize(w, h);
     platform_.SetWindow(window_);
-    if (options_.sound) audio_.Open();
+    if (options_.sound) audio_.OpenInBackground();
     SetPlatform({&gameRandom(), &platform_, &platform_, &platform_, &audio_});
     SDL_StopTextInput();  // on only while a text field is selected (keeps IMEs quiet)
 }
@@ -277,7 +277,8 @@ int SdlBackend::Run() {
         if (minimised_) interval = std::max(interval, 0.1);  // nothing to show: tick slowly
         const auto step =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-        next += step;
+        // The first frame is drawn at once: nothing is on the screen yet.
+        if (!first) next += step;
         auto now = Clock::now();
         if (next < now - step) next = now;  // far behind (a stall): do not rush to catch up
         // Sleep in the event wait until the frame is due, handling events as they come.
@@ -363,6 +364,7 @@ void SdlBackend::Frame(double dt) {
     updateTextInput();
     PumpEvents();
     platform_.Pump();  // finished downloads answer on the main thread, before the frame
+    audio_.Poll();
     pauseReported_ = false;
     engine_.Frame(dt);
     render(false);
