@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -218,16 +219,21 @@ bool SceneRenderer::clipsExactly(const Prepared& p, const Letterbox& box) const 
     // texture's, is copied unscaled. Only a plain scaled copy (and a sheared one, drawn as
     // triangles) depends on the clip.
     const Affine2& world = p.world;
-    if (!softwareRenderer_ || !p.texture || p.hi.x <= p.lo.x || p.hi.y <= p.lo.y) return false;
+    if (!softwareRenderer_ || p.hi.x <= p.lo.x || p.hi.y <= p.lo.y) return false;
     const float sx = std::sqrt(world.a * world.a + world.b * world.b);
     const float sy = std::sqrt(world.c * world.c + world.d * world.d);
     if (sx <= 0.0f || sy <= 0.0f) return false;
     const float det = world.a * world.d - world.b * world.c;
     const bool sheared = std::fabs(world.a * world.c + world.b * world.d) > 1e-4f * sx * sy;
     if (sheared) return false;
+    const float angle =
+        (det < 0.0f ? std::atan2(-world.b, -world.a) : std::atan2(world.b, world.a)) *
+        57.29577951308232f;
+    const bool turned = std::fabs(angle) > 1e-3f;
+    // A plain colour rectangle is one fill of whole pixels: the same under any clip.
+    if (!p.texture) return !turned;
     if (det < 0.0f) return true;
-    const float angle = std::atan2(world.b, world.a) * 57.29577951308232f;
-    if (std::fabs(angle) > 1e-3f) return true;
+    if (turned) return true;
     const float scaleX = sx * box.scale, scaleY = sy * box.scale;
     const float w = (p.hi.x - p.lo.x) * scaleX, h = (p.hi.y - p.lo.y) * scaleY;
     return static_cast<int>(w) == p.texW && static_cast<int>(h) == p.texH;
@@ -242,14 +248,12 @@ bool SceneRenderer::Render(const std::vector<DrawItem>& items, const Letterbox& 
     return render(items, box, incremental, true);
 }
 
-SceneRenderer::Prepared SceneRenderer::prepare(const DrawItem& item, size_t index,
-                                               const Letterbox& box) {
+SceneRenderer::Prepared SceneRenderer::prepare(const DrawItem& item, const Letterbox& box) {
     Prepared p;
     p.key = item.image ? static_cast<const void*>(item.image) : static_cast<const void*>(item.text);
     p.world = item.world;
     p.visible = item.image ? prepareImage(item, p) : item.text && prepareText(item, p);
     Hasher h;
-    h.value(index);
     h.value(p.visible);
     if (item.text) h.bytes(item.text->text.data(), item.text->text.size());
     if (item.image && item.image->sprite) h.value(item.image->sprite->id());
@@ -309,13 +313,16 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
 
     auto& prepared = prepared_;
     prepared.clear();
+    auto& kept = kept_;
+    kept.clear();
     auto& damage = damage_;
     damage.clear();
     for (size_t i = 0; i < items.size(); ++i) {
-        Prepared p = prepare(items[i], i, box);
+        Prepared p = prepare(items[i], box);
         const auto found = before.find(p.key);
         const Remembered* old = found == before.end() ? nullptr : found->second;
         if (old) {
+            kept.push_back({i, static_cast<size_t>(old - previous_.data())});
             if (softwareRenderer_ && p.uploaded && p.visible) {
                 // Turning pictures are sampled nearest while they move (the software
                 // renderer's smooth rotation costs four times as much) and smoothly
@@ -369,6 +376,15 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
         if (old->visible) damage.push_back(old->bounds);  // gone since the last frame
     }
     before.clear();  // it points into previous_
+    // Items still drawn in the same order over each other need nothing redrawn for it; one
+    // that moved in the order (not in the longest run kept in order) is redrawn where it
+    // was and where it is. Every pair that changed places holds at least one of those.
+    for (size_t at : movedInOrder(kept)) {
+        const Remembered& old = previous_[kept[at].before];
+        const Prepared& now = prepared[kept[at].now];
+        if (old.visible) damage.push_back(old.bounds);
+        if (now.visible) damage.push_back(now.bounds);
+    }
 
     previous_.clear();
     for (const Prepared& p : prepared) {
@@ -621,6 +637,36 @@ void SceneRenderer::drawExact(const Prepared& p) {
     SDL_SetTextureColorMod(p.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(p.texture, tint.a);
     SDL_RenderCopy(renderer_, p.texture, nullptr, &p.exactDst);
+}
+
+std::vector<size_t> SceneRenderer::movedInOrder(const std::vector<Kept>& kept) {
+    // Almost every frame keeps the order: nothing to work out.
+    if (std::is_sorted(kept.begin(), kept.end(),
+                       [](const Kept& a, const Kept& b) { return a.before < b.before; })) {
+        return {};
+    }
+    // Longest increasing run of the earlier places (patience sorting), then all the rest.
+    std::vector<size_t> tails;  // per run length, the index in `kept` ending the best run
+    std::vector<size_t> parent(kept.size(), SIZE_MAX);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), kept[i].before,
+                                         [&](size_t k, size_t v) { return kept[k].before < v; });
+        if (at != tails.begin()) parent[i] = *(at - 1);
+        if (at == tails.end()) {
+            tails.push_back(i);
+        } else {
+            *at = i;
+        }
+    }
+    std::vector<bool> inRun(kept.size(), false);
+    for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = parent[i]) {
+        inRun[i] = true;
+    }
+    std::vector<size_t> moved;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (!inRun[i]) moved.push_back(i);
+    }
+    return moved;
 }
 
 void SceneRenderer::mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& screen) {
