@@ -44,6 +44,17 @@ const uint8_t* rowsOf(const Sprite& sprite, int y, int n, std::vector<uint8_t>& 
     return scratch.data();
 }
 
+// std::floor and std::lround, without the library calls, in the inner loop of turning a
+// picture: the same results for the values it meets (within int range; not negative).
+inline int floorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+}
+inline uint32_t roundToByte(float v) {
+    const long r = static_cast<long>(static_cast<double>(v) + 0.5);  // halves away from 0
+    return static_cast<uint32_t>(std::clamp(r, 0L, 255L));
+}
+
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -588,8 +599,7 @@ const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, 
                     const float qy = key.offsetY + y + (sy + 0.5f) / n;
                     const float lx = i00 * qx + i01 * qy, ly = i10 * qx + i11 * qy;
                     const float u = (lx - p.lo.x) * ku - 0.5f, v = (p.hi.y - ly) * kv - 0.5f;
-                    const int u0 = static_cast<int>(std::floor(u)),
-                              v0 = static_cast<int>(std::floor(v));
+                    const int u0 = floorToInt(u), v0 = floorToInt(v);
                     const float fu = u - u0, fv = v - v0;
                     texel(u0, v0, (1 - fu) * (1 - fv), acc);
                     texel(u0 + 1, v0, fu * (1 - fv), acc);
@@ -600,10 +610,8 @@ const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, 
             const float alpha = acc[3] / (n * n);  // 0..255
             uint32_t argb = 0;
             if (alpha > 0.0f) {
-                auto c = [&](float v) {
-                    return static_cast<uint32_t>(std::clamp(std::lround(v / acc[3]), 0L, 255L));
-                };
-                const auto a8 = static_cast<uint32_t>(std::clamp(std::lround(alpha), 0L, 255L));
+                auto c = [&](float v) { return roundToByte(v / acc[3]); };
+                const uint32_t a8 = roundToByte(alpha);
                 argb = a8 << 24 | c(acc[0]) << 16 | c(acc[1]) << 8 | c(acc[2]);
             }
             out[static_cast<size_t>(y) * key.width + x] = argb;
