@@ -298,6 +298,10 @@ int SdlBackend::Run() {
         last = now;
         // A long stall (a dragged window, a debugger) must not make tweens jump.
         Frame(std::min(dt, 0.25));
+        if (frameTimes_) {
+            frameTimes_->push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        }
         if (!options_.screenshotPath.empty() && Time::unscaledTime() >= options_.screenshotAfter) {
             if (!SaveScreenshot(options_.screenshotPath)) status = 1;
             return status;
