@@ -589,9 +589,34 @@ const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, 
         acc[2] += t[2] * a;
         acc[3] += a;
     };
+    // Where the four texels around a single sample are one colour, the blend of them is
+    // that colour (the weights sum to 1 within rounding, far below half a step), so it
+    // is taken as it is: most of a card face.
+    auto sameFour = [&](int x, int y, uint32_t& argb) {
+        if (n != 1) return false;
+        const float qx = key.offsetX + x + 0.5f, qy = key.offsetY + y + 0.5f;
+        const float lx = i00 * qx + i01 * qy, ly = i10 * qx + i11 * qy;
+        const float u = (lx - p.lo.x) * ku - 0.5f, v = (p.hi.y - ly) * kv - 0.5f;
+        const int u0 = floorToInt(u), v0 = floorToInt(v);
+        if (u0 < 0 || v0 < 0 || u0 + 1 >= texW || v0 + 1 >= texH) return false;
+        uint32_t t[4];
+        std::memcpy(&t[0], &px[(static_cast<size_t>(v0) * texW + u0) * 4], 8);
+        std::memcpy(&t[2], &px[(static_cast<size_t>(v0 + 1) * texW + u0) * 4], 8);
+        if (t[0] != t[1] || t[0] != t[2] || t[0] != t[3]) return false;
+        uint8_t c[4];
+        std::memcpy(c, &t[0], 4);
+        argb = c[3] == 0 ? 0u
+                         : static_cast<uint32_t>(c[3]) << 24 | static_cast<uint32_t>(c[0]) << 16 |
+                               static_cast<uint32_t>(c[1]) << 8 | c[2];
+        return true;
+    };
     std::vector<uint32_t> out(static_cast<size_t>(key.width) * key.height);
     for (int y = 0; y < key.height; ++y) {
         for (int x = 0; x < key.width; ++x) {
+            if (uint32_t same = 0; sameFour(x, y, same)) {
+                out[static_cast<size_t>(y) * key.width + x] = same;
+                continue;
+            }
             float acc[4] = {0, 0, 0, 0};
             for (int sy = 0; sy < n; ++sy) {
                 for (int sx = 0; sx < n; ++sx) {
