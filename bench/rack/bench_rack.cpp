@@ -155,7 +155,7 @@ void BM_DragOverTableFrame(benchmark::State& state) {
         if (gm->handleScript && gm->handleScript->cardFollower && gm->handleScript->cardFollower->activeSelf())
             ++framesWithFrame;
     }
-    state.counters["median_ms"] = bench::Percentile(frameMs, 0.5);
+    bench::ReportFrameTimes(state, frameMs);
     state.counters["frames_with_highlight"] = framesWithFrame;
     int tableCards = 0;
     for (const auto& m : gm->middleSmallCardObjects) tableCards += static_cast<int>(m.size());
@@ -163,6 +163,59 @@ void BM_DragOverTableFrame(benchmark::State& state) {
     engine::SetStorage(nullptr);
 }
 BENCHMARK(BM_DragOverTableFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Whole drags as a hand makes them, every frame timed from the press to the rack at
+// rest again: a card picked up from the lower row (the row highlight comes on), carried
+// up through the middle and top rows (it moves and fades at each row), over the table
+// (the table shades, the card shrinks, the meld frame follows) and back down, dropped
+// where it started. Eight drags of different cards.
+void BM_WholeDragFrames(benchmark::State& state) {
+    if (!bench::HaveDisplay(state)) return;
+    engine::sdl::SdlBackend backend(bench::SoftwareWindow());
+    if (!backend.ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    engine::MemoryStore store;
+    engine::SetStorage(&store);
+    GameManager* gm = buildRackScene();
+    for (int i = 0; i < 60; ++i) backend.Frame(1.0 / 60);
+    engine::Vec2 c[4];
+    gm->openedCards->WorldCorners(c);
+    const float overTable = (c[0].y + c[3].y) * 0.5f;
+    std::vector<double> frameMs;
+    auto frame = [&] { frameMs.push_back(bench::TimeMs([&] { backend.Frame(1.0 / 60); })); };
+    // From `from` to `to` in `frames` pointer moves, one per frame.
+    auto carry = [&](engine::Vec2 from, engine::Vec2 to, int frames) {
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            engine::Input::FeedPointerMove(from + (to - from) * t);
+            frame();
+        }
+    };
+    for (auto _ : state) {
+        for (int drag = 0; drag < 8; ++drag) {
+            const auto& lower = *gm->RowList(2);
+            if (lower.empty()) break;
+            engine::GameObject* card = lower[static_cast<size_t>(drag) % lower.size()].Get();
+            const engine::Vec2 start = card->position();
+            const engine::Vec2 middle{start.x + 20.0f, gm->middleLineY + 10.0f};
+            const engine::Vec2 upper{start.x + 40.0f, gm->upperLineY + 10.0f};
+            const engine::Vec2 table{start.x + 60.0f, overTable};
+            engine::Input::FeedPointerDown(start);
+            frame();
+            carry(start, middle, 10);
+            carry(middle, upper, 10);
+            carry(upper, table, 20);
+            carry(table, start, 20);
+            engine::Input::FeedPointerUp(start);
+            for (int i = 0; i < 50; ++i) frame();
+        }
+    }
+    bench::ReportFrameTimes(state, frameMs);
+    engine::SetStorage(nullptr);
+}
+BENCHMARK(BM_WholeDragFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

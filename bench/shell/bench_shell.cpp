@@ -71,7 +71,9 @@ void BM_DealBusiestFrame(benchmark::State& state) {
 BENCHMARK(BM_DealBusiestFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The table waiting for the player's draw, the draw hint looping: arg 0 with the turn
-// marker hidden, arg 1 with it glowing. 10 s of real time in the real frame loop.
+// marker hidden, arg 1 with it glowing. 10 s of real time in the real frame loop: the
+// CPU share of a core, and the time of each frame (events, engine, drawing; not the
+// wait for the next one).
 void BM_IdleWaitingForThePlayer(benchmark::State& state) {
     if (!bench::HaveDisplay(state)) return;
     const bool marker = state.range(0) != 0;
@@ -107,14 +109,19 @@ void BM_IdleWaitingForThePlayer(benchmark::State& state) {
             }
             double cpuStart = 0.0;
             long long framesStart = 0;
+            std::vector<double> frameMs;
+            frameMs.reserve(1000);
             engine::tween::DelayedCall(12.0f, [] {
                 engine::Engine::Current().RequestQuit();
             }).SetUnscaled();
             engine::tween::DelayedCall(2.0f, [&] {
                 cpuStart = bench::CpuSeconds();
                 framesStart = backend.drawnFrames();
+                backend.RecordFrameTimes(&frameMs);
             }).SetUnscaled();
             backend.Run();
+            backend.RecordFrameTimes(nullptr);
+            bench::ReportFrameTimes(state, frameMs);
             state.counters["cpu_share_of_core"] = (bench::CpuSeconds() - cpuStart) / 10.0;
             state.counters["drawn_frames_per_s"] = (backend.drawnFrames() - framesStart) / 10.0;
             state.counters["players_turn"] = lumora::GameLogic::in_game_player_turn == 0;

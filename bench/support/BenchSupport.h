@@ -70,10 +70,15 @@ inline double Percentile(std::vector<double> samples, double share) {
     return samples[std::min(at, samples.size() - 1)];
 }
 
-// The usual frame-time counters: median_ms and p90_ms.
+// The frame-time counters every scenario reports: median_ms, p90_ms, p99_ms, max_ms
+// and the frames timed.
 inline void ReportFrameTimes(benchmark::State& state, const std::vector<double>& frameMs) {
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p90_ms"] = Percentile(frameMs, 0.9);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["max_ms"] =
+        frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end());
+    state.counters["frames"] = static_cast<double>(frameMs.size());
 }
 
 }  // namespace bench

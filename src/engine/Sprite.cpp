@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "log/Log.h"
 
@@ -23,7 +27,78 @@ void fitPixels(const std::string& name, int w, int h, std::vector<uint8_t>& rgba
         rgba.resize(want, 0);
     }
 }
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define LUMORA_PAINT_IN_BACKGROUND 1
+// One thread that paints pictures handed to it, first come first served; started with
+// the first picture, it finishes what it was given before the process ends.
+class BackgroundPainter {
+public:
+    using Job = std::packaged_task<std::vector<uint8_t>()>;
+
+    std::future<std::vector<uint8_t>> Submit(std::function<std::vector<uint8_t>()> paint) {
+        Job job(std::move(paint));
+        auto result = job.get_future();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(job));
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+    ~BackgroundPainter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+BackgroundPainter& backgroundPainter() {
+    static BackgroundPainter painter;
+    return painter;
+}
+#endif
+
 }  // namespace
+
+Sprite::Sprite(std::string name, int width, int height, std::future<std::vector<uint8_t>> later)
+    : name_(std::move(name)),
+      width_(width < 0 ? 0 : width),
+      height_(height < 0 ? 0 : height),
+      id_(nextSpriteId()),
+      later_(std::move(later)) {}
+
+void Sprite::takeLater() const {
+    std::vector<uint8_t> rgba = later_.get();
+    fitPixels(name_, width_, height_, rgba);
+    raw_ = std::move(rgba);
+    pack();
+}
 
 Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)),
@@ -42,6 +117,7 @@ Sprite::Sprite(std::string name, int width, int height, RowPainter paint, bool o
 }
 
 void Sprite::SetPainter(int width, int height, RowPainter paint, bool opaque) {
+    settle();  // a picture still being painted is replaced all the same
     width_ = width < 0 ? 0 : width;
     height_ = height < 0 ? 0 : height;
     std::vector<uint8_t>().swap(raw_);
@@ -54,6 +130,7 @@ void Sprite::SetPainter(int width, int height, RowPainter paint, bool opaque) {
 }
 
 void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    settle();
     width_ = width < 0 ? 0 : width;
     height_ = height < 0 ? 0 : height;
     painter_ = nullptr;
@@ -65,7 +142,7 @@ void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     MarkChanged();
 }
 
-void Sprite::pack() {
+void Sprite::pack() const {
     const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);
     if (w == 0 || h == 0) return;
     std::vector<uint32_t> runs, rows(h);
@@ -159,6 +236,7 @@ std::vector<uint8_t>& Sprite::MutablePixels() {
 }
 
 bool Sprite::opaque() const {
+    settle();
     if (opaqueKnown_) return opaque_;
     opaque_ = true;
     if (packed()) {
@@ -188,6 +266,7 @@ bool Sprite::opaque() const {
 }
 
 size_t Sprite::heldBytes() const {
+    settle();
     return raw_.size() + (runs_.size() + rows_.size()) * sizeof(uint32_t);
 }
 
@@ -222,6 +301,19 @@ SpritePtr SpriteRegistry::AddPainted(std::string name, int width, int height, Ro
     auto s = std::make_shared<Sprite>(name, width, height, std::move(paint), opaque);
     sprites_.emplace(std::move(name), s);
     return s;
+}
+
+SpritePtr SpriteRegistry::AddPaintedLater(std::string name, int width, int height,
+                                          std::function<std::vector<uint8_t>()> paint) {
+#if defined(LUMORA_PAINT_IN_BACKGROUND)
+    if (sprites_.find(name) == sprites_.end()) {
+        auto s = std::make_shared<Sprite>(name, width, height,
+                                          backgroundPainter().Submit(std::move(paint)));
+        sprites_.emplace(std::move(name), s);
+        return s;
+    }
+#endif
+    return Add(std::move(name), width, height, paint());
 }
 
 SpritePtr SpriteRegistry::AddSolid(std::string name, int width, int height, uint8_t r, uint8_t g,

@@ -12,6 +12,7 @@
 // no pixels at all: its rows are painted whenever they are read.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     // Holds no pixels: `paint` makes them whenever they are read. `opaque`: every
     // pixel it paints has alpha 255.
     Sprite(std::string name, int width, int height, RowPainter paint, bool opaque);
+    // Painted by the background painter (see SpriteRegistry::AddPaintedLater): the
+    // picture is held from its first read on, which waits for the painting if need be.
+    Sprite(std::string name, int width, int height, std::future<std::vector<uint8_t>> later);
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
@@ -48,9 +52,15 @@ public:
     bool opaque() const;
     // Bytes the picture occupies now, packed or not.
     size_t heldBytes() const;
-    bool packed() const { return raw_.empty() && !runs_.empty(); }
+    bool packed() const {
+        settle();
+        return raw_.empty() && !runs_.empty();
+    }
     // Painted when read, nothing held.
-    bool painted() const { return raw_.empty() && runs_.empty() && static_cast<bool>(painter_); }
+    bool painted() const {
+        settle();
+        return raw_.empty() && runs_.empty() && static_cast<bool>(painter_);
+    }
     const RowPainter& painter() const { return painter_; }
 
     // Replaces the picture (the size may change) and bumps the version.
@@ -65,7 +75,12 @@ public:
 
 private:
     // Packs `raw_` when that saves at least a quarter of it.
-    void pack();
+    void pack() const;
+    // Takes in the background painter's picture once it is wanted.
+    void settle() const {
+        if (later_.valid()) takeLater();
+    }
+    void takeLater() const;
 
     std::string name_;
     int width_;
@@ -79,6 +94,7 @@ private:
     mutable std::vector<uint32_t> runs_;
     mutable std::vector<uint32_t> rows_;
     RowPainter painter_;  // set: the picture is painted when read unless held above
+    mutable std::future<std::vector<uint8_t>> later_;  // valid: still with the painter
     mutable bool opaqueKnown_ = false;
     mutable bool opaque_ = false;
 };
@@ -97,6 +113,12 @@ public:
     SpritePtr AddCopyOf(const SpritePtr& master);
     // Adds or replaces a picture painted when read (see Sprite).
     SpritePtr AddPainted(std::string name, int width, int height, RowPainter paint, bool opaque);
+    // Adds a picture that is dear to paint and not needed at once (a panel first shown
+    // later): one background thread paints such pictures in the order given, so start-up
+    // need not wait for them. `paint` must touch nothing but its own data. Replacing an
+    // existing name, or where there are no threads, it is painted now.
+    SpritePtr AddPaintedLater(std::string name, int width, int height,
+                              std::function<std::vector<uint8_t>()> paint);
     // A solid colour (r,g,b,a 0..255).
     SpritePtr AddSolid(std::string name, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                        uint8_t a = 255);

@@ -1,6 +1,7 @@
 #include "shell/Art.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -14,8 +15,12 @@ namespace art {
 
 namespace {
 
-double paintedMs = 0;
+std::atomic<double> paintedMs = 0;
 size_t paintedBytes = 0;
+
+// Pictures this large (the options panel, the score board: some 50 ms each) are painted
+// by the background painter: start-up does not wait for pictures first shown later.
+constexpr long kPaintLaterPixels = 256 * 1024;
 
 // Pictures painted once per process, by sprite name, straight into the registry of the
 // engine of that moment and kept; a later engine's registry gets a copy.
@@ -25,12 +30,18 @@ engine::SpritePtr cached(const std::string& name, int w, int h,
     engine::SpriteRegistry& reg = engine::Sprites();
     auto it = masters.find(name);
     if (it == masters.end()) {
-        const auto start = std::chrono::steady_clock::now();
-        engine::SpritePtr s = reg.Add(name, w, h, paint());
-        paintedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               start)
-                         .count();
-        paintedBytes += static_cast<size_t>(s->width()) * s->height() * 4;
+        auto timed = [paint] {
+            const auto start = std::chrono::steady_clock::now();
+            std::vector<uint8_t> px = paint();
+            paintedMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            return px;
+        };
+        engine::SpritePtr s = static_cast<long>(w) * h >= kPaintLaterPixels
+                                  ? reg.AddPaintedLater(name, w, h, timed)
+                                  : reg.Add(name, w, h, timed());
+        paintedBytes += static_cast<size_t>(w) * h * 4;
         masters.emplace(name, s);
         return s;
     }

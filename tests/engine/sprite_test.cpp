@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -159,6 +160,39 @@ TEST(Sprite, APaintedPictureIsPaintedByTheRowsAskedFor) {
     asked.clear();
     EXPECT_EQ(s.pixels(), solid.rgba);
     EXPECT_TRUE(asked.empty());
+}
+
+TEST(Sprite, APicturePaintedLaterReadsBackAsPaintedNow) {
+    // Each picture handed to the background painter is, from its first read on, held
+    // exactly as the same picture added at once (packed or not), whatever is read first.
+    engine::SpriteRegistry later, now;
+    std::atomic<int> painted = 0;
+    for (const Picture& p : pictures()) {
+        engine::SpritePtr a = later.AddPaintedLater(p.name, p.w, p.h, [&painted, px = p.rgba] {
+            ++painted;
+            return px;
+        });
+        engine::SpritePtr b = now.Add(p.name, p.w, p.h, p.rgba);
+        EXPECT_EQ(a->width(), p.w);
+        EXPECT_EQ(a->height(), p.h);
+        EXPECT_EQ(a->opaque(), p.opaque) << p.name;
+        EXPECT_EQ(a->packed(), b->packed()) << p.name;
+        EXPECT_EQ(a->heldBytes(), b->heldBytes()) << p.name;
+        Pixels row(static_cast<size_t>(p.w) * 4);
+        EXPECT_EQ(a->ReadRows(p.h - 1, 1, row.data()), 1);
+        EXPECT_EQ(std::memcmp(row.data(), p.rgba.data() + (p.h - 1) * row.size(), row.size()), 0);
+        EXPECT_EQ(a->CopyPixels(), p.rgba) << p.name;
+        EXPECT_EQ(a->version(), b->version());
+    }
+    EXPECT_EQ(painted, static_cast<int>(pictures().size())) << "each painted once";
+    // A name already there is replaced at once, so images showing it update.
+    const Picture solid = pictures()[0];
+    engine::SpritePtr face = later.Find("face");
+    engine::SpritePtr same =
+        later.AddPaintedLater("face", solid.w, solid.h, [&] { return solid.rgba; });
+    EXPECT_EQ(same, face);
+    EXPECT_EQ(face->CopyPixels(), solid.rgba);
+    EXPECT_GT(face->version(), 1u);
 }
 
 }  // namespace

@@ -203,6 +203,23 @@ TEST(SdlAudio, VolumeIsKeptAndSilenceMutesEffects) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
+TEST(SdlAudio, EffectsPlayedWhileTheDeviceOpensInTheBackgroundStartOnceItIsOpen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::sdl::SdlAudio audio;
+    audio.OpenInBackground();
+    audio.SetMasterVolume(0.5f);  // never waits for the device
+    audio.Play(engine::sounds::Chime);
+    audio.Play(engine::sounds::Chime);
+    if (!audio.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
+    EXPECT_EQ(audio.MasterVolume(), 0.5f);
+    audio.Poll();  // the next frame
+    EXPECT_EQ(audio.Playing(), 2) << "neither effect is lost";
+    audio.Poll();
+    EXPECT_EQ(audio.Playing(), 2) << "nor played twice";
+    audio.Close();
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST(SdlAudio, VoicesAreMixedOnBothSidesAtTheVolumeAndSaturate) {
     using engine::sdl::Voice;
     const std::vector<int16_t> loud(4, 30000), quiet{1000, -1000, 2000}, low(4, -30000);

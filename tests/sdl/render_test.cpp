@@ -640,7 +640,7 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
     // Native-size pictures off whole pixels, overlapping: the one not moving is redrawn
     // only where the moving one was, clipped.
     GameObject* d = make("D", {1000.3f, 900.6f}, {20, 28}, cardSprite);
-    make("E", {1012.0f, 910.0f}, {20, 28}, cardSprite);
+    GameObject* e = make("E", {1012.0f, 910.0f}, {20, 28}, cardSprite);
     frame("native size at a fraction");
     d->SetPosition({1001.8f, 903.2f});
     frame("moved by fractions");
@@ -648,6 +648,23 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
     frame("scaled off whole pixels");
     d->SetPosition({775.5f, 650.5f});
     frame("moved onto the edge of a scaled one");
+    GameObject* shade = GameObject::Create("Shade");  // a plain colour, no picture
+    shade->SetSize({301.5f, 120.25f});
+    shade->SetPosition({640.25f, 330.5f});
+    shade->AddComponent<engine::Image>()->color = Color{0.1f, 0.2f, 0.9f, 0.45f};
+    frame("plain colour");
+    d->SetPosition({690.5f, 335.5f});
+    frame("moved onto a plain colour");
+    shade->GetComponent<engine::Image>()->color.a = 0.6f;
+    frame("plain colour faded under a picture");
+    GameObject* g = make("G", {150, 150}, {20, 28}, cardSprite);
+    g->SetSiblingIndex(1);  // straight above the table, under everything else
+    frame("inserted under the others");
+    EXPECT_LT(scenes[0]->lastAreaDrawn(), 40L * 40) << "only the new picture is drawn";
+    d->SetPosition({1004.5f, 905.5f});  // over E again
+    frame("back over another");
+    e->SetAsLastSibling();
+    frame("swapped in order");
     b->GetComponent<engine::Image>()->color = Color{0.5f, 1, 1, 0.4f};
     frame("tinted and faded");
     a->SetLocalRotation(33);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "ServerWindow.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
@@ -230,6 +232,47 @@ TEST_F(Window, F11AndAltEnterToggleFullScreenWithoutReachingTheGame) {
     frame();
     EXPECT_FALSE(backend_->fullscreen());
     EXPECT_FALSE(engine::Input::GetKey(engine::Key::Back));
+}
+
+// Under a bare X server (xvfb-run) nothing carries out a full-screen request.
+TEST(WindowWithoutManager, FullScreenCoversTheDisplayAtOnceAndComesBack) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    engine::sdl::SdlBackend::Options options;
+    options.width = 960;
+    options.height = 540;
+    options.sound = false;  // shown: a hidden window is never made full screen
+    engine::sdl::SdlBackend backend(options);
+    ASSERT_TRUE(backend.ok());
+    if (engine::sdl::WindowManagerRuns(backend.window())) GTEST_SKIP() << "a window manager runs";
+    for (int i = 0; i < 3; ++i) backend.Frame(1.0 / 60);
+    const std::optional<SDL_Rect> before = ServerWindowRect(backend.window());
+    if (!before) GTEST_SKIP() << "not an X11 window";
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    auto expectShown = [&](const SDL_Rect& want) {
+        // What the server shows, what the renderer draws and what the engine lays out
+        // for all agree: nothing drawn off the window, nothing of it left undrawn.
+        const std::optional<SDL_Rect> now = ServerWindowRect(backend.window());
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->x, want.x);
+        EXPECT_EQ(now->y, want.y);
+        EXPECT_EQ(now->w, want.w);
+        EXPECT_EQ(now->h, want.h);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(backend.renderer(), &ow, &oh);
+        EXPECT_EQ(ow, want.w);
+        EXPECT_EQ(oh, want.h);
+        EXPECT_EQ(backend.engine().screenWidth(), want.w);
+        EXPECT_EQ(backend.engine().screenHeight(), want.h);
+    };
+    backend.ToggleFullscreen();
+    backend.Frame(1.0 / 60);
+    EXPECT_TRUE(backend.fullscreen());
+    expectShown(display);
+    backend.ToggleFullscreen();
+    backend.Frame(1.0 / 60);
+    EXPECT_FALSE(backend.fullscreen());
+    expectShown(*before);
 }
 
 TEST_F(Window, AnyWindowSizeLetterboxesTheCanvas) {

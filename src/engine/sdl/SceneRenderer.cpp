@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -41,6 +42,17 @@ const uint8_t* rowsOf(const Sprite& sprite, int y, int n, std::vector<uint8_t>& 
     scratch.resize(static_cast<size_t>(n) * sprite.width() * 4);
     sprite.ReadRows(y, n, scratch.data());
     return scratch.data();
+}
+
+// std::floor and std::lround, without the library calls, in the inner loop of turning a
+// picture: the same results for the values it meets (within int range; not negative).
+inline int floorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+}
+inline uint32_t roundToByte(float v) {
+    const long r = static_cast<long>(static_cast<double>(v) + 0.5);  // halves away from 0
+    return static_cast<uint32_t>(std::clamp(r, 0L, 255L));
 }
 
 Uint8 channel(float v) {
@@ -219,16 +231,21 @@ bool SceneRenderer::clipsExactly(const Prepared& p, const Letterbox& box) const 
     // texture's, is copied unscaled. Only a plain scaled copy (and a sheared one, drawn as
     // triangles) depends on the clip.
     const Affine2& world = p.world;
-    if (!softwareRenderer_ || !p.texture || p.hi.x <= p.lo.x || p.hi.y <= p.lo.y) return false;
+    if (!softwareRenderer_ || p.hi.x <= p.lo.x || p.hi.y <= p.lo.y) return false;
     const float sx = std::sqrt(world.a * world.a + world.b * world.b);
     const float sy = std::sqrt(world.c * world.c + world.d * world.d);
     if (sx <= 0.0f || sy <= 0.0f) return false;
     const float det = world.a * world.d - world.b * world.c;
     const bool sheared = std::fabs(world.a * world.c + world.b * world.d) > 1e-4f * sx * sy;
     if (sheared) return false;
+    const float angle =
+        (det < 0.0f ? std::atan2(-world.b, -world.a) : std::atan2(world.b, world.a)) *
+        57.29577951308232f;
+    const bool turned = std::fabs(angle) > 1e-3f;
+    // A plain colour rectangle is one fill of whole pixels: the same under any clip.
+    if (!p.texture) return !turned;
     if (det < 0.0f) return true;
-    const float angle = std::atan2(world.b, world.a) * 57.29577951308232f;
-    if (std::fabs(angle) > 1e-3f) return true;
+    if (turned) return true;
     const float scaleX = sx * box.scale, scaleY = sy * box.scale;
     const float w = (p.hi.x - p.lo.x) * scaleX, h = (p.hi.y - p.lo.y) * scaleY;
     return static_cast<int>(w) == p.texW && static_cast<int>(h) == p.texH;
@@ -243,14 +260,12 @@ bool SceneRenderer::Render(const std::vector<DrawItem>& items, const Letterbox& 
     return render(items, box, incremental, true);
 }
 
-SceneRenderer::Prepared SceneRenderer::prepare(const DrawItem& item, size_t index,
-                                               const Letterbox& box) {
+SceneRenderer::Prepared SceneRenderer::prepare(const DrawItem& item, const Letterbox& box) {
     Prepared p;
     p.key = item.image ? static_cast<const void*>(item.image) : static_cast<const void*>(item.text);
     p.world = item.world;
     p.visible = item.image ? prepareImage(item, p) : item.text && prepareText(item, p);
     Hasher h;
-    h.value(index);
     h.value(p.visible);
     if (item.text) h.bytes(item.text->text.data(), item.text->text.size());
     if (item.image && item.image->sprite) h.value(item.image->sprite->id());
@@ -310,13 +325,16 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
 
     auto& prepared = prepared_;
     prepared.clear();
+    auto& kept = kept_;
+    kept.clear();
     auto& damage = damage_;
     damage.clear();
     for (size_t i = 0; i < items.size(); ++i) {
-        Prepared p = prepare(items[i], i, box);
+        Prepared p = prepare(items[i], box);
         const auto found = before.find(p.key);
         const Remembered* old = found == before.end() ? nullptr : found->second;
         if (old) {
+            kept.push_back({i, static_cast<size_t>(old - previous_.data())});
             if (softwareRenderer_ && p.uploaded && p.visible) {
                 // Turning pictures are sampled nearest while they move (the software
                 // renderer's smooth rotation costs four times as much) and smoothly
@@ -370,6 +388,15 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
         if (old->visible) damage.push_back(old->bounds);  // gone since the last frame
     }
     before.clear();  // it points into previous_
+    // Items still drawn in the same order over each other need nothing redrawn for it; one
+    // that moved in the order (not in the longest run kept in order) is redrawn where it
+    // was and where it is. Every pair that changed places holds at least one of those.
+    for (size_t at : movedInOrder(kept)) {
+        const Remembered& old = previous_[kept[at].before];
+        const Prepared& now = prepared[kept[at].now];
+        if (old.visible) damage.push_back(old.bounds);
+        if (now.visible) damage.push_back(now.bounds);
+    }
 
     previous_.clear();
     for (const Prepared& p : prepared) {
@@ -563,9 +590,34 @@ const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, 
         acc[2] += t[2] * a;
         acc[3] += a;
     };
+    // Where the four texels around a single sample are one colour, the blend of them is
+    // that colour (the weights sum to 1 within rounding, far below half a step), so it
+    // is taken as it is: most of a card face.
+    auto sameFour = [&](int x, int y, uint32_t& argb) {
+        if (n != 1) return false;
+        const float qx = key.offsetX + x + 0.5f, qy = key.offsetY + y + 0.5f;
+        const float lx = i00 * qx + i01 * qy, ly = i10 * qx + i11 * qy;
+        const float u = (lx - p.lo.x) * ku - 0.5f, v = (p.hi.y - ly) * kv - 0.5f;
+        const int u0 = floorToInt(u), v0 = floorToInt(v);
+        if (u0 < 0 || v0 < 0 || u0 + 1 >= texW || v0 + 1 >= texH) return false;
+        uint32_t t[4];
+        std::memcpy(&t[0], &px[(static_cast<size_t>(v0) * texW + u0) * 4], 8);
+        std::memcpy(&t[2], &px[(static_cast<size_t>(v0 + 1) * texW + u0) * 4], 8);
+        if (t[0] != t[1] || t[0] != t[2] || t[0] != t[3]) return false;
+        uint8_t c[4];
+        std::memcpy(c, &t[0], 4);
+        argb = c[3] == 0 ? 0u
+                         : static_cast<uint32_t>(c[3]) << 24 | static_cast<uint32_t>(c[0]) << 16 |
+                               static_cast<uint32_t>(c[1]) << 8 | c[2];
+        return true;
+    };
     std::vector<uint32_t> out(static_cast<size_t>(key.width) * key.height);
     for (int y = 0; y < key.height; ++y) {
         for (int x = 0; x < key.width; ++x) {
+            if (uint32_t same = 0; sameFour(x, y, same)) {
+                out[static_cast<size_t>(y) * key.width + x] = same;
+                continue;
+            }
             float acc[4] = {0, 0, 0, 0};
             for (int sy = 0; sy < n; ++sy) {
                 for (int sx = 0; sx < n; ++sx) {
@@ -573,8 +625,7 @@ const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, 
                     const float qy = key.offsetY + y + (sy + 0.5f) / n;
                     const float lx = i00 * qx + i01 * qy, ly = i10 * qx + i11 * qy;
                     const float u = (lx - p.lo.x) * ku - 0.5f, v = (p.hi.y - ly) * kv - 0.5f;
-                    const int u0 = static_cast<int>(std::floor(u)),
-                              v0 = static_cast<int>(std::floor(v));
+                    const int u0 = floorToInt(u), v0 = floorToInt(v);
                     const float fu = u - u0, fv = v - v0;
                     texel(u0, v0, (1 - fu) * (1 - fv), acc);
                     texel(u0 + 1, v0, fu * (1 - fv), acc);
@@ -585,10 +636,8 @@ const SceneRenderer::Turned* SceneRenderer::turnedPicture(const Sprite& sprite, 
             const float alpha = acc[3] / (n * n);  // 0..255
             uint32_t argb = 0;
             if (alpha > 0.0f) {
-                auto c = [&](float v) {
-                    return static_cast<uint32_t>(std::clamp(std::lround(v / acc[3]), 0L, 255L));
-                };
-                const auto a8 = static_cast<uint32_t>(std::clamp(std::lround(alpha), 0L, 255L));
+                auto c = [&](float v) { return roundToByte(v / acc[3]); };
+                const uint32_t a8 = roundToByte(alpha);
                 argb = a8 << 24 | c(acc[0]) << 16 | c(acc[1]) << 8 | c(acc[2]);
             }
             out[static_cast<size_t>(y) * key.width + x] = argb;
@@ -622,6 +671,36 @@ void SceneRenderer::drawExact(const Prepared& p) {
     SDL_SetTextureColorMod(p.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(p.texture, tint.a);
     SDL_RenderCopy(renderer_, p.texture, nullptr, &p.exactDst);
+}
+
+std::vector<size_t> SceneRenderer::movedInOrder(const std::vector<Kept>& kept) {
+    // Almost every frame keeps the order: nothing to work out.
+    if (std::is_sorted(kept.begin(), kept.end(),
+                       [](const Kept& a, const Kept& b) { return a.before < b.before; })) {
+        return {};
+    }
+    // Longest increasing run of the earlier places (patience sorting), then all the rest.
+    std::vector<size_t> tails;  // per run length, the index in `kept` ending the best run
+    std::vector<size_t> parent(kept.size(), SIZE_MAX);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), kept[i].before,
+                                         [&](size_t k, size_t v) { return kept[k].before < v; });
+        if (at != tails.begin()) parent[i] = *(at - 1);
+        if (at == tails.end()) {
+            tails.push_back(i);
+        } else {
+            *at = i;
+        }
+    }
+    std::vector<bool> inRun(kept.size(), false);
+    for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = parent[i]) {
+        inRun[i] = true;
+    }
+    std::vector<size_t> moved;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (!inRun[i]) moved.push_back(i);
+    }
+    return moved;
 }
 
 void SceneRenderer::mergeRects(std::vector<SDL_Rect>& rects, const SDL_Rect& screen) {

@@ -139,6 +139,13 @@ private:
         float a, b, c, d;  // the world matrix without its translation
     };
 
+    // An item drawn in this frame and the last: its places in both lists.
+    struct Kept {
+        size_t now, before;
+    };
+    // Which of `kept` (in the new order) changed place in the drawing order.
+    static std::vector<size_t> movedInOrder(const std::vector<Kept>& kept);
+
     Uploaded* entryFor(const Sprite& sprite);
     // The picture itself as a texture, uploaded when missing or out of date.
     SDL_Texture* baseTexture(Uploaded& up, const Sprite& sprite);
@@ -149,7 +156,7 @@ private:
     bool clipsExactly(const Prepared& p, const Letterbox& box) const;
     bool render(const std::vector<DrawItem>& items, const Letterbox& box, bool incremental,
                 bool clear);
-    Prepared prepare(const DrawItem& item, size_t index, const Letterbox& box);
+    Prepared prepare(const DrawItem& item, const Letterbox& box);
     bool prepareImage(const DrawItem& item, Prepared& out);
     bool prepareText(const DrawItem& item, Prepared& out);
     SDL_Texture* prescaled(Uploaded& up, const Sprite& sprite, int w, int h);
@@ -173,6 +180,7 @@ private:
     // Per-frame scratch, kept to spare the allocations.
     std::vector<Prepared> prepared_;
     std::vector<SDL_Rect> damage_;
+    std::vector<Kept> kept_;
     std::unordered_map<const void*, const Remembered*> before_;
     bool softwareRenderer_ = false;
     long lastArea_ = 0;

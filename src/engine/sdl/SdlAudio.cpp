@@ -57,6 +57,25 @@ SdlAudio::~SdlAudio() {
     Close();
 }
 
+void SdlAudio::OpenInBackground() {
+    settle();
+    if (device_) return;
+    opened_ = false;
+    opener_ = std::thread([this] {
+        Open();
+        opened_ = true;
+    });
+}
+
+void SdlAudio::Poll() {
+    if (opener_.joinable()) {
+        if (!opened_) return;
+        opener_.join();
+    }
+    for (const std::string& sound : pending_) start(sound);
+    pending_.clear();
+}
+
 bool SdlAudio::Open() {
     if (device_) return true;
     quietAlsa();
@@ -92,6 +111,8 @@ bool SdlAudio::Open() {
 }
 
 void SdlAudio::Close() {
+    settle();
+    pending_.clear();
     if (!device_) return;
     SDL_CloseAudioDevice(device_);  // waits for the callback to return
     device_ = 0;
@@ -103,12 +124,22 @@ void SdlAudio::Close() {
 void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<SdlAudio*>(self);
     std::memset(stream, 0, static_cast<size_t>(bytes));
-    MixVoices(audio->voices_, audio->volume_, reinterpret_cast<int16_t*>(stream),
+    MixVoices(audio->voices_, audio->volume_.load(), reinterpret_cast<int16_t*>(stream),
               bytes / static_cast<int>(2 * sizeof(int16_t)));
 }
 
 void SdlAudio::Play(std::string_view sound) {
-    if (!device_ || volume_ <= 0.0f) return;
+    Poll();
+    if (opener_.joinable()) {
+        // Still opening: played once it is open, a moment late rather than not at all.
+        if (static_cast<int>(pending_.size()) < kVoices) pending_.emplace_back(sound);
+        return;
+    }
+    start(sound);
+}
+
+void SdlAudio::start(std::string_view sound) {
+    if (!device_ || volume_.load() <= 0.0f) return;
     const auto it = effects_.find(sound);
     if (it == effects_.end()) return;
     SDL_LockAudioDevice(device_);
@@ -118,6 +149,7 @@ void SdlAudio::Play(std::string_view sound) {
 }
 
 int SdlAudio::Playing() const {
+    settle();
     if (!device_) return 0;
     SDL_LockAudioDevice(device_);
     const int n = static_cast<int>(voices_.size());
@@ -126,10 +158,8 @@ int SdlAudio::Playing() const {
 }
 
 void SdlAudio::SetMasterVolume(float volume) {
-    volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    if (device_) SDL_LockAudioDevice(device_);
-    volume_ = volume;
-    if (device_) SDL_UnlockAudioDevice(device_);
+    // Atomic, so it never waits for a device still opening.
+    volume_.store(std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f));
 }
 
 }  // namespace engine::sdl

@@ -1,10 +1,12 @@
 #pragma once
 #include <SDL_audio.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -38,20 +40,38 @@ public:
 
     // Opens the device and synthesises the effects; false when there is no device.
     bool Open();
+    // The same on a thread of its own: opening a device can take a tenth of a second,
+    // which the first picture need not wait for. Effects played meanwhile start once it
+    // is open (see Poll); IsOpen, Playing and Close wait for it.
+    void OpenInBackground();
+    // Once a background open has finished, starts the effects played while it ran.
+    // Call once per frame.
+    void Poll();
     void Close();
-    bool IsOpen() const { return device_ != 0; }
+    bool IsOpen() const {
+        settle();
+        return device_ != 0;
+    }
 
     void Play(std::string_view sound) override;
     void SetMasterVolume(float volume) override;
-    float MasterVolume() const override { return volume_; }
+    float MasterVolume() const override { return volume_.load(); }
     // Effects sounding now.
     int Playing() const;
 
 private:
     static void callback(void* self, Uint8* stream, int bytes);
+    // Waits for a background open, if one runs.
+    void settle() const {
+        if (opener_.joinable()) opener_.join();
+    }
+    void start(std::string_view sound);
 
+    mutable std::thread opener_;        // joinable: a background open was started
+    std::atomic<bool> opened_{false};   // the background open has finished
+    std::vector<std::string> pending_;  // played while it ran
     SDL_AudioDeviceID device_ = 0;
-    float volume_ = 1.0f;  // read by the device's thread under its lock
+    std::atomic<float> volume_ = 1.0f;  // read by the device's thread
     std::map<std::string, std::vector<int16_t>, std::less<>> effects_;
     std::vector<Voice> voices_;  // the device's lock guards it
 };

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +12,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "log/Log.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/sdl/Png.h"
+#include "log/Log.h"
 
 namespace engine::sdl {
 namespace {
@@ -68,7 +69,92 @@ bool noGpuDevice() {
 #endif
 }
 
+constexpr const char* kNoDisplay =
+    "no display: set DISPLAY or WAYLAND_DISPLAY to a running X server or Wayland "
+    "compositor (or play without a window with --headless)";
+
+// The video driver asked for by name (SDL_VIDEODRIVER), if any.
+const char* askedDriver() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && *asked ? asked : nullptr;
+}
+
+bool named(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// The video drivers worth trying, in SDL's own order: on X11/Wayland desktops those whose
+// display the environment names; elsewhere (or with a driver asked for) SDL's choice.
+// Empty: no display at all.
+std::string namedWindowSystems() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (askedDriver()) return askedDriver();
+    std::string systems;
+    if (named("DISPLAY")) systems = "x11";
+    if (named("WAYLAND_DISPLAY")) systems += systems.empty() ? "wayland" : ",wayland";
+    return systems;
+#else
+    return askedDriver() ? askedDriver() : "any";
+#endif
+}
+
+// SDL's drivers that draw nowhere; fine only when asked for by name (tools, tests).
+bool invisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0 &&
+        SDL_strcasecmp(driver, "evdev") != 0) {
+        return false;
+    }
+    const char* asked = askedDriver();
+    return !asked || SDL_strcasecmp(asked, driver) != 0;
+}
+
 }  // namespace
+
+bool WindowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info)) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem != SDL_SYSWM_X11) return true;
+    // A window manager following the desktop conventions names its check window on the
+    // root window. libX11 is already loaded by SDL; it is only looked up here.
+    void* x11 = SDL_LoadObject("libX11.so.6");
+    if (!x11) return true;
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using DefaultRoot = Window (*)(Display*);
+    using GetProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                unsigned long*, unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
+    auto defaultRoot = reinterpret_cast<DefaultRoot>(SDL_LoadFunction(x11, "XDefaultRootWindow"));
+    auto getProperty = reinterpret_cast<GetProperty>(SDL_LoadFunction(x11, "XGetWindowProperty"));
+    auto xFree = reinterpret_cast<Free>(SDL_LoadFunction(x11, "XFree"));
+    bool runs = true;
+    if (internAtom && defaultRoot && getProperty && xFree) {
+        Display* display = info.info.x11.display;
+        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        runs = false;
+        if (check != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (getProperty(display, defaultRoot(display), check, 0, 1, False, XA_WINDOW, &type,
+                            &format, &count, &after, &data) == Success) {
+                runs = data && count == 1;
+            }
+            if (data) xFree(data);
+        }
+    }
+    SDL_UnloadObject(x11);
+    return runs;
+#else
+    return true;
+#endif
+}
 
 double FrameInterval(int framesPerSecond) {
     if (framesPerSecond <= 0) framesPerSecond = 60;
@@ -82,11 +168,28 @@ SdlBackend::SdlBackend(Options options)
     // Touches drive the pointer themselves; no second, synthesised mouse press.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const std::string systems = namedWindowSystems();
+    if (systems.empty()) {
+        lumora::log::error(kNoDisplay);
+        return;
+    }
+    // Only the window systems the environment names are tried: SDL would otherwise
+    // probe the others too (printing their complaints) and end on its invisible driver.
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!askedDriver()) SDL_SetHint(SDL_HINT_VIDEODRIVER, systems.c_str());
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        lumora::log::error(std::string("no video: ") + SDL_GetError());
+        lumora::log::error(askedDriver() ? std::string("no video: ") + SDL_GetError()
+                                         : std::string(kNoDisplay) + " [" + SDL_GetError() + "]");
         return;
     }
     videoStarted_ = true;
+    if (invisibleDriver()) {
+        // No display could be opened and SDL fell back to a driver that shows nothing:
+        // a window nobody sees would run until killed.
+        lumora::log::error(kNoDisplay);
+        return;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window_ =
@@ -136,7 +239,7 @@ SdlBackend::SdlBackend(Options options)
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     engine_.SetScreenSize(w, h);
     platform_.SetWindow(window_);
-    if (options_.sound) audio_.Open();
+    if (options_.sound) audio_.OpenInBackground();
     SetPlatform({&gameRandom(), &platform_, &platform_, &platform_, &audio_});
     SDL_StopTextInput();  // on only while a text field is selected (keeps IMEs quiet)
 }
@@ -174,7 +277,8 @@ int SdlBackend::Run() {
         if (minimised_) interval = std::max(interval, 0.1);  // nothing to show: tick slowly
         const auto step =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-        next += step;
+        // The first frame is drawn at once: nothing is on the screen yet.
+        if (!first) next += step;
         auto now = Clock::now();
         if (next < now - step) next = now;  // far behind (a stall): do not rush to catch up
         // Sleep in the event wait until the frame is due, handling events as they come.
@@ -194,6 +298,10 @@ int SdlBackend::Run() {
         last = now;
         // A long stall (a dragged window, a debugger) must not make tweens jump.
         Frame(std::min(dt, 0.25));
+        if (frameTimes_) {
+            frameTimes_->push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        }
         if (!options_.screenshotPath.empty() && Time::unscaledTime() >= options_.screenshotAfter) {
             if (!SaveScreenshot(options_.screenshotPath)) status = 1;
             return status;
@@ -208,15 +316,41 @@ int SdlBackend::Run() {
 }
 
 bool SdlBackend::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ &&
+           (coverWindowed_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void SdlBackend::ToggleFullscreen() {
     if (!window_) return;
-    const Uint32 mode = fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window_, mode) != 0) {
-        lumora::log::warning(std::string("full screen: ") + SDL_GetError());
-        return;
+    if (coverWindowed_) {
+        // Back from our own full screen to where the window was.
+        const SDL_Rect was = *coverWindowed_;
+        coverWindowed_.reset();
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, was.w, was.h);
+        SDL_SetWindowPosition(window_, was.x, was.y);
+    } else if (!fullscreen() && !WindowManagerRuns(window_)) {
+        // Full screen is the window manager's job; with none to do it the window would
+        // stay as it is while SDL draws for the whole display (a cropped view). So the
+        // window itself is made to cover the display.
+        SDL_Rect was{};
+        SDL_GetWindowPosition(window_, &was.x, &was.y);
+        SDL_GetWindowSize(window_, &was.w, &was.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) {
+            lumora::log::warning(std::string("full screen: ") + SDL_GetError());
+            return;
+        }
+        coverWindowed_ = was;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+        const Uint32 mode = fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_SetWindowFullscreen(window_, mode) != 0) {
+            lumora::log::warning(std::string("full screen: ") + SDL_GetError());
+            return;
+        }
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -234,6 +368,7 @@ void SdlBackend::Frame(double dt) {
     updateTextInput();
     PumpEvents();
     platform_.Pump();  // finished downloads answer on the main thread, before the frame
+    audio_.Poll();
     pauseReported_ = false;
     engine_.Frame(dt);
     render(false);

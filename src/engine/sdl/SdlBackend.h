@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +72,9 @@ public:
 
     // Frames actually drawn (unchanged frames are skipped).
     long long drawnFrames() const { return drawnFrames_; }
+    // Run adds the wall time of every frame it runs (in ms) to `into` while it is set
+    // (benchmarks); null stops it.
+    void RecordFrameTimes(std::vector<double>* into) { frameTimes_ = into; }
 
 private:
     void handleEvent(const SDL_Event& e);
@@ -98,8 +103,15 @@ private:
     bool pauseReported_ = false;
     std::optional<long long> finger_;  // the one touch that drives the pointer
     long long drawnFrames_ = 0;
+    std::vector<double>* frameTimes_ = nullptr;
     bool videoStarted_ = false;
+    // Our own full screen (no window manager to make one): where the window was.
+    std::optional<SDL_Rect> coverWindowed_;
 };
+
+// Whether a window manager runs that would carry out a full-screen request (true where
+// it cannot be told: only X11 can be without one).
+bool WindowManagerRuns(SDL_Window* window);
 
 // Seconds per frame for a target frame rate; 0 or less means the default 60.
 double FrameInterval(int framesPerSecond);
