@@ -378,15 +378,16 @@ GameObject* GameManager::MakeFlyingJoker() {
     // Tagged like the other flights, so a clean-up mid-flight removes it too.
     joker->SetTag("AnimationCards");
     // (jokerX, jokerY) is the table card's top-left corner; start over its middle.
-    joker->SetPosition({lumora::GamePlayHelper::jokerX + smallCardWidth / 2.0f,
-                        lumora::GamePlayHelper::jokerY - smallCardHeight / 2.0f});
+    const float tableWidth = smallCardWidth * tableCardScale;
+    joker->SetPosition({lumora::GamePlayHelper::jokerX + tableWidth / 2.0f,
+                        lumora::GamePlayHelper::jokerY - smallCardHeight * tableCardScale / 2.0f});
     engine::Image* image = joker->AddComponent<engine::Image>();
     image->raycastTarget = false;
     image->sprite = facePicture(lumora::cardFileNameOf(lumora::kJoker));
     image->SetNativeSize();
     // It starts at the size of the table card it leaves; the flights scale from there.
     const float width = joker->size().x;
-    if (width > 0.0f && smallCardWidth > 0.0f) joker->SetLocalScale(smallCardWidth / width);
+    if (width > 0.0f && tableWidth > 0.0f) joker->SetLocalScale(tableWidth / width);
     return joker;
 }
 

@@ -1,6 +1,7 @@
 // Opening the human player's hand: the open button's checks, laying the melds
 // read off the rack, their flight to the table, and the table layout.
 #include <algorithm>
+#include <cmath>
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
@@ -11,6 +12,7 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -21,6 +23,51 @@ using lumora::GamePlayHelper;
 using lumora::MiddleCardSet;
 
 namespace {
+
+// The table's lines: melds go left to right with half a card between them, and a
+// meld that would run past `places` card places starts the next line.
+int tableLineCount(const std::vector<MiddleCardSet>& melds, size_t count, float places) {
+    float a = -1.0f;
+    int line = 0;
+    for (size_t m = 0; m < count; ++m) {
+        const float n = static_cast<float>(melds[m].cardNumbers.size());
+        if (a + n + 0.5f > places) {
+            line += 1;
+            a = -1.0f;
+        }
+        a += n + 0.5f;
+    }
+    return count == 0 ? 0 : line + 1;
+}
+
+// Where the lines go: `left` is the first place's offset from the table area's left
+// edge, `places` the card places a line holds, `scale` the cards' size.
+struct TableLines {
+    float left = 0.0f;
+    float places = 13.0f;
+    float scale = 1.0f;
+};
+
+// The table area's own lines while they fit above its bottom; past that the wide
+// span, then the wide span at smaller and smaller sizes. Widths in full-size cards.
+TableLines fitTableLines(const std::vector<MiddleCardSet>& melds, size_t count, float cardHeight,
+                         float areaHeight, float extraLeft, float extraRight) {
+    auto fits = [&](const TableLines& t) {
+        const int lines = tableLineCount(melds, count, t.places);
+        const float h = cardHeight * t.scale;
+        return lines == 0 ||
+               (1.1f * static_cast<float>(lines - 1) + 1.0f) * h <= areaHeight + 0.01f;
+    };
+    TableLines lines;
+    if (cardHeight <= 0.0f || fits(lines)) return lines;
+    const float wide = 14.0f + extraLeft + extraRight;  // the area is 14 cards wide
+    for (float s = 1.0f; s > lumora::layout::kTableMinScale; s -= 0.05f) {
+        lines = TableLines{-extraLeft, wide / s - 1.0f, s};
+        if (fits(lines)) return lines;
+    }
+    const float s = lumora::layout::kTableMinScale;
+    return TableLines{-extraLeft, wide / s - 1.0f, s};
+}
 
 int meldCardCount(const std::vector<MiddleCardSet>& sets) {
     int n = 0;
@@ -190,7 +237,8 @@ void GameManager::OpenHandWhenTweenFinishs() {
             if (!tableCard) continue;
             engine::tween::Complete(tableCard);
             const Vec2 centre =
-                tableCard->position() + Vec2{smallCardWidth * 0.5f, -smallCardHeight * 0.5f};
+                tableCard->position() +
+                Vec2{smallCardWidth * 0.5f, -smallCardHeight * 0.5f} * tableCardScale;
             engine::Handle<GameObject> table(tableCard);
             engine::tween::Move(rackCard, centre, d).SetDelay(start + 0.1f).OnComplete([table] {
                 if (GameObject* tc = table.Get())
@@ -251,16 +299,31 @@ void GameManager::OnCompleteOpenHandTween() {
 }
 
 void GameManager::UpdateMiddleCardPosition() {
-    float a = -1.0f;
-    int b = 0;
-    const float w = smallCardWidth;
-    const float h = smallCardHeight;
+    namespace L = lumora::layout;
     const float move = GameCore::playSpeedSmallCardMove;
     const size_t melds = std::min(GameCore::middleCardSetList.size(), middleSmallCardObjects.size());
+    // The wide span reaches past the table area on either side, in card widths.
+    float extraLeft = 0.0f;
+    float extraRight = 0.0f;
+    float areaHeight = L::kTableSize.y;
+    if (const GameObject* area = openedCards.Get(); area && smallCardWidth > 0.0f) {
+        Vec2 c[4];
+        area->WorldCorners(c);
+        extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / smallCardWidth;
+        extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / smallCardWidth;
+        areaHeight = c[3].y - c[0].y;
+    }
+    const TableLines lines = fitTableLines(GameCore::middleCardSetList, melds, smallCardHeight,
+                                           areaHeight, extraLeft, extraRight);
+    tableCardScale = lines.scale;
+    const float w = smallCardWidth * lines.scale;
+    const float h = smallCardHeight * lines.scale;
+    float a = -1.0f;
+    int b = 0;
     for (size_t m = 0; m < melds; ++m) {
         const auto& cards = middleSmallCardObjects[m];
         const float n = static_cast<float>(GameCore::middleCardSetList[m].cardNumbers.size());
-        if (a + n + 0.5f > 13.0f) {
+        if (a + n + 0.5f > lines.places) {
             b += 1;
             a = -1.0f;
         }
@@ -270,11 +333,18 @@ void GameManager::UpdateMiddleCardPosition() {
             const auto& handle = cards[k];
             GameObject* card = handle.Get();
             if (!card) continue;
-            const Vec2 target{a * w + w * 0.5f, -1.1f * static_cast<float>(b) * h};
+            const Vec2 target{lines.left * smallCardWidth + a * w + w * 0.5f,
+                              -1.1f * static_cast<float>(b) * h};
+            // Every table card is smallCardWidth wide at full size, whatever its picture.
+            const float scale =
+                card->size().x > 0.0f ? lines.scale * smallCardWidth / card->size().x : 0.0f;
+            const bool rescale =
+                scale > 0.0f && std::abs(card->localScale().x - scale) > 1e-4f * scale;
+            float delay = 0.0f;
             auto waiting = std::find_if(cardobjects_delay.begin(), cardobjects_delay.end(),
                                         [&](const ObjectDelay& od) { return od.go == handle; });
             if (waiting != cardobjects_delay.end()) {
-                const float delay = waiting->delay;
+                delay = waiting->delay;
                 engine::tween::LocalMove(card, target, move).SetDelay(delay);
                 if (auto* img = card->GetComponent<engine::Image>())
                     engine::tween::Fade(img, 1.0f, move).SetDelay(delay);
@@ -282,6 +352,7 @@ void GameManager::UpdateMiddleCardPosition() {
             } else {
                 engine::tween::LocalMove(card, target, move);
             }
+            if (rescale) engine::tween::Scale(card, scale, move).SetDelay(delay);
         }
         a += 0.5f;
     }

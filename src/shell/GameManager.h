@@ -459,6 +459,7 @@ class GameManager : public engine::Component, public lumora::TableView {
     float smallCardWidth = 0.0f;
     float smallCardScale = -1.0f;  // from the first table card made
     float smallCardHeight = 0.0f;
+    float tableCardScale = 1.0f;              // the table layout's, below 1 on a crowded table
     engine::Handle<engine::GameObject> deck;  // closed deck: image, child image, count text
     engine::Handle<engine::Text> deckCountText;
     engine::Handle<engine::GameObject> thrownCardImgParent;  // discard pile; last child on top

@@ -32,6 +32,12 @@ inline constexpr float kUpperLineOffset = -kCardHeight;
 // Table area for melds: top-left corner and size; lines of 13 small cards.
 inline constexpr engine::Vec2 kTableTopLeft{540.0f, 895.0f};
 inline constexpr engine::Vec2 kTableSize{14.0f * kSmallCardWidth, 425.0f};
+// A table whose lines run past the area's bottom widens them to this span (between
+// the discard area of either hand, clear of the deck and the indicator), then lays
+// them out smaller until they fit, down to kTableMinScale.
+inline constexpr float kTableWideLeft = 380.0f;
+inline constexpr float kTableWideRight = 1540.0f;
+inline constexpr float kTableMinScale = 0.5f;
 
 // Closed deck and discard pile (right-handed); the indicator goes under the deck.
 // Both stand above the rack: the ends of its upper row (eight cards, the most a row

@@ -128,6 +128,35 @@ TEST_F(RackAdding, TheMeldUnderThePointerIsFramedAndTakesTheCard) {
     }
 }
 
+// On a table laid out smaller to fit, the meld on the lowest line is framed where it
+// is drawn and takes the card dropped there.
+TEST_F(RackAdding, AMeldOfACrowdedTableTakesADropWhereItIsDrawn) {
+    std::vector<std::pair<CardList, int>> melds;
+    int code = 0;
+    for (int m = 0; m < 18; ++m) {
+        CardList codes;
+        for (int k = 0; k < 5; ++k) codes.push_back(code++ % kJoker);
+        melds.emplace_back(codes, kSetRun);
+    }
+    melds.push_back({{7, 33, 46}, kSetGroup});  // 9♦ 9♥ 9♠, last on the table
+    Table(melds);
+    const int last = static_cast<int>(melds.size()) - 1;
+    ASSERT_LT(gm()->tableCardScale, 1.0f);
+    Deal({{20, 0, 2, 4}});  // 9♣
+    MyTurnDrawn();
+    const V meld = PointerOverMeld(last);
+    DragTo(Aim(CardWithCode(20)), meld, 25, false);
+    GO* frame = gm()->handleScript->cardFollower.Get();
+    ASSERT_TRUE(frame->activeSelf());
+    EXPECT_NEAR(frame->position().x, meld.x, 8.0f);
+    EXPECT_NEAR(frame->position().y, meld.y, 8.0f);
+    Up(meld);
+    Run(0.6);
+    EXPECT_EQ(Meld(last).size(), 4u);
+    EXPECT_EQ(Held(), 3);
+    ExpectRecordsAgree();
+}
+
 // Carried onto the table and straight off it again within one frame, the card is
 // back to its full size.
 TEST_F(RackAdding, ACardLeavingTheTableComesBackToFullSize) {

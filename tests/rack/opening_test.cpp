@@ -2,6 +2,7 @@
 // opening, and the table layout of the melds.
 #include "RackFixture.h"
 #include "localization/Varnel.h"
+#include "shell/Layout.h"
 
 namespace lumora::testing {
 namespace {
@@ -127,6 +128,84 @@ TEST_F(RackOpening, MeldsThatDoNotFitThirteenCardWidthsStartANewLine) {
     EXPECT_NEAR(local(2, 0).x, 0.5f * w, 0.01f);
     EXPECT_NEAR(local(2, 4).x, 4.5f * w, 0.01f);
     EXPECT_NEAR(local(2, 0).y, -1.1f * h, 0.01f);
+}
+
+// However many melds the table holds, each card is drawn whole above the rack: inside
+// the span between the deck and the discard area of either hand, clear of them, of
+// the indicator and of the seats, and above the cards of the rack's upper row.
+TEST_F(RackOpening, ACrowdedTableStaysAboveTheRackClearOfTheDeckAndTheDiscardArea) {
+    struct Box {
+        float left, bottom, right, top;
+        bool Overlaps(const Box& o) const {
+            return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+        }
+    };
+    auto box = [](const GO* o) {
+        V c[4];
+        o->WorldCorners(c);
+        Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+        for (const V& p : c) {
+            b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x);
+            b.bottom = std::min(b.bottom, p.y), b.top = std::max(b.top, p.y);
+        }
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<size_t> sizes;  // the melds' lengths, in table order
+    };
+    const Case cases[] = {
+        {"five lines at full size", {8, 4, 4, 3, 4, 5, 3, 5, 4, 4, 3}},
+        {"thirty-five runs of three", std::vector<size_t>(35, 3)},
+        {"fifty-three pairs", std::vector<size_t>(53, 2)},
+        {"eight runs of thirteen", std::vector<size_t>(8, 13)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        GameCore::GOSTERGE_CARD = 5;
+        gm()->CreateGostergeCard();
+        Deal({{0, 13, 26, 39, 1, 14, 27, 40}});  // a full upper row
+        std::vector<std::pair<CardList, int>> melds;
+        int code = 0;
+        for (const size_t n : c.sizes) {
+            CardList codes;
+            for (size_t k = 0; k < n; ++k) codes.push_back(code++ % kJoker);
+            melds.emplace_back(codes, n == 2 ? kSetPair : kSetRun);
+        }
+        Table(melds);
+        GameManager* g = gm();
+        const Box area = box(g->openedCards.Get());
+        std::vector<Box> upperRow;
+        for (const auto& h : *g->RowList(0)) upperRow.push_back(box(h.Get()));
+        ASSERT_EQ(upperRow.size(), 8u);
+        for (const bool leftHanded : {false, true}) {
+            if (leftHanded) g->ChangeHand(true);
+            std::vector<std::pair<const char*, Box>> others = {
+                {"the deck", box(g->deck.Get())},
+                {"the indicator", box(g->dropCard.Get())},
+                {"the discard area", box(g->throwCardPanel.Get())}};
+            for (const auto* seat : {&g->AI_1_Name, &g->AI_2_Name, &g->AI_3_Name})
+                others.emplace_back("a seat's name", box(seat->Get()->gameObject()));
+            for (const auto* stack : {&g->AI_1_Cards, &g->AI_2_Cards, &g->AI_3_Cards}) {
+                for (int i = 0; i < stack->Get()->childCount(); ++i)  // its picture and count
+                    others.emplace_back("a seat's stack", box(stack->Get()->GetChild(i)));
+            }
+            for (const auto& meld : g->middleSmallCardObjects) {
+                for (const auto& h : meld) {
+                    SCOPED_TRACE(h->name() + (leftHanded ? " left-handed" : ""));
+                    const Box b = box(h.Get());
+                    EXPECT_GE(b.left, layout::kTableWideLeft - 0.5f);
+                    EXPECT_LE(b.right, layout::kTableWideRight + 0.5f);
+                    EXPECT_GE(b.bottom, area.bottom - 0.5f);
+                    EXPECT_LE(b.top, area.top + 0.5f);
+                    for (const Box& r : upperRow)
+                        EXPECT_TRUE(b.left >= r.right || r.left >= b.right || b.bottom > r.top);
+                    for (const auto& [what, o] : others) EXPECT_FALSE(b.Overlaps(o)) << what;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
