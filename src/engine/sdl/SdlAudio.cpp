@@ -61,16 +61,21 @@ void SdlAudio::OpenInBackground() {
     settle();
     if (device_) return;
     opened_ = false;
-    opener_ = std::thread([this] {
-        Open();
-        opened_ = true;
-    });
+    opener_ = SDL_CreateThread(
+        [](void* self) {
+            auto* audio = static_cast<SdlAudio*>(self);
+            audio->Open();
+            audio->opened_ = true;
+            return 0;
+        },
+        "audio-open", this);
+    if (!opener_) Open();  // no thread to be had: open here, as before
 }
 
 void SdlAudio::Poll() {
-    if (opener_.joinable()) {
+    if (opener_) {
         if (!opened_) return;
-        opener_.join();
+        settle();
     }
     for (const std::string& sound : pending_) start(sound);
     pending_.clear();
@@ -130,7 +135,7 @@ void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
 
 void SdlAudio::Play(std::string_view sound) {
     Poll();
-    if (opener_.joinable()) {
+    if (opener_) {
         // Still opening: played once it is open, a moment late rather than not at all.
         if (static_cast<int>(pending_.size()) < kVoices) pending_.emplace_back(sound);
         return;

@@ -1,12 +1,12 @@
 #pragma once
 #include <SDL_audio.h>
+#include <SDL_thread.h>
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -63,11 +63,14 @@ private:
     static void callback(void* self, Uint8* stream, int bytes);
     // Waits for a background open, if one runs.
     void settle() const {
-        if (opener_.joinable()) opener_.join();
+        if (opener_) SDL_WaitThread(opener_, nullptr);
+        opener_ = nullptr;
     }
     void start(std::string_view sound);
 
-    mutable std::thread opener_;        // joinable: a background open was started
+    // A background open that was started and not yet waited for. An SDL thread, not a
+    // std::thread: SDL frees what it keeps per thread (its error text) only for its own.
+    mutable SDL_Thread* opener_ = nullptr;
     std::atomic<bool> opened_{false};   // the background open has finished
     std::vector<std::string> pending_;  // played while it ran
     SDL_AudioDeviceID device_ = 0;
