@@ -240,7 +240,55 @@ struct Page {
     }
 };
 
+
+std::string point(engine::Vec2 p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "{\"x\":%.1f,\"y\":%.1f}", p.x, p.y);
+    return text;
+}
+
 }  // namespace
+
+// What the page shows, for the browser tests and anyone curious in the console
+// (Module._lumora_web_status()): the turn, the rack, where the deck, the discard area
+// and a rack card stand (canvas coordinates, y up) and the stored settings.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
+    static std::string out;
+    GameManager* gm = GameManager::instance;
+    out = "{\"ready\":";
+    out += gm ? "true" : "false";
+    if (gm) {
+        out += ",\"turn\":" + std::to_string(lumora::GameLogic::in_game_player_turn);
+        out += ",\"turns\":" + std::to_string(gm->turnsPassed);
+        out += ",\"canPull\":" + std::string(lumora::GameCore::canPullCard ? "true" : "false");
+        out += ",\"canThrow\":" + std::string(lumora::GameCore::canThrowCard ? "true" : "false");
+        out += ",\"rack\":" + std::to_string(lumora::GameAI::countTheCards(lumora::kHumanPlayer));
+        if (engine::GameObject* deck = gm->deck.Get()) out += ",\"deck\":" + point(deck->position());
+        if (engine::GameObject* area = gm->throwCardPanel.Get())
+            out += ",\"discard\":" + point(area->position());
+        // Inside the rack's first row, where the pointer player drops a drawn card.
+        out += ",\"rackY\":" + std::to_string(gm->middleLineY + gm->heightVariable * 0.5f);
+        for (int r = 0; r < 3; ++r) {
+            const auto* row = gm->RowList(r);
+            if (!row || row->empty() || !row->back().Get()) continue;
+            out += ",\"card\":" + point(row->back().Get()->position());
+            break;
+        }
+    }
+    const engine::KeyValueStore& store = engine::Storage();
+    out += ",\"sound\":\"" + store.GetString("Sound") + "\"";
+    out += ",\"length\":" + std::to_string(store.GetInt("GameLenght"));
+    out += "}";
+    return out.c_str();
+}
+
+// The canvas position of a scene object found by name (e.g. "SoundOff"), or null.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_locate(const char* name) {
+    static std::string out;
+    engine::GameObject* found = engine::GameObject::FindGlobal(name ? name : "").Get();
+    out = found && found->activeInHierarchy() ? point(found->position()) : "null";
+    return out.c_str();
+}
 
 int main() {
     // Never destroyed: the page calls into it until it is closed.

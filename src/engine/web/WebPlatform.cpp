@@ -75,12 +75,12 @@ void WebPlatform::HttpGet(const std::string& url, HttpCallback done) {
     if (!IsWebUrl(url)) {
         HttpResult result;
         result.error = "only http and https URLs can be fetched";
-        finished_.emplace_back(std::move(done), std::move(result));
+        finished_.push_back({url, std::move(done), std::move(result)});
         return;
     }
     fetching = this;
     const int id = nextId_++;
-    running_.emplace(id, std::move(done));
+    running_.emplace(id, Request{url, std::move(done), {}});
     lumora_web_fetch(id, url.c_str(), static_cast<double>(limits_.timeout.count()),
                      static_cast<double>(limits_.maxBodyBytes));
 }
@@ -88,16 +88,17 @@ void WebPlatform::HttpGet(const std::string& url, HttpCallback done) {
 void WebPlatform::Finished(int id, HttpResult result) {
     auto it = running_.find(id);
     if (it == running_.end()) return;
-    finished_.emplace_back(std::move(it->second), std::move(result));
+    it->second.result = std::move(result);
+    finished_.push_back(std::move(it->second));
     running_.erase(it);
 }
 
 int WebPlatform::Pump() {
     auto ready = std::move(finished_);
     finished_.clear();
-    for (auto& [done, result] : ready) {
-        if (!result.ok) lumora::log::warning("HTTP GET: " + result.error);
-        if (done) done(result);
+    for (auto& r : ready) {
+        if (!r.result.ok) lumora::log::warning("HTTP GET " + withoutQuery(r.url) + ": " + r.result.error);
+        if (r.done) r.done(r.result);
     }
     return static_cast<int>(ready.size());
 }

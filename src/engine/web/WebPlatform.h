@@ -42,8 +42,13 @@ public:
 private:
     Limits limits_;
     int nextId_ = 1;
-    std::map<int, HttpCallback> running_;
-    std::vector<std::pair<HttpCallback, HttpResult>> finished_;
+    struct Request {
+        std::string url;
+        HttpCallback done;
+        HttpResult result;
+    };
+    std::map<int, Request> running_;
+    std::vector<Request> finished_;
 };
 
 // Sound through Web Audio from the desktop's synthesised effects. Browsers start audio

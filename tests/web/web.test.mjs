@@ -1,0 +1,185 @@
+// The browser build in Debian's Chromium, headless, served from build-web/ on 127.0.0.1:
+// the pointer player's matches, real pointer input, a screenshot of the table and the
+// stored options across a reload.
+//   node --test tests/web/    (after make web; LUMORA_DESKTOP names the desktop binary)
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {existsSync, mkdirSync, writeFileSync} from 'node:fs';
+import path from 'node:path';
+import {serve, launch, open, waitFor, buildDir, haveBuild} from './browser.mjs';
+
+const desktop = process.env.LUMORA_DESKTOP ||
+    path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../build/src/app/lumora');
+
+let server, chromium;
+
+before(async () => {
+  assert.ok(haveBuild(), 'no browser build in ' + buildDir + ' (make web)');
+  server = await serve(buildDir);
+  chromium = await launch();
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (server) await server.close();
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const status = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._lumora_web_status())));
+
+// Polls the page's status until `ok` holds for it; the last status.
+async function until(page, ok, what, timeout = 60000) {
+  const end = Date.now() + timeout;
+  let s;
+  while (Date.now() < end) {
+    s = await status(page).catch(() => null);
+    if (s && ok(s)) return s;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(s)}`);
+}
+
+// A canvas point (y up, 1920x1080) in the page's CSS pixels, through the letterbox.
+function toPage(page, p) {
+  return page.evaluate((p) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    const scale = Math.min(c.width / 1920, c.height / 1080);
+    const ox = (c.width - 1920 * scale) / 2, oy = (c.height - 1080 * scale) / 2;
+    return {x: r.left + (ox + p.x * scale) * r.width / c.width,
+            y: r.top + (oy + (1080 - p.y) * scale) * r.height / c.height};
+  }, p);
+}
+
+// A drag as a mouse makes it: press, a few moves through `via`, release.
+async function drag(page, from, to, via) {
+  const a = await toPage(page, from), b = await toPage(page, to);
+  const m = via ? await toPage(page, via) : {x: (a.x + b.x) / 2, y: (a.y + b.y) / 2};
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await sleep(60);
+  await page.mouse.move(m.x, m.y, {steps: 8});
+  await sleep(30);
+  await page.mouse.move(b.x, b.y, {steps: 8});
+  await sleep(60);
+  await page.mouse.up();
+}
+
+async function click(page, at) {
+  const p = await toPage(page, at);
+  await page.mouse.click(p.x, p.y, {delay: 60});
+}
+
+// Drags the status's rack card onto the discard area; the status once the turn passed.
+async function discard(page, s) {
+  const turns = s.turns, rack = s.rack;
+  await drag(page, s.card, s.discard, {x: s.card.x, y: s.card.y + 120});
+  return until(page, (s) => s.turns > turns && s.rack === rack - 1, 'the turn to pass', 15000);
+}
+
+const maskTimes = (summary) =>
+    summary.trim().replace(/in [0-9.]+ s, [0-9.]+ hands\/s/, 'in T s, R hands/s');
+
+test('the page\'s pointer player plays the same three matches as the desktop\'s', async () => {
+  assert.ok(existsSync(desktop), 'no desktop binary at ' + desktop);
+  const expected = execFileSync(desktop, ['--headless', '--autoplay', '--seed', '1', '--matches', '3'],
+                                {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
+  const page = await open(chromium.browser, server.url + '?autoplay&seed=1&matches=3');
+  const summary = await waitFor(page, 'autoplay-done', 240000);
+  assert.equal(maskTimes(summary), maskTimes(expected));
+  assert.ok(page.lines.some((l) => l.startsWith('autoplay: 3 matches')), 'summary printed to the console');
+  await page.close();
+});
+
+test('a drag from the deck to the rack draws, a drag to the discard area passes the turn', async () => {
+  const page = await open(chromium.browser, server.url + '?seed=4');
+  await waitFor(page, 'first-frame', 30000);
+  // The splash and the deal play first. Seat 0 may begin the hand with a card more,
+  // to discard: then its draw comes on its next turn.
+  const onTurn = (s) => s.ready && s.turn === 0 && (s.canPull || s.canThrow) && s.deck && s.card;
+  let s = await until(page, onTurn, 'seat 0 to be on turn', 90000);
+  await sleep(1500);  // the rack settles
+  s = await status(page);
+  if (!s.canPull) {
+    await discard(page, s);
+    s = await until(page, (s) => onTurn(s) && s.canPull, 'seat 0 to be on turn to draw', 90000);
+    await sleep(1500);
+    s = await status(page);
+  }
+  const before = s.rack;
+  await drag(page, s.deck, {x: 960, y: s.rackY});
+  s = await until(page, (s) => s.rack === before + 1 && s.canThrow, 'the drawn card on the rack', 15000);
+  await sleep(1000);
+  s = await discard(page, await status(page));
+  assert.equal(s.rack, before);
+  assert.notEqual(s.turn, 0);
+
+  // A screenshot of the page shows the table: mostly the green felt, with cards
+  // (light faces and red or blue backs) and texts on it.
+  const shot = await page.screenshot({type: 'png'});
+  const out = path.join(buildDir, 'test-output');
+  mkdirSync(out, {recursive: true});
+  writeFileSync(path.join(out, 'table.png'), shot);
+  const stats = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const d = ctx.getImageData(0, 0, c.width, c.height).data;
+    let felt = 0, light = 0, black = 0;
+    const colours = new Set();
+    for (let i = 0; i < d.length; i += 4) {
+      const r = d[i], g = d[i + 1], b = d[i + 2];
+      if (g > r + 25 && g > b + 5) ++felt;
+      if (r > 220 && g > 220 && b > 220) ++light;
+      if (r + g + b < 30) ++black;
+      colours.add((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
+    }
+    const n = d.length / 4;
+    return {width: img.width, felt: felt / n, light: light / n, black: black / n, colours: colours.size};
+  }, shot.toString('base64'));
+  assert.ok(stats.felt > 0.5, `felt covers ${stats.felt}`);
+  assert.ok(stats.light > 0.005, `light card faces and texts: ${stats.light}`);
+  assert.ok(stats.black < 0.2, `black: ${stats.black}`);
+  assert.ok(stats.colours > 40, `colours: ${stats.colours}`);
+  await page.close();
+});
+
+test('an option changed before a reload is still set after it', async () => {
+  const page = await open(chromium.browser, server.url + '?seed=5');
+  await until(page, (s) => s.ready && (s.canPull || s.canThrow) && s.rack > 0, 'the table', 90000);
+  let s = await status(page);
+  assert.notEqual(s.sound, 'Off');
+  const locate = (name) => page.evaluate((n) => UTF8ToString(Module._lumora_web_locate(allocateUTF8(n))), name)
+                               .then(JSON.parse);
+  // The options button answers once the deal is over: pressed again until the pop-up shows.
+  let off = null;
+  for (let i = 0; i < 100 && !off; ++i) {
+    if (i % 20 === 0) await click(page, await locate('OptionsButton'));
+    await sleep(100);
+    off = await locate('SoundOff');
+  }
+  assert.ok(off, 'the options pop-up opened');
+  // The pop-up slides in: its button is pressed once it stands still.
+  for (let last = null; JSON.stringify(last) !== JSON.stringify(off);) {
+    last = off;
+    await sleep(300);
+    off = await locate('SoundOff');
+  }
+  await click(page, off);
+  s = await until(page, (s) => s.sound === 'Off', 'the sound option to change', 5000);
+  assert.equal(s.sound, 'Off');
+  const stored = await page.evaluate(() => localStorage.getItem('lumora:/lumora/settings.json'));
+  assert.match(stored, /"Sound":\s*"Off"/);
+
+  await page.reload({waitUntil: 'load'});
+  s = await until(page, (s) => s.ready, 'the table after the reload', 60000);
+  assert.equal(s.sound, 'Off');
+  await page.close();
+});
