@@ -16,8 +16,8 @@ const types = {
   '.json': 'application/json',
 };
 
-// Serves `root` on a free port of 127.0.0.1; resolves to {url, close}.
-export function serve(root) {
+// Serves `root` on 127.0.0.1 (a free port unless given); resolves to {url, close}.
+export function serve(root, port = 0) {
   const server = createServer(async (req, res) => {
     try {
       const url = new URL(req.url, 'http://127.0.0.1');
@@ -34,7 +34,7 @@ export function serve(root) {
     }
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
+    server.listen(port, '127.0.0.1', () => {
       const {port} = server.address();
       resolve({url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r))});
     });

@@ -5,7 +5,8 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdirSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {createCipheriv, pbkdf2Sync} from 'node:crypto';
 import path from 'node:path';
 import {serve, launch, open, waitFor, buildDir, haveBuild} from './browser.mjs';
 
@@ -177,6 +178,15 @@ test('an option changed before a reload is still set after it', async () => {
   assert.equal(s.sound, 'Off');
   const stored = await page.evaluate(() => localStorage.getItem('lumora:/lumora/settings.json'));
   assert.match(stored, /"Sound":\s*"Off"/);
+
+  // The points are enciphered as on the desktop (OpenSSL there, the page's library here).
+  const settings = readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
+  const setting = (name) => settings.match(new RegExp('^' + name + ':STRING=(.*)$', 'm'))[1];
+  const key = pbkdf2Sync(setting('LUMORA_PASSWORD_HASH'), setting('LUMORA_SALT_KEY'), 1000, 32, 'sha1');
+  const cipher = createCipheriv('aes-256-cbc', key, Buffer.from(setting('LUMORA_VI_KEY')));
+  cipher.setAutoPadding(false);
+  const zero = Buffer.concat([cipher.update(Buffer.from('0'.padEnd(16, '\0'))), cipher.final()]);
+  assert.equal(JSON.parse(stored).TotalScore, zero.toString('base64'));
 
   await page.reload({waitUntil: 'load'});
   s = await until(page, (s) => s.ready, 'the table after the reload', 60000);
