@@ -54,10 +54,23 @@ function toPage(page, p) {
   }, p);
 }
 
-// A drag as a mouse makes it: press, a few moves through `via`, release.
+// A drag as a mouse (or with page.touch, a finger) makes it: press, a few moves
+// through `via`, release.
 async function drag(page, from, to, via) {
   const a = await toPage(page, from), b = await toPage(page, to);
   const m = via ? await toPage(page, via) : {x: (a.x + b.x) / 2, y: (a.y + b.y) / 2};
+  if (page.touch) {
+    await page.touchscreen.touchStart(a.x, a.y);
+    for (const [p, q] of [[a, m], [m, b]]) {
+      for (let i = 1; i <= 8; ++i) {
+        await sleep(20);
+        await page.touchscreen.touchMove(p.x + (q.x - p.x) * i / 8, p.y + (q.y - p.y) * i / 8);
+      }
+    }
+    await sleep(60);
+    await page.touchscreen.touchEnd();
+    return;
+  }
   await page.mouse.move(a.x, a.y);
   await page.mouse.down();
   await sleep(60);
@@ -80,6 +93,22 @@ async function discard(page, s) {
   return until(page, (s) => s.turns > turns && s.rack === rack - 1, 'the turn to pass', 15000);
 }
 
+// Waits for seat 0's turn; when it begins the hand with a card to discard, discards
+// it and waits for its next turn, to draw. The status then.
+async function turnToDraw(page) {
+  const onTurn = (s) => s.ready && s.turn === 0 && (s.canPull || s.canThrow) && s.deck && s.card;
+  await until(page, onTurn, 'seat 0 to be on turn', 90000);
+  await sleep(1500);  // the rack settles
+  let s = await status(page);
+  if (!s.canPull) {
+    await discard(page, s);
+    await until(page, (s) => onTurn(s) && s.canPull, 'seat 0 to be on turn to draw', 90000);
+    await sleep(1500);
+    s = await status(page);
+  }
+  return s;
+}
+
 const maskTimes = (summary) =>
     summary.trim().replace(/in [0-9.]+ s, [0-9.]+ hands\/s/, 'in T s, R hands/s');
 
@@ -97,18 +126,8 @@ test('the page\'s pointer player plays the same three matches as the desktop\'s'
 test('a drag from the deck to the rack draws, a drag to the discard area passes the turn', async () => {
   const page = await open(chromium.browser, server.url + '?seed=4');
   await waitFor(page, 'first-frame', 30000);
-  // The splash and the deal play first. Seat 0 may begin the hand with a card more,
-  // to discard: then its draw comes on its next turn.
-  const onTurn = (s) => s.ready && s.turn === 0 && (s.canPull || s.canThrow) && s.deck && s.card;
-  let s = await until(page, onTurn, 'seat 0 to be on turn', 90000);
-  await sleep(1500);  // the rack settles
-  s = await status(page);
-  if (!s.canPull) {
-    await discard(page, s);
-    s = await until(page, (s) => onTurn(s) && s.canPull, 'seat 0 to be on turn to draw', 90000);
-    await sleep(1500);
-    s = await status(page);
-  }
+  // The splash and the deal play first.
+  let s = await turnToDraw(page);
   const before = s.rack;
   await drag(page, s.deck, {x: 960, y: s.rackY});
   s = await until(page, (s) => s.rack === before + 1 && s.canThrow, 'the drawn card on the rack', 15000);
@@ -149,6 +168,18 @@ test('a drag from the deck to the rack draws, a drag to the discard area passes 
   assert.ok(stats.light > 0.005, `light card faces and texts: ${stats.light}`);
   assert.ok(stats.black < 0.2, `black: ${stats.black}`);
   assert.ok(stats.colours > 40, `colours: ${stats.colours}`);
+
+  // A hidden tab pauses the game at once (the browser sends no more frames) and a
+  // visible one resumes it.
+  const visibility = (state) => page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', {value: state, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  await visibility('hidden');
+  assert.equal((await status(page)).paused, true);
+  assert.ok(page.lines.includes('warning: GAMEPAUSED'), 'the pause handler ran');
+  await visibility('visible');
+  await until(page, (s) => !s.paused, 'the game to resume', 5000);
   await page.close();
 });
 
@@ -191,5 +222,23 @@ test('an option changed before a reload is still set after it', async () => {
   await page.reload({waitUntil: 'load'});
   s = await until(page, (s) => s.ready, 'the table after the reload', 60000);
   assert.equal(s.sound, 'Off');
+  await page.close();
+});
+
+test('on a phone\'s screen, sideways, a finger draws a card', async () => {
+  const page = await chromium.browser.newPage();
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  page.touch = true;
+  await page.goto(server.url + '?seed=6', {waitUntil: 'load'});
+  // The table letterboxes into the window, drawn at no more pixels than it has.
+  const size = await page.evaluate(() => [document.getElementById('canvas').width,
+                                          document.getElementById('canvas').height]);
+  assert.deepEqual(size, [1920, 887]);
+  let s = await turnToDraw(page);
+  const before = s.rack;
+  await drag(page, s.deck, {x: 960, y: s.rackY});
+  await until(page, (s) => s.rack === before + 1 && s.canThrow, 'the drawn card on the rack', 15000);
   await page.close();
 });

@@ -240,7 +240,6 @@ struct Page {
     }
 };
 
-
 std::string point(engine::Vec2 p) {
     char text[64];
     std::snprintf(text, sizeof text, "{\"x\":%.1f,\"y\":%.1f}", p.x, p.y);
@@ -257,13 +256,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
     GameManager* gm = GameManager::instance;
     out = "{\"ready\":";
     out += gm ? "true" : "false";
+    out += ",\"paused\":" + std::string(engine::IsPaused() ? "true" : "false");
     if (gm) {
         out += ",\"turn\":" + std::to_string(lumora::GameLogic::in_game_player_turn);
         out += ",\"turns\":" + std::to_string(gm->turnsPassed);
         out += ",\"canPull\":" + std::string(lumora::GameCore::canPullCard ? "true" : "false");
         out += ",\"canThrow\":" + std::string(lumora::GameCore::canThrowCard ? "true" : "false");
         out += ",\"rack\":" + std::to_string(lumora::GameAI::countTheCards(lumora::kHumanPlayer));
-        if (engine::GameObject* deck = gm->deck.Get()) out += ",\"deck\":" + point(deck->position());
+        if (engine::GameObject* deck = gm->deck.Get())
+            out += ",\"deck\":" + point(deck->position());
         if (engine::GameObject* area = gm->throwCardPanel.Get())
             out += ",\"discard\":" + point(area->position());
         // Inside the rack's first row, where the pointer player drops a drawn card.

@@ -189,6 +189,7 @@ mergeInto(LibraryManager.library, {
     LW.pictures = new Map();
     LW.tinted = new Map();
     LW.layouts = new Map();
+    LW.sized = new WeakMap();
     LW.effects = new Map();
     LW.canvas = c;
     LW.ctx = c.getContext('2d', {alpha: false});
@@ -306,6 +307,27 @@ mergeInto(LibraryManager.library, {
         let picture = LW.pictures.get(f[at + 1]);
         if (!picture) continue;
         if (r !== 255 || g !== 255 || b !== 255) picture = LW.tint(f[at + 1], picture, r, g, b);
+        const A = f[at + 2], D = f[at + 5];
+        if (f[at + 3] === 0 && f[at + 4] === 0 && A > 0 && D > 0 && picture.width * picture.height > 250000) {
+          // A large upright picture (the felt, a panel) is resized once to the size it is
+          // drawn at and then copied pixel for pixel: resampling it every frame costs a
+          // software canvas several milliseconds.
+          const left = Math.round(A * x + f[at + 6]), top = Math.round(D * y + f[at + 7]);
+          const dw = Math.round(A * w), dh = Math.round(D * h);
+          let sized = LW.sized.get(picture);
+          if (!sized || sized.width !== dw || sized.height !== dh) {
+            sized = document.createElement('canvas');
+            sized.width = Math.max(1, dw);
+            sized.height = Math.max(1, dh);
+            const sctx = sized.getContext('2d');
+            sctx.imageSmoothingQuality = 'high';
+            sctx.drawImage(picture, 0, 0, sized.width, sized.height);
+            LW.sized.set(picture, sized);
+          }
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.drawImage(sized, left, top);
+          continue;
+        }
         ctx.drawImage(picture, x, y, w, h);
       } else if (kind === 2) {
         ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
