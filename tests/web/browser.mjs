@@ -17,10 +17,12 @@ const types = {
 };
 
 // Serves `root` on 127.0.0.1 (a free port unless given); resolves to {url, close}.
-export function serve(root, port = 0) {
+// `routes` answers some paths itself: path -> (request, response) => {}.
+export function serve(root, port = 0, routes = {}) {
   const server = createServer(async (req, res) => {
     try {
       const url = new URL(req.url, 'http://127.0.0.1');
+      if (routes[url.pathname]) return routes[url.pathname](req, res);
       let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
       if (!file.startsWith(path.resolve(root))) throw new Error('outside');
       if ((await stat(file)).isDirectory()) file = path.join(file, 'index.html');

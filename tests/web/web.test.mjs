@@ -17,7 +17,23 @@ let server, chromium;
 
 before(async () => {
   assert.ok(haveBuild(), 'no browser build in ' + buildDir + ' (make web)');
-  server = await serve(buildDir);
+  server = await serve(buildDir, 0, {
+    // Advertising configurations for the download test.
+    '/config/ok.json': (req, res) => {
+      res.writeHead(200, {'Content-Type': 'application/json'});
+      res.end('{}');
+    },
+    '/config/large.json': (req, res) => {
+      res.writeHead(200, {'Content-Type': 'application/json', 'Content-Length': 2 << 20});
+      res.end(' '.repeat(2 << 20));
+    },
+    '/config/streamed.json': (req, res) => {  // no length told: the cap counts what arrives
+      res.writeHead(200, {'Content-Type': 'application/json'});
+      const part = ' '.repeat(64 << 10);
+      for (let i = 0; i < 32; ++i) res.write(part);
+      res.end();
+    },
+  });
   chromium = await launch();
 });
 
@@ -241,4 +257,33 @@ test('on a phone\'s screen, sideways, a finger draws a card', async () => {
   await drag(page, s.deck, {x: 960, y: s.rackY});
   await until(page, (s) => s.rack === before + 1 && s.canThrow, 'the drawn card on the rack', 15000);
   await page.close();
+});
+
+test('the advertising configuration is fetched with the desktop\'s limits and answers', async () => {
+  const cases = [
+    ['config/ok.json', null],
+    ['config/large.json', 'response larger than 1048576 bytes'],
+    ['config/streamed.json', 'response larger than 1048576 bytes'],
+    ['config/missing.json', 'HTTP status 404'],
+  ];
+  for (const [where, failure] of cases) {
+    const url = /^[a-z]+:/.test(where) ? where : server.url + where;
+    const page = await open(chromium.browser, server.url + '?seed=2&config=' + encodeURIComponent(url));
+    await waitFor(page, 'first-frame', 30000);
+    const line = 'warning: Advertising configuration not downloaded: ';
+    const end = Date.now() + 15000;
+    // Once the download has ended, the consent panel (a configuration) or advertising
+    // without one starts.
+    const ended = (l) => l.includes('Ad SDK initialised') || l.includes('Init CMP panel.');
+    while (Date.now() < end && !page.lines.some(ended)) await sleep(100);
+    assert.ok(page.lines.some(ended), where);
+    const said = page.lines.find((l) => l.startsWith(line));
+    if (failure) {
+      assert.equal(said, line + failure, where);
+    } else {
+      assert.equal(said, undefined, where);
+      assert.ok(page.lines.includes('info: Init CMP panel.'), where);
+    }
+    await page.close();
+  }
 });

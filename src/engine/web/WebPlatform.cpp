@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -39,6 +40,25 @@ WebPlatform* fetching = nullptr;  // the platform whose downloads are answered
 
 std::string withoutQuery(const std::string& url) {
     return url.substr(0, url.find_first_of("?#"));
+}
+
+// "%3A" -> ":" and "+" -> " ", as a form's query is written; a broken escape stays.
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -97,7 +117,8 @@ int WebPlatform::Pump() {
     auto ready = std::move(finished_);
     finished_.clear();
     for (auto& r : ready) {
-        if (!r.result.ok) lumora::log::warning("HTTP GET " + withoutQuery(r.url) + ": " + r.result.error);
+        if (!r.result.ok)
+            lumora::log::warning("HTTP GET " + withoutQuery(r.url) + ": " + r.result.error);
         if (r.done) r.done(r.result);
     }
     return static_cast<int>(ready.size());
@@ -147,7 +168,7 @@ bool QueryHas(std::string_view query, std::string_view name, std::string* value)
         const size_t eq = part.find('=');
         if (part.substr(0, eq) == name) {
             if (value)
-                *value = eq == std::string_view::npos ? "" : std::string(part.substr(eq + 1));
+                *value = eq == std::string_view::npos ? "" : percentDecoded(part.substr(eq + 1));
             return true;
         }
         query.remove_prefix(std::min(end + 1, query.size()));
