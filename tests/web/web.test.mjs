@@ -196,6 +196,9 @@ test('a drag from the deck to the rack draws, a drag to the discard area passes 
   assert.ok(page.lines.includes('warning: GAMEPAUSED'), 'the pause handler ran');
   await visibility('visible');
   await until(page, (s) => !s.paused, 'the game to resume', 5000);
+  // The presses started the sound (the effects made at the page's audio rate).
+  assert.equal(await page.evaluate(() => LW.effects.size), 9);
+  assert.deepEqual(page.lines.filter((l) => l.startsWith('page error')), []);
   await page.close();
 });
 
@@ -286,4 +289,27 @@ test('the advertising configuration is fetched with the desktop\'s limits and an
     }
     await page.close();
   }
+});
+
+test('Escape asks before quitting, and a quit game offers a new start', async () => {
+  const page = await open(chromium.browser, server.url + '?seed=8');
+  await until(page, (s) => s.ready && (s.canPull || s.canThrow) && s.rack > 0, 'the table', 90000);
+  const locate = (name) => page.evaluate((n) => UTF8ToString(Module._lumora_web_locate(allocateUTF8(n))), name)
+                               .then(JSON.parse);
+  await page.keyboard.press('Escape');
+  let yes = null;
+  for (let i = 0; i < 50 && !yes; ++i) {
+    await sleep(100);
+    yes = await locate('PositiveButton');
+  }
+  assert.ok(yes, 'the question is shown');
+  for (let last = null; JSON.stringify(last) !== JSON.stringify(yes);) {
+    last = yes;
+    await sleep(300);
+    yes = await locate('PositiveButton');
+  }
+  await click(page, yes);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display !== 'none',
+                             {timeout: 10000});
+  await page.close();
 });

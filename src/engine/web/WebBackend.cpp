@@ -221,7 +221,7 @@ void WebBackend::Run(std::function<bool(double)> tick) {
 
 bool WebBackend::OnAnimationFrame(double timeMs) {
     if (engine_.quitRequested()) {
-        running_ = false;
+        stopped();
         return false;
     }
     double dt = lastTimeMs_ < 0 ? 0.0 : (timeMs - lastTimeMs_) / 1000.0;
@@ -235,10 +235,16 @@ bool WebBackend::OnAnimationFrame(double timeMs) {
         Frame(dt);
     }
     if (!more || engine_.quitRequested()) {
-        running_ = false;
+        stopped();
         return false;
     }
     return true;
+}
+
+void WebBackend::stopped() {
+    running_ = false;
+    // A page cannot close itself: it offers to start again instead.
+    if (engine_.quitRequested()) lumora_web_notify("quit", "");
 }
 
 void WebBackend::OnPointer(int kind, float x, float y) {

@@ -74,6 +74,7 @@ public:
 
 private:
     void upload(const Sprite& sprite);
+    void stopped();  // the loop has ended
 
     Options options_;
     Engine engine_;
