@@ -226,6 +226,12 @@ test('an option changed before a reload is still set after it', async () => {
   await click(page, off);
   s = await until(page, (s) => s.sound === 'Off', 'the sound option to change', 5000);
   assert.equal(s.sound, 'Off');
+  // The name field takes the keyboard (Turkish letters included) and Enter confirms.
+  await click(page, await locate('inputField'));
+  await sleep(300);
+  await page.keyboard.type('Ayşe Nur', {delay: 30});
+  await page.keyboard.press('Enter');
+  s = await until(page, (s) => s.name === 'Ayşe Nur', 'the name to be stored', 5000);
   const stored = await page.evaluate(() => localStorage.getItem('lumora:/lumora/settings.json'));
   assert.match(stored, /"Sound":\s*"Off"/);
 
@@ -241,6 +247,7 @@ test('an option changed before a reload is still set after it', async () => {
   await page.reload({waitUntil: 'load'});
   s = await until(page, (s) => s.ready, 'the table after the reload', 60000);
   assert.equal(s.sound, 'Off');
+  assert.equal(s.name, 'Ayşe Nur');
   await page.close();
 });
 

@@ -279,6 +279,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
     const engine::KeyValueStore& store = engine::Storage();
     out += ",\"sound\":\"" + store.GetString("Sound") + "\"";
     out += ",\"length\":" + std::to_string(store.GetInt("GameLenght"));
+    std::string name;
+    for (char c : store.GetString("PlayerName")) {
+        if (c == '"' || c == '\\') name += '\\';
+        name += c;
+    }
+    out += ",\"name\":\"" + name + "\"";
     out += "}";
     return out.c_str();
 }

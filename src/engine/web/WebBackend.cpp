@@ -19,6 +19,7 @@ void lumora_web_canvas_size(int* width, int* height);
 void lumora_web_upload(double id, int width, int height, const uint8_t* rgba);
 void lumora_web_draw(const double* items, int count, int stride);
 void lumora_web_notify(const char* what, const char* detail);
+void lumora_web_text_input(int on);
 }
 
 namespace engine::web {
@@ -120,6 +121,12 @@ void WebBackend::Step(double dt) {
 void WebBackend::Frame(double dt) {
     Step(dt);
     Draw(false);
+    // A selected text field takes the page's text box (and with it a phone's keyboard).
+    const bool typing = takesText(Input::Selected().Get());
+    if (typing != typing_) {
+        typing_ = typing;
+        lumora_web_text_input(typing ? 1 : 0);
+    }
 }
 
 void WebBackend::upload(const Sprite& sprite) {

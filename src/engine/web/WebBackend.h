@@ -89,6 +89,7 @@ private:
     uint64_t lastSignature_ = 0;
     bool forceRedraw_ = true;
     bool hidden_ = false;
+    bool typing_ = false;  // the page's text box has the focus
     double lastTimeMs_ = -1.0;
     long long drawnFrames_ = 0;
     double firstFrameMs_ = 0.0;

@@ -254,6 +254,40 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // While a text field of the game is selected a hidden text box of the page holds the
+  // focus, so that a phone shows its keyboard; what is typed into it goes to the game.
+  lumora_web_text_input__deps: ['$LW'],
+  lumora_web_text_input: function(on) {
+    if (!LW.typing) {
+      const box = document.createElement('input');
+      box.type = 'text';
+      box.autocomplete = 'off';
+      box.setAttribute('autocapitalize', 'off');
+      box.setAttribute('aria-hidden', 'true');
+      // 16 px keeps phones from zooming the page; off the visible table, see-through.
+      box.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;' +
+                          'font-size:16px;border:0;padding:0;';
+      box.addEventListener('input', (e) => {
+        if (e.inputType && e.inputType.startsWith('delete')) {
+          Module['_lumora_web_on_key'](e.inputType === 'deleteContentForward' ? 11 : 10, 1, 0);
+        } else if (box.value) {
+          const p = allocateUTF8(box.value);
+          Module['_lumora_web_on_text'](p);
+          _free(p);
+        }
+        box.value = '';
+      });
+      document.body.appendChild(box);
+      LW.typing = box;
+    }
+    if (on) {
+      LW.typing.focus({preventScroll: true});
+    } else {
+      LW.typing.blur();
+      LW.canvas.focus({preventScroll: true});
+    }
+  },
+
   lumora_web_canvas_size__deps: ['$LW'],
   lumora_web_canvas_size: function(w, h) {
     LW.fit();
