@@ -17,6 +17,7 @@ extern "C" {
 int lumora_web_init();
 void lumora_web_canvas_size(int* width, int* height);
 void lumora_web_upload(double id, int width, int height, const uint8_t* rgba);
+void lumora_web_forget(double id);
 void lumora_web_draw(const double* items, int count, int stride);
 void lumora_web_notify(const char* what, const char* detail);
 void lumora_web_text_input(int on);
@@ -33,6 +34,9 @@ WebBackend* current = nullptr;  // the backend the page's events go to
 //   it, 12..14 colour 0..255, 15 alpha, 16 text bytes, 17 font size,
 //   18 flags (1 bold, alignment << 1, 32 wrap, 64 shrink to fit).
 constexpr int kStride = 20;
+// Pictures not drawn for this many drawn frames (half a minute of animation) are let
+// go on the page; one drawn again later is uploaded again.
+constexpr long long kIdleFrames = 1800;
 enum Kind { kPicture = 1, kRectangle = 2, kText = 3 };
 
 // FNV-1a over raw bytes: enough to tell one frame's picture from the next.
@@ -130,13 +134,25 @@ void WebBackend::Frame(double dt) {
 }
 
 void WebBackend::upload(const Sprite& sprite) {
-    auto [it, added] = uploaded_.try_emplace(sprite.id(), 0);
-    if (!added && it->second == sprite.version()) return;
+    auto [it, added] = uploaded_.try_emplace(sprite.id());
+    it->second.lastDrawn = drawnFrames_;
+    if (!added && it->second.version == sprite.version()) return;
     pixels_.resize(static_cast<size_t>(sprite.width()) * sprite.height() * 4);
     sprite.ReadRows(0, sprite.height(), pixels_.data());
     lumora_web_upload(static_cast<double>(sprite.id()), sprite.width(), sprite.height(),
                       pixels_.data());
-    it->second = sprite.version();
+    it->second.version = sprite.version();
+}
+
+void WebBackend::forgetIdle() {
+    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+        if (drawnFrames_ - it->second.lastDrawn > kIdleFrames) {
+            lumora_web_forget(static_cast<double>(it->first));
+            it = uploaded_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void WebBackend::Draw(bool force) {
@@ -209,6 +225,7 @@ void WebBackend::Draw(bool force) {
         commands_.insert(commands_.end(), row, row + kStride);
     }
     lumora_web_draw(commands_.data(), static_cast<int>(commands_.size() / kStride), kStride);
+    if (drawnFrames_ % kIdleFrames == 0) forgetIdle();
     if (++drawnFrames_ == 1) {
         firstFrameMs_ = emscripten_get_now();
         lumora_web_notify("first-frame", std::to_string(firstFrameMs_).c_str());

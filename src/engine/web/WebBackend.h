@@ -74,7 +74,8 @@ public:
 
 private:
     void upload(const Sprite& sprite);
-    void stopped();  // the loop has ended
+    void stopped();     // the loop has ended
+    void forgetIdle();  // lets go of the pictures not drawn for a while
 
     Options options_;
     Engine engine_;
@@ -85,7 +86,11 @@ private:
     std::vector<DrawItem> items_;
     std::vector<double> commands_;
     std::vector<uint8_t> pixels_;
-    std::unordered_map<uint64_t, uint64_t> uploaded_;  // sprite id -> version on the page
+    struct Uploaded {
+        uint64_t version = 0;     // of the pixels on the page
+        long long lastDrawn = 0;  // in drawn frames
+    };
+    std::unordered_map<uint64_t, Uploaded> uploaded_;  // by sprite id
     uint64_t lastSignature_ = 0;
     bool forceRedraw_ = true;
     bool hidden_ = false;
