@@ -128,8 +128,9 @@ struct Page {
         }
         engine::SetPlatform(
             {&random, &backend.platform(), &backend.platform(), &alerts, &backend.audio()});
-        seed = chooseSeed(options);
-        engine::Rng().Seed(options.bench ? 100 : seed);
+        // The benchmark plays the desktop benchmark's games: seeds 100, 101, ...
+        seed = options.bench ? 100 : chooseSeed(options);
+        engine::Rng().Seed(seed);
 
         lumora::shell::TableSceneOptions scene;
         scene.splash = !demo();
@@ -203,7 +204,7 @@ struct Page {
                 services.reset();
                 backend.engine().Reset();
                 resetRules();
-                engine::Rng().Seed(++seed + 100);
+                engine::Rng().Seed(++seed);
                 lumora::shell::TableSceneOptions scene;
                 scene.splash = false;
                 gm = lumora::shell::BuildGameScene(scene);
