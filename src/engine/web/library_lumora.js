@@ -90,6 +90,26 @@ mergeInto(LibraryManager.library, {
       return found;
     },
 
+    // `picture` resized to w x h, kept for the next frames (a few sizes per picture);
+    // null once the picture has asked for too many sizes.
+    resized: function(picture, w, h) {
+      let entry = LW.sized.get(picture);
+      if (!entry) LW.sized.set(picture, (entry = {sizes: [], misses: 0}));
+      for (const s of entry.sizes) {
+        if (s.width === w && s.height === h) return s;
+      }
+      if (++entry.misses > 12 || w < 1 || h < 1) return null;
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const t = c.getContext('2d');
+      t.imageSmoothingQuality = 'high';
+      t.drawImage(picture, 0, 0, w, h);
+      entry.sizes.unshift(c);
+      if (entry.sizes.length > 3) entry.sizes.pop();
+      return c;
+    },
+
     tint: function(id, picture, r, g, b) {
       const key = id + '|' + r + '|' + g + '|' + b;
       let c = LW.tinted.get(key);
@@ -342,25 +362,18 @@ mergeInto(LibraryManager.library, {
         if (!picture) continue;
         if (r !== 255 || g !== 255 || b !== 255) picture = LW.tint(f[at + 1], picture, r, g, b);
         const A = f[at + 2], D = f[at + 5];
-        if (f[at + 3] === 0 && f[at + 4] === 0 && A > 0 && D > 0 && picture.width * picture.height > 250000) {
-          // A large upright picture (the felt, a panel) is resized once to the size it is
-          // drawn at and then copied pixel for pixel: resampling it every frame costs a
-          // software canvas several milliseconds.
-          const left = Math.round(A * x + f[at + 6]), top = Math.round(D * y + f[at + 7]);
+        if (f[at + 3] === 0 && f[at + 4] === 0 && A > 0 && D > 0) {
+          // An upright picture drawn at another size (the felt, the table's small cards)
+          // is resized once to that size and then copied pixel for pixel: resampling it
+          // every frame is most of a software canvas's work. A picture whose size keeps
+          // changing (a growing card) is drawn as it is.
           const dw = Math.round(A * w), dh = Math.round(D * h);
-          let sized = LW.sized.get(picture);
-          if (!sized || sized.width !== dw || sized.height !== dh) {
-            sized = document.createElement('canvas');
-            sized.width = Math.max(1, dw);
-            sized.height = Math.max(1, dh);
-            const sctx = sized.getContext('2d');
-            sctx.imageSmoothingQuality = 'high';
-            sctx.drawImage(picture, 0, 0, sized.width, sized.height);
-            LW.sized.set(picture, sized);
+          const sized = dw === picture.width && dh === picture.height ? picture : LW.resized(picture, dw, dh);
+          if (sized) {
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.drawImage(sized, Math.round(A * x + f[at + 6]), Math.round(D * y + f[at + 7]));
+            continue;
           }
-          ctx.setTransform(1, 0, 0, 1, 0, 0);
-          ctx.drawImage(sized, left, top);
-          continue;
         }
         ctx.drawImage(picture, x, y, w, h);
       } else if (kind === 2) {
