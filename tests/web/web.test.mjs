@@ -258,10 +258,11 @@ test('on a phone\'s screen, sideways, a finger draws a card', async () => {
   await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
   page.touch = true;
   await page.goto(server.url + '?seed=6', {waitUntil: 'load'});
-  // The table letterboxes into the window, drawn at no more pixels than it has.
+  // The table letterboxes into the window at its own 1080 rows of pixels: no more, as
+  // the phone has more (3 per CSS pixel), and no fewer.
   const size = await page.evaluate(() => [document.getElementById('canvas').width,
                                           document.getElementById('canvas').height]);
-  assert.deepEqual(size, [1920, 887]);
+  assert.deepEqual(size, [Math.round(844 * 1080 / 390), 1080]);
   let s = await turnToDraw(page);
   const before = s.rack;
   await drag(page, s.deck, {x: 960, y: s.rackY});

@@ -136,7 +136,8 @@ mergeInto(LibraryManager.library, {
       const c = LW.canvas;
       const cssW = Math.max(1, c.clientWidth), cssH = Math.max(1, c.clientHeight);
       let ratio = window.devicePixelRatio || 1;
-      ratio = Math.min(ratio, Math.max(1, Math.min(1920 / cssW, 1080 / cssH)));
+      // The letterboxed table stands at min(cssW / 1920, cssH / 1080) of its size.
+      ratio = Math.min(ratio, Math.max(1, 1920 / cssW, 1080 / cssH));
       const w = Math.max(1, Math.round(cssW * ratio)), h = Math.max(1, Math.round(cssH * ratio));
       if (c.width !== w || c.height !== h) {
         c.width = w;
