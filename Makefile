@@ -5,10 +5,11 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
 RUN_ARGS ?=
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup build run test test-plain test-asan bench autoplay-soak install screenshots clean
+.PHONY: all setup build run test test-plain test-asan test-web web web-serve web-bench bench autoplay-soak install screenshots clean
 
 all: build
 
@@ -22,7 +23,7 @@ build: setup
 run: build
 	./$(BUILD)/src/app/lumora $(RUN_ARGS)
 
-test: test-plain test-asan
+test: test-plain test-asan test-web
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -31,6 +32,25 @@ test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON -DLUMORA_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE no-sanitize
+
+# The browser build: page, JavaScript, WebAssembly and fonts in $(WEB_BUILD)/.
+# Debian's Emscripten finds its JavaScript modules (acorn) in Debian's node folder.
+web: setup
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser tests in Debian's Chromium, headless; the desktop binary gives the
+# autoplay summary the page must match.
+test-web: build web
+	LUMORA_DESKTOP=$(CURDIR)/$(BUILD)/src/app/lumora node --test tests/web/web.test.mjs
+
+# Serves the browser build on http://127.0.0.1:8101/ to play it locally.
+web-serve: web
+	node tests/web/serve.mjs $(WEB_BUILD) 8101
+
+# The browser figures: download size, load to the first frame, the busiest frame.
+web-bench: web
+	node tests/web/figures.mjs
 
 # The window benchmark needs a display: it runs under Xvfb at the reference size.
 bench: build
@@ -59,4 +79,4 @@ autoplay-soak: build
 	./$(BUILD)/src/app/lumora --headless --autoplay --seed $${SEED:-1} --matches 1000
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -32,49 +32,72 @@ std::string CheckRackAfterTurn(const GameManager& gm) {
     return "";
 }
 
+AutoplayRun::AutoplayRun(GameManager& gm, PointerPlayer& player, double stallSeconds)
+    : manager_(&gm),
+      player_(player),
+      stallSeconds_(stallSeconds),
+      start_(std::chrono::steady_clock::now()),
+      checked_(gm.turnsPassed),
+      lastTurn_(engine::Time::unscaledTime()) {
+    gm.afterHandCleanUp = [this] {
+        if (result_.failure.empty()) result_.failure = checker_.afterCleanUp();
+    };
+}
+
+AutoplayRun::~AutoplayRun() {
+    if (GameManager* gm = manager_.Get()) gm->afterHandCleanUp = nullptr;
+}
+
+bool AutoplayRun::running() const {
+    return result_.failure.empty() && !player_.done();
+}
+
+void AutoplayRun::AfterFrame() {
+    GameManager* gm = manager_.Get();
+    if (!gm) {
+        if (result_.failure.empty()) result_.failure = "the table controller is gone";
+        return;
+    }
+    if (!player_.stuck().empty()) result_.failure = player_.stuck();
+    if (gm->turnsPassed != checked_) {
+        checked_ = gm->turnsPassed;
+        lastTurn_ = engine::Time::unscaledTime();
+        if (result_.failure.empty()) result_.failure = checker_.afterTurn(*gm);
+        if (result_.failure.empty()) result_.failure = CheckRackAfterTurn(*gm);
+    } else if (engine::Time::unscaledTime() - lastTurn_ > stallSeconds_) {
+        result_.failure = "no turn was completed for " + std::to_string(stallSeconds_) + " s";
+    }
+}
+
+lumora::match::WatchRunResult AutoplayRun::Result() const {
+    lumora::match::WatchRunResult result = result_;
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    result.matches = player_.matchesFinished;
+    result.hands = player_.handsFinished;
+    result.turns = checked_;
+    return result;
+}
+
 lumora::match::WatchRunResult RunAutoplayMatches(engine::HeadlessBackend& backend, GameManager& gm,
                                                  PointerPlayer& player, double stallSeconds) {
-    lumora::match::WatchRunResult result;
-    lumora::match::SceneChecker checker;
-    engine::Handle<GameManager> manager(&gm);
-    gm.afterHandCleanUp = [&result, &checker] {
-        if (result.failure.empty()) result.failure = checker.afterCleanUp();
-    };
-    const auto start = std::chrono::steady_clock::now();
-    long long checked = gm.turnsPassed;
-    double lastTurn = engine::Time::unscaledTime();
-    while (result.failure.empty() && !player.done()) {
+    AutoplayRun run(gm, player, stallSeconds);
+    while (run.running()) {
         backend.Step();
-        if (!manager) {
-            result.failure = "the table controller is gone";
-            break;
-        }
-        if (!player.stuck().empty()) result.failure = player.stuck();
-        if (gm.turnsPassed != checked) {
-            checked = gm.turnsPassed;
-            lastTurn = engine::Time::unscaledTime();
-            if (result.failure.empty()) result.failure = checker.afterTurn(gm);
-            if (result.failure.empty()) result.failure = CheckRackAfterTurn(gm);
-        } else if (engine::Time::unscaledTime() - lastTurn > stallSeconds) {
-            result.failure = "no turn was completed for " + std::to_string(stallSeconds) + " s";
-        }
+        run.AfterFrame();
     }
-    if (manager) gm.afterHandCleanUp = nullptr;
-    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.matches = player.matchesFinished;
-    result.hands = player.handsFinished;
-    result.turns = checked;
-    return result;
+    return run.Result();
 }
 
 std::string AutoplaySummary(const GameManager& gm, const PointerPlayer& player, long long turns,
                             double wallSeconds, uint64_t seed) {
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "autoplay: %d matches, %d hands, %lld turns in %.3f s, %.1f hands/s (seed %llu)\n",
-                  player.matchesFinished, player.handsFinished, turns, wallSeconds,
-                  wallSeconds > 0 ? player.handsFinished / wallSeconds : 0.0,
-                  static_cast<unsigned long long>(seed));
+    std::snprintf(
+        line, sizeof line,
+        "autoplay: %d matches, %d hands, %lld turns in %.3f s, %.1f hands/s (seed %llu)\n",
+        player.matchesFinished, player.handsFinished, turns, wallSeconds,
+        wallSeconds > 0 ? player.handsFinished / wallSeconds : 0.0,
+        static_cast<unsigned long long>(seed));
     std::string out = line;
     std::snprintf(line, sizeof line,
                   "  seat 0: openings %d by series, %d by pairs; additions %d; jokers taken %d; "

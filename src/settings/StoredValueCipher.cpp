@@ -1,13 +1,11 @@
 #include "settings/StoredValueCipher.h"
 
-#include <openssl/evp.h>
-
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <vector>
+#include <utility>
 
 #include "log/Log.h"
+#include "settings/CipherPrimitives.h"
 
 namespace lumora::settings {
 
@@ -17,12 +15,8 @@ using Key = std::array<unsigned char, kCipherKeyBytes>;
 
 bool deriveKeyOnce(const CipherInputs& inputs, Key& key) {
     // The password goes in as UTF-8, the salt as ASCII.
-    const std::string saltBytes = AsciiBytes(inputs.saltKey);
-    const auto* salt = reinterpret_cast<const unsigned char*>(saltBytes.data());
-    return PKCS5_PBKDF2_HMAC(inputs.passwordHash.data(),
-                             static_cast<int>(inputs.passwordHash.size()), salt,
-                             static_cast<int>(saltBytes.size()), kCipherIterations, EVP_sha1(),
-                             kCipherKeyBytes, key.data()) == 1;
+    return primitives::Pbkdf2HmacSha1(inputs.passwordHash, AsciiBytes(inputs.saltKey),
+                                      kCipherIterations, key);
 }
 
 // The derivation is deliberately slow and every stored value goes through it:
@@ -43,11 +37,6 @@ bool deriveKey(const CipherInputs& inputs, Key& key) {
     return true;
 }
 
-struct CtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
-
 // Runs AES-256-CBC over whole blocks without library padding, in either direction.
 std::optional<std::string> runCipher(std::string_view input, const CipherInputs& inputs,
                                      bool encrypt) {
@@ -64,28 +53,7 @@ std::optional<std::string> runCipher(std::string_view input, const CipherInputs&
         log::error("stored-value cipher: key derivation failed");
         return std::nullopt;
     }
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) {
-        return std::nullopt;
-    }
-    const auto* iv = reinterpret_cast<const unsigned char*>(ivBytes.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv, encrypt ? 1 : 0) !=
-            1 ||
-        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
-        return std::nullopt;
-    }
-    std::string out(input.size() + kCipherBlockBytes, '\0');
-    auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
-    int written = 0;
-    int finalWritten = 0;
-    if (EVP_CipherUpdate(ctx.get(), outBytes, &written,
-                         reinterpret_cast<const unsigned char*>(input.data()),
-                         static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), outBytes + written, &finalWritten) != 1) {
-        return std::nullopt;
-    }
-    out.resize(static_cast<size_t>(written + finalWritten));
-    return out;
+    return primitives::Aes256Cbc(input, key, ivBytes, encrypt);
 }
 
 int base64Value(char c) {
@@ -99,15 +67,7 @@ int base64Value(char c) {
 
 }  // namespace
 
-std::string Base64Encode(std::string_view bytes) {
-    // EVP_EncodeBlock writes 4 characters per started group of 3 bytes, then a NUL.
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
+std::string Base64Encode(std::string_view bytes) { return primitives::Base64Encode(bytes); }
 
 std::optional<std::string> Base64Decode(std::string_view text) {
     // Strict form only: whole groups of four, the alphabet, "=" at the very end.
@@ -130,13 +90,11 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     // so the result does not depend on how the library treats "=".
     std::string groups(text);
     groups.replace(groups.size() - padding, padding, padding, 'A');
-    std::string out(3 * (groups.size() / 4), '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(groups.data()),
-                                  static_cast<int>(groups.size()));
-    if (n < 0 || static_cast<size_t>(n) != out.size()) {
+    auto decoded = primitives::Base64DecodeGroups(groups);
+    if (!decoded || decoded->size() != 3 * (groups.size() / 4)) {
         return std::nullopt;
     }
+    std::string out = std::move(*decoded);
     out.resize(out.size() - padding);
     return out;
 }
