@@ -33,9 +33,13 @@ engine::SpritePtr cached(const std::string& name, int w, int h,
         auto timed = [paint] {
             const auto start = std::chrono::steady_clock::now();
             std::vector<uint8_t> px = paint();
-            paintedMs +=
+            const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
+            // A compare-exchange loop: the browser's C++ library has no floating fetch_add.
+            double was = paintedMs.load();
+            while (!paintedMs.compare_exchange_weak(was, was + ms)) {
+            }
             return px;
         };
         engine::SpritePtr s = static_cast<long>(w) * h >= kPaintLaterPixels
