@@ -59,11 +59,19 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// FNV-1a over raw bytes: enough to tell one frame's picture from the next.
+// A hash over raw bytes, enough to tell one frame's picture from the next: eight bytes
+// a step (every step is one-to-one on the state, so a changed word always changes it),
+// FNV-1a over the rest. The whole draw list goes through it every frame.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
     void bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
+        for (; n >= 8; b += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
         for (size_t i = 0; i < n; ++i) {
             h ^= b[i];
             h *= 1099511628211ull;
