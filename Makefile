@@ -53,16 +53,20 @@ web-bench: web
 	node tests/web/figures.mjs
 
 # The window benchmark needs a display: it runs under Xvfb at the reference size.
+# The window scenarios also write JSON, from which the frame goals are printed at the end.
+RESULTS = $(BUILD)/bench-results
 bench: build
+	rm -rf $(RESULTS) && mkdir -p $(RESULTS)
 	./$(BUILD)/bench/ai/bench_ai
 	./$(BUILD)/bench/engine/bench_engine
 	./$(BUILD)/bench/art/bench_art
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/sdl/bench_sdl
-	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/shell/bench_shell
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/shell/bench_shell --benchmark_out=$(RESULTS)/shell.json --benchmark_out_format=json
 	xvfb-run -a -s "-screen 0 1920x1080x24" bench/sdl/first_frame.sh ./$(BUILD)/src/app/lumora 10
-	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/rack/bench_rack
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/rack/bench_rack --benchmark_out=$(RESULTS)/rack.json --benchmark_out_format=json
 	taskset -c 3 ./$(BUILD)/bench/match/bench_match --benchmark_filter=Headless
-	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/match/bench_match --benchmark_filter='Busiest|Memory'
+	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/match/bench_match --benchmark_filter='Busiest|Memory' --benchmark_out=$(RESULTS)/match.json --benchmark_out_format=json
+	bash bench/goals.sh $(RESULTS)
 
 # The README's pictures, from the real window under Xvfb (a few minutes).
 screenshots: build

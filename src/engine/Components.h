@@ -21,6 +21,7 @@ public:
     void SetNativeSize();
     void SetAlpha(float a) { color.a = a; }
     bool ReceivesPointer() const override { return raycastTarget; }
+    DrawKind drawKind() const final { return DrawKind::Image; }
 };
 
 enum class TextAlign {
@@ -60,6 +61,7 @@ public:
 
     void SetAlpha(float a) { color.a = a; }
     bool ReceivesPointer() const override { return raycastTarget; }
+    DrawKind drawKind() const final { return DrawKind::Text; }
 };
 
 // Calls `onClick` when clicked while interactable. Needs something that

@@ -231,12 +231,14 @@ void walk(const GameObject* o, std::vector<DrawItem>& out) {
     if (!o->activeSelf()) return;
     for (const auto& c : o->components()) {
         if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c.get())) {
+        const Component::DrawKind kind = c->drawKind();
+        if (kind == Component::DrawKind::Image) {
             DrawItem d;
             fill(d, o);
-            d.image = img;
+            d.image = static_cast<const Image*>(c.get());
             out.push_back(d);
-        } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
+        } else if (kind == Component::DrawKind::Text) {
+            auto* txt = static_cast<const Text*>(c.get());
             if (txt->text.empty()) continue;
             DrawItem d;
             fill(d, o);

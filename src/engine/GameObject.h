@@ -96,6 +96,11 @@ public:
     // After cloning: repoint references into the cloned subtree.
     virtual void RemapReferences(const CloneMap&) {}
 
+    // What the drawing walk makes of it, asked of every component on screen each frame
+    // (cheaper than finding the type).
+    enum class DrawKind : uint8_t { None, Image, Text };
+    virtual DrawKind drawKind() const { return DrawKind::None; }
+
     SlotId SlotOf() const { return slot_; }
 
 private:

@@ -59,11 +59,19 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// FNV-1a over raw bytes: enough to tell one frame's picture from the next.
+// A hash over raw bytes, enough to tell one frame's picture from the next: eight bytes
+// a step (every step is one-to-one on the state, so a changed word always changes it),
+// FNV-1a over the rest. The whole draw list goes through it every frame.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
     void bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
+        for (; n >= 8; b += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
         for (size_t i = 0; i < n; ++i) {
             h ^= b[i];
             h *= 1099511628211ull;
@@ -319,9 +327,27 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
     drewThisFrame_ = true;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // Last frame's entry of each item: almost always the next one after the last found
+    // (the list keeps its order), looked up by key only when that is not it.
     auto& before = before_;
     before.clear();
-    for (const Remembered& r : previous_) before.emplace(r.key, &r);
+    seen_.assign(previous_.size(), 0);
+    size_t next = 0;
+    auto lastFrames = [&](const void* key) -> const Remembered* {
+        size_t at = next;
+        if (at >= previous_.size() || previous_[at].key != key || seen_[at]) {
+            if (before.empty()) {
+                for (const Remembered& r : previous_) before.emplace(r.key, &r);
+            }
+            const auto found = before.find(key);
+            if (found == before.end()) return nullptr;
+            at = static_cast<size_t>(found->second - previous_.data());
+            if (seen_[at]) return nullptr;
+        }
+        seen_[at] = 1;
+        next = at + 1;
+        return &previous_[at];
+    };
 
     auto& prepared = prepared_;
     prepared.clear();
@@ -331,8 +357,7 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
     damage.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         Prepared p = prepare(items[i], box);
-        const auto found = before.find(p.key);
-        const Remembered* old = found == before.end() ? nullptr : found->second;
+        const Remembered* old = lastFrames(p.key);
         if (old) {
             kept.push_back({i, static_cast<size_t>(old - previous_.data())});
             if (softwareRenderer_ && p.uploaded && p.visible) {
@@ -372,7 +397,6 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
                 if (old->visible) damage.push_back(old->bounds);
                 if (p.visible) damage.push_back(p.bounds);
             }
-            before.erase(found);
         } else if (p.visible) {
             damage.push_back(p.bounds);
         }
@@ -384,8 +408,8 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
         p.clipExact = p.visible && clipsExactly(p, box);
         prepared.push_back(p);
     }
-    for (const auto& [key, old] : before) {
-        if (old->visible) damage.push_back(old->bounds);  // gone since the last frame
+    for (size_t j = 0; j < previous_.size(); ++j) {
+        if (!seen_[j] && previous_[j].visible) damage.push_back(previous_[j].bounds);  // gone
     }
     before.clear();  // it points into previous_
     // Items still drawn in the same order over each other need nothing redrawn for it; one

@@ -182,6 +182,7 @@ private:
     std::vector<SDL_Rect> damage_;
     std::vector<Kept> kept_;
     std::unordered_map<const void*, const Remembered*> before_;
+    std::vector<uint8_t> seen_;  // per entry of previous_: drawn again this frame
     bool softwareRenderer_ = false;
     long lastArea_ = 0;
     uint64_t frame_ = 0;

@@ -296,8 +296,9 @@ int SdlBackend::Run() {
         const double dt = first ? 0.0 : std::chrono::duration<double>(now - last).count();
         first = false;
         last = now;
-        // A long stall (a dragged window, a debugger) must not make tweens jump.
-        Frame(std::min(dt, 0.25));
+        // A long stall (a dragged window, a debugger) must not make tweens jump. The
+        // events were all taken just now: asking the display again costs a round of reads.
+        frame(std::min(dt, 0.25), false);
         if (frameTimes_) {
             frameTimes_->push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - now).count());
@@ -364,9 +365,13 @@ void SdlBackend::PumpEvents() {
 }
 
 void SdlBackend::Frame(double dt) {
+    frame(dt, true);
+}
+
+void SdlBackend::frame(double dt, bool pumpEvents) {
     if (!ok()) return;
     updateTextInput();
-    PumpEvents();
+    if (pumpEvents) PumpEvents();
     platform_.Pump();  // finished downloads answer on the main thread, before the frame
     audio_.Poll();
     pauseReported_ = false;

@@ -77,6 +77,7 @@ public:
     void RecordFrameTimes(std::vector<double>* into) { frameTimes_ = into; }
 
 private:
+    void frame(double dt, bool pumpEvents);
     void handleEvent(const SDL_Event& e);
     void pointer(int kind, Vec2 windowPoint);
     void pause(bool paused);  // reports a change; the engine delivers it in the next frame
