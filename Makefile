@@ -9,12 +9,17 @@ WEB_BUILD ?= build-web
 RUN_ARGS ?=
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup build run test test-plain test-asan test-web web web-serve web-bench bench autoplay-soak install screenshots clean
+.PHONY: all setup setup-all build run test test-plain test-asan test-web web web-serve web-bench bench autoplay-soak install screenshots clean
 
 all: build
 
 setup:
 	@bash scripts/setup.sh
+
+# What the tests need beyond the game: clang for the fuzz targets, Emscripten, Chromium
+# and the browser tests' npm packages.
+setup-all:
+	@bash scripts/setup.sh --all
 
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -28,14 +33,14 @@ test: test-plain test-asan test-web
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: setup
+test-asan: setup-all
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON -DLUMORA_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE no-sanitize
 
 # The browser build: page, JavaScript, WebAssembly and fonts in $(WEB_BUILD)/.
 # Debian's Emscripten finds its JavaScript modules (acorn) in Debian's node folder.
-web: setup
+web: setup-all
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 

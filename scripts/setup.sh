@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Lumora needs to build, run and test.
+# Installs the Debian packages Lumora needs to build, run and test the game; with --all
+# also what the sanitizer fuzzing and the browser build and tests need (clang, Emscripten,
+# Chromium, Node.js and the browser tests' pinned npm packages).
 # Does nothing when everything is already there; uses sudo when not root.
 set -euo pipefail
 
@@ -9,9 +11,12 @@ packages=(
   libssl-dev openssl nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
-  clang libclang-rt-dev
-  emscripten node-acorn chromium nodejs npm
 )
+all=0
+[ "${1:-}" = "--all" ] && all=1
+if [ "$all" = 1 ]; then
+  packages+=(clang libclang-rt-dev emscripten node-acorn chromium nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,6 +44,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "$all" = 1 ] || exit 0
 
 # The browser tests' driver and the page's cipher library, as pinned in the lock file.
 web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
