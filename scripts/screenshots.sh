@@ -46,8 +46,9 @@ shot() {  # NAME SECONDS [extra options...]: the window at that time
 
 # 1. The deal: the splash (4.1 s) and the opening card (1.1 s) are over, cards fly.
 shot deal 7.4
-# 2. A hand in play: the computer player on the right is on turn.
-shot hand 11
+# 2. A hand in play, watched: melds on the table, the green plus on the cards that fit
+# them, and the computer player on the right throwing a card.
+shot hand 75 --watch
 # 3. The options pop-up, opened with the table's button (top left).
 # The button's canvas point (from the table's layout) in the 1280x720 window: two
 # thirds of it, y down.
