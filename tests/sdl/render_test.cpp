@@ -644,7 +644,7 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
     frame("native size at a fraction");
     d->SetPosition({1001.8f, 903.2f});
     frame("moved by fractions");
-    make("F", {700.5f, 600.25f}, {140, 196}, cardSprite);  // scaled, off whole pixels
+    GameObject* f = make("F", {700.5f, 600.25f}, {140, 196}, cardSprite);  // scaled, off whole pixels
     frame("scaled off whole pixels");
     d->SetPosition({775.5f, 650.5f});
     frame("moved onto the edge of a scaled one");
@@ -657,6 +657,17 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
     frame("moved onto a plain colour");
     shade->GetComponent<engine::Image>()->color.a = 0.6f;
     frame("plain colour faded under a picture");
+    // Moves and fades too small to reach another whole pixel or tint step change no
+    // pixel, so nothing is drawn; the next one that does is drawn.
+    f->SetPosition({700.9f, 600.45f});     // scaled
+    d->SetPosition({690.9f, 335.8f});      // native size off whole pixels
+    shade->SetPosition({640.0f, 330.5f});  // left edge 489.5 to 489.25: rounded they differ
+    shade->GetComponent<engine::Image>()->color.a = 0.6005f;
+    frame("moved and faded within the same pixels");
+    EXPECT_EQ(scenes[0]->lastAreaDrawn(), 0);
+    d->SetPosition({691.6f, 335.8f});
+    frame("moved onto the next pixel");
+    EXPECT_GT(scenes[0]->lastAreaDrawn(), 0);
     GameObject* g = make("G", {150, 150}, {20, 28}, cardSprite);
     g->SetSiblingIndex(1);  // straight above the table, under everything else
     frame("inserted under the others");
@@ -672,6 +683,9 @@ TEST(IncrementalRender, MatchesAWholeRedrawAfterEveryChange) {
     a->SetLocalRotation(40);
     frame("still turning");
     frame("came to rest");
+    a->SetPosition({900.2f, 300.3f});  // its pivot stays on the same whole pixel
+    frame("at rest, moved within the same pixel");
+    EXPECT_EQ(scenes[0]->lastAreaDrawn(), 0);
     d->SetPosition({960.5f, 330.5f});
     frame("moved onto the edge of a turned one");
     d->SetPosition({900.5f, 200.5f});

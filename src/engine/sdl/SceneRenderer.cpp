@@ -59,6 +59,49 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// The colour and alpha modulation a draw is given.
+SDL_Color tintOf(const Color& c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// Where drawQuad puts a local rectangle under a world matrix: scale and rotation split
+// out, or a shear (a rotated parent with an unevenly scaled child), drawn as triangles.
+struct Placement {
+    bool drawn = false;  // false: nothing to draw (no size)
+    bool sheared = false;
+    bool mirrored = false;
+    bool turned = false;
+    float angle = 0.0f;  // degrees, counter-clockwise, y up
+    SDL_FRect dst{};     // the screen rectangle before turning
+    SDL_FPoint centre{};  // the local origin, in dst
+};
+
+Placement placeQuad(Vec2 lo, Vec2 hi, const Affine2& world, const Letterbox& box) {
+    Placement out;
+    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
+    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
+    if (sx <= 0.0f || sy <= 0.0f || hi.x <= lo.x || hi.y <= lo.y) return out;
+    out.drawn = true;
+    const float det = world.a * world.d - world.b * world.c;
+    out.sheared = std::fabs(world.a * world.c + world.b * world.d) > 1e-4f * sx * sy;
+    if (out.sheared) return out;
+    // Rotation (counter-clockwise, y up) and scale, maybe mirrored in x: the renderers'
+    // own rotated copy, which every backend does well (the software one included).
+    out.mirrored = det < 0.0f;
+    // With a mirror the first column points the other way: R(t) * diag(-sx, sy).
+    out.angle = (out.mirrored ? std::atan2(-world.b, -world.a) : std::atan2(world.b, world.a)) *
+                57.29577951308232f;
+    // Local coordinates once scaled (mirroring undone, re-applied as a flip).
+    const float scaleX = sx * box.scale, scaleY = sy * box.scale;
+    const Vec2 origin = box.ToScreen({world.tx, world.ty});
+    const float left = out.mirrored ? -hi.x : lo.x;
+    out.dst = {origin.x + left * scaleX, origin.y - hi.y * scaleY, (hi.x - lo.x) * scaleX,
+               (hi.y - lo.y) * scaleY};
+    out.centre = {-left * scaleX, hi.y * scaleY};
+    out.turned = std::fabs(out.angle) > 1e-3f;
+    return out;
+}
+
 // A hash over raw bytes, enough to tell one frame's picture from the next: eight bytes
 // a step (every step is one-to-one on the state, so a changed word always changes it),
 // FNV-1a over the rest. The whole draw list goes through it every frame.
@@ -259,6 +302,17 @@ bool SceneRenderer::clipsExactly(const Prepared& p, const Letterbox& box) const 
     return static_cast<int>(w) == p.texW && static_cast<int>(h) == p.texH;
 }
 
+bool SceneRenderer::plainRect(const Prepared& p, const Letterbox& box, SDL_Rect& out) const {
+    // The software renderer drops the fractions of an unturned, unmirrored copy's or
+    // fill's rectangle (as clipsExactly knows): those whole pixels are all it draws from.
+    if (!softwareRenderer_) return false;
+    const Placement place = placeQuad(p.lo, p.hi, p.world, box);
+    if (!place.drawn || place.sheared || place.mirrored || place.turned) return false;
+    out = {static_cast<int>(place.dst.x), static_cast<int>(place.dst.y),
+           static_cast<int>(place.dst.w), static_cast<int>(place.dst.h)};
+    return true;
+}
+
 void SceneRenderer::Draw(const std::vector<DrawItem>& items, const Letterbox& box) {
     render(items, box, false, false);
 }
@@ -313,10 +367,21 @@ SceneRenderer::Prepared SceneRenderer::prepare(const DrawItem& item, const Lette
         }
         h.value(p.texture);
         h.value(p.uploaded ? p.uploaded->version : 0);
-        h.value(p.color);
-        h.value(p.lo);
-        h.value(p.hi);
-        h.value(p.world);
+        // What the draw is given, not what the scene asked for: the tint as the bytes it
+        // becomes, and for a plain copy or fill the whole pixels it lands on. A move or a
+        // fade too small to change those changes no pixel, so it draws nothing.
+        const SDL_Color tint = tintOf(p.color);
+        h.value(tint);
+        SDL_Rect drawn{};
+        if (p.oneToOne) {
+            h.value(p.exactDst);
+        } else if (plainRect(p, box, drawn)) {
+            h.value(drawn);
+        } else {
+            h.value(p.lo);
+            h.value(p.hi);
+            h.value(p.world);
+        }
     }
     p.hash = h.h;
     return p;
@@ -388,7 +453,17 @@ bool SceneRenderer::render(const std::vector<DrawItem>& items, const Letterbox& 
                     p.exactDst = {static_cast<int>(std::lround(origin.x)) + t->offsetX,
                                   static_cast<int>(std::lround(origin.y)) + t->offsetY, t->width,
                                   t->height};
-                    p.hash = p.hash * 1099511628211ull + 0x7475726eull;  // a different picture
+                    // As drawn: this turned picture copied at whole pixels, so a move
+                    // within the same pixels changes nothing.
+                    Hasher turnedHash;
+                    turnedHash.value(0x7475726eull);
+                    turnedHash.value(t->texture);
+                    turnedHash.value(t->sprite);
+                    turnedHash.value(t->version);
+                    turnedHash.bytes(t->shape, sizeof t->shape);
+                    turnedHash.value(p.exactDst);
+                    turnedHash.value(tintOf(p.color));
+                    p.hash = turnedHash.h;
                 }
             }
             // Coming to rest changes the sampling, so the picture too.
@@ -688,8 +763,7 @@ void SceneRenderer::releaseScratch() {
 }
 
 void SceneRenderer::drawExact(const Prepared& p) {
-    const SDL_Color tint{channel(p.color.r), channel(p.color.g), channel(p.color.b),
-                         channel(p.color.a)};
+    const SDL_Color tint = tintOf(p.color);
     SDL_SetTextureBlendMode(p.texture,
                             p.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(p.texture, tint.r, tint.g, tint.b);
@@ -892,7 +966,7 @@ bool SceneRenderer::prepareText(const DrawItem& item, Prepared& out) {
 
 void SceneRenderer::drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi,
                              const Color& color, const Affine2& world, const Letterbox& box) {
-    const SDL_Color tint{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    const SDL_Color tint = tintOf(color);
     if (texture) {
         // Opaque pictures (the table) are copied, not blended: far cheaper in software.
         SDL_SetTextureBlendMode(texture,
@@ -900,29 +974,13 @@ void SceneRenderer::drawQuad(SDL_Texture* texture, bool opaque, Vec2 lo, Vec2 hi
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
     }
-    // Split the matrix into scale and rotation; a shear (a rotated parent with an
-    // unevenly scaled child) is drawn exactly as two triangles instead.
-    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
-    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
-    if (sx <= 0.0f || sy <= 0.0f || hi.x <= lo.x || hi.y <= lo.y) return;
-    const float det = world.a * world.d - world.b * world.c;
-    const bool sheared = std::fabs(world.a * world.c + world.b * world.d) > 1e-4f * sx * sy;
-    if (!sheared) {
-        // Rotation (counter-clockwise, y up) and scale, maybe mirrored in x: the renderers'
-        // own rotated copy, which every backend does well (the software one included).
-        const bool mirrored = det < 0.0f;
-        // With a mirror the first column points the other way: R(t) * diag(-sx, sy).
-        const float angle =
-            (mirrored ? std::atan2(-world.b, -world.a) : std::atan2(world.b, world.a)) *
-            57.29577951308232f;
-        // Local coordinates once scaled (mirroring undone, re-applied as a flip).
-        const float scaleX = sx * box.scale, scaleY = sy * box.scale;
-        const Vec2 origin = box.ToScreen({world.tx, world.ty});
-        const float left = mirrored ? -hi.x : lo.x;
-        SDL_FRect dst{origin.x + left * scaleX, origin.y - hi.y * scaleY, (hi.x - lo.x) * scaleX,
-                      (hi.y - lo.y) * scaleY};
-        const SDL_FPoint centre{-left * scaleX, hi.y * scaleY};  // the local origin, in dst
-        const bool turned = std::fabs(angle) > 1e-3f;
+    const Placement place = placeQuad(lo, hi, world, box);
+    if (!place.drawn) return;
+    if (!place.sheared) {
+        const SDL_FRect& dst = place.dst;
+        const SDL_FPoint& centre = place.centre;
+        const float angle = place.angle;
+        const bool mirrored = place.mirrored, turned = place.turned;
         if (!texture) {
             if (!turned) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -154,6 +154,9 @@ private:
     // clearing underneath it first would be wasted work.
     static bool coversCanvas(const DrawItem& first, const Prepared& p);
     bool clipsExactly(const Prepared& p, const Letterbox& box) const;
+    // The whole screen pixels a plain (unturned, unmirrored) copy or fill covers with the
+    // software renderer; false for any other draw.
+    bool plainRect(const Prepared& p, const Letterbox& box, SDL_Rect& out) const;
     bool render(const std::vector<DrawItem>& items, const Letterbox& box, bool incremental,
                 bool clear);
     Prepared prepare(const DrawItem& item, const Letterbox& box);
