@@ -97,6 +97,7 @@ uint64_t DrawSignature(const std::vector<DrawItem>& items) {
             h.value(t.style);
             h.value(t.wrap);
             h.value(t.shrinkToFit);
+            h.value(t.overflow);
             h.bytes(t.text.data(), t.text.size());
         }
     }
@@ -193,7 +194,10 @@ void WebBackend::Draw(bool force) {
             size = std::min(text.fontSize, 1000);
             flags = (text.style == FontStyle::Bold ? 1 : 0) |
                     (static_cast<int>(text.alignment) << 1) | (text.wrap ? 32 : 0) |
-                    (text.shrinkToFit ? 64 : 0);
+                    (text.shrinkToFit ? 64 : 0) |
+                    (text.overflow == TextOverflow::KeepEnd    ? 128
+                     : text.overflow == TextOverflow::Ellipsis ? 256
+                                                               : 0);
         } else {
             continue;
         }

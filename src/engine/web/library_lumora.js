@@ -66,8 +66,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // The largest size from `size` down to 40% of it at which the text fits its box.
-    layout: function(text, size, bold, wrap, boxW, boxH, shrink) {
-      const key = size + '|' + bold + '|' + wrap + '|' + boxW + '|' + boxH + '|' + shrink + '|' + text;
+    layout: function(text, size, bold, wrap, boxW, boxH, shrink, clip) {
+      const key = size + '|' + bold + '|' + wrap + '|' + boxW + '|' + boxH + '|' + shrink + '|' +
+                  clip + '|' + text;
       let found = LW.layouts.get(key);
       if (found) return found;
       let best = size;
@@ -85,6 +86,21 @@ mergeInto(LibraryManager.library, {
         }
       }
       found = {size: best, lines: LW.lines(text, best, bold, wrap)};
+      // A line still too wide for its box: its end (a field being typed in) or its start
+      // and an ellipsis (a name plate), as the desktop cuts it, by whole characters.
+      if (clip && !wrap && boxW > 0 && found.lines.length === 1 &&
+          Math.ceil(found.lines[0].width) > boxW) {
+        const chars = Array.from(text), n = chars.length;
+        const candidate = (kept) => clip === 1 ? chars.slice(n - kept).join('')
+                                               : chars.slice(0, kept).join('') + '\u2026';
+        let lo = 0, hi = n === 0 ? 0 : n - 1;
+        while (lo < hi) {
+          const mid = (lo + hi + 1) >> 1;
+          if (Math.ceil(LW.lines(candidate(mid), best, bold, 0)[0].width) <= boxW) lo = mid;
+          else hi = mid - 1;
+        }
+        found = {size: best, lines: LW.lines(candidate(lo), best, bold, 0)};
+      }
       if (LW.layouts.size > 2000) LW.layouts.clear();
       LW.layouts.set(key, found);
       return found;
@@ -387,8 +403,10 @@ mergeInto(LibraryManager.library, {
         const align = (flags >> 1) & 15;  // UpperLeft .. LowerRight
         const wrap = (flags & 32) !== 0;
         const shrink = (flags & 64) !== 0;
+        const clip = (flags >> 7) & 3;  // 1: keep the end, 2: the start and an ellipsis
         const boxW = Math.round(w), boxH = Math.round(h);
-        const laid = LW.layout(text, f[at + 17], bold, wrap ? Math.max(1, boxW) : 0, boxW, boxH, shrink);
+        const laid = LW.layout(text, f[at + 17], bold, wrap ? Math.max(1, boxW) : 0, boxW, boxH,
+                               shrink, clip);
         const size = laid.size;
         const skip = Math.round(size * LW.height);
         const blockH = skip * laid.lines.length;
