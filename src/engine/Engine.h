@@ -66,6 +66,11 @@ struct DrawItem {
     Vec2 pivot;             // 0..1
 };
 
+// A hash of everything a draw list shows: each item's object and corners, a picture's
+// colour, identity and version, a text's string and style. Two lists with the same
+// signature draw the same picture, so a backend can skip a frame that changed nothing.
+uint64_t DrawListSignature(const std::vector<DrawItem>& items);
+
 class Engine {
 public:
     Engine();

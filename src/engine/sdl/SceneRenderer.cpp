@@ -170,30 +170,7 @@ void SceneRenderer::dropTurned(std::unordered_map<uint64_t, Turned>::iterator it
 }
 
 uint64_t SceneRenderer::Signature(const std::vector<DrawItem>& items) {
-    Hasher h;
-    for (const DrawItem& item : items) {
-        h.value(item.object);
-        h.bytes(item.corners, sizeof item.corners);
-        if (item.image) {
-            h.value(item.image->color);
-            if (const Sprite* s = item.image->sprite.get()) {
-                h.value(s->id());
-                h.value(s->version());
-            }
-        } else if (item.text) {
-            const Text& t = *item.text;
-            h.value(t.color);
-            h.value(t.fontSize);
-            h.value(t.alignment);
-            h.value(t.style);
-            h.value(t.wrap);
-            h.value(t.shrinkToFit);
-            h.value(t.overflow);
-            h.bytes(t.text.data(), t.text.size());
-        }
-    }
-    h.value(items.size());
-    return h.h;
+    return DrawListSignature(items);
 }
 
 SceneRenderer::Uploaded* SceneRenderer::entryFor(const Sprite& sprite) {

@@ -39,22 +39,6 @@ constexpr int kStride = 20;
 constexpr long long kIdleFrames = 1800;
 enum Kind { kPicture = 1, kRectangle = 2, kText = 3 };
 
-// FNV-1a over raw bytes: enough to tell one frame's picture from the next.
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <typename T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
-
 bool takesText(const GameObject* object) {
     if (!object) return false;
     for (const auto& c : object->components()) {
@@ -79,30 +63,7 @@ Letterbox Letterbox::Fit(int width, int height) {
 }
 
 uint64_t DrawSignature(const std::vector<DrawItem>& items) {
-    Hasher h;
-    for (const DrawItem& item : items) {
-        h.value(item.object);
-        h.bytes(item.corners, sizeof item.corners);
-        if (item.image) {
-            h.value(item.image->color);
-            if (const Sprite* s = item.image->sprite.get()) {
-                h.value(s->id());
-                h.value(s->version());
-            }
-        } else if (item.text) {
-            const Text& t = *item.text;
-            h.value(t.color);
-            h.value(t.fontSize);
-            h.value(t.alignment);
-            h.value(t.style);
-            h.value(t.wrap);
-            h.value(t.shrinkToFit);
-            h.value(t.overflow);
-            h.bytes(t.text.data(), t.text.size());
-        }
-    }
-    h.value(items.size());
-    return h.h;
+    return DrawListSignature(items);
 }
 
 WebBackend::WebBackend() : WebBackend(Options{}) {}
