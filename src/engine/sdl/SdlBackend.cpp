@@ -178,7 +178,14 @@ SdlBackend::SdlBackend(Options options)
 #if defined(__linux__) && !defined(__ANDROID__)
     if (!askedDriver()) SDL_SetHint(SDL_HINT_VIDEODRIVER, systems.c_str());
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    // A display that is named but refuses one connection (a server still starting, or
+    // busy) is tried twice more before the game gives up on it.
+    int init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    for (int retry = 0; init != 0 && retry < 2; ++retry) {
+        SDL_Delay(100);
+        init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    if (init != 0) {
         lumora::log::error(askedDriver() ? std::string("no video: ") + SDL_GetError()
                                          : std::string(kNoDisplay) + " [" + SDL_GetError() + "]");
         return;
