@@ -1,11 +1,11 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/EngineState.h"
+#include "engine/Hash.h"
 #include "engine/Tween.h"
 
 namespace engine {
@@ -286,32 +286,8 @@ void Time::SetTargetFrameRate(int fps) {
     State().time.targetFrameRate = fps;
 }
 
-namespace {
-// FNV-1a, eight bytes a step where it can: the signature is worked out every frame.
-struct SignatureHasher {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (; n >= 8; b += 8, n -= 8) {
-            uint64_t w;
-            std::memcpy(&w, b, 8);
-            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-            h ^= h >> 29;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <typename T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
-}  // namespace
-
 uint64_t DrawListSignature(const std::vector<DrawItem>& items) {
-    SignatureHasher h;
+    Hasher h;
     for (const DrawItem& item : items) {
         h.value(item.object);
         h.bytes(item.corners, sizeof item.corners);

@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/Components.h"
+#include "engine/Hash.h"
 #include "engine/Sprite.h"
 #include "log/Log.h"
 
@@ -102,40 +103,7 @@ Placement placeQuad(Vec2 lo, Vec2 hi, const Affine2& world, const Letterbox& box
     return out;
 }
 
-// A hash over raw bytes, enough to tell one frame's picture from the next: eight bytes
-// a step (every step is one-to-one on the state, so a changed word always changes it),
-// FNV-1a over the rest. The whole draw list goes through it every frame.
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (; n >= 8; b += 8, n -= 8) {
-            uint64_t w;
-            std::memcpy(&w, b, 8);
-            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-            h ^= h >> 29;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <typename T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
-
 }  // namespace
-
-Letterbox Letterbox::Fit(int width, int height) {
-    Letterbox box;
-    if (width <= 0 || height <= 0) return box;
-    box.scale = std::min(width / kCanvasWidth, height / kCanvasHeight);
-    box.offsetX = (width - kCanvasWidth * box.scale) * 0.5f;
-    box.offsetY = (height - kCanvasHeight * box.scale) * 0.5f;
-    return box;
-}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {
     SDL_RendererInfo info{};

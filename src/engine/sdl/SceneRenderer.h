@@ -7,26 +7,13 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Letterbox.h"
 #include "engine/Math.h"
 #include "engine/sdl/TextCache.h"
 
 namespace engine::sdl {
 
-// Where the 1920x1080 canvas sits in a window: scaled to fit, centred, bars around.
-struct Letterbox {
-    float scale = 1.0f;
-    float offsetX = 0.0f;
-    float offsetY = 0.0f;
-
-    static Letterbox Fit(int width, int height);
-    // Canvas (y up) to screen pixels (y down) and back.
-    Vec2 ToScreen(Vec2 canvas) const {
-        return {offsetX + canvas.x * scale, offsetY + (kCanvasHeight - canvas.y) * scale};
-    }
-    Vec2 ToCanvas(Vec2 screen) const {
-        return {(screen.x - offsetX) / scale, kCanvasHeight - (screen.y - offsetY) / scale};
-    }
-};
+using engine::Letterbox;
 
 // Draws an engine draw list: sprites as textures (uploaded when first drawn and again
 // when their version changes), tinted, with alpha, in any rotation and scale; texts from

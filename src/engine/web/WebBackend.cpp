@@ -53,15 +53,6 @@ double channel(float v) {
 
 }  // namespace
 
-Letterbox Letterbox::Fit(int width, int height) {
-    Letterbox box;
-    if (width <= 0 || height <= 0) return box;
-    box.scale = std::min(width / kCanvasWidth, height / kCanvasHeight);
-    box.offsetX = (width - kCanvasWidth * box.scale) * 0.5f;
-    box.offsetY = (height - kCanvasHeight * box.scale) * 0.5f;
-    return box;
-}
-
 uint64_t DrawSignature(const std::vector<DrawItem>& items) {
     return DrawListSignature(items);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Letterbox.h"
 #include "engine/Math.h"
 #include "engine/web/WebPlatform.h"
 
@@ -18,17 +19,7 @@ class Sprite;
 
 namespace engine::web {
 
-// Where the 1920x1080 canvas sits in the page's canvas: scaled to fit, centred.
-struct Letterbox {
-    float scale = 1.0f;
-    float offsetX = 0.0f;
-    float offsetY = 0.0f;
-
-    static Letterbox Fit(int width, int height);
-    Vec2 ToCanvas(Vec2 screen) const {
-        return {(screen.x - offsetX) / scale, kCanvasHeight - (screen.y - offsetY) / scale};
-    }
-};
+using engine::Letterbox;
 
 // A number that changes whenever the picture the list would draw changes.
 uint64_t DrawSignature(const std::vector<DrawItem>& items);
