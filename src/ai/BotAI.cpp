@@ -4,6 +4,7 @@
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
+#include "core/MoveTrace.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
 #include "log/Log.h"
@@ -267,6 +268,7 @@ void GameAI::PrintList(const CardList& list) {
 int GameAI::cardSetsToMiddle(const MiddleCardSet& ms, int playerID, float delayTime) {
     GameCore::middleCardSetList.push_back(ms);
     const int meldIndex = static_cast<int>(GameCore::middleCardSetList.size()) - 1;
+    movetrace::meld(playerID, meldIndex, ms);
     TableView::Current().CardSetsToMiddle(meldIndex, playerID, delayTime);
     return meldIndex;
 }
@@ -331,6 +333,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
             worthTaking(a, p, cardOnCorner, calculateSeriPlayerPoint())) {
             drawn = cardOnCorner;
             GameCore::droppedCards.pop_back();
+            movetrace::card(p, "take", drawn);
             putIntoFirstEmptySlot(p, drawn);
             if (log::debugEnabled()) log::debug("GET TILE FROM CORNER->" + std::to_string(drawn));
             view.TweenFromCorner(p);
@@ -347,6 +350,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
                 return;
             }
             drawn = GameLogic::getCardFromMainDeck();
+            movetrace::card(p, "draw", drawn);
             putIntoFirstEmptySlot(p, drawn);
             view.PlayDrawSound();
             view.CreateTweenForAIBotsPull(p);
@@ -373,6 +377,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
             }
             GameCore::playerData_didOpenned[p] = true;
             GameCore::IS_OPENNED_AND_FINISHED = true;
+            movetrace::open(p, false, points);
             const std::string label = view.GetBotNameLabel(p);
             view.SetWarning(label + " " + std::to_string(points) + " " +
                             view.GetLocalizedText("puanlık seri açıyor!"));
@@ -419,6 +424,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
                     GameCore::IS_OPENNED_AND_FINISHED = true;
                     if (GameCore::isKatlamali) GameCore::minTotalOpenPair = n + 1;
                     GameCore::isPairOpenned = true;
+                    movetrace::open(p, true, n);
                     const std::string label = view.GetBotNameLabel(p);
                     view.SetWarning(label + " " + std::to_string(n) + " " +
                                     view.GetLocalizedText("çift açıyor!"));
@@ -564,6 +570,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
     disableTile(p, thrown);
     TILE_COUNT = countTheCards(p);
     GameCore::droppedCards.push_back(thrown);
+    movetrace::card(p, "discard", thrown);
     lastTurn.discard = thrown;
     const float throwDelay = turnDelay + GameCore::playSpeedTurn;
     if (TILE_COUNT < 1) {
@@ -576,6 +583,7 @@ void GameAI::BotAI(const CardList& _cardList, int playerID, int cardOnCorner) {
     GameCore::IS_OPENNED_AND_FINISHED = false;
     if (thrown == kJoker || GamePlayHelper::singleBotTileIsCheck(thrown, p)) {
         addPenalty(p, kDiscardPenalty);
+        movetrace::penalty(p, kDiscardPenalty);
         lastTurn.penalised = true;
     }
     view.CreateTweenForBotThrow(p, thrown, throwDelay, true);

@@ -6,6 +6,7 @@
 #include "ai/GameAI.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
+#include "core/MoveTrace.h"
 #include "core/Random.h"
 #include "match/Scoring.h"
 
@@ -67,6 +68,7 @@ void readRack() {
 void openFirstTime(bool withPairs, int amount, Stats& stats) {
     GameCore::playerData_didOpenned[kHumanPlayer] = true;
     GameCore::IS_OPENNED_AND_FINISHED = true;
+    movetrace::open(kHumanPlayer, withPairs, amount);
     if (withPairs) {
         GameCore::playerData_isPair[kHumanPlayer] = true;
         GameCore::isClickedCiftButton = true;
@@ -172,6 +174,7 @@ bool humanStandInTurn(Stats& stats) {
         }
         const int slot = firstEmptySlot(p);
         GameLogic::playerCards[p][slot] = GameLogic::getCardFromMainDeck();
+        movetrace::card(p, "draw", GameLogic::playerCards[p][slot]);
     }
     standInLayDown(stats);
     const int code = standInChooseDiscard();
@@ -179,9 +182,11 @@ bool humanStandInTurn(Stats& stats) {
     const bool addable = GamePlayHelper::singleBotTileIsCheck(code, p);
     GameAI::disableTile(p, code);
     GameCore::droppedCards.push_back(code);
+    movetrace::card(p, "discard", code);
     const int left = GameAI::countTheCards(p);
     if (addable && left >= 1) {
         addPenalty(p, 51);
+        movetrace::penalty(p, 51);
         ++stats.penalties51;
     }
     if (left == 0) {

@@ -21,6 +21,7 @@ struct AppOptions {
     std::string screenshot;        // render the window to this PNG and exit
     double screenshotAfter = 1.0;  // seconds of game time before the screenshot
     std::string adConfigUrl;       // advertising configuration address; empty: the built-in one
+    std::string trace;             // headless: write the move trace to this file
 };
 
 // What main does with the command line: run with `options`, or exit at once with

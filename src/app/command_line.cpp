@@ -164,6 +164,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* url = app.add_option("--ad-config-url", urlText,
                                "Address of the advertising configuration (http:// or https://)")
                     ->type_name("URL");
+    auto* trace = app.add_option("--trace", o.trace,
+                                 "Write one line per move and per hand end to this file "
+                                 "(with --headless)")
+                      ->type_name("FILE");
     app.add_flag("--engine-demo", o.engineDemo, "Show the engine demo scene instead of the game");
 
     try {
@@ -177,6 +181,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             throw UsageError{"--screenshot must name a PNG file, not ''"};
         }
         if (after->count() > 0) o.screenshotAfter = parseSeconds(afterText);
+        if (trace->count() > 0 && o.trace.empty()) {
+            throw UsageError{"--trace must name a file, not ''"};
+        }
+        if (trace->count() > 0 && !o.headless) throw UsageError{"--trace needs --headless"};
         if (url->count() > 0) o.adConfigUrl = checkAdConfigUrl(urlText);
         checkCombination(o, after->count() > 0, matches->count() > 0);
     } catch (const CLI::CallForHelp&) {

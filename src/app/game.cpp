@@ -16,6 +16,7 @@
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "log/Trace.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/WaitingNetwork.h"
@@ -131,6 +132,10 @@ int runWindow(const AppOptions& options) {
 int runHeadless(const AppOptions& options) {
     const uint64_t seed = chooseSeed(options);
     const int matches = options.matches > 0 ? options.matches : 1;
+    if (!options.trace.empty() && !lumora::trace::open(options.trace)) {
+        std::cerr << "lumora: cannot write the trace to " << options.trace << "\n";
+        return 2;
+    }
     lumora::GameCore::resetForTests();
     lumora::GameLogic::resetForTests();
     lumora::GamePlayHelper::resetForTests();

@@ -2,6 +2,7 @@
 
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
+#include "core/MoveTrace.h"
 #include "core/Random.h"
 #include "core/TableView.h"
 
@@ -80,6 +81,7 @@ void GameCore::StartNewHand() {
     // The starter's fifteenth card; it begins by discarding.
     GameLogic::playerCards[starter][kHandSlots - 1] = GameLogic::getCardFromMainDeck();
     GameLogic::sortTables(starter);
+    movetrace::handStart(numOfPlayedGame, starter, GOSTERGE_CARD, minTotalOpen);
 
     if (humanStarts) {
         canThrowCard = true;

@@ -7,6 +7,7 @@
 #include "core/GameLogic.h"
 #include "log/Log.h"
 #include "core/TableView.h"
+#include "core/MoveTrace.h"
 
 namespace lumora {
 
@@ -292,6 +293,7 @@ bool meldRange(int checkOnlyOneSet, size_t& from, size_t& to) {
 void appendCard(size_t meld, int code, int player, float delay) {
     CardList& cards = GameCore::middleCardSetList[meld].cardNumbers;
     cards.push_back(code);
+    movetrace::add(player, static_cast<int>(meld), code, cards);
     TableView::Current().CreateOpenedCardsForAI(code, static_cast<int>(cards.size()) - 1,
                                                 static_cast<int>(meld), player, delay);
 }
@@ -299,6 +301,7 @@ void appendCard(size_t meld, int code, int player, float delay) {
 void prependCard(size_t meld, int code, int player, float delay) {
     CardList& cards = GameCore::middleCardSetList[meld].cardNumbers;
     cards.insert(cards.begin(), code);
+    movetrace::add(player, static_cast<int>(meld), code, cards);
     TableView& view = TableView::Current();
     view.ShiftTableCardsUp(static_cast<int>(meld));
     view.CreateOpenedCardsForAI(code, 0, static_cast<int>(meld), player, delay);
@@ -307,6 +310,8 @@ void prependCard(size_t meld, int code, int player, float delay) {
 // The card takes the table joker's place; the joker goes to the adder.
 void handOverJoker(size_t meld, size_t position, int code, int player, float delay) {
     GameCore::middleCardSetList[meld].cardNumbers[position] = code;
+    movetrace::add(player, static_cast<int>(meld), code, GameCore::middleCardSetList[meld].cardNumbers);
+    movetrace::jokerBack(player, static_cast<int>(meld));
     TableView& view = TableView::Current();
     const int m = static_cast<int>(meld);
     const int p = static_cast<int>(position);

@@ -5,6 +5,7 @@
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
+#include "core/MoveTrace.h"
 
 namespace lumora::scoring {
 
@@ -66,6 +67,14 @@ int scoreCurrentHand(int finisher, int cardNum) {
         GameCore::playersTotalPoints[p] =
             addSaturated(GameCore::playersTotalPoints[p], addSaturated(score.negative[p], row));
     }
+    std::array<int, kPlayerCount> positive{};
+    std::array<int, kPlayerCount> negative{};
+    for (int p = 0; p < kPlayerCount; ++p) {
+        positive[p] = GameCore::playerPointDatas_positive[h][p];
+        negative[p] = GameCore::playerPointDatas_negative[h][p];
+    }
+    movetrace::handEnd(h, finisher, cardNum, score.multiplier, positive, negative,
+                       GameCore::playersTotalPoints);
     return score.multiplier;
 }
 

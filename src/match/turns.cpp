@@ -7,6 +7,7 @@
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
 #include "core/Random.h"
+#include "core/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
@@ -123,6 +124,7 @@ bool GameManager::PlayerDrawFromDeck() {
     }
     const engine::Vec2 from = deck ? deck->position() : engine::Vec2{};
     const int code = GameLogic::getCardFromMainDeck();
+    lumora::movetrace::card(lumora::kHumanPlayer, "draw", code);
     engine::GameObject* card = AddCardToHand(code, from);
     if (card == nullptr) return false;
     GameCore::canPullCard = false;

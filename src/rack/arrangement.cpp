@@ -3,6 +3,7 @@
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
+#include "core/MoveTrace.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
@@ -35,6 +36,7 @@ void GameManager::AlignPairsOnButtonClick() {
     if (!GameCore::isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
         GameCore::isClickedCiftButton = true;
+        lumora::movetrace::pairsMode(lumora::kHumanPlayer, true);
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
         if (engine::Text* text = totalScoreText.Get())

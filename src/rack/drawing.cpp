@@ -8,6 +8,7 @@
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
+#include "core/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
@@ -106,6 +107,7 @@ void DraggableItem::rewindTakenDiscard() {
         return;
     }
     GameObject* pile = g->ChangeDropCardsImageOnDropTable(code);
+    lumora::movetrace::card(lumora::kHumanPlayer, "untake", code);
     if (pile) pile->SetPosition(taken->position());
     DeleteCardFromPlayersList(taken);
     if (auto* item = taken->GetComponent<DraggableItem>()) item->SetEnabled(false);
@@ -131,6 +133,7 @@ void DraggableItem::discard() {
     engine::Sound().Play(engine::sounds::Discard);
     g->draggingCard.Reset();
     GameObject* pile = g->ChangeDropCardsImageOnDropTable(code);
+    lumora::movetrace::card(lumora::kHumanPlayer, "discard", code);
     if (pile) pile->SetPosition(card->position());
     destroyDragCard();
     const int left = lumora::GameAI::countTheCards(lumora::kHumanPlayer);
@@ -139,6 +142,7 @@ void DraggableItem::discard() {
         engine::Sound().Play(engine::sounds::Lose);
         GameCore::playerPointDatas_positive[static_cast<size_t>(GameCore::numOfPlayedGame)]
                                            [lumora::kHumanPlayer] += 51;
+        lumora::movetrace::penalty(lumora::kHumanPlayer, 51);
     }
     g->UpdateCardSets();
     GameCore::canThrowCard = false;
@@ -363,7 +367,9 @@ void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
 
 int PullCardFromDeckScript::takeCode() {
     if (GameLogic::getNumOfCardsInMainDeck() <= 0) return lumora::kEmpty;
-    return GameLogic::getCardFromMainDeck();
+    const int code = GameLogic::getCardFromMainDeck();
+    lumora::movetrace::card(lumora::kHumanPlayer, "draw", code);
+    return code;
 }
 
 void PullCardFromDeckScript::afterTake(GameObject*) {
@@ -433,6 +439,7 @@ int PullCardFromThrownCards::takeCode() {
     if (GameCore::droppedCards.empty()) return lumora::kEmpty;
     const int code = GameCore::droppedCards.back();
     GameCore::droppedCards.pop_back();
+    lumora::movetrace::card(lumora::kHumanPlayer, "take", code);
     if (!g->droppedCardList.empty()) g->droppedCardList.pop_back();
     return code;
 }

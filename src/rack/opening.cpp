@@ -7,6 +7,7 @@
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
+#include "core/MoveTrace.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
@@ -157,6 +158,7 @@ void GameManager::OpenHand() {
             GameCore::playerData_didOpenned[p] = true;
             GameCore::IS_OPENNED_AND_FINISHED = true;
             GameCore::didAPersonOpenned = true;
+            lumora::movetrace::open(p, false, seri);
             if (GameCore::isKatlamali && GameCore::minTotalOpen < seri + 1)
                 GameCore::minTotalOpen = seri + 1;
             SetPairsButtonLabel("ÇİFT\nDİZ");
@@ -184,6 +186,7 @@ void GameManager::OpenHand() {
             GameCore::IS_OPENNED_AND_FINISHED = true;
             GameCore::didAPersonOpenned = true;
             GameCore::isPairOpenned = true;
+            lumora::movetrace::open(p, true, pairs);
             if (GameCore::isKatlamali && GameCore::minTotalOpenPair < pairs + 1)
                 GameCore::minTotalOpenPair = pairs + 1;
             rackOpeningsPairs += 1;

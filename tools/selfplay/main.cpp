@@ -6,6 +6,7 @@
 
 #include "ai/SelfPlay.h"
 #include "log/Log.h"
+#include "log/Trace.h"
 
 int main(int argc, char** argv) {
     lumora::selfplay::Options options;
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
                  "Doubling mode: every first opening raises the bar");
     app.add_flag("--take-discard", options.takeDiscard,
                  "Let the computer players take the top discard when it helps them");
+    std::string tracePath;
+    app.add_option("--trace", tracePath, "Write one line per move and per hand end to this file");
     app.add_flag("--verbose", verbose, "Keep the computer players' diagnostic log lines");
     CLI11_PARSE(app, argc, argv);
 
@@ -42,6 +45,10 @@ int main(int argc, char** argv) {
         });
     }
 
+    if (!tracePath.empty() && !lumora::trace::open(tracePath)) {
+        std::fprintf(stderr, "lumora-selfplay: cannot write the trace to %s\n", tracePath.c_str());
+        return 2;
+    }
     lumora::selfplay::Driver driver(options);
     const auto start = std::chrono::steady_clock::now();
     const bool ok = driver.run();
