@@ -1,0 +1,209 @@
+#include "rules/Melds.h"
+
+#include <array>
+
+namespace lumora::melds {
+
+namespace {
+
+int cardValue(int code) {
+    if (code == kJoker) return 3;
+    const int n = code % kRankCount;
+    if (n == kRankAce) return 11;
+    if (n > kRankTen) return 10;
+    return n + 2;
+}
+
+bool numberEqual(int v, int r, int inc) {
+    return v == kJoker || r == kJoker || v % kRankCount + inc == r % kRankCount;
+}
+bool suitNotEqual(int v, int r) {
+    return v == kJoker || r == kJoker || v / kRankCount != r / kRankCount;
+}
+
+// First card of a meld that is not the joker, and its position; -1, -1 when none.
+void firstNonJoker(const TableMeld& meld, int& a, int& f) {
+    for (std::size_t j = 0; j < meld.cardNumbers.size(); ++j) {
+        if (meld.cardNumbers[j] != kJoker) {
+            a = meld.cardNumbers[j];
+            f = static_cast<int>(j);
+            return;
+        }
+    }
+    a = -1;
+    f = -1;
+}
+
+}  // namespace
+
+Fit fitCard(const TableMeld& meld, int t, std::size_t& position) {
+    const auto& c = meld.cardNumbers;
+    const std::size_t n = c.size();
+    int a = -1;
+    int f = -1;
+    firstNonJoker(meld, a, f);
+    switch (meld.setType) {
+        case kSetRun: {
+            // A card of another suit never matches, so a run never passes from ace to two.
+            if (a < 0 || t / kRankCount != a / kRankCount) return Fit::None;
+            const int b = a - f;  // the code standing at position 0
+            if (t == b + static_cast<int>(n)) return Fit::Append;
+            if (t == b - 1) return Fit::Prepend;
+            const int p = t - b;
+            if (p >= 0 && static_cast<std::size_t>(p) < n && c[p] == kJoker) {
+                position = static_cast<std::size_t>(p);
+                return Fit::ReplaceJoker;
+            }
+            return Fit::None;
+        }
+        case kSetGroup: {
+            if (n == 3) {
+                const int all[4] = {c[0], c[1], c[2], t};
+                for (int i = 0; i < 4; ++i) {
+                    for (int j = i + 1; j < 4; ++j) {
+                        if (!numberEqual(all[i], all[j], 0) || !suitNotEqual(all[i], all[j])) {
+                            return Fit::None;
+                        }
+                    }
+                }
+                return Fit::Append;
+            }
+            if (n == 4 && a >= 0) {
+                std::size_t joker = n;
+                for (std::size_t j = 0; j < n; ++j) {
+                    if (c[j] == t) return Fit::None;  // that suit is already there
+                    if (c[j] == kJoker && joker == n) joker = j;
+                }
+                if (joker == n || t % kRankCount != a % kRankCount) return Fit::None;
+                position = joker;
+                return Fit::ReplaceJoker;
+            }
+            return Fit::None;
+        }
+        case kSetPair:
+            if (n != 2) return Fit::None;
+            if (c[0] == kJoker && c[1] == t) {
+                position = 0;
+                return Fit::ReplaceJoker;
+            }
+            if (c[1] == kJoker && c[0] == t) {
+                position = 1;
+                return Fit::ReplaceJoker;
+            }
+            return Fit::None;
+        default:
+            return Fit::None;
+    }
+}
+
+JokerFit fitJoker(const TableMeld& meld, bool human) {
+    const std::size_t n = meld.cardNumbers.size();
+    if (meld.setType == kSetGroup && n == 3) return JokerFit::Append;
+    if (meld.setType != kSetRun) return JokerFit::NotARun;
+    int a = -1;
+    int f = -1;
+    firstNonJoker(meld, a, f);
+    const int low = a < 0 ? 0 : a % kRankCount - f;  // rank standing at position 0
+    const bool roomBelow = a >= 0 && low > 0;
+    // A run that already reaches the ace (or, malformed, beyond it) has no room above.
+    const bool roomAbove = a >= 0 && low + static_cast<int>(n) < kRankCount;
+    if (human) {
+        if (roomAbove && !roomBelow) return JokerFit::Append;
+        if (roomBelow && !roomAbove) return JokerFit::Prepend;
+        return roomAbove ? JokerFit::Ambiguous : JokerFit::None;
+    }
+    if (roomAbove) return JokerFit::Append;
+    if (roomBelow) return JokerFit::Prepend;
+    return JokerFit::None;
+}
+
+std::string meldText(const TableMeld& meld) {
+    const char* type = meld.setType == kSetRun     ? "run"
+                       : meld.setType == kSetGroup ? "group"
+                       : meld.setType == kSetPair  ? "pair"
+                                                   : "set?";
+    std::string s = std::string(type) + " [";
+    for (std::size_t i = 0; i < meld.cardNumbers.size(); ++i) {
+        if (i) s += ' ';
+        s += cardName(meld.cardNumbers[i]);
+    }
+    return s + "]";
+}
+
+std::string describeInvalidMeld(const TableMeld& meld) {
+    const auto& c = meld.cardNumbers;
+    const int n = static_cast<int>(c.size());
+    for (int code : c) {
+        if (code < 0 || code > kJoker) return "not a card code in " + meldText(meld);
+    }
+    switch (meld.setType) {
+        case kSetRun: {
+            if (n < 3) return "run of fewer than 3 cards " + meldText(meld);
+            int f = -1;
+            for (int i = 0; i < n && f < 0; ++i) {
+                if (c[i] != kJoker) f = i;
+            }
+            if (f < 0) return "run of jokers only " + meldText(meld);
+            const int suit = c[f] / kRankCount;
+            const int low = c[f] % kRankCount - f;
+            if (low < 0 || low + n - 1 > kRankAce) {
+                return "run beyond the two or the ace " + meldText(meld);
+            }
+            for (int i = 0; i < n; ++i) {
+                if (c[i] == kJoker) continue;
+                if (c[i] / kRankCount != suit || c[i] % kRankCount != low + i) {
+                    return "run not one suit in consecutive ranks " + meldText(meld);
+                }
+            }
+            return "";
+        }
+        case kSetGroup: {
+            if (n < 3 || n > 4) return "group not of 3 or 4 cards " + meldText(meld);
+            int rank = -1;
+            std::array<bool, kSuitCount> suits{};
+            for (int code : c) {
+                if (code == kJoker) continue;
+                if (rank >= 0 && code % kRankCount != rank)
+                    return "group of mixed ranks " + meldText(meld);
+                rank = code % kRankCount;
+                if (suits[code / kRankCount]) return "group with a suit twice " + meldText(meld);
+                suits[code / kRankCount] = true;
+            }
+            if (rank < 0) return "group of jokers only " + meldText(meld);
+            return "";
+        }
+        case kSetPair:
+            if (n != 2) return "pair not of 2 cards " + meldText(meld);
+            if (c[0] != c[1] && c[0] != kJoker && c[1] != kJoker)
+                return "unequal pair " + meldText(meld);
+            return "";
+        default:
+            return "unknown set type " + meldText(meld);
+    }
+}
+
+int sumSeriPoint(const TableMeld& meld) {
+    const auto& cards = meld.cardNumbers;
+    int first = -1;  // position of the first card that is not the joker
+    for (std::size_t j = 0; j < cards.size(); ++j) {
+        if (cards[j] != kJoker) {
+            first = static_cast<int>(j);
+            break;
+        }
+    }
+    if (first < 0) return 0;  // jokers alone add nothing
+    const int m = cards[first];
+    int points = 0;
+    for (std::size_t j = 0; j < cards.size(); ++j) {
+        if (cards[j] != kJoker) {
+            points += cardValue(cards[j]);
+        } else if (meld.setType == kSetRun) {
+            points += cardValue(m + static_cast<int>(j) - first);
+        } else {
+            points += cardValue(m);
+        }
+    }
+    return points;
+}
+
+}  // namespace lumora::melds
