@@ -52,7 +52,9 @@ int slotOf(const Table::Hand& hand, int code, int slot) {
     return -1;
 }
 
-bool validSeat(int seat) { return seat >= 0 && seat < kPlayerCount; }
+bool validSeat(int seat) {
+    return seat >= 0 && seat < kPlayerCount;
+}
 
 // Puts the jokers owed to the seat into its first free slots.
 void takeOwedJokers(Table& t, int seat) {
@@ -89,7 +91,8 @@ void Table::StartNewGame(Events* events) {
 }
 
 void Table::StartNewHand(Events* events) {
-    for (int i = 0; i < kDeckSize; ++i) CardsInMainDeck[i] = static_cast<std::int8_t>(i / kCopiesPerCode);
+    for (int i = 0; i < kDeckSize; ++i)
+        CardsInMainDeck[i] = static_cast<std::int8_t>(i / kCopiesPerCode);
     card_index = -1;
     for (Hand& hand : playerCards) hand.fill(kEmpty);
 
@@ -132,8 +135,8 @@ void Table::StartNewHand(Events* events) {
     playerCards[player_turn][kHandSlots - 1] = CardsInMainDeck[++card_index];
     sortHand(playerCards[player_turn]);
     phase = Phase::MayDiscard;
-    emit(events, event(EventType::HandStarted, player_turn, GOSTERGE_CARD, -1, -1, false,
-                       minTotalOpen));
+    emit(events,
+         event(EventType::HandStarted, player_turn, GOSTERGE_CARD, -1, -1, false, minTotalOpen));
 }
 
 // ---- Queries ----
@@ -328,8 +331,8 @@ R discard(Table& t, const Move& m, Events* events) {
 }
 
 // Checks an opening and, when accepted, resolves the hand slot of every laid card.
-R checkOpen(const Table& t, const Move& m, std::array<std::int8_t, kHandSlots>& slots,
-            int& laid, int& amount) {
+R checkOpen(const Table& t, const Move& m, std::array<std::int8_t, kHandSlots>& slots, int& laid,
+            int& amount) {
     const int p = m.seat;
     if (t.phase != Phase::MayDiscard) return R::refused("Kart çekmeden açamazsınız!");
     if (m.melds.empty() || t.middleCardSetList.size() + m.melds.size() > kMaxTableMelds)
@@ -452,8 +455,9 @@ R addCard(Table& t, const Move& m, Events* events) {
             if (m.end != JokerEnd::Auto && meld.setType == kSetRun) {
                 const melds::JokerFit room = melds::fitJoker(meld, true);
                 const bool front = m.end == JokerEnd::Front;
-                const bool ok = room == melds::JokerFit::Ambiguous ||
-                                room == (front ? melds::JokerFit::Prepend : melds::JokerFit::Append);
+                const bool ok =
+                    room == melds::JokerFit::Ambiguous ||
+                    room == (front ? melds::JokerFit::Prepend : melds::JokerFit::Append);
                 if (!ok) return R::refused("");
                 fit = front ? melds::JokerFit::Prepend : melds::JokerFit::Append;
             }

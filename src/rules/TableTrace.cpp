@@ -37,8 +37,7 @@ void traceEvents(const Table& t, const Events& events) {
                 break;
             case EventType::MeldLaid: {
                 const TableMeld& meld = t.middleCardSetList[static_cast<std::size_t>(e.meld)];
-                movetrace::meld(e.seat, e.meld,
-                                MiddleCardSet(codesOf(meld), meld.setType, true));
+                movetrace::meld(e.seat, e.meld, MiddleCardSet(codesOf(meld), meld.setType, true));
                 break;
             }
             case EventType::CardAdded:
