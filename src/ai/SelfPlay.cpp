@@ -185,10 +185,16 @@ void copyTableToStatics(const Table& t) {
     GameLogic::in_game_player_turn = t.in_game_player_turn;
     GameCore::GOSTERGE_CARD = t.GOSTERGE_CARD;
     GameCore::droppedCards.assign(t.droppedCards.begin(), t.droppedCards.end());
-    GameCore::middleCardSetList.clear();
-    for (const TableMeld& meld : t.middleCardSetList) {
-        GameCore::middleCardSetList.emplace_back(
-            CardList(meld.cardNumbers.begin(), meld.cardNumbers.end()), meld.setType, true);
+    // In place, so the melds' storage is reused from turn to turn.
+    auto& statics = GameCore::middleCardSetList;
+    if (statics.size() > t.middleCardSetList.size())
+        statics.erase(statics.begin() + static_cast<long>(t.middleCardSetList.size()), statics.end());
+    for (std::size_t i = 0; i < t.middleCardSetList.size(); ++i) {
+        const TableMeld& meld = t.middleCardSetList[i];
+        if (i == statics.size()) statics.emplace_back(CardList{}, meld.setType, true);
+        statics[i].cardNumbers.assign(meld.cardNumbers.begin(), meld.cardNumbers.end());
+        statics[i].setType = meld.setType;
+        statics[i].bigCardObjectList.clear();
     }
     GameCore::minTotalOpen = t.minTotalOpen;
     GameCore::minTotalOpenPair = t.minTotalOpenPair;
