@@ -6,7 +6,6 @@
 #include "ai/GameAI.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
-#include "core/MoveTrace.h"
 #include "core/Random.h"
 #include "match/Scoring.h"
 #include "rules/Melds.h"
