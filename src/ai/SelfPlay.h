@@ -8,6 +8,7 @@
 #include "core/Card.h"
 #include "core/GameCore.h"
 #include "core/MiddleCardSet.h"
+#include "rules/Table.h"
 
 namespace lumora::selfplay {
 
@@ -39,7 +40,12 @@ struct Stats {
 };
 
 // Checks of the rule state between turns. Each returns "" when it holds, else a
-// description of what is wrong.
+// description of what is wrong. The table overloads check the driver's table; the
+// others the static rule state the scene still plays on.
+std::string checkCardConservation(const Table& table);
+std::string checkTableMelds(const Table& table);
+std::string checkHandSizes(const Table& table);
+std::string checkScores(const Table& table, int handsScored);
 std::string checkCardConservation();
 std::string checkTableMelds();
 std::string checkHandSizes();
@@ -58,16 +64,26 @@ std::string describeInvalidMeld(const MiddleCardSet& meld);
 // minimum (pairs only after a pairs opening); once opened, add every non-joker card
 // that fits a table meld while two or more cards remain; discard by findThrowTile
 // among the cards that fit no meld (all cards when every card fits), with the 51-point
-// penalty for an addable card. Counts openings and penalties into stats; false when
-// it found no card to discard.
-bool humanStandInTurn(Stats& stats);
+// penalty for an addable card. Every step is a move applied to the table. Counts
+// openings and penalties into stats; false when it found no card to discard or the
+// table refused one of its moves (refusal, when given, says which).
+bool humanStandInTurn(Table& table, Stats& stats, std::string* refusal = nullptr);
 
-// The stand-in's turn in steps, for a driver that shows each step on the table:
-// after the draw, standInLayDown lays what the policy lays (openings, then
-// additions); standInChooseDiscard names the card it would discard (kEmpty when
-// the hand is empty). humanStandInTurn is the draw, these two and the discard.
-void standInLayDown(Stats& stats);
+// The stand-in's turn in steps: after the draw, standInLayDown lays what the policy
+// lays (openings, then additions); standInChooseDiscard names the card it would
+// discard (kEmpty when the hand is empty). humanStandInTurn is the draw, these two
+// and the discard. The overload without a table reads the static rule state (the
+// watch driver plays the scene with it).
+bool standInLayDown(Table& table, Stats& stats, std::string* refusal = nullptr);
+int standInChooseDiscard(const Table& table);
 int standInChooseDiscard();
+
+// One computer player's turn on the table, for now through today's bots: the table is
+// copied into the static rule state, GameAI::BotAI plays, the state is copied back and
+// the turn is closed on the table (hand end and scoring, or the turn passing).
+// beforeTurn (may be empty) runs once the static state holds the position.
+// Goes when the computer players decide from a SeatView and move through apply.
+void botTurnThroughStatics(Table& table, int seat, const std::function<void(int)>& beforeTurn);
 
 class Driver {
 public:
@@ -80,6 +96,7 @@ public:
     bool playHand();
 
     const Stats& stats() const { return stats_; }
+    const Table& table() const { return table_; }
     const std::string& failure() const { return failure_; }
 
     // Called before every bot turn with the seat about to play (benchmarks record
@@ -91,6 +108,7 @@ private:
 
     Options options_;
     Stats stats_;
+    Table table_;
     std::string failure_;
     uint64_t matchSeed_ = 0;
     int turn_ = 0;

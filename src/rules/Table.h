@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Card.h"
+#include "core/HandEndRecord.h"
 #include "core/MiddleCardSet.h"
 #include "rules/FixedList.h"
 
@@ -25,6 +26,7 @@ struct TableMeld {
     FixedList<std::int8_t, kMaxMeldCards> cardNumbers;
     std::int8_t setType = kSetRun;
     std::int8_t owner = -1;
+    friend bool operator==(const TableMeld&, const TableMeld&) = default;
 };
 
 // Where a player stands in the turn.
@@ -32,13 +34,6 @@ enum class Phase : std::uint8_t {
     MayDraw,     // on turn, must draw from the deck or take the top discard
     MayDiscard,  // has drawn (or starts the hand with 15 cards): may lay down and discard
     HandOver,    // the hand has ended; StartNewHand deals the next
-};
-
-// How the current hand ended.
-struct HandEndRecord {
-    bool ended = false;
-    int finisher = -1;  // player index, or -1 when nobody finished (the deck ran out)
-    int cardNum = -1;   // the finishing discard, or -1
 };
 
 // ---- Moves ----
@@ -73,7 +68,7 @@ struct Move {
 // ---- Events: what a move did, with no timing in them ----
 
 enum class EventType : std::uint8_t {
-    HandStarted,      // seat = the starter, card = the indicator
+    HandStarted,      // seat = the starter, card = the indicator, amount = the minimum
     Drawn,            // seat drew card from the deck
     TookDiscard,      // seat took card off the pile
     ReturnedDiscard,  // seat put card back on the pile
@@ -84,7 +79,8 @@ enum class EventType : std::uint8_t {
     JokerReturned,    // the joker at (meld, position) went to seat's hand
     Penalty,          // seat is charged amount points in this hand
     TurnPassed,       // seat is now on turn
-    HandOver,         // seat = finisher or -1, card = the last discard or -1
+    HandOver,         // seat = finisher or -1, card = the last discard or -1; amount = multiplier
+    PairsSwitched,    // the human's pairs mode is now the pairs flag
 };
 
 struct Event {
@@ -151,6 +147,7 @@ struct Table {
 
     // ---- The match ----
     int tempMinTotalOpen = 51;  // the match's opening minimum option (51, 71, 81, 101)
+    bool tempIsKatlamali = false;  // the match's doubling option; each hand start applies it
     int finishNum = 3;          // match length in hands
     int numOfPlayedGame = 0;    // hand number in the match; 0 = a new match next
     std::array<int, kPlayerCount> playersTotalPoints{};
@@ -174,6 +171,11 @@ struct Table {
     MoveResult apply(const Move& move, Events* events = nullptr);
     // Whether apply would accept the move (on a copy; changes nothing).
     MoveResult test(const Move& move) const;
+
+    // For a turn played outside the moves (today's computer players, bridged through
+    // the old static rule state until they move through apply): scores the hand end
+    // that turn recorded, or passes the turn on (an empty deck then ends the hand).
+    void closeTurnPlayedOutside(Events* events = nullptr);
 
     // ---- Queries the rules and the players share ----
 

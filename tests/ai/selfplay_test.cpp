@@ -59,10 +59,10 @@ TEST_F(SelfPlay, SameSeedSameMatch) {
     o.length = 3;
     Driver first(o);
     ASSERT_TRUE(first.run());
-    const auto totals = GameCore::playersTotalPoints;
     Driver second(o);
     ASSERT_TRUE(second.run());
-    EXPECT_EQ(GameCore::playersTotalPoints, totals);
+    EXPECT_EQ(second.table().playersTotalPoints, first.table().playersTotalPoints);
+    EXPECT_EQ(second.table(), first.table());
     EXPECT_EQ(first.stats().turns, second.stats().turns);
 }
 

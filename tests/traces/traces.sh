@@ -59,13 +59,17 @@ if [[ $mode == record ]]; then
     mkdir -p "$data"
     [[ $group == all ]] && rm -f "$data"/*.txt.gz
 fi
+# Every job's status is collected by its pid: a job that ends before the next wait
+# must still count.
 failures=0
+pids=()
 while read -r name cmd; do
     # shellcheck disable=SC2086
     run_one "$name" $cmd &
-    while (( $(jobs -rp | wc -l) >= $(nproc) )); do wait -n || failures=$((failures + 1)); done
+    pids+=($!)
+    while (( $(jobs -rp | wc -l) >= $(nproc) )); do sleep 0.05; done
 done < <(job_list)
-while (( $(jobs -rp | wc -l) > 0 )); do wait -n || failures=$((failures + 1)); done
+for pid in "${pids[@]}"; do wait "$pid" || failures=$((failures + 1)); done
 if (( failures > 0 )); then
     echo "$failures trace(s) differ or failed"
     exit 1
