@@ -136,7 +136,6 @@ void GameManager::InitGame() {
     // 10. Card objects of all hands; the rack arc once per run.
     cardCount = GameLogic::player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
                                                               : lumora::kDealtCards;
-    CreateCardsForAll();
     CreateCardSprites();
     if (!isEllipseCreated) {
         CreateElipsLine();
@@ -231,11 +230,6 @@ void GameManager::OnGameStarted() {
         }
         middleSmallCardObjects.clear();
         cardobjects_delay.clear();
-        playerCardList.clear();
-        droppedCardList.clear();
-        AI_1_CardList.clear();
-        AI_2_CardList.clear();
-        AI_3_CardList.clear();
         for (const auto& hidden : {AI_1_Cards, AI_2_Cards, AI_3_Cards, turn_Animation_Player,
                                    turn_Animation_AI_1, turn_Animation_AI_2, turn_Animation_AI_3}) {
             if (engine::GameObject* o = hidden.Get()) o->SetActive(false);

@@ -141,7 +141,7 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
                 added = true;
             } else if (GamePlayHelper::canAddTwoSide) {
                 GamePlayHelper::canAddTwoSide = false;
-                GamePlayHelper::indexOfCardObject = GameManager::FindIndexOnThePlayerCardList(card->name());
+                GamePlayHelper::indexOfCardObject = GameManager::FindIndexOnThePlayerCardList(card);
                 g->OpenJokerPanel();
             }
         } else if (code != lumora::kEmpty &&

@@ -175,7 +175,6 @@ void DraggableItem::destroyDragCard() {
 GameObject* GameManager::ChangeDropCardsImageOnDropTable(int code) {
     GameObject* parent = thrownCardImgParent.Get();
     GameCore::droppedCards.push_back(code);
-    droppedCardList.emplace_back(code);
     if (!parent) return nullptr;
     GameObject* pile = GameObject::Create("DropCard_" + std::to_string(DraggableItem::p++), parent);
     pile->SetTag("Card_drop");
@@ -440,7 +439,6 @@ int PullCardFromThrownCards::takeCode() {
     const int code = GameCore::droppedCards.back();
     GameCore::droppedCards.pop_back();
     lumora::movetrace::card(lumora::kHumanPlayer, "take", code);
-    if (!g->droppedCardList.empty()) g->droppedCardList.pop_back();
     return code;
 }
 
