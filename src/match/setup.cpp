@@ -418,7 +418,7 @@ void GameManager::UpdateTotalDeckCardsOnStartOfGame() {
     const engine::Handle<engine::Text> counters[] = {AI_1_CardCount, AI_2_CardCount, AI_3_CardCount};
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
         int held = 0;
-        for (int code : GameLogic::playerCards[p]) held += code != lumora::kEmpty ? 1 : 0;
+        for (int code : GameManager::hand(p)) held += code != lumora::kEmpty ? 1 : 0;
         if (engine::Text* t = counters[p - 1].Get()) t->text = std::to_string(held);
     }
 }

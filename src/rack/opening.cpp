@@ -79,7 +79,7 @@ int meldCardCount(const std::vector<MiddleCardSet>& sets) {
 
 // Every candidate's slots still hold its codes (the reading is of the rack as it is).
 bool candidatesMatchHand(const std::vector<MiddleCardSet>& sets) {
-    const auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
+    const auto& hand = GameManager::hand(lumora::kHumanPlayer);
     for (const MiddleCardSet& s : sets) {
         lumora::CardList codes;
         for (int slot : s.bigCardObjectList) {
@@ -137,7 +137,7 @@ void GameManager::OpenHand() {
     if (!laySeries && GameCore::isKatlamali && seri > 50 && !opened && !pairsMode &&
         held > meldCardCount(GamePlayHelper::playerCardSets)) {
         lumora::CardList rest;
-        for (int code : GameLogic::playerCards[p])
+        for (int code : GameManager::hand(p))
             if (code != lumora::kEmpty) rest.push_back(code);
         for (const MiddleCardSet& s : GamePlayHelper::playerCardSets) {
             for (int code : s.cardNumbers) {
