@@ -23,12 +23,13 @@ constexpr float kHighlightAlpha = 150.0f / 255.0f;
 
 GameManager* gm() { return GameManager::instance; }
 
-// Position of the card in a row list: the last entry with the card's name.
+// Position of the card in a row list: the last entry that stands for the card's slot.
 int positionInRow(const GameManager::CardRow& row, const GameObject* card) {
     if (!card) return -1;
+    const int slot = GameManager::FindIndexOnThePlayerCardList(card);
     for (int i = static_cast<int>(row.size()) - 1; i >= 0; --i) {
         const GameObject* o = row[static_cast<size_t>(i)].Get();
-        if (o && o->name() == card->name()) return i;
+        if (o && GameManager::FindIndexOnThePlayerCardList(o) == slot) return i;
     }
     return -1;
 }

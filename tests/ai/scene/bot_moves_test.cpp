@@ -397,6 +397,37 @@ TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
 }
 
+// A pile changed without the view showing it is made up from the rules: pictures
+// added and dropped at the top, while a taken picture still flying to its bot is not
+// counted as part of the pile.
+TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
+    const auto codes = [this] {
+        std::vector<int> out;
+        for (GameObject* pic : gm_->PilePictures()) out.push_back(CodeOf(pic));
+        return out;
+    };
+    GameCore::droppedCards = {H(3), S(5)};
+    gm_->SyncDiscardPile();
+    EXPECT_EQ(codes(), (std::vector<int>{H(3), S(5)}));
+
+    GameCore::droppedCards.pop_back();
+    gm_->TweenFromCorner(2);  // S(5) flies to seat 2
+    EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
+    gm_->SyncDiscardPile();  // nothing to change: the flying picture is not destroyed twice
+    EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
+
+    GameCore::droppedCards = {H(3), H(9), S(2)};
+    gm_->SyncDiscardPile();
+    EXPECT_EQ(codes(), (std::vector<int>{H(3), H(9), S(2)}));
+    GameCore::droppedCards = {H(3)};
+    gm_->SyncDiscardPile();
+    EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
+    Run(GameCore::playSpeedFromCornerToBot + 0.1);
+    GameObject* pile = gm_->thrownCardImgParent.Get();
+    EXPECT_EQ(pile->childCount(), 1);
+    EXPECT_EQ(CodeOf(pile->GetChild(0)), H(3));
+}
+
 // Bots play a whole hand among themselves; after every turn's flights the table
 // shows the rule state.
 TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
