@@ -294,7 +294,7 @@ void GameManager::DestroyOnAIPullCard(Handle<GameObject> go) {
 // --- The discard -------------------------------------------------------------
 
 GameObject* GameManager::CreateBotDiscardPicture(int code) {
-    GameObject* card = GameObject::Create("DropCard_" + std::to_string(droppedCardList.size()),
+    GameObject* card = GameObject::Create("DropCard_" + std::to_string(PilePictures().size()),
                                           thrownCardImgParent.Get());
     card->SetTag("Card_drop");
     card->AddComponent<CardNumberHolder>(code);
@@ -311,7 +311,6 @@ GameObject* GameManager::CreateBotDiscardPicture(int code) {
 
 void GameManager::CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) {
     GameObject* picture = CreateBotDiscardPicture(card);
-    droppedCardList.emplace_back(card);
     CreateTweenForBotThrow(playerId, picture, delayTime, nextMove);
 }
 
@@ -394,8 +393,11 @@ GameObject* GameManager::MakeFlyingJoker() {
 // --- Taking the top discard ----------------------------------------------------
 
 void GameManager::TweenFromCorner(int playerID) {
-    if (!droppedCardList.empty()) droppedCardList.pop_back();
     GameObject* pile = thrownCardImgParent.Get();
+    std::vector<GameObject*> shown = PilePictures();
+    // The top picture no longer shows the pile, wherever it goes now.
+    if (!shown.empty())
+        if (auto* holder = shown.back()->GetComponent<CardNumberHolder>()) holder->numberOfOpenedCard = lumora::kEmpty;
     // Only a bot's taking flies; the pile stays in its layer otherwise.
     if (!isBot(playerID) || !pile || pile->childCount() == 0) return;
     GameObject* card = pile->GetChild(pile->childCount() - 1);

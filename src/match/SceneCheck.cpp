@@ -134,24 +134,24 @@ std::string checkTableCards(const GameManager& gm) {
     return "";
 }
 
+// The pile's pictures, oldest first, against the discard pile.
 std::string checkDiscardPile(const GameManager& gm) {
-    const auto& rules = GameCore::droppedCards;
-    if (gm.droppedCardList.size() != rules.size()) {
-        return "the pile lists " + std::to_string(gm.droppedCardList.size()) +
-               " discards, the rules " + std::to_string(rules.size());
+    const auto& rules = GameManager::pile();
+    const std::vector<engine::GameObject*> shown = gm.PilePictures();
+    if (shown.size() != rules.size()) {
+        return "the pile shows " + std::to_string(shown.size()) + " pictures, the rules hold " +
+               std::to_string(rules.size()) + " discards";
+    }
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (codeOf(*shown[i]) != rules[i]) {
+            return "pile picture " + std::to_string(i) + " shows code " + std::to_string(codeOf(*shown[i])) +
+                   ", the discard there is " + std::to_string(rules[i]);
+        }
     }
     if (rules.empty()) return "";
-    if (gm.droppedCardList.back().cardNum != rules.back()) {
-        return "top of droppedCardList is " + cardName(gm.droppedCardList.back().cardNum) +
-               ", the rules' top discard " + cardName(rules.back());
-    }
     const engine::GameObject* pile = gm.thrownCardImgParent.Get();
-    if (pile == nullptr || pile->childCount() == 0) return "no picture on the discard pile";
     const engine::GameObject* top = pile->GetChild(pile->childCount() - 1);
-    if (codeOf(*top) != rules.back()) {
-        return "the top picture of the pile shows code " + std::to_string(codeOf(*top)) +
-               ", the top discard is " + std::to_string(rules.back());
-    }
+    if (top != shown.back()) return "the top of the pile is " + top->name() + ", no discard's picture";
     const auto* img = top->GetComponent<engine::Image>();
     const auto picture = shell::CardPicture(cardFileNameOf(rules.back()));
     if (img == nullptr || (picture && img->sprite != picture)) {
@@ -170,7 +170,7 @@ std::string checkCounters(const GameManager& gm) {
                                                      gm.AI_3_CardCount};
     for (int p = 1; p < kPlayerCount; ++p) {
         int held = 0;
-        for (int code : GameLogic::playerCards[static_cast<size_t>(p)]) held += code != kEmpty;
+        for (int code : GameManager::hand(p)) held += code != kEmpty;
         const engine::Text* t = counters[p - 1].Get();
         if (t && t->text != std::to_string(held)) {
             return "seat " + std::to_string(p) + " counter shows " + t->text + ", it holds " +
@@ -181,26 +181,17 @@ std::string checkCounters(const GameManager& gm) {
 }
 
 std::string checkRack(const GameManager& gm) {
-    // The slots that a card object in the rows names ("Card_<slot>"), read in one
-    // pass over the rows rather than one search per slot.
+    // The slots that the card objects in the rows stand for, read in one pass over
+    // the rows rather than one search per slot.
     std::array<bool, kHandSlots> shown{};
     for (int r = 0; r < 3; ++r) {
         for (const auto& h : *gm.RowList(r)) {
-            const engine::GameObject* card = h.Get();
-            if (card == nullptr) continue;
-            const std::string_view name = card->name();
-            constexpr std::string_view prefix = "Card_";
-            if (!name.starts_with(prefix)) continue;
-            size_t slot = 0;
-            const char* end = name.data() + name.size();
-            const auto [ptr, err] = std::from_chars(name.data() + prefix.size(), end, slot);
-            if (err != std::errc{} || ptr != end || slot >= shown.size()) continue;
-            char buf[16];
-            if (numberedName(buf, prefix, {slot}) == name) shown[slot] = true;  // no "Card_07"
+            const int slot = GameManager::FindIndexOnThePlayerCardList(h.Get());
+            if (slot >= 0 && slot < kHandSlots) shown[static_cast<size_t>(slot)] = true;
         }
     }
     for (int slot = 0; slot < kHandSlots; ++slot) {
-        if (GameLogic::playerCards[0][static_cast<size_t>(slot)] == kEmpty) continue;
+        if (GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)] == kEmpty) continue;
         if (!shown[static_cast<size_t>(slot)]) {
             std::string rows;
             for (int r = 0; r < 3; ++r) {
@@ -208,7 +199,7 @@ std::string checkRack(const GameManager& gm) {
                 for (const auto& h : *gm.RowList(r)) rows += " " + (h ? h->name() : std::string("dead"));
             }
             return "no card object for seat 0's slot " + std::to_string(slot) + " (" +
-                   cardName(GameLogic::playerCards[0][static_cast<size_t>(slot)]) + ";" + rows +
+                   cardName(GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)]) + ";" + rows +
                    "; ended " + std::to_string(GameCore::handEnd.ended) + " turn " +
                    std::to_string(GameLogic::in_game_player_turn) + ")";
         }

@@ -115,7 +115,7 @@ engine::Routine WatchPlayer::PlayTurn() {
     {
         const bool opened = GameCore::playerData_didOpenned[p];
         lumora::CardList hand;
-        for (int code : GameLogic::playerCards[p])
+        for (int code : GameManager::hand(p))
             if (code != lumora::kEmpty) hand.push_back(code);
         const int pairs = static_cast<int>(GameAI::getCiftPairs(GameAI::copyBotTiles(hand)).size());
         const bool pairsNow = (!opened && pairs >= GameCore::minTotalOpenPair) ||
@@ -146,7 +146,7 @@ engine::Routine WatchPlayer::PlayTurn() {
 
     const int code = lumora::selfplay::standInChooseDiscard();
     int slot = -1;
-    const auto& rack = GameLogic::playerCards[p];
+    const auto& rack = GameManager::hand(p);
     for (int s = lumora::kHandSlots - 1; s >= 0 && code != lumora::kEmpty; --s) {
         if (rack[static_cast<size_t>(s)] == code) slot = s;
     }

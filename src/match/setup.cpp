@@ -136,7 +136,6 @@ void GameManager::InitGame() {
     // 10. Card objects of all hands; the rack arc once per run.
     cardCount = GameLogic::player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
                                                               : lumora::kDealtCards;
-    CreateCardsForAll();
     CreateCardSprites();
     if (!isEllipseCreated) {
         CreateElipsLine();
@@ -231,11 +230,6 @@ void GameManager::OnGameStarted() {
         }
         middleSmallCardObjects.clear();
         cardobjects_delay.clear();
-        playerCardList.clear();
-        droppedCardList.clear();
-        AI_1_CardList.clear();
-        AI_2_CardList.clear();
-        AI_3_CardList.clear();
         for (const auto& hidden : {AI_1_Cards, AI_2_Cards, AI_3_Cards, turn_Animation_Player,
                                    turn_Animation_AI_1, turn_Animation_AI_2, turn_Animation_AI_3}) {
             if (engine::GameObject* o = hidden.Get()) o->SetActive(false);
@@ -424,7 +418,7 @@ void GameManager::UpdateTotalDeckCardsOnStartOfGame() {
     const engine::Handle<engine::Text> counters[] = {AI_1_CardCount, AI_2_CardCount, AI_3_CardCount};
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
         int held = 0;
-        for (int code : GameLogic::playerCards[p]) held += code != lumora::kEmpty ? 1 : 0;
+        for (int code : GameManager::hand(p)) held += code != lumora::kEmpty ? 1 : 0;
         if (engine::Text* t = counters[p - 1].Get()) t->text = std::to_string(held);
     }
 }

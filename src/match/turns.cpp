@@ -44,7 +44,7 @@ void GameManager::PlayBotHand() {
                              std::to_string(p) + ")");
         return;
     }
-    const int top = droppedCardList.empty() ? lumora::kEmpty : droppedCardList.back().cardNum;
+    const int top = pile().empty() ? lumora::kEmpty : pile().back();
     discardFlightStarted = false;
     GameAI::BotAI(GameLogic::toCardList(p), p, top);
     // The view shows the discard and starts its flight, whose end passes the

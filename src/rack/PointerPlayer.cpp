@@ -39,7 +39,7 @@ bool hitsUnder(Vec2 p, const GameObject* area) {
 
 CardList handCodes() {
     CardList codes;
-    for (int c : GameLogic::playerCards[kHumanPlayer])
+    for (int c : GameManager::hand(kHumanPlayer))
         if (c != kEmpty) codes.push_back(c);
     return codes;
 }
@@ -247,8 +247,8 @@ bool PointerPlayer::plan(GameManager& gm) {
 void PointerPlayer::planDraw(GameManager& gm) {
     const bool opened = GameCore::playerData_didOpenned[kHumanPlayer] || GameCore::isClickedCiftButton;
     bool fromPile = false;
-    if (!GameCore::droppedCards.empty() && gm.pullCardFromThrownCards) {
-        const int top = GameCore::droppedCards.back();
+    if (!GameManager::pile().empty() && gm.pullCardFromThrownCards) {
+        const int top = GameManager::pile().back();
         const CardList hand = handCodes();
         const bool pairsUp = std::find(hand.begin(), hand.end(), top) != hand.end();
         const bool useful = (GameCore::isClickedCiftButton && pairsUp) ||

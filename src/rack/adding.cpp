@@ -141,7 +141,7 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
                 added = true;
             } else if (GamePlayHelper::canAddTwoSide) {
                 GamePlayHelper::canAddTwoSide = false;
-                GamePlayHelper::indexOfCardObject = GameManager::FindIndexOnThePlayerCardList(card->name());
+                GamePlayHelper::indexOfCardObject = GameManager::FindIndexOnThePlayerCardList(card);
                 g->OpenJokerPanel();
             }
         } else if (code != lumora::kEmpty &&
@@ -189,7 +189,7 @@ void GameManager::PlayerIsle() {
         return;
     }
     std::vector<int> candidates;
-    const auto& hand = GameLogic::playerCards[p];
+    const auto& hand = GameManager::hand(p);
     for (int s = lumora::kHandSlots - 1; s >= 0; --s) {
         const int code = hand[static_cast<size_t>(s)];
         if (code != lumora::kEmpty && code != lumora::kJoker &&
@@ -287,7 +287,7 @@ namespace {
 bool jokerChoiceStillValid(int meldIndex, bool front) {
     const int slot = GamePlayHelper::indexOfCardObject;
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
-    if (GameLogic::playerCards[lumora::kHumanPlayer][static_cast<size_t>(slot)] != lumora::kJoker) return false;
+    if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
     if (GameLogic::in_game_player_turn != lumora::kHumanPlayer || !GameCore::canThrowCard) return false;
     if (GameAI::countTheCards(lumora::kHumanPlayer) < 2) return false;
     const RunRoom room = runRoom(meldIndex);

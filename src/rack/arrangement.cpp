@@ -15,10 +15,10 @@ using lumora::GameCore;
 
 namespace {
 
-lumora::CardList handCodes(const std::vector<lumora::Card>& records) {
+lumora::CardList handCodes(const lumora::GameLogic::Hand& held) {
     lumora::CardList codes;
-    for (const lumora::Card& c : records)
-        if (c.cardNum != lumora::kEmpty) codes.push_back(c.cardNum);
+    for (int code : held)
+        if (code != lumora::kEmpty) codes.push_back(code);
     return codes;
 }
 
@@ -26,7 +26,7 @@ lumora::CardList handCodes(const std::vector<lumora::Card>& records) {
 
 void GameManager::AlignOnButtonClick() {
     if (!canTouchable || draggingCard) return;
-    GameAI::BotAI(handCodes(playerCardList), lumora::kHumanPlayer, -1);
+    GameAI::BotAI(handCodes(hand(lumora::kHumanPlayer)), lumora::kHumanPlayer, -1);
     RebuildRows(GameAI::_upperRow, GameAI::_middleRow, GameAI::_bottomRow);
 }
 
@@ -43,7 +43,7 @@ void GameManager::AlignPairsOnButtonClick() {
             text->text = std::to_string(2 * GameAI::getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }
-    const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(playerCardList));
+    const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(hand(lumora::kHumanPlayer)));
     RebuildRows(rows.upper, rows.middle, rows.lower);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
+#include "rack/RackCard.h"
 #include "rack/RackRules.h"
 #include "shell/GameManager.h"
 
@@ -22,12 +23,13 @@ constexpr float kHighlightAlpha = 150.0f / 255.0f;
 
 GameManager* gm() { return GameManager::instance; }
 
-// Position of the card in a row list: the last entry with the card's name.
+// Position of the card in a row list: the last entry that stands for the card's slot.
 int positionInRow(const GameManager::CardRow& row, const GameObject* card) {
     if (!card) return -1;
+    const int slot = GameManager::FindIndexOnThePlayerCardList(card);
     for (int i = static_cast<int>(row.size()) - 1; i >= 0; --i) {
         const GameObject* o = row[static_cast<size_t>(i)].Get();
-        if (o && o->name() == card->name()) return i;
+        if (o && GameManager::FindIndexOnThePlayerCardList(o) == slot) return i;
     }
     return -1;
 }
@@ -235,8 +237,7 @@ bool DraggableItem::IsLastCardOnTheLine() const {
     GameManager* g = gm();
     GameObject* card = cardBeingDrag.Get();
     if (!g || !card) return false;
-    const int slot = GameManager::FindIndexOnThePlayerCardList(card->name());
-    if (slot >= static_cast<int>(g->playerCardList.size())) return true;
+    if (!card->GetComponent<RackCard>()) return true;
     const GameManager::CardRow* row = g->RowList(g->LineOfCard(card));
     return row && positionInRow(*row, card) == static_cast<int>(row->size()) - 1;
 }
@@ -331,14 +332,12 @@ void DraggableItem::OnCancel(engine::PointerEventData&) {
 void DraggableItem::DeleteCardFromPlayersList(GameObject* card) {
     GameManager* g = gm();
     if (!g || !card) return;
-    const int slot = GameManager::FindIndexOnThePlayerCardList(card->name());
-    if (slot < 0 || slot >= static_cast<int>(g->playerCardList.size())) return;
-    lumora::Card& rec = g->playerCardList[static_cast<size_t>(slot)];
-    const int row = rec.lineOfCard;
-    rec.cardNum = lumora::kEmpty;
-    rec.cardFileName.clear();
-    rec.lineOfCard = -1;
-    lumora::GameLogic::playerCards[lumora::kHumanPlayer][static_cast<size_t>(slot)] = lumora::kEmpty;
+    auto* rc = card->GetComponent<RackCard>();
+    if (!rc || rc->slot < 0 || rc->slot >= lumora::kHandSlots) return;
+    const int row = rc->line;
+    rc->code = lumora::kEmpty;
+    rc->line = -1;
+    GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(rc->slot)] = lumora::kEmpty;
     if (GameManager::CardRow* list = g->RowList(row)) {
         const engine::Handle<GameObject> h(card);
         std::erase(*list, h);

@@ -174,8 +174,7 @@ void DraggableItem::destroyDragCard() {
 
 GameObject* GameManager::ChangeDropCardsImageOnDropTable(int code) {
     GameObject* parent = thrownCardImgParent.Get();
-    GameCore::droppedCards.push_back(code);
-    droppedCardList.emplace_back(code);
+    GameManager::pile().push_back(code);
     if (!parent) return nullptr;
     GameObject* pile = GameObject::Create("DropCard_" + std::to_string(DraggableItem::p++), parent);
     pile->SetTag("Card_drop");
@@ -409,7 +408,7 @@ void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
     if (!g || !g->isGameStarted) return;
     const bool mayTake = GameCore::canPullCard &&
                          GameLogic::in_game_player_turn == lumora::kHumanPlayer &&
-                         !GameCore::droppedCards.empty();
+                         !GameManager::pile().empty();
     if (!mayTake) {
         if (!GameCore::canThrowCard) {
             warn("Sıra sizde değil!");
@@ -428,7 +427,7 @@ void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
     firstSiblingIndex = proxy->GetSiblingIndex();
     if (engine::Image* img = image()) {
         img->SetAlpha(1.0f);
-        img->sprite = g->FindCardSprite(lumora::cardFileNameOf(GameCore::droppedCards.back()));
+        img->sprite = g->FindCardSprite(lumora::cardFileNameOf(GameManager::pile().back()));
         img->raycastTarget = false;
     }
     if (engine::Button* b = isleBtn.Get()) b->interactable = false;
@@ -436,11 +435,10 @@ void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
 
 int PullCardFromThrownCards::takeCode() {
     GameManager* g = gm();
-    if (GameCore::droppedCards.empty()) return lumora::kEmpty;
-    const int code = GameCore::droppedCards.back();
-    GameCore::droppedCards.pop_back();
+    if (GameManager::pile().empty()) return lumora::kEmpty;
+    const int code = GameManager::pile().back();
+    GameManager::pile().pop_back();
     lumora::movetrace::card(lumora::kHumanPlayer, "take", code);
-    if (!g->droppedCardList.empty()) g->droppedCardList.pop_back();
     return code;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
+#include "rack/RackCard.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 
@@ -78,7 +79,7 @@ int meldCardCount(const std::vector<MiddleCardSet>& sets) {
 
 // Every candidate's slots still hold its codes (the reading is of the rack as it is).
 bool candidatesMatchHand(const std::vector<MiddleCardSet>& sets) {
-    const auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
+    const auto& hand = GameManager::hand(lumora::kHumanPlayer);
     for (const MiddleCardSet& s : sets) {
         lumora::CardList codes;
         for (int slot : s.bigCardObjectList) {
@@ -103,10 +104,9 @@ void GameManager::RackWarning(const std::string& key) {
 }
 
 GameObject* GameManager::RackCardOfSlot(int slot) const {
-    const std::string name = "Card_" + std::to_string(slot);
     for (int r = 0; r < 3; ++r) {
         for (const auto& h : *RowList(r)) {
-            if (GameObject* card = h.Get(); card && card->name() == name) return card;
+            if (GameObject* card = h.Get(); card && FindIndexOnThePlayerCardList(card) == slot) return card;
         }
     }
     return nullptr;
@@ -137,7 +137,7 @@ void GameManager::OpenHand() {
     if (!laySeries && GameCore::isKatlamali && seri > 50 && !opened && !pairsMode &&
         held > meldCardCount(GamePlayHelper::playerCardSets)) {
         lumora::CardList rest;
-        for (int code : GameLogic::playerCards[p])
+        for (int code : GameManager::hand(p))
             if (code != lumora::kEmpty) rest.push_back(code);
         for (const MiddleCardSet& s : GamePlayHelper::playerCardSets) {
             for (int code : s.cardNumbers) {
@@ -258,11 +258,10 @@ void GameManager::OpenHandWhenTweenFinishs() {
         GameObject* card = h.Get();
         if (!card) continue;
         DeleteFromRowWhenHandOpened(card);
-        const int slot = FindIndexOnThePlayerCardList(card->name());
-        if (slot >= 0 && slot < static_cast<int>(playerCardList.size()))
-            playerCardList[static_cast<size_t>(slot)].cardNum = lumora::kEmpty;
+        const int slot = FindIndexOnThePlayerCardList(card);
+        if (auto* rc = card->GetComponent<RackCard>()) rc->code = lumora::kEmpty;
         if (slot >= 0 && slot < lumora::kHandSlots)
-            GameLogic::playerCards[lumora::kHumanPlayer][static_cast<size_t>(slot)] = lumora::kEmpty;
+            hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] = lumora::kEmpty;
     }
     const float lastMoveEnds =
         t * static_cast<float>(melds.empty() ? 0 : melds.size() - 1) + 0.1f + d;

@@ -1,8 +1,6 @@
 // GameManager's rack group: the three rows of card objects, where each card
 // stands on the arc, the drawing order, and the meld refresh after a change.
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -15,6 +13,7 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
+#include "rack/RackCard.h"
 #include "rack/RackRules.h"
 #include "shell/AllCardsHolder.h"
 #include "shell/GameManager.h"
@@ -77,9 +76,7 @@ void GameManager::SortCards() {
         if (card->IsDestroyed() || !card->GetComponent<DraggableItem>()) continue;
         const int row = i < 5 ? 0 : i < 10 ? 1 : 2;
         RowList(row)->emplace_back(card);
-        const int slot = FindIndexOnThePlayerCardList(card->name());
-        if (slot >= 0 && slot < static_cast<int>(playerCardList.size()))
-            playerCardList[static_cast<size_t>(slot)].lineOfCard = row;
+        if (auto* rc = card->GetComponent<RackCard>()) rc->line = row;
     }
     const int d = distanceBetweenCards;
     for (int r = 0; r < 3; ++r) {
@@ -188,10 +185,8 @@ int GameManager::GetLineSize(int lineNumber) const {
 }
 
 int GameManager::LineOfCard(const GameObject* card) const {
-    if (!card) return -1;
-    const int slot = FindIndexOnThePlayerCardList(card->name());
-    if (slot < 0 || slot >= static_cast<int>(playerCardList.size())) return -1;
-    return playerCardList[static_cast<size_t>(slot)].lineOfCard;
+    const auto* rc = card ? card->GetComponent<RackCard>() : nullptr;
+    return rc ? rc->line : -1;
 }
 
 void GameManager::MoveCardToNewLine(GameObject* currentCard, int selectedLine) {
@@ -218,34 +213,17 @@ void GameManager::MoveCardToNewLine(GameObject* currentCard, int selectedLine) {
 }
 
 void GameManager::SetNewLineForThisCard(GameObject* currentCard, int selectedLine) {
-    if (!currentCard) return;
-    const int slot = FindIndexOnThePlayerCardList(currentCard->name());
-    if (slot < 0 || slot >= static_cast<int>(playerCardList.size())) return;
-    playerCardList[static_cast<size_t>(slot)].lineOfCard = selectedLine;
+    if (auto* rc = currentCard ? currentCard->GetComponent<RackCard>() : nullptr) rc->line = selectedLine;
 }
 
-int GameManager::FindIndexOnThePlayerCardList(std::string_view goName) {
-    const size_t cut = goName.find('_');
-    if (cut == std::string_view::npos) return -1;
-    std::string_view digits = goName.substr(cut + 1);
-    const size_t end = digits.find('_');
-    if (end != std::string_view::npos) digits = digits.substr(0, end);
-    // Rack names carry one or two digits: read at once, as this runs for every card
-    // of every row after every change.
-    if (!digits.empty() && digits.size() <= 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
-        (digits.size() == 1 || std::isdigit(static_cast<unsigned char>(digits[1]))))
-        return digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
-    int slot = -1;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), slot);
-    if (ec != std::errc{} || ptr != digits.data() + digits.size()) return -1;
-    return slot;
+int GameManager::FindIndexOnThePlayerCardList(const GameObject* go) {
+    const auto* rc = go ? go->GetComponent<RackCard>() : nullptr;
+    return rc ? rc->slot : -1;
 }
 
 int GameManager::FindCardNum(const GameObject* go) const {
-    if (!go) return lumora::kEmpty;
-    const int slot = FindIndexOnThePlayerCardList(go->name());
-    if (slot < 0 || slot >= static_cast<int>(playerCardList.size())) return lumora::kEmpty;
-    return playerCardList[static_cast<size_t>(slot)].cardNum;
+    const auto* rc = go ? go->GetComponent<RackCard>() : nullptr;
+    return rc ? rc->code : lumora::kEmpty;
 }
 
 GameObject* GameManager::FindCardFromList(const CardRow& list, int search_card) const {
@@ -299,10 +277,8 @@ void GameManager::UpdateCardSets() {
         codes.reserve(row.size());
         slots.reserve(row.size());
         for (const auto& h : row) {
-            const int slot = FindIndexOnThePlayerCardList(h->name());
-            const bool known = slot >= 0 && slot < static_cast<int>(playerCardList.size());
-            codes.push_back(known ? playerCardList[static_cast<size_t>(slot)].cardNum : lumora::kEmpty);
-            slots.push_back(slot);
+            codes.push_back(FindCardNum(h.Get()));
+            slots.push_back(FindIndexOnThePlayerCardList(h.Get()));
         }
         if (!GamePlayHelper::splitCardList(codes, slots, static_cast<GamePlayHelper::RowType>(r),
                                            &display))
@@ -361,15 +337,15 @@ GameObject* GameManager::CreateRackCardObject(int slot) {
     GameObject* card = GameObject::Create("Card_" + std::to_string(slot), playerCards.Get());
     card->SetTag("Draggable");
     auto* image = card->AddComponent<engine::Image>();
-    const std::string& face = slot >= 0 && slot < static_cast<int>(playerCardList.size())
-                                  ? playerCardList[static_cast<size_t>(slot)].cardFileName
-                                  : std::string();
-    image->sprite = FindCardSprite(face);
+    const int code = slot >= 0 && slot < lumora::kHandSlots ? hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)]
+                                                            : lumora::kEmpty;
+    image->sprite = FindCardSprite(code == lumora::kEmpty ? std::string() : lumora::cardFileNameOf(code));
     if (image->sprite) {
         image->SetNativeSize();
     } else {
         card->SetSize(rackCardSize);
     }
+    card->AddComponent<RackCard>(slot, code);
     card->AddComponent<DraggableItem>();
     return card;
 }
@@ -382,10 +358,10 @@ engine::SpritePtr GameManager::FindCardSprite(const std::string& cardFileName) c
 }
 
 GameObject* GameManager::AddCardToHand(int code, Vec2 worldPosition) {
-    auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
+    auto& held = hand(lumora::kHumanPlayer);
     int slot = -1;
     for (int s = 0; s < lumora::kHandSlots; ++s) {
-        if (hand[static_cast<size_t>(s)] == lumora::kEmpty) {
+        if (held[static_cast<size_t>(s)] == lumora::kEmpty) {
             slot = s;
             break;
         }
@@ -394,55 +370,47 @@ GameObject* GameManager::AddCardToHand(int code, Vec2 worldPosition) {
         lumora::log::error("AddCardToHand: no free slot for " + lumora::cardName(code));
         return nullptr;
     }
-    hand[static_cast<size_t>(slot)] = code;
-    lumora::Card record(code);
-    if (slot < static_cast<int>(playerCardList.size())) {
-        playerCardList[static_cast<size_t>(slot)] = record;
-    } else {
-        while (static_cast<int>(playerCardList.size()) < slot) {
-            lumora::Card empty(lumora::kEmpty);
-            empty.cardFileName.clear();
-            empty.lineOfCard = -1;
-            playerCardList.push_back(empty);
-        }
-        playerCardList.push_back(record);
-    }
+    held[static_cast<size_t>(slot)] = code;
     GameObject* card = CreateRackCardObject(slot);
     card->SetPosition(worldPosition);
     const int row = GetLineSize(0) < cardSize ? 0 : GetLineSize(1) < cardSize ? 1 : 2;
     RowList(row)->emplace_back(card);
-    playerCardList[static_cast<size_t>(slot)].lineOfCard = row;
+    card->GetComponent<RackCard>()->line = row;
     return card;
 }
 
 std::string GameManager::CheckRackRecords() const {
-    const auto& hand = GameLogic::playerCards[lumora::kHumanPlayer];
+    const auto& held = hand(lumora::kHumanPlayer);
     std::set<int> slotsInRows;
     for (int r = 0; r < 3; ++r) {
         for (const auto& h : *RowList(r)) {
             const GameObject* card = h.Get();
             if (!card) continue;  // repaired by FixTheRows at the next change
-            const int slot = FindIndexOnThePlayerCardList(card->name());
-            if (slot < 0 || slot >= lumora::kHandSlots)
+            const auto* rc = card->GetComponent<RackCard>();
+            if (!rc || rc->slot < 0 || rc->slot >= lumora::kHandSlots)
                 return "row " + std::to_string(r) + " holds " + card->name();
+            const int slot = rc->slot;
+            if (card->name() != "Card_" + std::to_string(slot))
+                return card->name() + " stands for slot " + std::to_string(slot);
             if (!slotsInRows.insert(slot).second)
                 return "slot " + std::to_string(slot) + " stands twice in the rows";
-            if (hand[static_cast<size_t>(slot)] == lumora::kEmpty)
+            if (held[static_cast<size_t>(slot)] == lumora::kEmpty)
                 return card->name() + " is in row " + std::to_string(r) + " but its slot is empty";
-            if (slot >= static_cast<int>(playerCardList.size()))
-                return card->name() + " has no record";
-            const lumora::Card& rec = playerCardList[static_cast<size_t>(slot)];
-            if (rec.cardNum != hand[static_cast<size_t>(slot)])
-                return card->name() + " records " + lumora::cardName(rec.cardNum) + " but the hand holds " +
-                       lumora::cardName(hand[static_cast<size_t>(slot)]);
-            if (rec.lineOfCard != r)
-                return card->name() + " is in row " + std::to_string(r) + " but records row " +
-                       std::to_string(rec.lineOfCard);
+            if (rc->code != held[static_cast<size_t>(slot)])
+                return card->name() + " shows " + lumora::cardName(rc->code) + " but the hand holds " +
+                       lumora::cardName(held[static_cast<size_t>(slot)]);
+            if (rc->line != r)
+                return card->name() + " is in row " + std::to_string(r) + " but notes row " +
+                       std::to_string(rc->line);
+            const auto* img = card->GetComponent<engine::Image>();
+            const engine::SpritePtr face = FindCardSprite(lumora::cardFileNameOf(rc->code));
+            if (!img || (face && img->sprite != face))
+                return card->name() + " does not show the picture of " + lumora::cardName(rc->code);
         }
     }
     for (int s = 0; s < lumora::kHandSlots; ++s) {
-        if (hand[static_cast<size_t>(s)] != lumora::kEmpty && !slotsInRows.contains(s))
-            return "slot " + std::to_string(s) + " holds " + lumora::cardName(hand[static_cast<size_t>(s)]) +
+        if (held[static_cast<size_t>(s)] != lumora::kEmpty && !slotsInRows.contains(s))
+            return "slot " + std::to_string(s) + " holds " + lumora::cardName(held[static_cast<size_t>(s)]) +
                    " but no row shows it";
     }
     return "";

@@ -17,6 +17,8 @@
 
 #include "ai/SoundSource.h"
 #include "core/Card.h"
+#include "core/GameCore.h"
+#include "core/GameLogic.h"
 #include "core/TableView.h"
 #include "engine/Components.h"
 #include "engine/GameObject.h"
@@ -56,6 +58,14 @@ class GameManager : public engine::Component, public lumora::TableView {
         if (instance == this) instance = nullptr;
         if (lumora::TableView::Get() == this) lumora::TableView::Set(nullptr);
     }
+
+    // --- The rule state the scene reads. Every read and write of a hand or of the
+    //     discard pile by the scene goes through these two, so that moving the scene
+    //     onto another rule model changes only them.
+    static lumora::GameLogic::Hand& hand(int seat) {
+        return lumora::GameLogic::playerCards[static_cast<size_t>(seat)];
+    }
+    static std::vector<int>& pile() { return lumora::GameCore::droppedCards; }
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
     //     points with their stored-value cipher (src/settings/preferences.cpp).
@@ -139,8 +149,8 @@ class GameManager : public engine::Component, public lumora::TableView {
     void PlayDrawSound() override;
     void CreateTweenForAIBotsPull(int playerId) override;
     void DestroyOnAIPullCard(engine::Handle<engine::GameObject> go);
-    // A bot's discard: its picture goes on top of the pile (and its record into
-    // droppedCardList), hidden at the bot's seat until the flight shows it.
+    // A bot's discard: its picture goes on top of the pile, hidden at the bot's seat
+    // until the flight shows it.
     void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) override;
     void CreateTweenForBotThrow(int playerId, engine::GameObject* card, float delayTime,
                                 bool nextMove);
@@ -263,10 +273,6 @@ class GameManager : public engine::Component, public lumora::TableView {
     void MoveHandEndButtons(bool firstPosition);
 
     // --- Rack rows and card objects (src/rack/rows.cpp).
-    std::vector<lumora::Card> playerCardList;  // the four hands' records, in slot order
-    std::vector<lumora::Card> AI_1_CardList;
-    std::vector<lumora::Card> AI_2_CardList;
-    std::vector<lumora::Card> AI_3_CardList;
     engine::Handle<engine::GameObject> playerCards;  // "Player_Cards": the rack's card images
     static constexpr int DEFAULT_MAX_CARD_SIZE = 7;
     using CardRow = std::vector<engine::Handle<engine::GameObject>>;
@@ -293,10 +299,12 @@ class GameManager : public engine::Component, public lumora::TableView {
     int GetLineSize(int lineNumber) const;
     CardRow* RowList(int line);  // null for a number other than 0..2
     const CardRow* RowList(int line) const;
-    int LineOfCard(const engine::GameObject* card) const;  // its record's row, -1 without one
+    int LineOfCard(const engine::GameObject* card) const;  // its row, -1 when not a rack card
     void MoveCardToNewLine(engine::GameObject* currentCard, int selectedLine);
     void SetNewLineForThisCard(engine::GameObject* currentCard, int selectedLine);
-    static int FindIndexOnThePlayerCardList(std::string_view goName);
+    // The hand slot a rack card object stands for, -1 when it is none.
+    static int FindIndexOnThePlayerCardList(const engine::GameObject* go);
+    // The code a rack card object shows, -1 once it has left the hand.
     int FindCardNum(const engine::GameObject* go) const;
     engine::GameObject* FindCardFromList(const CardRow& allCards, int search_card) const;
     std::vector<int> ConvertPlayerListToInt(const CardRow& list);
@@ -306,19 +314,17 @@ class GameManager : public engine::Component, public lumora::TableView {
     void SendCardsFirstPosAndRot(engine::GameObject* currentCard);
     void MarkCardsForDye(engine::GameObject* card);
     void MarkForIsCard(engine::GameObject* card);
-    // "Card_<slot>" under "Player_Cards" with its face picture and a DraggableItem.
+    // "Card_<slot>" under "Player_Cards" with its face picture, its RackCard (slot,
+    // code, row) and a DraggableItem.
     engine::GameObject* CreateRackCardObject(int slot);
     engine::SpritePtr FindCardSprite(const std::string& cardFileName) const;
-    // A new card enters the hand: lowest free slot, its record, its object and a row.
+    // A new card enters the hand: lowest free slot, its object and a row.
     // Null (and nothing changed) when every slot is taken.
     engine::GameObject* AddCardToHand(int code, engine::Vec2 worldPosition);
-    // "" while the hand, the records and the rows agree, else what differs.
+    // "" while the hand and the rack card objects in the rows agree, else what differs.
     std::string CheckRackRecords() const;
 
     // --- Drawing and discarding (src/rack/drawing.cpp).
-    // The discard pile's records, oldest first; the last is the top discard
-    // (mirrors GameCore::droppedCards).
-    std::vector<lumora::Card> droppedCardList;
     engine::Handle<engine::GameObject> firstDropCard;  // the card made from a taken discard
     engine::Handle<PullCardFromDeckScript> pullCardDFromDeckScript;
     engine::Handle<PullCardFromThrownCards> pullCardFromThrownCards;
@@ -499,7 +505,6 @@ class GameManager : public engine::Component, public lumora::TableView {
     float scaleY = 1.0f;
     float heightOfReferanceImg = 0.0f;
 
-    void CreateCardsForAll();
     void CreateCardSprites();
     void CreateElipsLine();
     void GetYValuesOfCards();
@@ -519,8 +524,11 @@ class GameManager : public engine::Component, public lumora::TableView {
     void PullCardArrowMoveSecondPos(bool isLeftHanded);
     void PullCardArrowMoveFirstPos(bool isLeftHanded);
     bool IsLeftHanded() const;
-    // Pile pictures made or dropped to match GameCore::droppedCards.
+    // Pile pictures made or dropped to match the discard pile.
     void SyncDiscardPile();
+    // The pictures that show the discard pile, oldest first: the pile's live children
+    // that carry a code (a taken picture flying away carries none any more).
+    std::vector<engine::GameObject*> PilePictures() const;
     void SetDiscardPileReceivesHits(bool receivesHits) override;
     std::string GetBotNameLabel(int playerID) const override;
     void SetBotNameLabel(int playerID, const std::string& text) override;

@@ -63,21 +63,11 @@ void setHandImages(GameManager& gm, bool leftHanded) {
 
 }  // namespace
 
-void GameManager::CreateCardsForAll() {
-    std::vector<lumora::Card>* lists[] = {&playerCardList, &AI_1_CardList, &AI_2_CardList,
-                                          &AI_3_CardList};
-    for (int i = 0; i < cardCount; ++i) {
-        for (int p = 0; p < lumora::kPlayerCount; ++p) {
-            lists[p]->emplace_back(GameLogic::playerCards[p][static_cast<size_t>(i)]);
-        }
-    }
-}
-
 // The human's card objects: the rack makes each one (picture, dragging); here
 // they appear, fading in.
 void GameManager::CreateCardSprites() {
-    for (int i = 0; i < cardCount && i < static_cast<int>(playerCardList.size()); ++i) {
-        if (GameLogic::playerCards[0][static_cast<size_t>(i)] == lumora::kEmpty) continue;
+    for (int i = 0; i < cardCount && i < lumora::kHandSlots; ++i) {
+        if (hand(lumora::kHumanPlayer)[static_cast<size_t>(i)] == lumora::kEmpty) continue;
         GameObject* card = CreateRackCardObject(i);
         if (engine::Image* img = card->GetComponent<engine::Image>()) {
             img->color = engine::Color{1, 1, 1, 0};
@@ -318,24 +308,37 @@ bool GameManager::GetTableCardPosition(int meldIndex, int position, float& x, fl
     return true;
 }
 
-// Made to match GameCore::droppedCards when the view did not show a discard.
-void GameManager::SyncDiscardPile() {
-    const auto& rules = GameCore::droppedCards;
-    GameObject* pile = thrownCardImgParent.Get();
-    while (droppedCardList.size() > rules.size()) {
-        droppedCardList.pop_back();
-        if (pile && pile->childCount() > 0) engine::Destroy(pile->GetChild(pile->childCount() - 1));
+std::vector<GameObject*> GameManager::PilePictures() const {
+    std::vector<GameObject*> shown;
+    const GameObject* parent = thrownCardImgParent.Get();
+    if (parent == nullptr) return shown;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        GameObject* pic = parent->GetChild(i);
+        if (pic->IsDestroyed()) continue;
+        const auto* holder = pic->GetComponent<CardNumberHolder>();
+        if (holder && holder->numberOfOpenedCard != lumora::kEmpty) shown.push_back(pic);
     }
-    while (droppedCardList.size() < rules.size()) {
-        const int code = rules[droppedCardList.size()];
-        droppedCardList.emplace_back(code);
-        if (pile == nullptr) continue;
-        GameObject* pic =
-            GameObject::Create("DropCard_" + std::to_string(droppedCardList.size() - 1), pile);
+    return shown;
+}
+
+// Made to match the discard pile when the view did not show a discard.
+void GameManager::SyncDiscardPile() {
+    const auto& rules = pile();
+    GameObject* parent = thrownCardImgParent.Get();
+    if (parent == nullptr) return;
+    std::vector<GameObject*> shown = PilePictures();
+    while (shown.size() > rules.size()) {
+        engine::Destroy(shown.back());
+        shown.pop_back();
+    }
+    while (shown.size() < rules.size()) {
+        const int code = rules[shown.size()];
+        GameObject* pic = GameObject::Create("DropCard_" + std::to_string(shown.size()), parent);
+        shown.push_back(pic);
         pic->SetTag("Card_drop");
         pic->AddComponent<CardNumberHolder>(code);
         engine::Image* img = pic->AddComponent<engine::Image>();
-        img->sprite = lumora::shell::CardPicture(droppedCardList.back().cardFileName);
+        img->sprite = lumora::shell::CardPicture(lumora::cardFileNameOf(code));
         if (img->sprite) img->SetNativeSize();
         img->raycastTarget = false;
         pic->SetLocalScale(L::kDiscardScale);

@@ -64,7 +64,7 @@ TEST(WatchMode, TheChecksStillCatchNearlyRightNamesAndLeaks) {
     ASSERT_NE(rackCard, nullptr);
     const std::string slot = rackCard->name().substr(5);
     for (const std::string& wrong : {"Card_0" + slot, "Card_" + slot + " ", "Card_+" + slot})
-        expectCaught(rackCard, wrong, "no card object for seat 0's slot " + slot);
+        expectCaught(rackCard, wrong, wrong + " stands for slot " + slot);
 
     lumora::match::SceneChecker checker;
     std::vector<std::string> said;

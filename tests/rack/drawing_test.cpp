@@ -22,10 +22,8 @@ TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
     EXPECT_EQ(Held(), 14);
     EXPECT_FALSE(GameCore::canThrowCard);
     EXPECT_EQ(GameLogic::in_game_player_turn, 1);
-    // The fifteenth card took slot 14, appended to the records, and left it empty again.
-    ASSERT_EQ(gm()->playerCardList.size(), 15u);
-    EXPECT_EQ(gm()->playerCardList[14].cardNum, kEmpty);
-    EXPECT_EQ(gm()->playerCardList[14].lineOfCard, -1);
+    // The fifteenth card took slot 14 and left it empty again.
+    EXPECT_EQ(GameLogic::playerCards[0][14], kEmpty);
     EXPECT_EQ(Messages("İşler kart attınız!!!"), 0);
     ExpectRecordsAgree();
 }
@@ -73,8 +71,6 @@ TEST_F(RackDrawing, ADiscardedSlotIsTheNextDrawnCardsSlot) {
     const int code3 = gm()->FindCardNum(slot3);
     DragTo(Aim(slot3), DiscardAt(), 20);
     EXPECT_EQ(GameLogic::playerCards[0][3], kEmpty);
-    EXPECT_EQ(gm()->playerCardList[3].cardNum, kEmpty);
-    EXPECT_EQ(gm()->playerCardList[3].lineOfCard, -1);
     EXPECT_EQ(GameCore::droppedCards.back(), code3);
     ExpectRecordsAgree();
 

@@ -415,12 +415,29 @@ TEST(RackRules, PairsArrangementRows) {
     }
 }
 
-TEST(RackRules, SlotReadFromAnObjectName) {
-    const std::pair<const char*, int> cases[] = {
-        {"Card_0", 0},   {"Card_7", 7},    {"Card_14", 14},  {"Card_07", 7}, {"Element_3_2", 3},
-        {"Card_123", 123}, {"Card_", -1}, {"Card_x", -1}, {"Card_1a", -1},  {"Card", -1},
-    };
-    for (const auto& [name, slot] : cases) EXPECT_EQ(GameManager::FindIndexOnThePlayerCardList(name), slot) << name;
+// A rack card's slot and code are what its object carries, whatever its name says; an
+// object that only looks like a rack card by name stands for nothing.
+TEST_F(RackRows, ACardsIdentityIsCarriedByItsObjectNotReadFromItsName) {
+    Deal({{0, 13}, {26}, {}});
+    GameManager* g = gm();
+    GO* card = Card(1);
+    ASSERT_NE(card, nullptr);
+    card->SetName("Card_2");
+    EXPECT_EQ(GameManager::FindIndexOnThePlayerCardList(card), 1);
+    EXPECT_EQ(g->FindCardNum(card), 13);
+    EXPECT_EQ(g->LineOfCard(card), 0);
+    EXPECT_EQ(Card(2)->name(), "Card_2");  // the real slot 2 is still found
+    EXPECT_EQ(g->FindCardNum(Card(2)), 26);
+    // The scene check sees the name no longer agreeing with the card.
+    EXPECT_NE(g->CheckRackRecords(), "");
+    card->SetName("Card_1");
+    EXPECT_EQ(g->CheckRackRecords(), "");
+
+    GO* lookalike = GO::Create("Card_0", g->playerCards.Get());
+    EXPECT_EQ(GameManager::FindIndexOnThePlayerCardList(lookalike), -1);
+    EXPECT_EQ(g->FindCardNum(lookalike), kEmpty);
+    EXPECT_EQ(g->LineOfCard(lookalike), -1);
+    engine::Destroy(lookalike);
 }
 
 }  // namespace

@@ -105,11 +105,7 @@ inline void Deal(GameManager& g, const std::vector<CardList>& rows) {
     for (const CardList& r : rows) codes.insert(codes.end(), r.begin(), r.end());
     auto& hand = GameLogic::playerCards[kHumanPlayer];
     hand.fill(kEmpty);
-    g.playerCardList.clear();
-    for (size_t i = 0; i < codes.size(); ++i) {
-        hand[i] = codes[i];
-        g.playerCardList.emplace_back(codes[i]);
-    }
+    for (size_t i = 0; i < codes.size(); ++i) hand[i] = codes[i];
     g.cardCount = static_cast<int>(codes.size());
     for (size_t i = 0; i < codes.size(); ++i) g.CreateRackCardObject(static_cast<int>(i));
     g.SortCards();

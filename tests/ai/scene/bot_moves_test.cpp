@@ -296,8 +296,7 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
         EXPECT_EQ(top->tag(), "Card_drop");
         EXPECT_EQ(top->name().rfind("DropCard_", 0), 0u);
         EXPECT_EQ(CodeOf(top), code);
-        EXPECT_EQ(gm_->droppedCardList.back().cardNum, code);
-        EXPECT_EQ(gm_->droppedCardList.size(), GameCore::droppedCards.size());
+        EXPECT_EQ(gm_->PilePictures().size(), GameCore::droppedCards.size());
         EXPECT_FLOAT_EQ(top->localScale().x, 0.6f);
         EXPECT_EQ(AlphaOf(top), 0.0f);
         EXPECT_EQ(top->position(), seat);
@@ -351,7 +350,7 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     const int pileLayer = pile->GetSiblingIndex();
     GameCore::droppedCards.pop_back();
     gm_->TweenFromCorner(1);
-    EXPECT_TRUE(gm_->droppedCardList.empty());
+    EXPECT_TRUE(gm_->PilePictures().empty());  // the flying picture no longer shows the pile
     EXPECT_NE(pile->GetSiblingIndex(), pileLayer);
 
     Run(0.5);
@@ -373,7 +372,6 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
         GameCore::playerData_didOpenned[0] = true;
         const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
         Hand(0, {S(8), H(2), H(3)});
-        gm_->CreateCardsForAll();
         ASSERT_TRUE(GamePlayHelper::isleCard(S(8), 0, true, meld, 0.0f));
         GameAI::disableTile(0, S(8));
         if (rackExpects) gm_->ExpectJokerFlight();
@@ -399,13 +397,43 @@ TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
 }
 
+// A pile changed without the view showing it is made up from the rules: pictures
+// added and dropped at the top, while a taken picture still flying to its bot is not
+// counted as part of the pile.
+TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
+    const auto codes = [this] {
+        std::vector<int> out;
+        for (GameObject* pic : gm_->PilePictures()) out.push_back(CodeOf(pic));
+        return out;
+    };
+    GameCore::droppedCards = {H(3), S(5)};
+    gm_->SyncDiscardPile();
+    EXPECT_EQ(codes(), (std::vector<int>{H(3), S(5)}));
+
+    GameCore::droppedCards.pop_back();
+    gm_->TweenFromCorner(2);  // S(5) flies to seat 2
+    EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
+    gm_->SyncDiscardPile();  // nothing to change: the flying picture is not destroyed twice
+    EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
+
+    GameCore::droppedCards = {H(3), H(9), S(2)};
+    gm_->SyncDiscardPile();
+    EXPECT_EQ(codes(), (std::vector<int>{H(3), H(9), S(2)}));
+    GameCore::droppedCards = {H(3)};
+    gm_->SyncDiscardPile();
+    EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
+    Run(GameCore::playSpeedFromCornerToBot + 0.1);
+    GameObject* pile = gm_->thrownCardImgParent.Get();
+    EXPECT_EQ(pile->childCount(), 1);
+    EXPECT_EQ(CodeOf(pile->GetChild(0)), H(3));
+}
+
 // Bots play a whole hand among themselves; after every turn's flights the table
 // shows the rule state.
 TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
     GameCore::StartNewGame();
     engine::CancelInvoke(gm_);
     gm_->middleSmallCardObjects.clear();
-    gm_->droppedCardList.clear();
     int turns = 0;
     int player = 1;
     while (!GameCore::handEnd.ended && turns < 200) {
@@ -414,13 +442,13 @@ TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
         engine::StopAllCoroutines(gm_);
         engine::CancelInvoke(gm_);
         ASSERT_EQ(TableDisagreement(), "") << "turn " << turns << " seed 3";
-        ASSERT_EQ(gm_->droppedCardList.size(), GameCore::droppedCards.size());
+        ASSERT_EQ(gm_->PilePictures().size(), GameCore::droppedCards.size());
         if (!GameCore::droppedCards.empty()) {
             GameObject* pile = gm_->thrownCardImgParent.Get();
             ASSERT_GT(pile->childCount(), 0);
             EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)),
                       GameCore::droppedCards.back());
-            EXPECT_EQ(gm_->droppedCardList.back().cardNum, GameCore::droppedCards.back());
+            EXPECT_EQ(CodeOf(gm_->PilePictures().back()), GameCore::droppedCards.back());
         }
         Run(4.0);
         ASSERT_EQ(CountTagged("TempCardObject"), 0);
