@@ -25,6 +25,8 @@ struct TableMeld {
     FixedList<std::int8_t, kMaxMeldCards> cardNumbers;
     std::int8_t setType = kSetRun;
     std::int8_t owner = -1;
+
+    friend bool operator==(const TableMeld&, const TableMeld&) = default;
 };
 
 // Where a player stands in the turn.
@@ -40,6 +42,11 @@ struct HandEndRecord {
     int finisher = -1;  // player index, or -1 when nobody finished (the deck ran out)
     int cardNum = -1;   // the finishing discard, or -1
 };
+// Outside the struct: core/GameCore.h defines the same record for today's statics,
+// and the two definitions must stay alike.
+inline bool operator==(const HandEndRecord& a, const HandEndRecord& b) {
+    return a.ended == b.ended && a.finisher == b.finisher && a.cardNum == b.cardNum;
+}
 
 // ---- Moves ----
 
