@@ -384,7 +384,14 @@ std::string checkPoints(const Table& t) {
     };
     // The hand on the table is scored when it ends; until then its rows hold only
     // the penalties for discards that fitted a meld.
-    const bool scored = t.phase == Phase::HandOver && totalsOf(hand) == t.playersTotalPoints;
+    // A scored hand always leaves points in its rows (a bonus, or cards or 100 to pay).
+    bool rowsWritten = false;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        rowsWritten = rowsWritten || t.playerPointDatas_negative[hand][p] != 0 ||
+                      t.playerPointDatas_positive[hand][p] != 0;
+    }
+    const bool scored =
+        t.phase == Phase::HandOver && rowsWritten && totalsOf(hand) == t.playersTotalPoints;
     const std::array<int, kPlayerCount> before = totalsOf(hand - 1);
     if (!scored && before != t.playersTotalPoints) {
         for (int p = 0; p < kPlayerCount; ++p) {
