@@ -34,7 +34,8 @@ public:
     // opens with it: with pairs for a pair, with series otherwise.
     TableBuilder& meld(int owner, int setType, std::initializer_list<int> codes) {
         melds_.push_back({std::vector<int>(codes), setType, owner});
-        if (owner >= 0 && owner < kPlayerCount && !opened_[owner]) opened(owner, setType == kSetPair);
+        if (owner >= 0 && owner < kPlayerCount && !opened_[owner])
+            opened(owner, setType == kSetPair);
         return *this;
     }
     TableBuilder& opened(int seat, bool pairs = false) {
@@ -138,7 +139,8 @@ public:
         };
         int indicator = indicator_;
         if (indicator == kEmpty) {
-            const auto it = std::find_if(rest.begin(), rest.end(), [](int c) { return c != kJoker; });
+            const auto it =
+                std::find_if(rest.begin(), rest.end(), [](int c) { return c != kJoker; });
             if (it != rest.end()) {
                 indicator = *it;
                 rest.erase(it);
@@ -178,7 +180,8 @@ public:
         std::vector<int> pile;
         const int drawnCards = kDeckSize - 1 - deckLeft_;
         const int given = static_cast<int>(pile_.size()) + (finishCard_ != kEmpty ? 1 : 0);
-        for (int i = drawnCards - inPlay - given; i > 0 && !rest.empty(); --i) pile.push_back(next());
+        for (int i = drawnCards - inPlay - given; i > 0 && !rest.empty(); --i)
+            pile.push_back(next());
         pile.insert(pile.end(), pile_.begin(), pile_.end());
         if (finishCard_ != kEmpty) pile.push_back(finishCard_);
 
@@ -192,7 +195,8 @@ public:
         t.card_index = std::min(static_cast<int>(order.size()) - 1, kDeckSize - 1);
         order.insert(order.end(), rest.begin(), rest.end());
         for (int i = 0; i < kDeckSize; ++i)
-            t.CardsInMainDeck[i] = static_cast<std::int8_t>(i < static_cast<int>(order.size()) ? order[i] : kEmpty);
+            t.CardsInMainDeck[i] =
+                static_cast<std::int8_t>(i < static_cast<int>(order.size()) ? order[i] : kEmpty);
         t.GOSTERGE_CARD = indicator;
 
         for (int p = 0; p < kPlayerCount; ++p) {
@@ -207,7 +211,8 @@ public:
         for (const Meld& m : melds_) {
             TableMeld tm;
             for (int code : m.cards) {
-                if (!tm.cardNumbers.full()) tm.cardNumbers.push_back(static_cast<std::int8_t>(code));
+                if (!tm.cardNumbers.full())
+                    tm.cardNumbers.push_back(static_cast<std::int8_t>(code));
             }
             tm.setType = static_cast<std::int8_t>(m.setType);
             tm.owner = static_cast<std::int8_t>(m.owner);

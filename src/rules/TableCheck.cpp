@@ -41,9 +41,12 @@ bool validCode(int code) {
 }
 const char* phaseName(Phase phase) {
     switch (phase) {
-        case Phase::MayDraw: return "MayDraw";
-        case Phase::MayDiscard: return "MayDiscard";
-        case Phase::HandOver: return "HandOver";
+        case Phase::MayDraw:
+            return "MayDraw";
+        case Phase::MayDiscard:
+            return "MayDiscard";
+        case Phase::HandOver:
+            return "HandOver";
     }
     return "an unknown phase";
 }
@@ -89,7 +92,8 @@ std::string placesOf(const Table& t, int code) {
         for (int s = 0; s < kHandSlots; ++s) {
             if (t.playerCards[p][s] == code) add(seat(p) + "'s slot " + num(s));
         }
-        if (code == kJoker && t.jokersOwed[p] > 0) add(num(t.jokersOwed[p]) + " owed to " + seat(p));
+        if (code == kJoker && t.jokersOwed[p] > 0)
+            add(num(t.jokersOwed[p]) + " owed to " + seat(p));
     }
     for (std::size_t m = 0; m < t.middleCardSetList.size(); ++m) {
         for (int c : t.middleCardSetList[m].cardNumbers) {
@@ -155,7 +159,8 @@ std::string checkCards(const Table& t) {
                    " times, not 2";
     }
     if (t.GOSTERGE_CARD == kJoker) return "the indicator is the joker";
-    if (!validCode(t.GOSTERGE_CARD)) return "the indicator " + num(t.GOSTERGE_CARD) + " is not a card";
+    if (!validCode(t.GOSTERGE_CARD))
+        return "the indicator " + num(t.GOSTERGE_CARD) + " is not a card";
     if (t.CardsInMainDeck[0] != t.GOSTERGE_CARD)
         return "the indicator " + cardName(t.GOSTERGE_CARD) + " is not deck slot 0 (" +
                cardName(t.CardsInMainDeck[0]) + ")";
@@ -175,8 +180,8 @@ std::string checkCards(const Table& t) {
     for (int code : t.droppedCards) ++seen[code];
     for (int code = 0; code < kCardCodeCount; ++code) {
         if (seen[code] != kCopiesPerCode)
-            return cardName(code) + " is in " + num(seen[code]) + " places, not 2: " +
-                   placesOf(t, code);
+            return cardName(code) + " is in " + num(seen[code]) +
+                   " places, not 2: " + placesOf(t, code);
     }
     return "";
 }
@@ -192,7 +197,8 @@ std::string checkTurn(const Table& t) {
     // one; melds only move cards from a hand to the table.
     int inPlay = 0;
     for (int p = 0; p < kPlayerCount; ++p) inPlay += held(t.playerCards[p]) + t.jokersOwed[p];
-    for (const TableMeld& meld : t.middleCardSetList) inPlay += static_cast<int>(meld.cardNumbers.size());
+    for (const TableMeld& meld : t.middleCardSetList)
+        inPlay += static_cast<int>(meld.cardNumbers.size());
     const int expected = kFirstDealtIndex - (drawn ? 0 : 1);
     if (inPlay != expected)
         return "the hands and table melds hold " + num(inPlay) + " cards, " + num(expected) +
@@ -222,17 +228,20 @@ std::string checkTurn(const Table& t) {
         return "MayDraw with the deck empty (the hand ends when the deck runs out)";
 
     if (t.takenDiscard != kEmpty) {
-        if (!validCode(t.takenDiscard)) return "takenDiscard " + num(t.takenDiscard) + " is not a card";
+        if (!validCode(t.takenDiscard))
+            return "takenDiscard " + num(t.takenDiscard) + " is not a card";
         if (onTurn != kHumanPlayer || !drawn)
             return "takenDiscard " + cardName(t.takenDiscard) +
                    " outside player 0's turn after drawing";
         bool inHand = false;
         for (int code : t.playerCards[kHumanPlayer]) inHand = inHand || code == t.takenDiscard;
-        if (!inHand) return "takenDiscard " + cardName(t.takenDiscard) + " is not in player 0's hand";
+        if (!inHand)
+            return "takenDiscard " + cardName(t.takenDiscard) + " is not in player 0's hand";
     }
     if (t.lastDrawn != kEmpty) {
         if (!validCode(t.lastDrawn)) return "lastDrawn " + num(t.lastDrawn) + " is not a card";
-        if (t.phase == Phase::MayDraw) return "lastDrawn " + cardName(t.lastDrawn) + " before the draw";
+        if (t.phase == Phase::MayDraw)
+            return "lastDrawn " + cardName(t.lastDrawn) + " before the draw";
     }
     if (t.IS_OPENNED_AND_FINISHED) {
         if (t.phase == Phase::MayDraw)
@@ -266,8 +275,8 @@ std::string checkHandEnd(const Table& t) {
     if (!validCode(end.cardNum))
         return "handEnd.cardNum " + num(end.cardNum) + " is not the finisher's card";
     if (end.finisher != t.in_game_player_turn)
-        return "the finisher " + seat(end.finisher) + " is not on turn (" + seat(t.in_game_player_turn) +
-               " is)";
+        return "the finisher " + seat(end.finisher) + " is not on turn (" +
+               seat(t.in_game_player_turn) + " is)";
     if (t.droppedCards.empty() || t.droppedCards.back() != end.cardNum)
         return "the finishing discard " + cardName(end.cardNum) + " is not the top of the pile";
     if (!t.playerData_didOpenned[end.finisher])
@@ -317,12 +326,13 @@ std::string checkOpenings(const Table& t) {
                    ", who opened with series, while nobody opened with pairs";
     }
     for (int p = 0; p < kPlayerCount; ++p) {
-        if (t.playerData_didOpenned[p] && !ownsMeld[p]) return seat(p) + " opened but owns no table meld";
+        if (t.playerData_didOpenned[p] && !ownsMeld[p])
+            return seat(p) + " opened but owns no table meld";
     }
 
     if (t.minTotalOpen < kOpeningMinimums[0] || t.minTotalOpen > kMaxMinTotalOpen)
-        return "minTotalOpen " + num(t.minTotalOpen) + " outside " + num(kOpeningMinimums[0]) + ".." +
-               num(kMaxMinTotalOpen);
+        return "minTotalOpen " + num(t.minTotalOpen) + " outside " + num(kOpeningMinimums[0]) +
+               ".." + num(kMaxMinTotalOpen);
     if (t.minTotalOpenPair < kStartMinTotalOpenPair || t.minTotalOpenPair > kMaxMinTotalOpenPair)
         return "minTotalOpenPair " + num(t.minTotalOpenPair) + " outside " +
                num(kStartMinTotalOpenPair) + ".." + num(kMaxMinTotalOpenPair);
@@ -335,7 +345,8 @@ std::string checkOpenings(const Table& t) {
                    " is raised but nobody opened with series";
     }
     if (!anyPairs && t.minTotalOpenPair != kStartMinTotalOpenPair)
-        return "minTotalOpenPair " + num(t.minTotalOpenPair) + " is raised but nobody opened with pairs";
+        return "minTotalOpenPair " + num(t.minTotalOpenPair) +
+               " is raised but nobody opened with pairs";
     return "";
 }
 
@@ -376,8 +387,9 @@ std::string checkPoints(const Table& t) {
         std::array<int, kPlayerCount> totals{};
         for (int p = 0; p < kPlayerCount; ++p) {
             for (int h = 1; h <= scored; ++h) {
-                totals[p] = addSaturated(totals[p], addSaturated(t.playerPointDatas_negative[h][p],
-                                                                 t.playerPointDatas_positive[h][p]));
+                totals[p] =
+                    addSaturated(totals[p], addSaturated(t.playerPointDatas_negative[h][p],
+                                                         t.playerPointDatas_positive[h][p]));
             }
         }
         return totals;
@@ -445,7 +457,8 @@ std::string checkPoints(const Table& t) {
 }  // namespace
 
 std::string Table::check() const {
-    for (auto part : {checkRanges, checkCards, checkHandEnd, checkTurn, checkOpenings, checkPoints}) {
+    for (auto part :
+         {checkRanges, checkCards, checkHandEnd, checkTurn, checkOpenings, checkPoints}) {
         std::string why = part(*this);
         if (!why.empty()) return why;
     }

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace lumora {
 
@@ -114,7 +113,8 @@ struct Writer {
     template <class E, std::size_t N>
     void operator()(const char* name, const E& value, const std::array<const char*, N>& names) {
         const int i = static_cast<int>(value);
-        out[name] = i >= 0 && i < static_cast<int>(N) ? Json(names[static_cast<std::size_t>(i)]) : Json(i);
+        out[name] =
+            i >= 0 && i < static_cast<int>(N) ? Json(names[static_cast<std::size_t>(i)]) : Json(i);
     }
 };
 
@@ -217,7 +217,8 @@ private:
     }
     void read(const Json& j, int& out, const std::string& where) {
         long long v = 0;
-        if (readInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v, where))
+        if (readInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v,
+                        where))
             out = static_cast<int>(v);
     }
     void read(const Json& j, std::int8_t& out, const std::string& where) {
@@ -230,8 +231,10 @@ private:
     void read(const Json& j, std::array<T, N>& out, const std::string& where) {
         if (!j.is_array()) return fail(where + " is not a list");
         if (j.size() != N)
-            return fail(where + " has " + std::to_string(j.size()) + " entries, not " + std::to_string(N));
-        for (std::size_t i = 0; i < N && error.empty(); ++i) read(j[i], out[i], where + "[" + std::to_string(i) + "]");
+            return fail(where + " has " + std::to_string(j.size()) + " entries, not " +
+                        std::to_string(N));
+        for (std::size_t i = 0; i < N && error.empty(); ++i)
+            read(j[i], out[i], where + "[" + std::to_string(i) + "]");
     }
     template <class T, std::size_t N>
     void read(const Json& j, FixedList<T, N>& out, const std::string& where) {

@@ -48,7 +48,8 @@ StaticsImage capture(const OwnerView& view) {
     s.dropped = GameCore::droppedCards;
     for (size_t m = 0; m < GameCore::middleCardSetList.size(); ++m) {
         const MiddleCardSet& meld = GameCore::middleCardSetList[m];
-        s.melds.push_back({meld.cardNumbers, meld.setType, m < view.owners.size() ? view.owners[m] : -1});
+        s.melds.push_back(
+            {meld.cardNumbers, meld.setType, m < view.owners.size() ? view.owners[m] : -1});
     }
     s.minTotalOpen = GameCore::minTotalOpen;
     s.minTotalOpenPair = GameCore::minTotalOpenPair;

@@ -19,7 +19,7 @@ Table tableOf(const StaticsImage& s) {
     if (s.in_game_player_turn >= 0 && s.in_game_player_turn < kPlayerCount) {
         for (int code : s.hands[s.in_game_player_turn]) onTurnHolds += code != kEmpty;
     }
-    t.phase = s.ended                      ? Phase::HandOver
+    t.phase = s.ended                     ? Phase::HandOver
               : onTurnHolds == kHandSlots ? Phase::MayDiscard
                                           : Phase::MayDraw;
     for (int code : s.dropped) t.droppedCards.push_back(static_cast<std::int8_t>(code));

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "FromStatics.h"
 #include "rules/Table.h"
@@ -18,10 +17,18 @@ namespace lumora::testing {
 namespace {
 
 // Card codes by suit and face value 2..14 (11 jack .. 14 ace).
-constexpr int D(int face) { return 0 * kRankCount + face - 2; }
-constexpr int C(int face) { return 1 * kRankCount + face - 2; }
-constexpr int H(int face) { return 2 * kRankCount + face - 2; }
-constexpr int S(int face) { return 3 * kRankCount + face - 2; }
+constexpr int D(int face) {
+    return 0 * kRankCount + face - 2;
+}
+constexpr int C(int face) {
+    return 1 * kRankCount + face - 2;
+}
+constexpr int H(int face) {
+    return 2 * kRankCount + face - 2;
+}
+constexpr int S(int face) {
+    return 3 * kRankCount + face - 2;
+}
 constexpr int J = kJoker;
 
 // ---- Every position of today's self-play ----
@@ -40,26 +47,27 @@ TEST(TableCheck, HoldsOnEveryPositionOfTodaysSelfPlay) {
                     SelfPlayConfig config{seed, 10, length, minimum, doubling, takeDiscard};
                     seed += 1000;
                     int faults = 0;
-                    const std::string failure = playSelfPlay(config, [&](const StaticsImage& image) {
-                        const Table t = tableOf(image);
-                        ++positions;
-                        handsOver += t.phase == Phase::HandOver;
-                        afterDraw += t.phase == Phase::MayDiscard;
-                        raisedMinimum += t.minTotalOpen > minimum;
-                        for (const TableMeld& m : t.middleCardSetList) {
-                            if (m.setType == kSetPair) {
-                                ++withPairMelds;
-                                break;
+                    const std::string failure =
+                        playSelfPlay(config, [&](const StaticsImage& image) {
+                            const Table t = tableOf(image);
+                            ++positions;
+                            handsOver += t.phase == Phase::HandOver;
+                            afterDraw += t.phase == Phase::MayDiscard;
+                            raisedMinimum += t.minTotalOpen > minimum;
+                            for (const TableMeld& m : t.middleCardSetList) {
+                                if (m.setType == kSetPair) {
+                                    ++withPairMelds;
+                                    break;
+                                }
                             }
-                        }
-                        const std::string why = t.check();
-                        if (!why.empty() && faults++ < 3) {
-                            ADD_FAILURE() << why << " (seed " << config.seed << ", length " << length
-                                          << ", minimum " << minimum << ", doubling " << doubling
-                                          << ", take " << takeDiscard << ", hand "
-                                          << t.numOfPlayedGame << ")";
-                        }
-                    });
+                            const std::string why = t.check();
+                            if (!why.empty() && faults++ < 3) {
+                                ADD_FAILURE() << why << " (seed " << config.seed << ", length "
+                                              << length << ", minimum " << minimum << ", doubling "
+                                              << doubling << ", take " << takeDiscard << ", hand "
+                                              << t.numOfPlayedGame << ")";
+                            }
+                        });
                     ASSERT_EQ(failure, "");
                 }
             }
@@ -108,7 +116,9 @@ TEST(TableBuilder, PositionsPassTheCheck) {
         {"the starter's first discard",
          [] { return TableBuilder().starter(2).turn(2, Phase::MayDiscard).deckLeft(48).build(); }},
         {"a series opener lays a pair once somebody opened with pairs",
-         [] { return midHand().meld(3, kSetPair, {S(3), J}).build(); }},
+         [] {
+             return midHand().meld(3, kSetPair, {S(3), J}).build();
+         }},
         {"seat 0 took the top discard",
          [] {
              Table t = TableBuilder()
@@ -135,8 +145,7 @@ TEST(TableBuilder, PositionsPassTheCheck) {
              t.minTotalOpen = 93;
              return t;
          }},
-        {"the deck ran out",
-         [] { return midHand().handOver(-1, kEmpty).build(); }},
+        {"the deck ran out", [] { return midHand().handOver(-1, kEmpty).build(); }},
         {"seat 2 finished, not scored yet", [] { return seat2Finishes(S(13)).build(); }},
         {"seat 2 finished and the hand is scored",
          [] {
@@ -193,7 +202,10 @@ TEST(TableCheck, NamesTheFaultOfABrokenPosition) {
          [](Table& t) { t.playerCards[0][6] = t.CardsInMainDeck[++t.card_index]; },
          "the hands and table melds hold 57 cards, 56 in MayDraw"},
         {"an invalid meld",
-         [](Table& t) { std::swap(t.middleCardSetList[0].cardNumbers[0], t.middleCardSetList[0].cardNumbers[1]); },
+         [](Table& t) {
+             std::swap(t.middleCardSetList[0].cardNumbers[0],
+                       t.middleCardSetList[0].cardNumbers[1]);
+         },
          "table meld 0: run not one suit in consecutive ranks run [3♥ 2♥ 4♥ 5♥]"},
         {"a meld of a player who did not open", [](Table& t) { t.middleCardSetList[1].owner = 1; },
          "table meld 1 pair [10♣ 10♣] belongs to player 1, who has not opened"},
@@ -206,13 +218,14 @@ TEST(TableCheck, NamesTheFaultOfABrokenPosition) {
              t.playerData_isPair[2] = false;
              t.isPairOpenned = false;
          },
-         "table meld 1 pair [10♣ 10♣] of player 2, who opened with series, while nobody opened with pairs"},
+         "table meld 1 pair [10♣ 10♣] of player 2, who opened with series, while nobody opened "
+         "with pairs"},
         {"an opener with no meld", [](Table& t) { t.playerData_didOpenned[1] = true; },
          "player 1 opened but owns no table meld"},
         {"isPairOpenned without its opening", [](Table& t) { t.isPairOpenned = false; },
          "isPairOpenned is false but a player opened with pairs"},
-        {"pairs without having opened",
-         [](Table& t) { t.playerData_isPair[1] = true; }, "player 1 opened with pairs but has not opened"},
+        {"pairs without having opened", [](Table& t) { t.playerData_isPair[1] = true; },
+         "player 1 opened with pairs but has not opened"},
         {"a player who has not opened holds fewer than dealt",
          [&](Table& t) { moveCard(t, 1, 0, 3, 13); },
          "player 1 has not opened but holds 13 cards, not 14"},
@@ -228,7 +241,8 @@ TEST(TableCheck, NamesTheFaultOfABrokenPosition) {
          "in_game_player_turn 4 outside 0..3"},
         {"a hand beyond the match", [](Table& t) { t.numOfPlayedGame = 4; },
          "numOfPlayedGame 4 outside 1..finishNum 3"},
-        {"a match longer than the tables", [](Table& t) { t.finishNum = 8; }, "finishNum 8 outside 1..7"},
+        {"a match longer than the tables", [](Table& t) { t.finishNum = 8; },
+         "finishNum 8 outside 1..7"},
         {"an opening minimum that is no option", [](Table& t) { t.tempMinTotalOpen = 60; },
          "tempMinTotalOpen 60 is not 51, 71, 81 or 101"},
         {"a minimum below the lowest", [](Table& t) { t.minTotalOpen = 40; },
@@ -258,14 +272,16 @@ TEST(TableCheck, NamesTheFaultOfABrokenPosition) {
          "IS_OPENNED_AND_FINISHED before player 3 has drawn"},
         {"a taken discard outside seat 0's turn", [](Table& t) { t.takenDiscard = S(9); },
          "takenDiscard 9♠ outside player 0's turn after drawing"},
-        {"drawn before the draw", [](Table& t) { t.lastDrawn = S(9); }, "lastDrawn 9♠ before the draw"},
+        {"drawn before the draw", [](Table& t) { t.lastDrawn = S(9); },
+         "lastDrawn 9♠ before the draw"},
         {"a bad total", [](Table& t) { t.playersTotalPoints[1] = 5; },
          "total 5 of player 1 is not 0, the sum of its rows of the hands scored"},
         {"a penalty that is not 51", [](Table& t) { t.playerPointDatas_positive[1][3] = 50; },
          "penalties 50 of player 3 in hand 1 are not a multiple of 51"},
         {"points of a hand not played", [](Table& t) { t.playerPointDatas_positive[2][0] = 51; },
          "points of player 0 in hand 2 not played yet"},
-        {"a bonus before the hand is scored", [](Table& t) { t.playerPointDatas_negative[1][3] = -100; },
+        {"a bonus before the hand is scored",
+         [](Table& t) { t.playerPointDatas_negative[1][3] = -100; },
          "a finisher's bonus for player 3 in hand 1, which is not scored"},
     };
     const Table good = midHand().build();
@@ -289,20 +305,42 @@ TEST(TableCheck, NamesTheFaultOfPositionsBuiltWrong) {
          "MayDraw with the deck empty"},
         {"a scored hand whose bonus was not doubled for the joker",
          [] {
-             return seat2Finishes(J)
-                 .row(1, {200, 200, 0, 200}, {0, 0, -100, 0})
-                 .scored()
-                 .build();
+             return seat2Finishes(J).row(1, {200, 200, 0, 200}, {0, 0, -100, 0}).scored().build();
          },
          "bonus -100 of player 2 in hand 1, not -200"},
         {"a scored hand that charged an unopened player too little",
          [] {
-             return seat2Finishes(D(5))
-                 .row(1, {100, 90, 0, 100}, {0, 0, -100, 0})
-                 .scored()
-                 .build();
+             return seat2Finishes(D(5)).row(1, {100, 90, 0, 100}, {0, 0, -100, 0}).scored().build();
          },
          "points 90 of player 1 in hand 1 are not its score 100 plus penalties of 51"},
+        {"a minimum raised with nobody opened",
+         [] {
+             Table t = TableBuilder().build();
+             t.minTotalOpen = 60;
+             return t;
+         },
+         "minTotalOpen 60 is raised but nobody opened with series"},
+        {"a pairs minimum raised with nobody opened with pairs",
+         [] {
+             Table t = TableBuilder().meld(1, kSetRun, {S(2), S(3), S(4)}).build();
+             t.minTotalOpenPair = 6;
+             return t;
+         },
+         "minTotalOpenPair 6 is raised but nobody opened with pairs"},
+        {"a taken discard not in the hand",
+         [] {
+             Table t = TableBuilder().pile({S(14), S(14)}).turn(0, Phase::MayDiscard).build();
+             t.takenDiscard = S(14);
+             return t;
+         },
+         "takenDiscard A♠ is not in player 0's hand"},
+        {"a phase that is none",
+         [] {
+             Table t = TableBuilder().build();
+             t.phase = static_cast<Phase>(7);
+             return t;
+         },
+         "phase 7 is not a phase"},
         {"two finishers' bonuses",
          [] {
              return midHand().match(3, 2).row(1, {0, 100, 0, 0}, {-100, 0, 0, -100}).build();
@@ -318,8 +356,10 @@ TEST(TableCheck, NamesTheFaultOfPositionsBuiltWrong) {
 // ---- JSON ----
 
 TEST(TableJson, RoundTripsExactly) {
-    std::vector<Table> tables = {midHand().build(), TableBuilder().starter(2).turn(2, Phase::MayDiscard).deckLeft(48).build(),
-                                 seat2Finishes(S(13)).build(), midHand().handOver(-1, kEmpty).build()};
+    std::vector<Table> tables = {
+        midHand().build(),
+        TableBuilder().starter(2).turn(2, Phase::MayDiscard).deckLeft(48).build(),
+        seat2Finishes(S(13)).build(), midHand().handOver(-1, kEmpty).build()};
     Table taken = midHand().turn(3, Phase::MayDiscard).build();
     taken.lastDrawn = taken.playerCards[3][0];
     tables.push_back(taken);
@@ -348,7 +388,8 @@ TEST(TableJson, WritesTheTablesOwnNames) {
     EXPECT_EQ(doc["playerCards"][0][6], kEmpty);
     EXPECT_EQ(doc["middleCardSetList"][1],
               nlohmann::json::parse(R"({"cardNumbers":[21,21],"setType":"pair","owner":2})"));
-    EXPECT_EQ(doc["handEnd"], nlohmann::json::parse(R"({"ended":false,"finisher":-1,"cardNum":-1})"));
+    EXPECT_EQ(doc["handEnd"],
+              nlohmann::json::parse(R"({"ended":false,"finisher":-1,"cardNum":-1})"));
     EXPECT_EQ(doc["CardsInMainDeck"].size(), 106u);
 }
 
@@ -371,12 +412,15 @@ TEST(TableJson, RefusesWhatIsNotATable) {
         {"no version", "{}", "the document has no version"},
         {"another version", edited([](auto& d) { d["version"] = 2; }),
          "version 2 is not 1, the one this build reads"},
-        {"a field missing", edited([](auto& d) { d.erase("card_index"); }), "field card_index is missing"},
+        {"a field missing", edited([](auto& d) { d.erase("card_index"); }),
+         "field card_index is missing"},
         {"an unknown field", edited([](auto& d) { d["colour"] = 1; }), "unknown field colour"},
         {"a meld's unknown field", edited([](auto& d) { d["middleCardSetList"][0]["colour"] = 1; }),
          "unknown field middleCardSetList[0].colour"},
-        {"a number as text", edited([](auto& d) { d["card_index"] = "60"; }), "card_index is not an integer"},
-        {"a fraction", edited([](auto& d) { d["card_index"] = 60.5; }), "card_index is not an integer"},
+        {"a number as text", edited([](auto& d) { d["card_index"] = "60"; }),
+         "card_index is not an integer"},
+        {"a fraction", edited([](auto& d) { d["card_index"] = 60.5; }),
+         "card_index is not an integer"},
         {"a card beyond its byte", edited([](auto& d) { d["playerCards"][1][3] = 200; }),
          "playerCards[1][3] 200 is out of range"},
         {"an int beyond int", edited([](auto& d) { d["minTotalOpen"] = 1ull << 40; }),
@@ -388,7 +432,8 @@ TEST(TableJson, RefusesWhatIsNotATable) {
          "droppedCards has 107 entries, more than 106"},
         {"a phase by no name", edited([](auto& d) { d["phase"] = "Waiting"; }),
          "phase \"Waiting\" is not one of its names"},
-        {"a set type by no name", edited([](auto& d) { d["middleCardSetList"][0]["setType"] = "triple"; }),
+        {"a set type by no name",
+         edited([](auto& d) { d["middleCardSetList"][0]["setType"] = "triple"; }),
          "middleCardSetList[0].setType \"triple\" is not one of its names"},
         {"a flag as a number", edited([](auto& d) { d["handEnd"]["ended"] = 0; }),
          "handEnd.ended is not true or false"},
