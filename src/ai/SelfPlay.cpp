@@ -511,7 +511,9 @@ bool Driver::runMatch(int matchIndex) {
     table_.StartNewGame(&events);
     traceEvents(table_, events);
     for (;;) {
+        if (onPosition) onPosition();
         if (!playHand()) return false;
+        if (onPosition) onPosition();
         if (table_.numOfPlayedGame >= table_.finishNum) break;
         events.clear();
         table_.StartNewHand(&events);

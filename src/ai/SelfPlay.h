@@ -102,6 +102,9 @@ public:
     // Called before every bot turn with the seat about to play (benchmarks record
     // positions from it).
     std::function<void(int)> beforeBotTurn;
+    // Called with each dealt hand and each hand once it is over and scored (tests
+    // check every position the driver reaches).
+    std::function<void()> onPosition;
 
 private:
     bool fail(const std::string& what);
