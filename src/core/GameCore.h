@@ -3,16 +3,10 @@
 #include <vector>
 
 #include "core/Card.h"
+#include "core/HandEnd.h"
 #include "core/MiddleCardSet.h"
 
 namespace lumora {
-
-// How a hand ended (GameCore.handEnd).
-struct HandEndRecord {
-    bool ended = false;
-    int finisher = -1;  // player index, or -1 when nobody finished
-    int cardNum = -1;   // the finishing discard, or -1
-};
 
 // Match and hand state: counters, opening minimums, per-player flags, table melds,
 // per-hand points, the human's turn permissions and the animation speeds.

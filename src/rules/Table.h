@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Card.h"
+#include "core/HandEnd.h"
 #include "core/MiddleCardSet.h"
 #include "rules/FixedList.h"
 
@@ -32,13 +33,6 @@ enum class Phase : std::uint8_t {
     MayDraw,     // on turn, must draw from the deck or take the top discard
     MayDiscard,  // has drawn (or starts the hand with 15 cards): may lay down and discard
     HandOver,    // the hand has ended; StartNewHand deals the next
-};
-
-// How the current hand ended.
-struct HandEndRecord {
-    bool ended = false;
-    int finisher = -1;  // player index, or -1 when nobody finished (the deck ran out)
-    int cardNum = -1;   // the finishing discard, or -1
 };
 
 // ---- Moves ----
@@ -219,7 +213,15 @@ struct SeatView {
     int numOfPlayedGame = 0;
     int finishNum = 0;
     std::array<int, kPlayerCount> playersTotalPoints{};
+    // The rest of what every seat sees: who started the hand and who is on turn, the
+    // match's opening option and the scoreboard's per-hand points.
+    int player_turn = 0;
+    int in_game_player_turn = 0;
+    int tempMinTotalOpen = 0;
+    Table::PointTable playerPointDatas_positive{};
+    Table::PointTable playerPointDatas_negative{};
 
+    // Copies only what the seat may see.
     static SeatView of(const Table& table, int seat);
 };
 
