@@ -1,5 +1,7 @@
 #include "rules/bots/Analysis.h"
 
+#include <bit>
+
 #include "rules/Melds.h"
 
 namespace lumora::bots {
@@ -16,40 +18,47 @@ void retire(Cards& twoCardRun) {
 }  // namespace
 
 void Analysis::extractRuns() {
+    // Stretches of consecutive ranks held, lowest first, suit by suit: two cards make a
+    // two-card run, three or more a run; one copy of each card of the stretch is used.
     for (int s = 0; s < kSuitCount; ++s) {
-        const int base = s * kRankCount;
-        int start = 0;  // rank where the current stretch began
-        for (int r = 0; r <= kRankCount; ++r) {
-            const bool inStretch = r < kRankCount && counts[base + r] > 0;
-            if (inStretch) continue;
-            const int length = r - start;
-            if (length >= 2) {
-                Cards run;
-                for (int k = start; k < r; ++k) {
-                    --counts[base + k];
-                    run.push_back(static_cast<std::int8_t>(base + k));
-                }
-                if (length >= 3) {
-                    valid_pairs.push_back(run);
-                } else {
-                    straight_pairs.push_back(run);
-                }
+        unsigned held = counts.once[s];
+        while (held != 0) {
+            const int low = std::countr_zero(held);
+            const int length = std::countr_one(held >> low);
+            const unsigned stretch = ((1u << length) - 1u) << low;
+            held &= ~stretch;
+            if (length < 2) continue;
+            Cards run;
+            for (int r = low; r < low + length; ++r) run.push_back(static_cast<std::int8_t>(s * kRankCount + r));
+            const unsigned second = counts.twice[s] & stretch;
+            counts.once[s] = static_cast<std::uint16_t>((counts.once[s] & ~stretch) | second);
+            counts.twice[s] = static_cast<std::uint16_t>(counts.twice[s] & ~second);
+            if (length >= 3) {
+                valid_pairs.push_back(run);
+            } else {
+                straight_pairs.push_back(run);
             }
-            start = r + 1;
         }
     }
 }
 
 void Analysis::extractColorGroups(int threshold) {
-    for (int r = 0; r < kRankCount; ++r) {
+    // The ranks held in more than threshold suits, lowest first.
+    const unsigned a = counts.once[0], b = counts.once[1], c = counts.once[2], d = counts.once[3];
+    const unsigned two = (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
+    const unsigned three = (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d);
+    unsigned ranks = threshold >= 3 ? (a & b & c & d) : threshold == 2 ? three : threshold == 1 ? two : (a | b | c | d);
+    while (ranks != 0) {
+        const int r = std::countr_zero(ranks);
+        ranks &= ranks - 1;
         Cards group;
         for (int s = 0; s < kSuitCount; ++s) {
-            if (counts[s * kRankCount + r] > 0) {
-                group.push_back(static_cast<std::int8_t>(s * kRankCount + r));
+            if (counts.once[s] & (1u << r)) {
+                const int code = s * kRankCount + r;
+                group.push_back(static_cast<std::int8_t>(code));
+                counts.take(code);
             }
         }
-        if (static_cast<int>(group.size()) <= threshold) continue;
-        for (int code : group) --counts[code];
         color_pairs.push_back(group);
     }
 }
@@ -78,16 +87,24 @@ void Analysis::fillJokerGaps() {
 void Analysis::secondStage() {
     for (Cards& entry : straight_pairs) {
         if (!isLive(entry)) continue;
-        ++counts[entry[0]];
-        ++counts[entry[1]];
+        counts.add(entry[0]);
+        counts.add(entry[1]);
         retire(entry);
     }
     extractColorGroups(2);
     extractRuns();
     extractRuns();
     extractColorGroups(1);
-    for (int code = 0; code < kJoker; ++code) {
-        for (; counts[code] > 0; --counts[code]) other_tiles.push_back(static_cast<std::int8_t>(code));
+    // What is left is loose, in code order.
+    for (int s = 0; s < kSuitCount; ++s) {
+        for (unsigned held = counts.once[s]; held != 0; held &= held - 1) {
+            const int r = std::countr_zero(held);
+            const auto code = static_cast<std::int8_t>(s * kRankCount + r);
+            other_tiles.push_back(code);
+            if (counts.twice[s] & (1u << r)) other_tiles.push_back(code);
+        }
+        counts.once[s] = 0;
+        counts.twice[s] = 0;
     }
     mergeTwoCardRuns();
 }

@@ -32,8 +32,42 @@ inline int gtv(int v) {
     return n + 2;
 }
 
-// Unassigned copies per code; the joker has its own counter.
-using CodeCounts = std::array<std::int8_t, kJoker>;
+// Unassigned copies per code (none, one or both), the joker aside: per suit a mask of
+// the ranks held once or more and one of the ranks held twice, so that runs and
+// groups are read off with bit operations.
+struct CodeCounts {
+    std::array<std::uint16_t, kSuitCount> once{};
+    std::array<std::uint16_t, kSuitCount> twice{};
+
+    int operator[](int code) const {
+        const std::uint16_t b = bitOf(code);
+        const int s = code / kRankCount;
+        return ((once[s] & b) != 0) + ((twice[s] & b) != 0);
+    }
+    void add(int code) {
+        const std::uint16_t b = bitOf(code);
+        const int s = code / kRankCount;
+        if (once[s] & b) {
+            twice[s] |= b;
+        } else {
+            once[s] |= b;
+        }
+    }
+    void take(int code) {
+        const std::uint16_t b = bitOf(code);
+        const int s = code / kRankCount;
+        if (twice[s] & b) {
+            twice[s] &= static_cast<std::uint16_t>(~b);
+        } else {
+            once[s] &= static_cast<std::uint16_t>(~b);
+        }
+    }
+
+private:
+    static std::uint16_t bitOf(int code) {
+        return static_cast<std::uint16_t>(1u << (code % kRankCount));
+    }
+};
 
 struct Analysis {
     // Runs of three or more cards of one suit, ascending; a joker may stand anywhere.
@@ -65,7 +99,7 @@ struct Analysis {
         if (code == kJoker) {
             ++jokerCount;
         } else if (code >= 0 && code < kJoker) {
-            ++counts[code];
+            counts.add(code);
         }
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "rules/Melds.h"
@@ -74,13 +75,18 @@ CodeMask fittingCodes(const TableMeld& meld) {
 // change them, so each decision of the turn sees the table as the earlier ones left it.
 class Sim {
 public:
-    explicit Sim(const SeatView& v) : hand(v.hand), melds(v.middleCardSetList) {
+    using Melds = FixedList<TableMeld, kMaxTableMelds>;
+
+    explicit Sim(const SeatView& v) : hand(v.hand), base_(&v.middleCardSetList) {
         for (int code : hand) count += code != kEmpty;
     }
 
     Table::Hand hand;
-    FixedList<TableMeld, kMaxTableMelds> melds;
     int count = 0;
+
+    // The melds as the plan leaves them; the view's own until the plan changes one.
+    const Melds& melds() const { return own_ ? *own_ : *base_; }
+    std::size_t meldCount() const { return melds().size(); }
 
     bool holds(int code) const {
         for (int c : hand) {
@@ -118,10 +124,11 @@ public:
     }
 
     void lay(const TableMeld& meld) {
-        melds.push_back(meld);
+        Melds& all = write();
+        all.push_back(meld);
         if (masksReady_) {
-            meldFits_[melds.size() - 1] = fittingCodes(meld);
-            anyFits_ |= meldFits_[melds.size() - 1];
+            meldFits_[all.size() - 1] = fittingCodes(meld);
+            anyFits_ |= meldFits_[all.size() - 1];
         }
     }
 
@@ -139,12 +146,14 @@ public:
     // hand); returns the meld, or -1. The caller takes the card out of the hand.
     int addCard(int code) {
         if (!fits(code) || code == kJoker) return -1;
-        for (std::size_t m = 0; m < melds.size(); ++m) {
+        for (std::size_t m = 0; m < meldCount(); ++m) {
             if ((meldFits_[m] & bit(code)) == 0) continue;
             std::size_t position = 0;
-            auto& cards = melds[m].cardNumbers;
+            const melds::Fit fit = melds::fitCard(melds()[m], code, position);
+            if (fit == melds::Fit::None) continue;
+            auto& cards = write()[m].cardNumbers;
             const auto c = static_cast<std::int8_t>(code);
-            switch (melds::fitCard(melds[m], code, position)) {
+            switch (fit) {
                 case melds::Fit::Append:
                     cards.push_back(c);
                     break;
@@ -168,20 +177,15 @@ public:
     // there is room, else below; -1 when that run has no room or no meld takes it.
     int addJoker() {
         if (count < 2) return -1;
-        for (std::size_t m = 0; m < melds.size(); ++m) {
-            auto& cards = melds[m].cardNumbers;
-            switch (melds::fitJoker(melds[m], false)) {
-                case melds::JokerFit::NotARun:
-                    continue;
-                case melds::JokerFit::Append:
-                case melds::JokerFit::Ambiguous:
-                    cards.push_back(kJoker);
-                    break;
-                case melds::JokerFit::Prepend:
-                    cards.insert(cards.begin(), kJoker);
-                    break;
-                case melds::JokerFit::None:
-                    return -1;
+        for (std::size_t m = 0; m < meldCount(); ++m) {
+            const melds::JokerFit fit = melds::fitJoker(melds()[m], false);
+            if (fit == melds::JokerFit::NotARun) continue;
+            if (fit == melds::JokerFit::None) return -1;
+            auto& cards = write()[m].cardNumbers;
+            if (fit == melds::JokerFit::Prepend) {
+                cards.insert(cards.begin(), kJoker);
+            } else {
+                cards.push_back(kJoker);
             }
             refresh(m);
             return static_cast<int>(m);
@@ -193,18 +197,26 @@ private:
     void ensureMasks() {
         if (masksReady_) return;
         anyFits_ = 0;
-        for (std::size_t m = 0; m < melds.size(); ++m) {
-            meldFits_[m] = fittingCodes(melds[m]);
+        const Melds& all = melds();
+        for (std::size_t m = 0; m < all.size(); ++m) {
+            meldFits_[m] = fittingCodes(all[m]);
             anyFits_ |= meldFits_[m];
         }
         masksReady_ = true;
     }
     void refresh(std::size_t changed) {
         if (!masksReady_) return;
-        meldFits_[changed] = fittingCodes(melds[changed]);
+        meldFits_[changed] = fittingCodes(melds()[changed]);
         anyFits_ = 0;
-        for (std::size_t m = 0; m < melds.size(); ++m) anyFits_ |= meldFits_[m];
+        for (std::size_t m = 0; m < meldCount(); ++m) anyFits_ |= meldFits_[m];
     }
+    Melds& write() {
+        if (!own_) own_.emplace(*base_);
+        return *own_;
+    }
+
+    const Melds* base_;
+    std::optional<Melds> own_;
 
     int owed_ = 0;
     bool masksReady_ = false;
@@ -227,15 +239,25 @@ FixedList<std::array<std::int8_t, 2>, 8> findPairs(FixedList<std::int8_t, N> c) 
     return pairs;
 }
 
-// Counts of every code, the joker included, as one table.
-using FullCounts = std::array<std::int8_t, kCardCodeCount>;
+using HandList = FixedList<std::int8_t, kHandSlots + 1>;
 
-FixedList<std::int8_t, kHandSlots + 1> sortedCards(const FullCounts& counts) {
-    FixedList<std::int8_t, kHandSlots + 1> cards;
-    for (int code = 0; code < kCardCodeCount; ++code) {
-        for (int k = 0; k < counts[code]; ++k) cards.push_back(static_cast<std::int8_t>(code));
+HandList sorted(HandList cards) {
+    for (std::size_t i = 1; i < cards.size(); ++i) {
+        const std::int8_t c = cards[i];
+        std::size_t j = i;
+        for (; j > 0 && cards[j - 1] > c; --j) cards[j] = cards[j - 1];
+        cards[j] = c;
     }
     return cards;
+}
+
+void eraseFirst(HandList& cards, int code) {
+    for (const auto* it = cards.begin(); it != cards.end(); ++it) {
+        if (*it == code) {
+            cards.erase(it);
+            return;
+        }
+    }
 }
 
 // Discard choice among candidates: the most valuable once the player has opened, the
@@ -259,11 +281,11 @@ bool worthTaking(const Analysis& a, const SeatView& v, int card, int points, boo
     const int need = hold ? kHeldMinTotalOpen : v.minTotalOpen;
     auto enough = [&](int gain) { return opened || points + gain >= need; };
     if (card == kJoker) {
-        FullCounts held{};
+        HandList held;
         for (int code : v.hand) {
-            if (code != kEmpty) ++held[code];
+            if (code != kEmpty) held.push_back(static_cast<std::int8_t>(code));
         }
-        const int pairs = static_cast<int>(findPairs(sortedCards(held)).size());
+        const int pairs = static_cast<int>(findPairs(sorted(held)).size());
         const int needPairs = hold ? kHeldMinTotalOpenPair : v.minTotalOpenPair;
         return points + 1 >= need || opened || pairs >= needPairs - 1;
     }
@@ -324,11 +346,18 @@ void clearFirst(Cards& list, int code) {
 }  // namespace
 
 HandCards handCards(const Table::Hand& hand) {
-    HandCards cards{};
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
     for (int code : hand) {
-        if (code >= 0 && code < kCardCodeCount) cards[code / 32] += std::uint64_t{1} << (2 * (code % 32));
+        if (code < 0) continue;
+        const unsigned c = static_cast<unsigned>(code);
+        if (c < 32) {
+            low += std::uint64_t{1} << (2 * c);
+        } else {
+            high += std::uint64_t{1} << (2 * (c - 32));
+        }
     }
-    return cards;
+    return {low, high};
 }
 
 BotPlayer::PlanKey BotPlayer::keyOf(const SeatView& view) {
@@ -367,7 +396,7 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan) {
     int meldsBefore = 0;
     auto before = [&] {
         handBefore = handCards(sim.hand);
-        meldsBefore = static_cast<int>(sim.melds.size());
+        meldsBefore = static_cast<int>(sim.meldCount());
     };
     auto emit = [&](const Move& move) {
         plan.moves.push_back(move);
@@ -384,14 +413,15 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan) {
     const int minOpen = hold ? kHeldMinTotalOpen : v.minTotalOpen;
     const int minPair = hold ? kHeldMinTotalOpenPair : v.minTotalOpenPair;
 
-    FullCounts start{};
     Analysis a;
-    for (int code : v.hand) {
-        if (code != kEmpty) ++start[code];
+    for (int code : v.hand) a.countCard(code);
+    if (drew) {
+        if (drawn == kJoker) {
+            --a.jokerCount;
+        } else {
+            a.counts.take(drawn);
+        }
     }
-    if (drew && start[drawn] > 0) --start[drawn];
-    for (int code = 0; code < kJoker; ++code) a.counts[code] = start[code];
-    a.jokerCount = start[kJoker];
 
     a.firstStage();
     a.fillJokerGaps();
@@ -405,7 +435,7 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan) {
     bool opened = v.playerData_didOpenned[p];
     const bool isPair = v.playerData_isPair[p];
     int tileCount = startCount;
-    FullCounts laid{};
+    FixedList<std::int8_t, kHandSlots> laid;
     if (!series.melds.empty() && (points >= minOpen || opened) && !isPair && tileCount >= 4 &&
         series.cardCount() < tileCount) {
         Move move;
@@ -421,7 +451,7 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan) {
         for (const Cards& meld : series.melds) {
             for (int code : meld) {
                 sim.remove(code);
-                ++laid[code];
+                laid.push_back(static_cast<std::int8_t>(code));
             }
         }
         opened = true;
@@ -434,11 +464,14 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan) {
         (!opened && (series.melds.empty() || points < minOpen || tileCount < 4)) || isPair ||
         (v.isPairOpenned && opened);
     if (consider) {
-        FullCounts left{};
-        for (int code = 0; code < kCardCodeCount; ++code) {
-            left[code] = static_cast<std::int8_t>(start[code] > laid[code] ? start[code] - laid[code] : 0);
+        // The hand as the turn began (less the drawn card), less what the series took.
+        FixedList<std::int8_t, kHandSlots + 1> left;
+        for (int code : v.hand) {
+            if (code != kEmpty) left.push_back(static_cast<std::int8_t>(code));
         }
-        const auto pairs = findPairs(sortedCards(left));
+        if (drew) eraseFirst(left, drawn);
+        for (int code : laid) eraseFirst(left, code);
+        const auto pairs = findPairs(sorted(left));
         const int n = static_cast<int>(pairs.size());
         const bool allowed = (!opened && n >= minPair) || isPair || (v.isPairOpenned && opened);
         if (n > 0 && allowed && 2 * n < tileCount) {
