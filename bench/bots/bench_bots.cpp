@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 using namespace lumora;
 
 struct Position {
+    int seat = 1;
     bool draws = false;  // the seat starts at MayDraw (else it is the starter with 15)
     SeatView drawView;
     SeatView discardView;  // after the draw
@@ -38,6 +40,7 @@ const std::vector<Position>& recordedPositions(bool takeDiscard) {
     driver.beforeBotTurn = [&](int p) {
         Table table = testing::tableFromStatics({});
         Position pos;
+        pos.seat = p;
         pos.draws = table.phase == Phase::MayDraw;
         if (pos.draws) {
             if (table.getNumOfCardsInMainDeck() <= 0) return;
@@ -47,7 +50,9 @@ const std::vector<Position>& recordedPositions(bool takeDiscard) {
         pos.discardView = SeatView::of(table, p);
         out.push_back(pos);
     };
+    const log::Sink quiet = log::setSink([](log::Level, std::string_view) {});
     driver.run();
+    log::setSink(quiet);
     return out;
 }
 
@@ -62,10 +67,14 @@ void BM_BotPlayerTurn(benchmark::State& state) {
     const auto& positions = recordedPositions(takeDiscard);
     std::vector<double> micros;
     micros.reserve(1 << 18);
-    BotPlayer bot(BotOptions{takeDiscard});
+    // One player per seat, as the table has them: each remembers the melds' fits from
+    // its last turn.
+    std::array<BotPlayer, kPlayerCount> bots;
+    for (auto& bot : bots) bot = BotPlayer(BotOptions{takeDiscard});
     size_t i = 0;
     for (auto _ : state) {
         const Position& pos = positions[i++ % positions.size()];
+        BotPlayer& bot = bots[pos.seat];
         const auto start = std::chrono::steady_clock::now();
         if (pos.draws) benchmark::DoNotOptimize(bot.next(pos.drawView));
         benchmark::DoNotOptimize(bot.next(pos.discardView));

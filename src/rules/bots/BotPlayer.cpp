@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -77,7 +78,7 @@ class Sim {
 public:
     using Melds = FixedList<TableMeld, kMaxTableMelds>;
 
-    explicit Sim(const SeatView& v) : hand(v.hand), base_(&v.middleCardSetList) {
+    Sim(const SeatView& v, MeldFitCache* cache) : hand(v.hand), base_(&v.middleCardSetList), cache_(cache) {
         for (int code : hand) count += code != kEmpty;
     }
 
@@ -199,16 +200,27 @@ private:
         anyFits_ = 0;
         const Melds& all = melds();
         for (std::size_t m = 0; m < all.size(); ++m) {
-            meldFits_[m] = fittingCodes(all[m]);
+            meldFits_[m] = cachedFits(m, all[m]);
             anyFits_ |= meldFits_[m];
         }
         masksReady_ = true;
     }
     void refresh(std::size_t changed) {
         if (!masksReady_) return;
-        meldFits_[changed] = fittingCodes(melds()[changed]);
+        meldFits_[changed] = cachedFits(changed, melds()[changed]);
         anyFits_ = 0;
         for (std::size_t m = 0; m < meldCount(); ++m) anyFits_ |= meldFits_[m];
+    }
+    CodeMask cachedFits(std::size_t m, const TableMeld& meld) {
+        if (cache_ == nullptr) return fittingCodes(meld);
+        auto& seen = cache_->melds;
+        if (m < seen.size() && seen[m].setType == meld.setType && seen[m].cardNumbers == meld.cardNumbers) {
+            return cache_->fits[m];
+        }
+        while (seen.size() <= m) seen.push_back(TableMeld{});
+        seen[m] = meld;
+        cache_->fits[m] = fittingCodes(meld);
+        return cache_->fits[m];
     }
     Melds& write() {
         if (!own_) own_.emplace(*base_);
@@ -217,6 +229,7 @@ private:
 
     const Melds* base_;
     std::optional<Melds> own_;
+    MeldFitCache* cache_;
 
     int owed_ = 0;
     bool masksReady_ = false;
@@ -251,14 +264,6 @@ HandList sorted(HandList cards) {
     return cards;
 }
 
-void eraseFirst(HandList& cards, int code) {
-    for (const auto* it = cards.begin(); it != cards.end(); ++it) {
-        if (*it == code) {
-            cards.erase(it);
-            return;
-        }
-    }
-}
 
 // Discard choice among candidates: the most valuable once the player has opened, the
 // least valuable before; the earliest on a tie.
@@ -276,7 +281,8 @@ int findThrowTile(const FixedList<std::int8_t, N>& candidates, bool opened) {
 }
 
 // Would the top discard help this bot?
-bool worthTaking(const Analysis& a, const SeatView& v, int card, int points, bool hold) {
+bool worthTaking(const Analysis& a, const SeatView& v, int card, int points, bool hold,
+                 MeldFitCache* cache) {
     const bool opened = v.playerData_didOpenned[v.seat];
     const int need = hold ? kHeldMinTotalOpen : v.minTotalOpen;
     auto enough = [&](int gain) { return opened || points + gain >= need; };
@@ -290,7 +296,7 @@ bool worthTaking(const Analysis& a, const SeatView& v, int card, int points, boo
         return points + 1 >= need || opened || pairs >= needPairs - 1;
     }
     if (opened) {
-        Sim table(v);
+        Sim table(v, cache);
         if (table.fits(card)) return true;
     }
     using bots::suitOf;
@@ -345,26 +351,34 @@ void clearFirst(Cards& list, int code) {
 
 }  // namespace
 
-HandCards handCards(const Table::Hand& hand) {
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    for (int code : hand) {
-        if (code < 0) continue;
-        const unsigned c = static_cast<unsigned>(code);
-        if (c < 32) {
-            low += std::uint64_t{1} << (2 * c);
-        } else {
-            high += std::uint64_t{1} << (2 * (c - 32));
-        }
+namespace {
+
+// What one card adds to HandCards; the empty slot (index 0) adds nothing.
+constexpr std::array<HandCards, kCardCodeCount + 1> kCardBits = [] {
+    std::array<HandCards, kCardCodeCount + 1> bits{};
+    for (int code = 0; code < kCardCodeCount; ++code) {
+        bits[code + 1][code / 32] = std::uint64_t{1} << (2 * (code % 32));
     }
-    return {low, high};
+    return bits;
+}();
+
+}  // namespace
+
+HandCards handCards(const Table::Hand& hand) {
+    HandCards cards{};
+    for (int code : hand) {
+        const HandCards& b = kCardBits[static_cast<std::size_t>(code + 1)];
+        cards[0] += b[0];
+        cards[1] += b[1];
+    }
+    return cards;
 }
 
 BotPlayer::PlanKey BotPlayer::keyOf(const SeatView& view) {
     return PlanKey{view.seat, view.numOfPlayedGame, view.deckCount, view.droppedCards.size()};
 }
 
-Move BotPlayer::chooseDraw(const SeatView& v, const BotOptions& options) {
+Move BotPlayer::chooseDraw(const SeatView& v, const BotOptions& options, MeldFitCache* cache) {
     Move move;
     move.type = MoveType::DrawFromDeck;
     move.seat = static_cast<std::int8_t>(v.seat);
@@ -380,17 +394,17 @@ Move BotPlayer::chooseDraw(const SeatView& v, const BotOptions& options) {
     a.fillJokerGaps();
     a.secondStage();
     const bool hold = v.deckCount >= kHoldDeckSize;
-    if (worthTaking(a, v, top, points, hold)) move.type = MoveType::TakeDiscard;
+    if (worthTaking(a, v, top, points, hold, cache)) move.type = MoveType::TakeDiscard;
     return move;
 }
 
-void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan) {
+void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, MeldFitCache* cache) {
     plan.clear();
     const int p = v.seat;
     const auto seat = static_cast<std::int8_t>(p);
     const int drawn = v.lastDrawn;
     const bool drew = drawn != kEmpty;
-    Sim sim(v);
+    Sim sim(v, cache);
     // Each move is recorded with the hand and the meld count it expects to find.
     HandCards handBefore{};
     int meldsBefore = 0;
@@ -422,6 +436,9 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan) {
             a.counts.take(drawn);
         }
     }
+    // The hand as the turn began, for the pairs.
+    const bots::CodeCounts startCounts = a.counts;
+    const int startJokers = a.jokerCount;
 
     a.firstStage();
     a.fillJokerGaps();
@@ -464,14 +481,27 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan) {
         (!opened && (series.melds.empty() || points < minOpen || tileCount < 4)) || isPair ||
         (v.isPairOpenned && opened);
     if (consider) {
-        // The hand as the turn began (less the drawn card), less what the series took.
-        FixedList<std::int8_t, kHandSlots + 1> left;
-        for (int code : v.hand) {
-            if (code != kEmpty) left.push_back(static_cast<std::int8_t>(code));
+        // The hand as the turn began, less what the series took, in code order.
+        bots::CodeCounts left = startCounts;
+        int leftJokers = startJokers;
+        for (int code : laid) {
+            if (code == kJoker) {
+                leftJokers -= leftJokers > 0;
+            } else {
+                left.take(code);
+            }
         }
-        if (drew) eraseFirst(left, drawn);
-        for (int code : laid) eraseFirst(left, code);
-        const auto pairs = findPairs(sorted(left));
+        HandList cards;
+        for (int suit = 0; suit < kSuitCount; ++suit) {
+            for (unsigned held = left.once[suit]; held != 0; held &= held - 1) {
+                const int rank = std::countr_zero(held);
+                const auto code = static_cast<std::int8_t>(suit * kRankCount + rank);
+                cards.push_back(code);
+                if (left.twice[suit] & (1u << rank)) cards.push_back(code);
+            }
+        }
+        for (int k = 0; k < leftJokers; ++k) cards.push_back(kJoker);
+        const auto pairs = findPairs(cards);
         const int n = static_cast<int>(pairs.size());
         const bool allowed = (!opened && n >= minPair) || isPair || (v.isPairOpenned && opened);
         if (n > 0 && allowed && 2 * n < tileCount) {
@@ -592,7 +622,7 @@ Move BotPlayer::next(const SeatView& v) {
     if (v.phase == Phase::MayDraw) {
         plan_.clear();
         nextMove_ = 0;
-        const Move move = chooseDraw(v, options_);
+        const Move move = chooseDraw(v, options_, &fitCache_);
         tookDiscard_ = move.type == MoveType::TakeDiscard;
         drawKey_ = keyOf(v);
         if (tookDiscard_) {
@@ -613,7 +643,7 @@ Move BotPlayer::next(const SeatView& v) {
                         static_cast<int>(v.middleCardSetList.size()) == plan_.meldsBefore[nextMove_];
     if (!onPlan) {
         const bool fromDeck = !(tookDiscard_ && drawKey_ == key);
-        planTurn(v, fromDeck, plan_);
+        planTurn(v, fromDeck, plan_, &fitCache_);
         planKey_ = key;
         nextMove_ = 0;
         if (plan_.moves.empty()) {

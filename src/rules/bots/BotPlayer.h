@@ -38,6 +38,13 @@ struct TurnPlan {
     }
 };
 
+// Which codes fit each table meld, remembered from one turn to the next: the melds
+// change a few at a time, and a meld's fits depend on its cards alone.
+struct MeldFitCache {
+    FixedList<TableMeld, kMaxTableMelds> melds;
+    std::array<std::uint64_t, kMaxTableMelds> fits{};  // bit c: card code c fits
+};
+
 // A computer player as a pure decision maker: it reads a seat's view and names the
 // seat's next move; the caller applies it and asks again with a fresh view until the
 // bot has discarded or the hand has ended. It writes nothing but its own members.
@@ -58,8 +65,11 @@ public:
     // plan of everything after it. drewFromDeck says where view.lastDrawn came from
     // (the hold rule counts the deck as it was before the draw); it is ignored when
     // nothing was drawn.
-    static Move chooseDraw(const SeatView& view, const BotOptions& options);
-    static void planTurn(const SeatView& view, bool drewFromDeck, TurnPlan& plan);
+    // A cache (optional) only saves time: the decisions are the same without it.
+    static Move chooseDraw(const SeatView& view, const BotOptions& options,
+                           MeldFitCache* cache = nullptr);
+    static void planTurn(const SeatView& view, bool drewFromDeck, TurnPlan& plan,
+                         MeldFitCache* cache = nullptr);
 
     const BotOptions& options() const { return options_; }
 
@@ -76,6 +86,7 @@ private:
     static PlanKey keyOf(const SeatView& view);
 
     BotOptions options_;
+    MeldFitCache fitCache_;
     TurnPlan plan_;
     std::size_t nextMove_ = 0;
     PlanKey planKey_;
