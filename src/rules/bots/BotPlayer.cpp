@@ -22,6 +22,8 @@ constexpr int kHoldDeckSize = 36;
 constexpr int kHeldMinTotalOpen = 999;
 constexpr int kHeldMinTotalOpenPair = 99;
 
+const Move kBlankMove{};
+
 using CodeMask = std::uint64_t;  // bit c for card code c (0..51)
 constexpr CodeMask bit(int code) { return CodeMask{1} << code; }
 
@@ -79,7 +81,11 @@ public:
     using Melds = FixedList<TableMeld, kMaxTableMelds>;
 
     Sim(const SeatView& v, MeldFitCache* cache) : hand(v.hand), base_(&v.middleCardSetList), cache_(cache) {
-        for (int code : hand) count += code != kEmpty;
+        for (int code : hand) {
+            if (code == kEmpty) continue;
+            ++count;
+            ++held_[code];
+        }
     }
 
     Table::Hand hand;
@@ -89,18 +95,14 @@ public:
     const Melds& melds() const { return own_ ? *own_ : *base_; }
     std::size_t meldCount() const { return melds().size(); }
 
-    bool holds(int code) const {
-        for (int c : hand) {
-            if (c == code) return true;
-        }
-        return false;
-    }
+    bool holds(int code) const { return code >= 0 && code < kCardCodeCount && held_[code] > 0; }
     // Empties the lowest slot holding the code; nothing when none does.
     void remove(int code) {
         for (auto& c : hand) {
             if (c == code) {
                 c = kEmpty;
                 --count;
+                --held_[code];
                 return;
             }
         }
@@ -110,6 +112,7 @@ public:
             if (c == kEmpty) {
                 c = static_cast<std::int8_t>(code);
                 ++count;
+                ++held_[code];
                 return true;
             }
         }
@@ -231,6 +234,7 @@ private:
     std::optional<Melds> own_;
     MeldFitCache* cache_;
 
+    std::array<std::int8_t, kCardCodeCount> held_{};  // copies of each code in the hand
     int owed_ = 0;
     bool masksReady_ = false;
     CodeMask anyFits_ = 0;
@@ -412,10 +416,15 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, M
         handBefore = handCards(sim.hand);
         meldsBefore = static_cast<int>(sim.meldCount());
     };
-    auto emit = [&](const Move& move) {
-        plan.moves.push_back(move);
+    // A blank move of the type, appended to the plan, to be filled in place.
+    auto emit = [&](MoveType type) -> Move& {
+        plan.moves.push_back(kBlankMove);
         plan.handBefore.push_back(handBefore);
         plan.meldsBefore.push_back(static_cast<std::int8_t>(meldsBefore));
+        Move& move = plan.moves.back();
+        move.type = type;
+        move.seat = seat;
+        return move;
     };
 
     // The turn as it began: the hand before the draw and the deck before it. The
@@ -455,11 +464,9 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, M
     FixedList<std::int8_t, kHandSlots> laid;
     if (!series.melds.empty() && (points >= minOpen || opened) && !isPair && tileCount >= 4 &&
         series.cardCount() < tileCount) {
-        Move move;
-        move.type = MoveType::Open;
-        move.seat = seat;
-        move.pairs = false;
         before();
+        Move& move = emit(MoveType::Open);
+        move.pairs = false;
         for (std::size_t k = 0; k < series.melds.size(); ++k) {
             const TableMeld meld = tableMeld(series.melds[k], series.types[k], p);
             move.melds.push_back(meld);
@@ -473,7 +480,6 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, M
         }
         opened = true;
         tileCount = sim.count;
-        emit(move);
     }
 
     // Pairs: of the hand as the turn began, less what the series took.
@@ -506,11 +512,9 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, M
         const bool allowed = (!opened && n >= minPair) || isPair || (v.isPairOpenned && opened);
         if (n > 0 && allowed && 2 * n < tileCount) {
             opened = true;
-            Move move;
-            move.type = MoveType::Open;
-            move.seat = seat;
-            move.pairs = true;
             before();
+            Move& move = emit(MoveType::Open);
+            move.pairs = true;
             for (const auto& pair : pairs) {
                 clearFirst(a.other_tiles, pair[0]);
                 clearFirst(a.other_tiles, pair[1]);
@@ -521,7 +525,6 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, M
                 sim.lay(meld);
             }
             tileCount = sim.count;
-            emit(move);
         }
     }
 
@@ -530,12 +533,9 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, M
         sim.remove(code);
         sim.takeOwedJokers();
         tileCount = sim.count;
-        Move move;
-        move.type = MoveType::AddCard;
-        move.seat = seat;
+        Move& move = emit(MoveType::AddCard);
         move.card = static_cast<std::int8_t>(code);
         move.meld = static_cast<std::int8_t>(meld);
-        emit(move);
     };
     if (opened) {
         tileCount = sim.count;
@@ -610,12 +610,8 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, M
         }
     }
     if (candidates.empty()) return;  // an empty hand has nothing to discard
-    Move discard;
-    discard.type = MoveType::Discard;
-    discard.seat = seat;
-    discard.card = static_cast<std::int8_t>(findThrowTile(candidates, opened));
     before();
-    emit(discard);
+    emit(MoveType::Discard).card = static_cast<std::int8_t>(findThrowTile(candidates, opened));
 }
 
 Move BotPlayer::next(const SeatView& v) {
