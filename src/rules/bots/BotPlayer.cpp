@@ -80,7 +80,7 @@ class Sim {
 public:
     using Melds = FixedList<TableMeld, kMaxTableMelds>;
 
-    Sim(const SeatView& v, MeldFitCache* cache) : hand(v.hand), base_(&v.middleCardSetList), cache_(cache) {
+    Sim(const SeatView& v, BotMemory* memory) : hand(v.hand), base_(&v.middleCardSetList), cache_(memory) {
         for (int code : hand) {
             if (code == kEmpty) continue;
             ++count;
@@ -232,7 +232,7 @@ private:
 
     const Melds* base_;
     std::optional<Melds> own_;
-    MeldFitCache* cache_;
+    BotMemory* cache_;
 
     std::array<std::int8_t, kCardCodeCount> held_{};  // copies of each code in the hand
     int owed_ = 0;
@@ -286,7 +286,7 @@ int findThrowTile(const FixedList<std::int8_t, N>& candidates, bool opened) {
 
 // Would the top discard help this bot?
 bool worthTaking(const Analysis& a, const SeatView& v, int card, int points, bool hold,
-                 MeldFitCache* cache) {
+                 BotMemory* memory) {
     const bool opened = v.playerData_didOpenned[v.seat];
     const int need = hold ? kHeldMinTotalOpen : v.minTotalOpen;
     auto enough = [&](int gain) { return opened || points + gain >= need; };
@@ -300,7 +300,7 @@ bool worthTaking(const Analysis& a, const SeatView& v, int card, int points, boo
         return points + 1 >= need || opened || pairs >= needPairs - 1;
     }
     if (opened) {
-        Sim table(v, cache);
+        Sim table(v, memory);
         if (table.fits(card)) return true;
     }
     using bots::suitOf;
@@ -382,10 +382,11 @@ BotPlayer::PlanKey BotPlayer::keyOf(const SeatView& view) {
     return PlanKey{view.seat, view.numOfPlayedGame, view.deckCount, view.droppedCards.size()};
 }
 
-Move BotPlayer::chooseDraw(const SeatView& v, const BotOptions& options, MeldFitCache* cache) {
+Move BotPlayer::chooseDraw(const SeatView& v, const BotOptions& options, BotMemory* memory) {
     Move move;
     move.type = MoveType::DrawFromDeck;
     move.seat = static_cast<std::int8_t>(v.seat);
+    if (memory) memory->hasReading = false;
     if (!options.takeDiscardEnabled || v.droppedCards.empty()) return move;
     const int top = v.droppedCards.back();
     if (top < 0) return move;
@@ -397,18 +398,23 @@ Move BotPlayer::chooseDraw(const SeatView& v, const BotOptions& options, MeldFit
     const int points = bots::seriesOf(a).points();
     a.fillJokerGaps();
     a.secondStage();
+    if (memory) {
+        memory->reading = a;
+        memory->readingHand = handCards(v.hand);
+        memory->hasReading = true;
+    }
     const bool hold = v.deckCount >= kHoldDeckSize;
-    if (worthTaking(a, v, top, points, hold, cache)) move.type = MoveType::TakeDiscard;
+    if (worthTaking(a, v, top, points, hold, memory)) move.type = MoveType::TakeDiscard;
     return move;
 }
 
-void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, MeldFitCache* cache) {
+void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, BotMemory* memory) {
     plan.clear();
     const int p = v.seat;
     const auto seat = static_cast<std::int8_t>(p);
     const int drawn = v.lastDrawn;
     const bool drew = drawn != kEmpty;
-    Sim sim(v, cache);
+    Sim sim(v, memory);
     // Each move is recorded with the hand and the meld count it expects to find.
     HandCards handBefore{};
     int meldsBefore = 0;
@@ -449,9 +455,20 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, M
     const bots::CodeCounts startCounts = a.counts;
     const int startJokers = a.jokerCount;
 
-    a.firstStage();
-    a.fillJokerGaps();
-    a.secondStage();
+    // The reading made for the draw is this one when it is of the same hand.
+    HandCards startHand = handCards(v.hand);
+    if (drew) {
+        startHand[0] -= kCardBits[drawn + 1][0];
+        startHand[1] -= kCardBits[drawn + 1][1];
+    }
+    if (memory && memory->hasReading && memory->readingHand == startHand) {
+        a = memory->reading;
+    } else {
+        a.firstStage();
+        a.fillJokerGaps();
+        a.secondStage();
+    }
+    if (memory) memory->hasReading = false;
     if (drew) a.sortDrawnCard(drawn);
     a.placeJokers();
 
@@ -618,7 +635,7 @@ Move BotPlayer::next(const SeatView& v) {
     if (v.phase == Phase::MayDraw) {
         plan_.clear();
         nextMove_ = 0;
-        const Move move = chooseDraw(v, options_, &fitCache_);
+        const Move move = chooseDraw(v, options_, &memory_);
         tookDiscard_ = move.type == MoveType::TakeDiscard;
         drawKey_ = keyOf(v);
         if (tookDiscard_) {
@@ -639,7 +656,7 @@ Move BotPlayer::next(const SeatView& v) {
                         static_cast<int>(v.middleCardSetList.size()) == plan_.meldsBefore[nextMove_];
     if (!onPlan) {
         const bool fromDeck = !(tookDiscard_ && drawKey_ == key);
-        planTurn(v, fromDeck, plan_, &fitCache_);
+        planTurn(v, fromDeck, plan_, &memory_);
         planKey_ = key;
         nextMove_ = 0;
         if (plan_.moves.empty()) {

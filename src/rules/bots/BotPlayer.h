@@ -6,6 +6,7 @@
 
 #include "rules/FixedList.h"
 #include "rules/Table.h"
+#include "rules/bots/Analysis.h"
 
 namespace lumora {
 
@@ -38,11 +39,18 @@ struct TurnPlan {
     }
 };
 
-// Which codes fit each table meld, remembered from one turn to the next: the melds
-// change a few at a time, and a meld's fits depend on its cards alone.
-struct MeldFitCache {
+// What a player carries from one decision to the next, only to save time: the
+// decisions are the same without it.
+struct BotMemory {
+    // Which codes fit each table meld: the melds change a few at a time, and a meld's
+    // fits depend on its cards alone.
     FixedList<TableMeld, kMaxTableMelds> melds;
     std::array<std::uint64_t, kMaxTableMelds> fits{};  // bit c: card code c fits
+    // The reading of the hand made for the draw, and the hand it is of; the plan after
+    // the draw starts from it.
+    bots::Analysis reading;
+    HandCards readingHand{};
+    bool hasReading = false;
 };
 
 // A computer player as a pure decision maker: it reads a seat's view and names the
@@ -65,11 +73,10 @@ public:
     // plan of everything after it. drewFromDeck says where view.lastDrawn came from
     // (the hold rule counts the deck as it was before the draw); it is ignored when
     // nothing was drawn.
-    // A cache (optional) only saves time: the decisions are the same without it.
     static Move chooseDraw(const SeatView& view, const BotOptions& options,
-                           MeldFitCache* cache = nullptr);
+                           BotMemory* memory = nullptr);
     static void planTurn(const SeatView& view, bool drewFromDeck, TurnPlan& plan,
-                         MeldFitCache* cache = nullptr);
+                         BotMemory* memory = nullptr);
 
     const BotOptions& options() const { return options_; }
 
@@ -86,7 +93,7 @@ private:
     static PlanKey keyOf(const SeatView& view);
 
     BotOptions options_;
-    MeldFitCache fitCache_;
+    BotMemory memory_;
     TurnPlan plan_;
     std::size_t nextMove_ = 0;
     PlanKey planKey_;
