@@ -30,10 +30,11 @@ inline Table tableFromStatics(const std::vector<int>& owners) {
     t.in_game_player_turn = GameLogic::in_game_player_turn;
     int onTurnCards = 0;
     for (int code : GameLogic::playerCards[t.in_game_player_turn]) onTurnCards += code != kEmpty;
-    t.phase = GameCore::handEnd.ended       ? Phase::HandOver
+    t.phase = GameCore::handEnd.ended     ? Phase::HandOver
               : onTurnCards >= kHandSlots ? Phase::MayDiscard
                                           : Phase::MayDraw;
-    for (int code : GameCore::droppedCards) t.droppedCards.push_back(static_cast<std::int8_t>(code));
+    for (int code : GameCore::droppedCards)
+        t.droppedCards.push_back(static_cast<std::int8_t>(code));
     for (std::size_t m = 0; m < GameCore::middleCardSetList.size(); ++m) {
         const MiddleCardSet& set = GameCore::middleCardSetList[m];
         TableMeld meld;
@@ -92,8 +93,8 @@ bool sameMelds(const FixedList<TableMeld, N>& a, const FixedList<TableMeld, N>& 
 
 inline bool sameMove(const Move& a, const Move& b) {
     return a.type == b.type && a.seat == b.seat && a.card == b.card && a.slot == b.slot &&
-           a.meld == b.meld && a.end == b.end && a.pairs == b.pairs && sameMelds(a.melds, b.melds) &&
-           a.slots == b.slots;
+           a.meld == b.meld && a.end == b.end && a.pairs == b.pairs &&
+           sameMelds(a.melds, b.melds) && a.slots == b.slots;
 }
 
 inline bool sameView(const SeatView& a, const SeatView& b) {

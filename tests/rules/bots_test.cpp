@@ -76,13 +76,15 @@ std::string difference(const TurnOutcome& today, const TurnOutcome& mine) {
         return out.str();
     }
     for (std::size_t m = 0; m < a.melds.size(); ++m) {
-        if (a.melds[m].cardNumbers != b.melds[m].cardNumbers || a.melds[m].setType != b.melds[m].setType) {
+        if (a.melds[m].cardNumbers != b.melds[m].cardNumbers ||
+            a.melds[m].setType != b.melds[m].setType) {
             out << "meld " << m << ": today " << cardsText(a.melds[m].cardNumbers) << ", bot "
                 << cardsText(b.melds[m].cardNumbers);
             return out.str();
         }
     }
-    if (a.dropped != b.dropped) return "discard pile: today " + cardsText(a.dropped) + ", bot " + cardsText(b.dropped);
+    if (a.dropped != b.dropped)
+        return "discard pile: today " + cardsText(a.dropped) + ", bot " + cardsText(b.dropped);
     if (a.card_index != b.card_index) return "deck index";
     if (a.didOpenned != b.didOpenned) return "who opened";
     if (a.isPair != b.isPair) return "who opened with pairs";
@@ -152,7 +154,8 @@ std::string applyAsToday(const Move& m, int& drawn) {
                 if (m.pairs) {
                     GameCore::playerData_isPair[p] = true;
                     GameCore::isPairOpenned = true;
-                    if (GameCore::isKatlamali) GameCore::minTotalOpenPair = static_cast<int>(m.melds.size()) + 1;
+                    if (GameCore::isKatlamali)
+                        GameCore::minTotalOpenPair = static_cast<int>(m.melds.size()) + 1;
                 } else {
                     int points = 0;
                     for (const TableMeld& meld : m.melds) points += melds::sumSeriPoint(meld);
@@ -173,8 +176,9 @@ std::string applyAsToday(const Move& m, int& drawn) {
         case MoveType::AddCard: {
             if (!owns(m.card)) return "adding " + cardName(m.card) + " not in the hand";
             if (m.slot != -1 || m.end != JokerEnd::Auto) return "addition with a slot or an end";
-            const bool added = m.card == kJoker ? GamePlayHelper::isleJoker(kJoker, p, true, m.meld)
-                                                : GamePlayHelper::isleCard(m.card, p, true, m.meld, 0.0f);
+            const bool added = m.card == kJoker
+                                   ? GamePlayHelper::isleJoker(kJoker, p, true, m.meld)
+                                   : GamePlayHelper::isleCard(m.card, p, true, m.meld, 0.0f);
             if (!added) return cardName(m.card) + " does not fit meld " + std::to_string(m.meld);
             GameAI::disableTile(p, m.card);
             GamePlayHelper::takeOwedJokers(p);
@@ -191,7 +195,8 @@ std::string applyAsToday(const Move& m, int& drawn) {
             }
             GameCore::IS_OPENNED_AND_FINISHED = false;
             if (m.card == kJoker || GamePlayHelper::singleBotTileIsCheck(m.card, p)) {
-                GameCore::playerPointDatas_positive[GameCore::numOfPlayedGame][p] += kDiscardPenalty;
+                GameCore::playerPointDatas_positive[GameCore::numOfPlayedGame][p] +=
+                    kDiscardPenalty;
             }
             return "";
         }
@@ -240,7 +245,8 @@ public:
 private:
     // The seat of each table meld: the stand-in for seat 0 lays between bot turns.
     void trackOwners() {
-        if (GameCore::numOfPlayedGame != hand_ || GameCore::middleCardSetList.size() < owners_.size()) {
+        if (GameCore::numOfPlayedGame != hand_ ||
+            GameCore::middleCardSetList.size() < owners_.size()) {
             owners_.clear();
             hand_ = GameCore::numOfPlayedGame;
         }
@@ -313,8 +319,8 @@ TEST_P(SameMovesAsToday, AtEveryBotTurnOfSeededMatches) {
                 driver.beforeBotTurn = [&side](int p) { side.beforeBotTurn(p); };
                 ASSERT_TRUE(driver.run()) << driver.failure();
                 ASSERT_EQ(side.failure, "") << "length " << length << ", minimum " << minimum
-                                            << (doubling ? ", doubling" : "") << ", seed "
-                                            << o.seed << ": " << side.failure;
+                                            << (doubling ? ", doubling" : "") << ", seed " << o.seed
+                                            << ": " << side.failure;
                 turns += side.turns;
                 moves += side.moves;
             }
@@ -373,7 +379,8 @@ TEST_F(SeatViewFairness, UnseenCardsChangeNothing) {
             Table table = tableFromStatics({});
             Table other = table;
             shuffleUnseen(other, p, rng);
-            ASSERT_FALSE(table.CardsInMainDeck == other.CardsInMainDeck && table.playerCards == other.playerCards);
+            ASSERT_FALSE(table.CardsInMainDeck == other.CardsInMainDeck &&
+                         table.playerCards == other.playerCards);
             if (table.phase == Phase::MayDraw) {
                 const SeatView a = SeatView::of(table, p);
                 ASSERT_TRUE(sameView(a, SeatView::of(other, p)));
@@ -440,17 +447,21 @@ TEST_F(RackArrangement, SameRowsAsToday) {
                 for (int code : GameLogic::playerCards[p]) {
                     if (code != kEmpty) cards.push_back(code);
                 }
-                const CardList savedRows[3] = {GameAI::_upperRow, GameAI::_middleRow, GameAI::_bottomRow};
+                const CardList savedRows[3] = {GameAI::_upperRow, GameAI::_middleRow,
+                                               GameAI::_bottomRow};
                 GameAI::BotAI(cards, kHumanPlayer, kEmpty);
-                const CardList today[3] = {GameAI::_upperRow, GameAI::_middleRow, GameAI::_bottomRow};
+                const CardList today[3] = {GameAI::_upperRow, GameAI::_middleRow,
+                                           GameAI::_bottomRow};
                 GameAI::_upperRow = savedRows[0];
                 GameAI::_middleRow = savedRows[1];
                 GameAI::_bottomRow = savedRows[2];
 
                 std::array<std::int8_t, kHandSlots> slots{};
-                for (int s = 0; s < kHandSlots; ++s) slots[s] = static_cast<std::int8_t>(GameLogic::playerCards[p][s]);
+                for (int s = 0; s < kHandSlots; ++s)
+                    slots[s] = static_cast<std::int8_t>(GameLogic::playerCards[p][s]);
                 const RackRows rows = arrangeRack(slots);
-                const FixedList<std::int8_t, kHandSlots>* mine[3] = {&rows.upper, &rows.middle, &rows.bottom};
+                const FixedList<std::int8_t, kHandSlots>* mine[3] = {&rows.upper, &rows.middle,
+                                                                     &rows.bottom};
                 for (int r = 0; r < 3; ++r) {
                     ASSERT_EQ(CardList(mine[r]->begin(), mine[r]->end()), today[r])
                         << "row " << r << " of " << cardsText(cards);

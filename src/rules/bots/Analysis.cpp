@@ -8,7 +8,9 @@ namespace lumora::bots {
 
 namespace {
 
-bool isAce(int v) { return rankOf(v) == kRankAce; }
+bool isAce(int v) {
+    return rankOf(v) == kRankAce;
+}
 
 void retire(Cards& twoCardRun) {
     twoCardRun[0] = kEmpty;
@@ -29,7 +31,8 @@ void Analysis::extractRuns() {
             held &= ~stretch;
             if (length < 2) continue;
             Cards run;
-            for (int r = low; r < low + length; ++r) run.push_back(static_cast<std::int8_t>(s * kRankCount + r));
+            for (int r = low; r < low + length; ++r)
+                run.push_back(static_cast<std::int8_t>(s * kRankCount + r));
             const unsigned second = counts.twice[s] & stretch;
             counts.once[s] = static_cast<std::uint16_t>((counts.once[s] & ~stretch) | second);
             counts.twice[s] = static_cast<std::uint16_t>(counts.twice[s] & ~second);
@@ -47,7 +50,10 @@ void Analysis::extractColorGroups(int threshold) {
     const unsigned a = counts.once[0], b = counts.once[1], c = counts.once[2], d = counts.once[3];
     const unsigned two = (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
     const unsigned three = (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d);
-    unsigned ranks = threshold >= 3 ? (a & b & c & d) : threshold == 2 ? three : threshold == 1 ? two : (a | b | c | d);
+    unsigned ranks = threshold >= 3   ? (a & b & c & d)
+                     : threshold == 2 ? three
+                     : threshold == 1 ? two
+                                      : (a | b | c | d);
     while (ranks != 0) {
         const int r = std::countr_zero(ranks);
         ranks &= ranks - 1;

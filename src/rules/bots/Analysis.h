@@ -23,8 +23,12 @@ inline Cards cardsOf(std::initializer_list<int> codes) {
 
 // Card helpers as the bots see them: an empty slot has suit and rank -1, the joker
 // suit 4 and rank -1; the value of the joker and of an empty slot is 1.
-inline int suitOf(int v) { return v < 0 ? -1 : v / kRankCount; }
-inline int rankOf(int v) { return (v < 0 || v == kJoker) ? -1 : v % kRankCount; }
+inline int suitOf(int v) {
+    return v < 0 ? -1 : v / kRankCount;
+}
+inline int rankOf(int v) {
+    return (v < 0 || v == kJoker) ? -1 : v % kRankCount;
+}
 inline int gtv(int v) {
     const int n = rankOf(v);
     if (n == kRankAce) return 11;

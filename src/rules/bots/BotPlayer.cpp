@@ -25,7 +25,9 @@ constexpr int kHeldMinTotalOpenPair = 99;
 const Move kBlankMove{};
 
 using CodeMask = std::uint64_t;  // bit c for card code c (0..51)
-constexpr CodeMask bit(int code) { return CodeMask{1} << code; }
+constexpr CodeMask bit(int code) {
+    return CodeMask{1} << code;
+}
 
 // The codes (jokers aside) that fit one table meld, by melds::fitCard. A card fits a
 // run only at its ends or in a joker's place, a group or a pair only in its rank, so
@@ -80,7 +82,8 @@ class Sim {
 public:
     using Melds = FixedList<TableMeld, kMaxTableMelds>;
 
-    Sim(const SeatView& v, BotMemory* memory) : hand(v.hand), base_(&v.middleCardSetList), cache_(memory) {
+    Sim(const SeatView& v, BotMemory* memory)
+        : hand(v.hand), base_(&v.middleCardSetList), cache_(memory) {
         for (int code : hand) {
             if (code == kEmpty) continue;
             ++count;
@@ -98,6 +101,7 @@ public:
     bool holds(int code) const { return code >= 0 && code < kCardCodeCount && held_[code] > 0; }
     // Empties the lowest slot holding the code; nothing when none does.
     void remove(int code) {
+        if (code < 0) return;
         for (auto& c : hand) {
             if (c == code) {
                 c = kEmpty;
@@ -217,7 +221,8 @@ private:
     CodeMask cachedFits(std::size_t m, const TableMeld& meld) {
         if (cache_ == nullptr) return fittingCodes(meld);
         auto& seen = cache_->melds;
-        if (m < seen.size() && seen[m].setType == meld.setType && seen[m].cardNumbers == meld.cardNumbers) {
+        if (m < seen.size() && seen[m].setType == meld.setType &&
+            seen[m].cardNumbers == meld.cardNumbers) {
             return cache_->fits[m];
         }
         while (seen.size() <= m) seen.push_back(TableMeld{});
@@ -267,7 +272,6 @@ HandList sorted(HandList cards) {
     }
     return cards;
 }
-
 
 // Discard choice among candidates: the most valuable once the player has opened, the
 // least valuable before; the earliest on a tie.
@@ -352,10 +356,6 @@ void clearFirst(Cards& list, int code) {
         }
     }
 }
-
-}  // namespace
-
-namespace {
 
 // What one card adds to HandCards; the empty slot (index 0) adds nothing.
 constexpr std::array<HandCards, kCardCodeCount + 1> kCardBits = [] {
@@ -618,7 +618,8 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
     }
     if (candidates.empty()) {
         for (int code : sim.hand) {
-            if (code != kEmpty && !sim.fits(code)) candidates.push_back(static_cast<std::int8_t>(code));
+            if (code != kEmpty && !sim.fits(code))
+                candidates.push_back(static_cast<std::int8_t>(code));
         }
     }
     if (candidates.empty()) {
@@ -651,9 +652,10 @@ Move BotPlayer::next(const SeatView& v) {
         return none;  // not this seat's move: the rules refuse it
     }
     const PlanKey key = keyOf(v);
-    const bool onPlan = nextMove_ < plan_.moves.size() && key == planKey_ &&
-                        handCards(v.hand) == plan_.handBefore[nextMove_] &&
-                        static_cast<int>(v.middleCardSetList.size()) == plan_.meldsBefore[nextMove_];
+    const bool onPlan =
+        nextMove_ < plan_.moves.size() && key == planKey_ &&
+        handCards(v.hand) == plan_.handBefore[nextMove_] &&
+        static_cast<int>(v.middleCardSetList.size()) == plan_.meldsBefore[nextMove_];
     if (!onPlan) {
         const bool fromDeck = !(tookDiscard_ && drawKey_ == key);
         planTurn(v, fromDeck, plan_, &memory_);
@@ -719,7 +721,8 @@ RackRows arrange(Analysis& a) {
     Cards& loose = a.other_tiles;
     for (std::size_t pass = 0; pass < loose.size(); ++pass) {
         for (std::size_t j = 1; j < loose.size(); ++j) {
-            if (bots::rankOf(loose[j - 1]) > bots::rankOf(loose[j])) std::swap(loose[j - 1], loose[j]);
+            if (bots::rankOf(loose[j - 1]) > bots::rankOf(loose[j]))
+                std::swap(loose[j - 1], loose[j]);
         }
     }
 
