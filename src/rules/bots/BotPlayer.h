@@ -66,7 +66,8 @@ public:
     BotPlayer() = default;
     explicit BotPlayer(BotOptions options) : options_(options) {}
 
-    // The seat's next move. Only for the seat on turn in MayDraw or MayDiscard.
+    // The seat's next move. Only for the seat on turn in MayDraw or MayDiscard (in any
+    // other phase it names a move the rules refuse).
     Move next(const SeatView& view);
 
     // The two decisions of a turn on their own (next uses them): the draw, and the
