@@ -221,7 +221,15 @@ struct SeatView {
     int numOfPlayedGame = 0;
     int finishNum = 0;
     std::array<int, kPlayerCount> playersTotalPoints{};
+    // The rest of what every seat sees: who started the hand and who is on turn, the
+    // match's opening option and the scoreboard's per-hand points.
+    int player_turn = 0;
+    int in_game_player_turn = 0;
+    int tempMinTotalOpen = 0;
+    Table::PointTable playerPointDatas_positive{};
+    Table::PointTable playerPointDatas_negative{};
 
+    // Copies only what the seat may see.
     static SeatView of(const Table& table, int seat);
 };
 

@@ -1,0 +1,39 @@
+#include "rules/Table.h"
+
+namespace lumora {
+
+SeatView SeatView::of(const Table& table, int seat) {
+    SeatView v;
+    v.seat = seat;
+    if (seat < 0 || seat >= kPlayerCount) return v;
+    v.hand = table.playerCards[seat];
+    v.phase = table.phase;
+    v.onTurn = table.phase != Phase::HandOver && table.in_game_player_turn == seat;
+    v.lastDrawn = v.onTurn ? table.lastDrawn : kEmpty;
+    v.droppedCards = table.droppedCards;
+    v.middleCardSetList = table.middleCardSetList;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        int n = 0;
+        for (int code : table.playerCards[p]) n += code != kEmpty;
+        v.handCounts[p] = n;
+    }
+    v.deckCount = table.getNumOfCardsInMainDeck();
+    v.GOSTERGE_CARD = table.GOSTERGE_CARD;
+    v.minTotalOpen = table.minTotalOpen;
+    v.minTotalOpenPair = table.minTotalOpenPair;
+    v.isPairOpenned = table.isPairOpenned;
+    v.isKatlamali = table.isKatlamali;
+    v.playerData_didOpenned = table.playerData_didOpenned;
+    v.playerData_isPair = table.playerData_isPair;
+    v.numOfPlayedGame = table.numOfPlayedGame;
+    v.finishNum = table.finishNum;
+    v.playersTotalPoints = table.playersTotalPoints;
+    v.player_turn = table.player_turn;
+    v.in_game_player_turn = table.in_game_player_turn;
+    v.tempMinTotalOpen = table.tempMinTotalOpen;
+    v.playerPointDatas_positive = table.playerPointDatas_positive;
+    v.playerPointDatas_negative = table.playerPointDatas_negative;
+    return v;
+}
+
+}  // namespace lumora
