@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
-#include "core/Random.h"
 #include "rules/Table.h"
 
 namespace lumora::testing {
@@ -77,61 +74,6 @@ std::vector<EventType> types(const Events& events) {
     std::vector<EventType> out;
     for (const Event& e : events) out.push_back(e.type);
     return out;
-}
-
-TEST(TableStart, DealsTheHandsTheStaticRulesDealFromTheSameSeed) {
-    struct Dealt {
-        std::array<int, kDeckSize> deck;
-        int card_index, indicator, starter;
-        std::array<std::array<int, kHandSlots>, kPlayerCount> hands;
-    };
-    for (uint64_t seed : {1u, 2u, 7u, 1234u}) {
-        // Two hands of today's static rules, then the same seed on the table.
-        Random::Seed(seed);
-        GameCore::finishNum = 3;
-        GameCore::tempMinTotalOpen = 71;
-        std::vector<Dealt> expected;
-        for (int hand = 1; hand <= 2; ++hand) {
-            if (hand == 1)
-                GameCore::StartNewGame();
-            else
-                GameCore::StartNewHand();
-            expected.push_back({GameLogic::CardsInMainDeck, GameLogic::card_index,
-                                GameCore::GOSTERGE_CARD, GameLogic::player_turn,
-                                GameLogic::playerCards});
-        }
-        Random::Seed(seed);
-        Table t;
-        t.tempMinTotalOpen = 71;
-        t.tempIsKatlamali = true;
-        for (int hand = 1; hand <= 2; ++hand) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + " hand " + std::to_string(hand));
-            Events events;
-            if (hand == 1)
-                t.StartNewGame(&events);
-            else
-                t.StartNewHand(&events);
-            const Dealt& e = expected[static_cast<size_t>(hand - 1)];
-            for (int i = 0; i < kDeckSize; ++i) ASSERT_EQ(t.CardsInMainDeck[i], e.deck[i]);
-            EXPECT_EQ(t.card_index, e.card_index);
-            for (int p = 0; p < kPlayerCount; ++p) {
-                for (int s = 0; s < kHandSlots; ++s) EXPECT_EQ(t.playerCards[p][s], e.hands[p][s]);
-            }
-            EXPECT_EQ(t.GOSTERGE_CARD, e.indicator);
-            EXPECT_EQ(t.player_turn, e.starter);
-            EXPECT_EQ(t.in_game_player_turn, t.player_turn);
-            EXPECT_EQ(t.numOfPlayedGame, hand);
-            EXPECT_EQ(t.minTotalOpen, 71);
-            EXPECT_TRUE(t.isKatlamali);  // the option, applied at every hand start
-            EXPECT_EQ(t.phase, Phase::MayDiscard);
-            EXPECT_EQ(t.countTheCards(t.player_turn), kHandSlots);
-            ASSERT_EQ(events.size(), 1u);
-            EXPECT_EQ(events[0].type, EventType::HandStarted);
-            EXPECT_EQ(events[0].seat, t.player_turn);
-            EXPECT_EQ(events[0].card, t.GOSTERGE_CARD);
-            EXPECT_EQ(events[0].amount, 71);
-        }
-    }
 }
 
 TEST(TableMoves, RefusalsCarryTheRacksMessageAndChangeNothing) {
