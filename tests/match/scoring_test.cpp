@@ -1,13 +1,11 @@
-// Hand-end arithmetic: multiplier, per-hand rows, totals, match result and coins.
+// Hand-end arithmetic: multiplier, per-hand rows, match result and coins (the table
+// applies them at the hand end: tests/rules/hand_scoring_test.cpp).
 #include "match/Scoring.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "ai/GameAI.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 
 namespace lumora {
 namespace {
@@ -77,38 +75,6 @@ TEST(ScoreHand, RowsForEachKindOfHandEnd) {
     }
 }
 
-class CurrentHandScoring : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameLogic::resetForTests();
-        GameCore::resetForTests();
-        for (auto& hand : GameLogic::playerCards) hand.fill(kEmpty);
-    }
-};
-
-TEST_F(CurrentHandScoring, InHandPenaltiesStayAndTotalsAccumulateOverHands) {
-    GameCore::numOfPlayedGame = 1;
-    GameCore::playerData_didOpenned = {true, true, false, true};
-    GameCore::playerData_isPair = {false, true, false, false};
-    GameLogic::playerCards[1][0] = 12;               // ace: 11, doubled for pairs
-    GameLogic::playerCards[3][0] = kJoker;           // 25
-    GameLogic::playerCards[3][1] = 3;                // five: 5
-    GameCore::playerPointDatas_positive[1][0] = 51;  // the finisher discarded an addable card
-    EXPECT_EQ(scoring::scoreCurrentHand(0, 20), 1);
-    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{-49, 22, 100, 30}));
-    EXPECT_EQ(GameCore::playerPointDatas_negative[1][0], -100);
-    EXPECT_TRUE(scoring::totalsAddUp(1));
-
-    // Second hand: nobody finishes, nobody opened.
-    GameCore::numOfPlayedGame = 2;
-    GameCore::playerData_didOpenned.fill(false);
-    EXPECT_EQ(scoring::scoreCurrentHand(-1, kEmpty), 1);
-    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{51, 122, 200, 130}));
-    EXPECT_TRUE(scoring::totalsAddUp(2));
-    GameCore::playersTotalPoints[2] += 1;
-    EXPECT_FALSE(scoring::totalsAddUp(2));
-}
-
 // Sums at the ends of int stop there: a total never wraps round to the other sign.
 TEST(PointSums, SaturateAtTheEndsOfInt) {
     constexpr int kMax = std::numeric_limits<int>::max();
@@ -123,29 +89,6 @@ TEST(PointSums, SaturateAtTheEndsOfInt) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(scoring::addSaturated(r.a, r.b), r.sum) << r.a << " + " << r.b;
-}
-
-TEST_F(CurrentHandScoring, RowsAndTotalsAtTheEndsOfIntStayThere) {
-    constexpr int kMax = std::numeric_limits<int>::max();
-    constexpr int kMin = std::numeric_limits<int>::min();
-    GameCore::numOfPlayedGame = 1;
-    GameCore::playerData_didOpenned = {true, true, false, true};
-    GameLogic::playerCards[1][0] = 12;                     // 11 left on the rack
-    GameCore::playerPointDatas_positive[1][1] = kMax - 5;  // penalties up to the brim
-    scoring::scoreCurrentHand(0, 20);
-    EXPECT_EQ(GameCore::playerPointDatas_positive[1][1], kMax);
-    EXPECT_EQ(GameCore::playersTotalPoints[1], kMax);
-    EXPECT_TRUE(scoring::totalsAddUp(1));
-    // Another hand on top of a full total.
-    GameCore::numOfPlayedGame = 2;
-    scoring::scoreCurrentHand(-1, kEmpty);
-    EXPECT_EQ(GameCore::playersTotalPoints[1], kMax);
-    EXPECT_TRUE(scoring::totalsAddUp(2));
-    // A finisher's bonus under a total at the other end.
-    GameCore::numOfPlayedGame = 3;
-    GameCore::playersTotalPoints[3] = kMin + 50;
-    scoring::scoreCurrentHand(3, 20);
-    EXPECT_EQ(GameCore::playersTotalPoints[3], kMin);
 }
 
 TEST(HandResult, WinLoseOrDraw) {
