@@ -1,5 +1,7 @@
 // The computer players' reading of a hand: runs, colour groups, two-card runs, the
 // drawn card, joker placement and the series an opening would lay.
+#include "rules/bots/Analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <random>
 
 #include "RulesTestSupport.h"
-#include "rules/bots/Analysis.h"
 
 namespace lumora::testing {
 namespace {
@@ -175,7 +176,8 @@ TEST(DrawnCard, FilesIntoTheFirstPlaceThatTakesIt) {
     for (const Row& row : rows) {
         Analysis a;
         a.valid_pairs = listOf<FixedList<Cards, 8>>({{D(2), D(3), D(4)}});
-        a.straight_pairs = listOf<FixedList<Cards, 16>>({{H(3), H(4)}, {H(6), H(7)}, {S(9), S(10)}});
+        a.straight_pairs =
+            listOf<FixedList<Cards, 16>>({{H(3), H(4)}, {H(6), H(7)}, {S(9), S(10)}});
         a.sortDrawnCard(row.card);
         EXPECT_EQ(plain(a.valid_pairs), row.runs) << row.what;
         EXPECT_EQ(loose(a.other_tiles), row.loose) << row.what;
@@ -198,24 +200,66 @@ TEST(JokerPlacement, PicksTheCandidateTheKeysPrefer) {
     const std::vector<Row> rows = {
         {"two loose cards with a gap", {}, {}, {}, {D(4), D(6)}, 1, {{D(4), J, D(6)}}, {}},
         {"a king-ace run takes it below", {}, {}, {{S(13), S(14)}}, {}, 1, {{J, S(13), S(14)}}, {}},
-        {"two-card run with a loose card above", {}, {}, {{C(5), C(6)}}, {C(8)}, 1,
-         {{C(5), C(6), J, C(8)}}, {}},
+        {"two-card run with a loose card above",
+         {},
+         {},
+         {{C(5), C(6)}},
+         {C(8)},
+         1,
+         {{C(5), C(6), J, C(8)}},
+         {}},
         // The two-card run 9-10 keys 9, the group of two sevens keys gtv 7.
-        {"higher key wins", {}, {{D(7), C(7)}}, {{H(9), H(10)}}, {}, 1, {{H(9), H(10), J}},
+        {"higher key wins",
+         {},
+         {{D(7), C(7)}},
+         {{H(9), H(10)}},
+         {},
+         1,
+         {{H(9), H(10), J}},
          {{D(7), C(7)}}},
         // Phase 2, loose card two above a run's top: its key is a rank position, the
         // plain top extension's a card value, and they are compared as they stand.
-        {"low run: value key wins", {{S(3), S(4), S(5)}}, {}, {}, {S(7)}, 1,
-         {{S(3), S(4), S(5), J}}, {}},
-        {"high run: rank key wins", {{S(10), S(11), S(12)}}, {}, {}, {S(14)}, 1,
-         {{S(10), S(11), S(12), J, S(14)}}, {}},
-        {"ace-high run gets it in front", {{H(12), H(13), H(14)}}, {}, {}, {}, 1,
-         {{J, H(12), H(13), H(14)}}, {}},
+        {"low run: value key wins",
+         {{S(3), S(4), S(5)}},
+         {},
+         {},
+         {S(7)},
+         1,
+         {{S(3), S(4), S(5), J}},
+         {}},
+        {"high run: rank key wins",
+         {{S(10), S(11), S(12)}},
+         {},
+         {},
+         {S(14)},
+         1,
+         {{S(10), S(11), S(12), J, S(14)}},
+         {}},
+        {"ace-high run gets it in front",
+         {{H(12), H(13), H(14)}},
+         {},
+         {},
+         {},
+         1,
+         {{J, H(12), H(13), H(14)}},
+         {}},
         // Equal keys (a jack either way): every run is offered the joker on top before
         // any is offered one below, so the later run's top extension is kept.
-        {"top before bottom on a tie", {{D(12), D(13), D(14)}, {C(8), C(9), C(10)}}, {}, {}, {}, 1,
-         {{D(12), D(13), D(14)}, {C(8), C(9), C(10), J}}, {}},
-        {"group of three gets a fourth", {}, {{D(9), C(9), H(9)}}, {}, {}, 1, {},
+        {"top before bottom on a tie",
+         {{D(12), D(13), D(14)}, {C(8), C(9), C(10)}},
+         {},
+         {},
+         {},
+         1,
+         {{D(12), D(13), D(14)}, {C(8), C(9), C(10), J}},
+         {}},
+        {"group of three gets a fourth",
+         {},
+         {{D(9), C(9), H(9)}},
+         {},
+         {},
+         1,
+         {},
          {{D(9), C(9), H(9), J}}},
         // A whole suit: no room below the two nor above the ace.
         {"full suit takes no joker", fullSuit, {}, {}, {}, 1, fullSuit, {}},

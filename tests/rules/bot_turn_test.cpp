@@ -36,7 +36,8 @@ void nextDraws(Table& t, std::initializer_list<int> codes) {
             }
         }
         ASSERT_NE(place, nullptr) << "no free copy of " << code;
-        const bool inDeck = place >= &t.CardsInMainDeck[0] && place < &t.CardsInMainDeck[0] + kDeckSize;
+        const bool inDeck =
+            place >= &t.CardsInMainDeck[0] && place < &t.CardsInMainDeck[0] + kDeckSize;
         if (!inDeck) {
             // The deck order lists the cards dealt and drawn too: swap them there as well.
             for (int k = 1; k <= t.card_index; ++k) {
@@ -95,16 +96,17 @@ int penalty(const Table& t, int seat) {
 }
 
 size_t meldsOf(const Table& t, int setType) {
-    return static_cast<size_t>(std::count_if(
-        t.middleCardSetList.begin(), t.middleCardSetList.end(),
-        [setType](const TableMeld& m) { return m.setType == setType; }));
+    return static_cast<size_t>(
+        std::count_if(t.middleCardSetList.begin(), t.middleCardSetList.end(),
+                      [setType](const TableMeld& m) { return m.setType == setType; }));
 }
 
 TEST(BotTurn, OpeningIsHeldWhileTheDeckHoldsThirtySixCards) {
     for (int deckLeft : {48, 36, 35}) {
         SCOPED_TRACE(deckLeft);
         const bool opens = deckLeft < 36;
-        Table t = TableBuilder().hand(1, kRichHand).turn(1, Phase::MayDraw).deckLeft(deckLeft).build();
+        Table t =
+            TableBuilder().hand(1, kRichHand).turn(1, Phase::MayDraw).deckLeft(deckLeft).build();
         nextDraws(t, {C(14)});
         const Turn turn = play(t);
         EXPECT_TRUE(turn.drew);
@@ -121,7 +123,8 @@ TEST(BotTurn, OpeningIsHeldWhileTheDeckHoldsThirtySixCards) {
 TEST(BotTurn, StarterWithFifteenCardsDoesNotDraw) {
     std::initializer_list<int> hand = {H(10), H(11), H(12), H(13), H(14), S(10), S(11), S(12),
                                        D(2),  C(4),  D(6),  C(8),  S(5),  D(12), C(14)};
-    Table t = TableBuilder().hand(2, hand).turn(2, Phase::MayDiscard).starter(2).deckLeft(48).build();
+    Table t =
+        TableBuilder().hand(2, hand).turn(2, Phase::MayDiscard).starter(2).deckLeft(48).build();
     const Turn turn = play(t);
     EXPECT_FALSE(turn.drew);
     EXPECT_EQ(t.getNumOfCardsInMainDeck(), 48);
@@ -135,8 +138,8 @@ TEST(BotTurn, LayingMustLeaveTwoCardsCountedBeforeTheDraw) {
         SCOPED_TRACE(drawn);
         const bool opens = drawn == C(7);
         Table t = TableBuilder()
-                      .hand(3, {H(2), H(3), H(4), H(5), H(6), H(7), H(8), S(9), S(10), S(11),
-                                S(12), S(13), S(14), D(5)})
+                      .hand(3, {H(2), H(3), H(4), H(5), H(6), H(7), H(8), S(9), S(10), S(11), S(12),
+                                S(13), S(14), D(5)})
                       .turn(3, Phase::MayDraw)
                       .deckLeft(20)
                       .build();
@@ -159,10 +162,12 @@ TEST(BotTurn, PairsMustLeaveTwoCardsCountedBeforeTheDraw) {
     const Row rows[] = {
         {"seven pairs in fourteen cards",
          {D(2), D(2), C(5), C(5), H(8), H(8), S(11), S(11), D(14), D(14), C(9), C(9), H(12), H(12)},
-         false, 14},
+         false,
+         14},
         {"six pairs and two loose cards",
          {D(2), D(2), C(5), C(5), H(8), H(8), S(11), S(11), D(14), D(14), C(9), C(9), S(4), C(13)},
-         true, 2},
+         true,
+         2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -226,7 +231,8 @@ TEST(BotTurn, PairsOpenersLayOnlyPairsAndSeriesOpenersPairsOnlyAfterAPairsOpenin
     };
     const Row rows[] = {{true, false, 0, 1}, {false, false, 1, 0}, {false, true, 1, 1}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.openedWithPairs) + std::to_string(row.pairsOpenedByAnother));
+        SCOPED_TRACE(std::to_string(row.openedWithPairs) +
+                     std::to_string(row.pairsOpenedByAnother));
         TableBuilder b;
         b.hand(1, {H(5), H(6), H(7), C(9), C(9), D(2), S(4), D(11), S(13)})
             .opened(1, row.openedWithPairs)
@@ -410,8 +416,8 @@ TEST(BotTurn, DiscardStagesKeepCardsThatFitTheTableUntilEveryCardFits) {
         b.meld(0, kSetRun,
                {suit * 13 + 3, suit * 13 + 4, suit * 13 + 5, suit * 13 + 6, suit * 13 + 7});
     }
-    Table u = b.hand(2, {D(4), D(4), C(4), C(4), H(4), H(4), S(4), S(4), D(10), D(10), C(10),
-                         C(10), H(10)})
+    Table u = b.hand(2, {D(4), D(4), C(4), C(4), H(4), H(4), S(4), S(4), D(10), D(10), C(10), C(10),
+                         H(10)})
                   .turn(2, Phase::MayDraw)
                   .deckLeft(40)  // held: the 62 points of groups may not open
                   .build();
@@ -484,7 +490,8 @@ std::vector<int> row(const FixedList<std::int8_t, kHandSlots>& r) {
 TEST(RackArrangement, RowsBreakBeforeSevenCards) {
     // Runs of five and four: the five fill the upper row, the four start the middle.
     // Loose cards follow by rank; a row takes no seventh card from a new meld.
-    const std::vector<int> first = {H(2), H(3), H(4), H(5), H(6), S(9), S(10), S(11), S(12), D(13), C(7), D(2)};
+    const std::vector<int> first = {H(2),  H(3),  H(4),  H(5),  H(6), S(9),
+                                    S(10), S(11), S(12), D(13), C(7), D(2)};
     RackRows rows = arrangeRack(std::span<const int>(first));
     EXPECT_EQ(row(rows.upper), (std::vector<int>{H(2), H(3), H(4), H(5), H(6)}));
     EXPECT_EQ(row(rows.middle), (std::vector<int>{S(9), S(10), S(11), S(12), D(2), C(7)}));
@@ -493,7 +500,8 @@ TEST(RackArrangement, RowsBreakBeforeSevenCards) {
     // The pass that places the groups of two still makes the break test for the four
     // nines placed before it: 4 + 4 moves on to the bottom row, although the two queens
     // alone (4 + 2) would have stayed in the middle one.
-    const std::vector<int> second = {H(2), H(3), H(4), H(5), H(6), D(9), C(9), H(9), S(9), D(12), C(12)};
+    const std::vector<int> second = {H(2), H(3), H(4), H(5),  H(6), D(9),
+                                     C(9), H(9), S(9), D(12), C(12)};
     rows = arrangeRack(std::span<const int>(second));
     EXPECT_EQ(row(rows.upper), (std::vector<int>{H(2), H(3), H(4), H(5), H(6)}));
     EXPECT_EQ(row(rows.middle), (std::vector<int>{D(9), C(9), H(9), S(9)}));

@@ -91,6 +91,11 @@ TEST(RecordedBotTurns, EveryTurnLeavesTheTableAsTheGameDid) {
     ASSERT_EQ(turns.size(), 3487u) << "recorded bot turns missing";
     int withLayDowns = 0;
     int handEnds = 0;
+    // One player per seat kept over the recorded turns, as a match keeps them: what it
+    // remembers only saves time, so it plays as a fresh one does.
+    std::array<std::array<BotPlayer, kPlayerCount>, 2> kept;
+    for (int option = 0; option < 2; ++option)
+        kept[option].fill(BotPlayer(BotOptions{option == 1}));
     for (std::size_t i = 0; i < turns.size(); ++i) {
         const RecordedTurn& turn = turns[i];
         Table t = turn.before;
@@ -102,6 +107,11 @@ TEST(RecordedBotTurns, EveryTurnLeavesTheTableAsTheGameDid) {
         ASSERT_EQ(why, "") << "turn " << i << ":" << moves;
         ASSERT_EQ(outcome(t), turn.after) << "turn " << i << ":" << moves;
         ASSERT_EQ(t.check(), "") << "turn " << i;
+
+        Table again = turn.before;
+        ASSERT_EQ(playTurn(again, kept[turn.takeDiscard][again.in_game_player_turn]), "")
+            << "turn " << i;
+        ASSERT_TRUE(again == t) << "turn " << i << " with a kept player";
         withLayDowns += played.size() > 2;
         handEnds += t.phase == Phase::HandOver;
     }

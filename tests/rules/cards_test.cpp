@@ -20,7 +20,7 @@ TEST(CardRecord, CodeGivesSuitPictureAndName) {
     };
     const Row rows[] = {
         {0, CardType::Karo, "karo_1", "2♦"},
-        {12, CardType::Karo, "karo_13", "A♦"},  // the ace of diamonds
+        {12, CardType::Karo, "karo_13", "A♦"},   // the ace of diamonds
         {13, CardType::Sinek, "sinek_1", "2♣"},  // clubs carry Sinek (0), not suit index 1
         {34, CardType::Kupa, "kupa_9", "10♥"},
         {49, CardType::Maca, "maca_11", "Q♠"},
@@ -45,8 +45,8 @@ TEST(CardValues, AsTheBotsSeeThem) {
         int code, suit, rank, value;
     };
     const Row rows[] = {
-        {52, 4, -1, 1},  {-1, -1, -1, 1}, {0, 0, 0, 2},   {8, 0, 8, 10},
-        {9, 0, 9, 10},   {11, 0, 11, 10}, {12, 0, 12, 11}, {29, 2, 3, 5},
+        {52, 4, -1, 1}, {-1, -1, -1, 1}, {0, 0, 0, 2},    {8, 0, 8, 10},
+        {9, 0, 9, 10},  {11, 0, 11, 10}, {12, 0, 12, 11}, {29, 2, 3, 5},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.code);

@@ -165,7 +165,8 @@ TEST(Deal, TenThousandDealsKeepEveryInvariant) {
                 if (code != kEmpty) ++copies[code];
             }
         }
-        for (int slot = t.card_index + 1; slot < kDeckSize; ++slot) ++copies[t.CardsInMainDeck[slot]];
+        for (int slot = t.card_index + 1; slot < kDeckSize; ++slot)
+            ++copies[t.CardsInMainDeck[slot]];
         for (int code = 0; code < kCardCodeCount; ++code)
             ASSERT_EQ(copies[code], 2) << "code " << code << " in deal " << deal;
     }

@@ -44,9 +44,9 @@ TEST(HandScoring, InHandPenaltiesStayAndTotalsAccumulateOverHands) {
     t.playerData_didOpenned = {true, true, false, true};
     t.playerData_isPair = {false, true, false, false};
     give(t, 0, {C(9)});
-    give(t, 1, {D(14)});       // ace: 11, doubled for pairs
-    give(t, 3, {J, D(5)});     // 25 + 5
-    give(t, 2, {S(9), S(10)});  // not opened: 100 whatever it holds
+    give(t, 1, {D(14)});                     // ace: 11, doubled for pairs
+    give(t, 3, {J, D(5)});                   // 25 + 5
+    give(t, 2, {S(9), S(10)});               // not opened: 100 whatever it holds
     t.playerPointDatas_positive[1][0] = 51;  // the finisher discarded an addable card
     Events events;
     ASSERT_TRUE(t.apply(makeMove(MoveType::Discard, 0, C(9)), &events).ok);
@@ -76,7 +76,7 @@ TEST(HandScoring, RowsAndTotalsAtTheEndsOfIntStayThere) {
     Table t = inHand(1, 0, Phase::MayDiscard);
     t.playerData_didOpenned = {true, true, false, true};
     give(t, 0, {C(9)});
-    give(t, 1, {D(14)});                             // 11 left on the rack
+    give(t, 1, {D(14)});                           // 11 left on the rack
     t.playerPointDatas_positive[1][1] = kMax - 5;  // penalties up to the brim
     ASSERT_TRUE(t.apply(makeMove(MoveType::Discard, 0, C(9))).ok);
     EXPECT_EQ(t.playerPointDatas_positive[1][1], kMax);

@@ -17,7 +17,8 @@ Table adding(int seat, const std::vector<int>& hand,
     Table t;
     t.numOfPlayedGame = 1;
     for (auto& h : t.playerCards) h.fill(kEmpty);
-    for (size_t s = 0; s < hand.size(); ++s) t.playerCards[seat][s] = static_cast<std::int8_t>(hand[s]);
+    for (size_t s = 0; s < hand.size(); ++s)
+        t.playerCards[seat][s] = static_cast<std::int8_t>(hand[s]);
     t.card_index = 60;
     t.player_turn = t.in_game_player_turn = seat;
     t.phase = Phase::MayDiscard;
@@ -193,7 +194,11 @@ TEST(TableMelds, WhereAJokerGoes) {
         {"human, run starts with the two", 0, {run2to4}, -1, true, {{39, 40, 41, J}}},
         {"group of three", 0, {group3}, -1, true, {{44, 31, 5, J}}},
         {"no room: nowhere", 3, {fullRun}, -1, false, {}},
-        {"the first run decides; later groups untried", 1, {group4, run5to7, group3}, -1, true,
+        {"the first run decides; later groups untried",
+         1,
+         {group4, run5to7, group3},
+         -1,
+         true,
          {group4.first, {29, 30, 31, J}, group3.first}},
         {"the first run decides for the human", 0, {group4, run5to7, group3}, -1, false, {}},
         {"a run with no room still decides", 1, {fullRun, group3}, -1, false, {}},
@@ -219,8 +224,9 @@ TEST(TableMelds, WhereAJokerGoes) {
     EXPECT_EQ(melds::fitJoker(tableMeld(kSetRun, {29, 30, 31}), false), melds::JokerFit::Append);
     EXPECT_EQ(melds::fitJoker(tableMeld(kSetRun, {10, 11, 12}), true), melds::JokerFit::Prepend);
     EXPECT_EQ(melds::fitJoker(tableMeld(kSetRun, {39, 40, 41}), true), melds::JokerFit::Append);
-    EXPECT_EQ(melds::fitJoker(tableMeld(kSetRun, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), false),
-              melds::JokerFit::None);
+    EXPECT_EQ(
+        melds::fitJoker(tableMeld(kSetRun, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), false),
+        melds::JokerFit::None);
 
     // The human chooses the end of a run with room at both; an end with no room is refused.
     Table h = adding(0, {J, 0, 1}, {run5to7, runQtoA});

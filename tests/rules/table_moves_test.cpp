@@ -7,25 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "RulesTestSupport.h"
 #include "rules/Table.h"
 
 namespace lumora::testing {
 namespace {
-
-// Card codes by face value: 2..10, J = 11, Q = 12, K = 13, A = 14.
-constexpr int D(int face) {
-    return face - 2;
-}
-constexpr int C(int face) {
-    return 13 + face - 2;
-}
-constexpr int H(int face) {
-    return 26 + face - 2;
-}
-constexpr int S(int face) {
-    return 39 + face - 2;
-}
-constexpr int J = kJoker;
 
 // A hand in progress: hand 1 of 3, the deck half drawn, every hand empty; the seat on
 // turn in the given phase.
@@ -47,24 +33,8 @@ void give(Table& t, int seat, const std::vector<int>& cards) {
     for (int code : cards) t.playerCards[seat][slot++] = static_cast<std::int8_t>(code);
 }
 
-TableMeld meld(int setType, std::initializer_list<int> cards, int owner = 1) {
-    TableMeld m;
-    for (int code : cards) m.cardNumbers.push_back(static_cast<std::int8_t>(code));
-    m.setType = static_cast<std::int8_t>(setType);
-    m.owner = static_cast<std::int8_t>(owner);
-    return m;
-}
-
-Move move(MoveType type, int seat, int card = kEmpty) {
-    Move m;
-    m.type = type;
-    m.seat = static_cast<std::int8_t>(seat);
-    m.card = static_cast<std::int8_t>(card);
-    return m;
-}
-
 Move opening(int seat, bool pairs, std::initializer_list<TableMeld> melds) {
-    Move m = move(MoveType::Open, seat);
+    Move m = makeMove(MoveType::Open, seat);
     m.pairs = pairs;
     for (const TableMeld& x : melds) m.melds.push_back(x);
     return m;
@@ -83,20 +53,20 @@ TEST(TableMoves, RefusalsCarryTheRacksMessageAndChangeNothing) {
         Move move;
         std::string message;
     };
-    const TableMeld run = meld(kSetRun, {H(5), H(6), H(7)});
+    const TableMeld run = tableMeld(kSetRun, {H(5), H(6), H(7)});
     const auto nothing = [](Table&) {};
     const auto opened = [](Table& t) { t.playerData_didOpenned[0] = true; };
     const std::vector<Case> cases = {
-        {"draw off turn", nothing, move(MoveType::DrawFromDeck, 1), "Sıra sizde değil!"},
-        {"draw twice", nothing, move(MoveType::DrawFromDeck, 0), "Kart atmalısınız!"},
+        {"draw off turn", nothing, makeMove(MoveType::DrawFromDeck, 1), "Sıra sizde değil!"},
+        {"draw twice", nothing, makeMove(MoveType::DrawFromDeck, 0), "Kart atmalısınız!"},
         {"open off turn", nothing, opening(2, false, {run}), "Sizin sıranız degil!"},
         {"open before drawing", [](Table& t) { t.phase = Phase::MayDraw; },
          opening(0, false, {run}), "Kart çekmeden açamazsınız!"},
         {"discard before drawing", [](Table& t) { t.phase = Phase::MayDraw; },
-         move(MoveType::Discard, 0, S(9)), "Kart çekmeden açamazsınız!"},
-        {"discard a card not held", nothing, move(MoveType::Discard, 0, D(2)), ""},
+         makeMove(MoveType::Discard, 0, S(9)), "Kart çekmeden açamazsınız!"},
+        {"discard a card not held", nothing, makeMove(MoveType::Discard, 0, D(2)), ""},
         {"series under the minimum", nothing, opening(0, false, {run}), "Serilerin toplamı en az"},
-        {"pairs under the minimum", nothing, opening(0, true, {meld(kSetPair, {S(9), S(9)})}),
+        {"pairs under the minimum", nothing, opening(0, true, {tableMeld(kSetPair, {S(9), S(9)})}),
          "Elinizde en az"},
         {"series in pairs mode", [](Table& t) { t.isClickedCiftButton = true; },
          opening(0, false, {run}), "Sadece çift kartlar ile elinizi açabilirsiniz."},
@@ -107,40 +77,41 @@ TEST(TableMoves, RefusalsCarryTheRacksMessageAndChangeNothing) {
              give(t, 0, {H(5), H(6), H(7)});
          },
          opening(0, false, {run}), "Açmak için atılacak kart gerekli!"},
-        {"an invalid meld", opened, opening(0, false, {meld(kSetRun, {H(5), H(7), H(6)})}), ""},
+        {"an invalid meld", opened, opening(0, false, {tableMeld(kSetRun, {H(5), H(7), H(6)})}),
+         ""},
         {"series after a pairs opening",
          [](Table& t) { t.playerData_didOpenned[0] = t.playerData_isPair[0] = true; },
          opening(0, false, {run}), ""},
         {"pairs after series while nobody opened pairs", opened,
-         opening(0, true, {meld(kSetPair, {S(9), S(9)})}), ""},
-        {"add before opening", nothing, move(MoveType::AddCard, 0, H(8)), ""},
+         opening(0, true, {tableMeld(kSetPair, {S(9), S(9)})}), ""},
+        {"add before opening", nothing, makeMove(MoveType::AddCard, 0, H(8)), ""},
         {"add the last card but one",
          [](Table& t) {
              t.playerData_didOpenned[0] = true;
              t.playerCards[0].fill(kEmpty);
              give(t, 0, {H(8)});
          },
-         move(MoveType::AddCard, 0, H(8)), "İşleyemezsiniz! Kartı atıp bitirebilirsiniz!"},
-        {"add a card that fits nowhere", opened, move(MoveType::AddCard, 0, S(9)), ""},
-        {"the human's joker with both ends free", opened, move(MoveType::AddCard, 0, J), ""},
+         makeMove(MoveType::AddCard, 0, H(8)), "İşleyemezsiniz! Kartı atıp bitirebilirsiniz!"},
+        {"add a card that fits nowhere", opened, makeMove(MoveType::AddCard, 0, S(9)), ""},
+        {"the human's joker with both ends free", opened, makeMove(MoveType::AddCard, 0, J), ""},
         {"discard a taken card before opening", [](Table& t) { t.takenDiscard = S(9); },
-         move(MoveType::Discard, 0, S(9)), "Seri veya çift açmadan kart çekemezsiniz!"},
+         makeMove(MoveType::Discard, 0, S(9)), "Seri veya çift açmadan kart çekemezsiniz!"},
         {"a bot returns a discard",
          [](Table& t) {
              t.in_game_player_turn = 1;
              t.takenDiscard = S(9);
          },
-         move(MoveType::ReturnDiscard, 1, S(9)), ""},
-        {"pairs mode after opening", opened, move(MoveType::SwitchToPairs, 0), ""},
+         makeMove(MoveType::ReturnDiscard, 1, S(9)), ""},
+        {"pairs mode after opening", opened, makeMove(MoveType::SwitchToPairs, 0), ""},
         {"a move after the hand end", [](Table& t) { t.phase = Phase::HandOver; },
-         move(MoveType::Discard, 0, S(9)), ""},
+         makeMove(MoveType::Discard, 0, S(9)), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Table t = midHand(0, Phase::MayDiscard);
         give(t, 0,
              {H(8), S(9), S(9), S(9), H(5), H(6), H(7), J, D(3), D(4), D(5), C(11), C(12), C(13)});
-        t.middleCardSetList.push_back(meld(kSetRun, {H(9), H(10), H(11)}));
+        t.middleCardSetList.push_back(tableMeld(kSetRun, {H(9), H(10), H(11)}));
         c.setup(t);
         const Table before = t;
         EXPECT_EQ(t.test(c.move).refusal, c.message);
@@ -159,13 +130,13 @@ TEST(TableMoves, ADrawAndADiscardPassTheTurn) {
     t.playerCards[1][1] = kEmpty;  // the draw fills the first free slot
     t.IS_OPENNED_AND_FINISHED = true;
     Events events;
-    ASSERT_TRUE(t.apply(move(MoveType::DrawFromDeck, 1), &events).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::DrawFromDeck, 1), &events).ok);
     const int drawn = t.CardsInMainDeck[61];
     EXPECT_EQ(t.card_index, 61);
     EXPECT_EQ(t.playerCards[1][1], drawn);
     EXPECT_EQ(t.lastDrawn, drawn);
     EXPECT_EQ(t.phase, Phase::MayDiscard);
-    ASSERT_TRUE(t.apply(move(MoveType::Discard, 1, S(8)), &events).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::Discard, 1, S(8)), &events).ok);
     EXPECT_EQ(types(events),
               (std::vector{EventType::Drawn, EventType::Discarded, EventType::TurnPassed}));
     EXPECT_EQ(events[2].seat, 2);
@@ -177,7 +148,7 @@ TEST(TableMoves, ADrawAndADiscardPassTheTurn) {
 
     // The next seat takes that discard instead of drawing.
     give(t, 2, {C(2)});
-    ASSERT_TRUE(t.apply(move(MoveType::TakeDiscard, 2)).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::TakeDiscard, 2)).ok);
     EXPECT_TRUE(t.isTileOnBot(S(8), 2));
     EXPECT_TRUE(t.droppedCards.empty());
 }
@@ -192,7 +163,7 @@ TEST(TableMoves, AnEmptyDeckEndsTheHandWithNoFinisherAndScoresIt) {
     t.playerPointDatas_positive[1][2] = 51;  // a penalty earlier in the hand
     t.playersTotalPoints = {10, 20, 30, 40};
     Events events;
-    ASSERT_TRUE(t.apply(move(MoveType::DrawFromDeck, 3), &events).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::DrawFromDeck, 3), &events).ok);
     ASSERT_EQ(types(events), std::vector{EventType::HandOver});
     EXPECT_EQ(events[0].seat, -1);
     EXPECT_EQ(events[0].amount, 1);
@@ -212,7 +183,7 @@ TEST(TableMoves, TheLastDiscardFinishesTheHand) {
     give(t, 0, {S(3)});
     t.playerData_didOpenned[0] = true;
     Events events;
-    ASSERT_TRUE(t.apply(move(MoveType::Discard, 2, J), &events).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::Discard, 2, J), &events).ok);
     EXPECT_EQ(types(events), (std::vector{EventType::Discarded, EventType::HandOver}));
     EXPECT_EQ(events[1].seat, 2);
     EXPECT_EQ(events[1].card, J);
@@ -241,9 +212,9 @@ TEST(TableMoves, ADiscardThatFitsTheTableCostsEachPlayerWhatItAlwaysHas) {
         SCOPED_TRACE("seat " + std::to_string(c.seat) + " discards " + std::to_string(c.discard));
         Table t = midHand(c.seat, Phase::MayDiscard);
         give(t, c.seat, c.hand);
-        t.middleCardSetList.push_back(meld(kSetRun, {H(5), H(6), H(7)}));
+        t.middleCardSetList.push_back(tableMeld(kSetRun, {H(5), H(6), H(7)}));
         Events events;
-        ASSERT_TRUE(t.apply(move(MoveType::Discard, c.seat, c.discard), &events).ok);
+        ASSERT_TRUE(t.apply(makeMove(MoveType::Discard, c.seat, c.discard), &events).ok);
         const bool charged = events.size() > 1 && events[1].type == EventType::Penalty;
         EXPECT_EQ(charged, c.penalised);
         EXPECT_EQ(t.playerPointDatas_positive[1][c.seat], c.penalised ? kDiscardPenalty : 0);
@@ -254,9 +225,9 @@ TEST(TableMoves, AFirstOpeningWithDoublingRaisesTheBarAndLaterLayDownsNeedNoMini
     Table t = midHand(0, Phase::MayDiscard);
     t.isKatlamali = true;
     give(t, 0, {S(14), H(10), H(11), H(12), H(13), C(9), D(9), S(9), D(2), C(2), H(2)});
-    Move first =
-        opening(0, false,
-                {meld(kSetRun, {H(10), H(11), H(12), H(13)}), meld(kSetGroup, {C(9), D(9), S(9)})});
+    Move first = opening(0, false,
+                         {tableMeld(kSetRun, {H(10), H(11), H(12), H(13)}),
+                          tableMeld(kSetGroup, {C(9), D(9), S(9)})});
     Events events;
     ASSERT_TRUE(t.apply(first, &events).ok);
     EXPECT_EQ(types(events),
@@ -273,7 +244,7 @@ TEST(TableMoves, AFirstOpeningWithDoublingRaisesTheBarAndLaterLayDownsNeedNoMini
     EXPECT_EQ(t.playerCards[0][1], kEmpty);
 
     events.clear();
-    ASSERT_TRUE(t.apply(opening(0, false, {meld(kSetGroup, {D(2), C(2), H(2)})}), &events).ok);
+    ASSERT_TRUE(t.apply(opening(0, false, {tableMeld(kSetGroup, {D(2), C(2), H(2)})}), &events).ok);
     EXPECT_EQ(types(events), std::vector{EventType::MeldLaid});
     EXPECT_EQ(t.minTotalOpen, 68);
 }
@@ -282,10 +253,10 @@ TEST(TableMoves, APairsOpeningLetsPlayersOpenedWithSeriesLayPairs) {
     Table t = midHand(0, Phase::MayDiscard);
     t.isKatlamali = true;
     give(t, 0, {D(3), D(3), C(4), C(4), H(5), H(5), S(6), S(6), J, D(8), S(14)});
-    Move pairs = opening(
-        0, true,
-        {meld(kSetPair, {D(3), D(3)}), meld(kSetPair, {C(4), C(4)}), meld(kSetPair, {H(5), H(5)}),
-         meld(kSetPair, {S(6), S(6)}), meld(kSetPair, {J, D(8)})});
+    Move pairs = opening(0, true,
+                         {tableMeld(kSetPair, {D(3), D(3)}), tableMeld(kSetPair, {C(4), C(4)}),
+                          tableMeld(kSetPair, {H(5), H(5)}), tableMeld(kSetPair, {S(6), S(6)}),
+                          tableMeld(kSetPair, {J, D(8)})});
     Events events;
     ASSERT_TRUE(t.apply(pairs, &events).ok);
     EXPECT_TRUE(events[0].pairs);
@@ -300,7 +271,7 @@ TEST(TableMoves, APairsOpeningLetsPlayersOpenedWithSeriesLayPairs) {
     t.in_game_player_turn = 1;
     t.playerData_didOpenned[1] = true;
     give(t, 1, {C(10), C(10), S(2)});
-    ASSERT_TRUE(t.apply(opening(1, true, {meld(kSetPair, {C(10), C(10)})})).ok);
+    ASSERT_TRUE(t.apply(opening(1, true, {tableMeld(kSetPair, {C(10), C(10)})})).ok);
     EXPECT_FALSE(t.playerData_isPair[1]);
 }
 
@@ -308,17 +279,17 @@ TEST(TableMoves, ACardGoesToTheFirstMeldItFitsAndTheJokerToTheEndThePlayerMayUse
     Table t = midHand(1, Phase::MayDiscard);
     t.playerData_didOpenned[1] = true;
     give(t, 1, {H(8), H(4), J, J, S(2)});
-    t.middleCardSetList.push_back(meld(kSetGroup, {D(8), C(8), S(8)}));
-    t.middleCardSetList.push_back(meld(kSetRun, {H(5), H(6), H(7)}));
+    t.middleCardSetList.push_back(tableMeld(kSetGroup, {D(8), C(8), S(8)}));
+    t.middleCardSetList.push_back(tableMeld(kSetRun, {H(5), H(6), H(7)}));
     Events events;
     // The eight of hearts fits both melds; the group comes first.
-    ASSERT_TRUE(t.apply(move(MoveType::AddCard, 1, H(8)), &events).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::AddCard, 1, H(8)), &events).ok);
     EXPECT_EQ(t.middleCardSetList[0].cardNumbers.size(), 4u);
-    ASSERT_TRUE(t.apply(move(MoveType::AddCard, 1, H(4)), &events).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::AddCard, 1, H(4)), &events).ok);
     EXPECT_EQ(events[1].meld, 1);
     EXPECT_EQ(events[1].position, 0);  // put in front
     // A bot's joker on a run with room at both ends goes to the top.
-    Move joker = move(MoveType::AddCard, 1, J);
+    Move joker = makeMove(MoveType::AddCard, 1, J);
     joker.meld = 1;
     ASSERT_TRUE(t.apply(joker, &events).ok);
     EXPECT_EQ(t.middleCardSetList[1].cardNumbers.back(), J);
@@ -328,8 +299,8 @@ TEST(TableMoves, ACardGoesToTheFirstMeldItFitsAndTheJokerToTheEndThePlayerMayUse
     Table h = midHand(0, Phase::MayDiscard);
     h.playerData_didOpenned[0] = true;
     give(h, 0, {J, S(2)});
-    h.middleCardSetList.push_back(meld(kSetRun, {H(5), H(6), H(7)}));
-    Move front = move(MoveType::AddCard, 0, J);
+    h.middleCardSetList.push_back(tableMeld(kSetRun, {H(5), H(6), H(7)}));
+    Move front = makeMove(MoveType::AddCard, 0, J);
     EXPECT_FALSE(h.test(front).ok);
     front.end = JokerEnd::Front;
     ASSERT_TRUE(h.apply(front).ok);
@@ -356,9 +327,9 @@ TEST(TableMoves, AJokerTakenBackTakesTheFirstFreeSlotOrWaitsForTheAddedCard) {
             t.playerCards[2][s] = static_cast<std::int8_t>(C(2) + s % 8);
         if (c.freeSlot >= 0) t.playerCards[2][c.freeSlot] = kEmpty;
         t.playerCards[2][c.addedSlot] = static_cast<std::int8_t>(H(6));
-        t.middleCardSetList.push_back(meld(kSetRun, {H(5), J, H(7)}));
+        t.middleCardSetList.push_back(tableMeld(kSetRun, {H(5), J, H(7)}));
         Events events;
-        Move add = move(MoveType::AddCard, 2, H(6));
+        Move add = makeMove(MoveType::AddCard, 2, H(6));
         add.slot = static_cast<std::int8_t>(c.addedSlot);
         ASSERT_TRUE(t.apply(add, &events).ok);
         EXPECT_EQ(types(events), (std::vector{EventType::CardAdded, EventType::JokerReturned}));
@@ -376,17 +347,17 @@ TEST(TableMoves, TheHumanPutsBackADiscardItCouldNotOpenWith) {
     give(t, 0, {S(2), S(5)});
     t.playerCards[0][0] = kEmpty;
     t.droppedCards.push_back(static_cast<std::int8_t>(H(9)));
-    ASSERT_TRUE(t.apply(move(MoveType::TakeDiscard, 0)).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::TakeDiscard, 0)).ok);
     EXPECT_EQ(t.takenDiscard, H(9));
     EXPECT_EQ(t.playerCards[0][0], H(9));
     Events events;
-    ASSERT_TRUE(t.apply(move(MoveType::ReturnDiscard, 0, H(9)), &events).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::ReturnDiscard, 0, H(9)), &events).ok);
     EXPECT_EQ(types(events), std::vector{EventType::ReturnedDiscard});
     EXPECT_EQ(t.topDiscard(), H(9));
     EXPECT_EQ(t.playerCards[0][0], kEmpty);
     EXPECT_EQ(t.phase, Phase::MayDraw);
     EXPECT_EQ(t.takenDiscard, kEmpty);
-    ASSERT_TRUE(t.apply(move(MoveType::DrawFromDeck, 0)).ok);
+    ASSERT_TRUE(t.apply(makeMove(MoveType::DrawFromDeck, 0)).ok);
 }
 
 }  // namespace
