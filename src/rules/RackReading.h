@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/GamePlayHelper.h"  // CardDisplay, kSeriesTints
+#include "rules/CardDisplay.h"
 #include "rules/Table.h"
 
 namespace lumora {
