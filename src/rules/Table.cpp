@@ -238,14 +238,6 @@ void addPenalty(Table& t, int seat, int points, Events* events) {
 
 }  // namespace
 
-void Table::closeTurnPlayedOutside(Events* events) {
-    if (handEnd.ended) {
-        if (phase != Phase::HandOver) scoreHandEnd(*this, events);
-        return;
-    }
-    passTurn(*this, events);
-}
-
 // ---- The moves ----
 
 namespace {

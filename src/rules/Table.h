@@ -172,11 +172,6 @@ struct Table {
     // Whether apply would accept the move (on a copy; changes nothing).
     MoveResult test(const Move& move) const;
 
-    // For a turn played outside the moves (today's computer players, bridged through
-    // the old static rule state until they move through apply): scores the hand end
-    // that turn recorded, or passes the turn on (an empty deck then ends the hand).
-    void closeTurnPlayedOutside(Events* events = nullptr);
-
     // ---- Queries the rules and the players share ----
 
     int getNumOfCardsInMainDeck() const { return kDeckSize - 1 - card_index; }

@@ -25,8 +25,6 @@
 namespace lumora::testing {
 namespace {
 
-using selfplay::RuleSnapshot;
-
 class QuietLog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -316,7 +314,11 @@ TEST_P(SameMovesAsToday, AtEveryBotTurnOfSeededMatches) {
                 seed += 1000;
                 SideBySide side(BotOptions{takeDiscard});
                 selfplay::Driver driver(o);
-                driver.beforeBotTurn = [&side](int p) { side.beforeBotTurn(p); };
+                GameAI::takeDiscardEnabled = takeDiscard;
+                driver.beforeBotTurn = [&side, &driver](int p) {
+                    staticsFromTable(driver.table());
+                    side.beforeBotTurn(p);
+                };
                 ASSERT_TRUE(driver.run()) << driver.failure();
                 ASSERT_EQ(side.failure, "") << "length " << length << ", minimum " << minimum
                                             << (doubling ? ", doubling" : "") << ", seed " << o.seed
@@ -344,7 +346,10 @@ void forEachBotTurn(uint64_t seed, bool takeDiscard, Fn fn) {
     o.doubling = true;
     o.takeDiscard = takeDiscard;
     selfplay::Driver driver(o);
-    driver.beforeBotTurn = fn;
+    driver.beforeBotTurn = [&driver, &fn](int p) {
+        staticsFromTable(driver.table());
+        fn(p);
+    };
     ASSERT_TRUE(driver.run()) << driver.failure();
 }
 
