@@ -26,8 +26,9 @@ RackReading readRack(const Table& table, const RackRows& rows) {
     const Table::Hand& hand = table.playerCards[kHumanPlayer];
     std::array<bool, kHandSlots> used{};
     RackReading reading;
-    CardList codes;
-    std::vector<int> slots;
+    // Kept from turn to turn: the stand-in reads its rack on every turn.
+    thread_local CardList codes;
+    thread_local std::vector<int> slots;
     const int held = table.countTheCards(kHumanPlayer);
     for (const auto* row : {&rows.upper, &rows.middle, &rows.bottom}) {
         codes.clear();
@@ -81,13 +82,6 @@ struct Mover {
     }
 };
 
-TableMeld tableMeld(const CardList& cards, int setType) {
-    TableMeld meld;
-    for (int code : cards) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-    meld.setType = static_cast<std::int8_t>(setType);
-    return meld;
-}
-
 bool standInOpens(Mover& mover) {
     const Table& table = mover.table;
     const int p = kHumanPlayer;
@@ -128,18 +122,27 @@ bool standInOpens(Mover& mover) {
         return mover.play(move);
     }
 
-    CardList sorted(hand.begin(), hand.end());
-    std::sort(sorted.begin(), sorted.end());
-    const MeldList pairs = findPairs(sorted);
-    const int n = static_cast<int>(pairs.size());
-    const bool pairsAllowed = (!opened && n >= table.minTotalOpenPair) ||
-                              (opened && table.playerData_isPair[p] && n > 0);
-    if (!pairsAllowed || 2 * n >= held) return true;
+    // The pairs of the sorted hand (findPairs on it), into the move as they are found.
+    std::sort(hand.begin(), hand.end());
     Move move;
     move.type = MoveType::Open;
     move.seat = p;
     move.pairs = true;
-    for (const CardList& pair : pairs) move.melds.push_back(tableMeld(pair, kSetPair));
+    int n = 0;
+    for (std::size_t i = 0; i + 1 < hand.size(); ++i) {
+        if (hand[i] == kEmpty || hand[i + 1] == kEmpty) continue;
+        if (hand[i] == hand[i + 1] || hand[i] == kJoker || hand[i + 1] == kJoker) {
+            TableMeld pair;
+            pair.setType = kSetPair;
+            pair.cardNumbers = {hand[i], hand[i + 1]};
+            if (!move.melds.full()) move.melds.push_back(pair);
+            ++n;
+            hand[i + 1] = kEmpty;  // the second card cannot start or join another pair
+        }
+    }
+    const bool pairsAllowed = (!opened && n >= table.minTotalOpenPair) ||
+                              (opened && table.playerData_isPair[p] && n > 0);
+    if (!pairsAllowed || 2 * n >= held) return true;
     return mover.play(move);
 }
 

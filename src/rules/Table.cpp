@@ -1,5 +1,7 @@
 #include "rules/Table.h"
 
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "core/Random.h"
@@ -143,9 +145,21 @@ void Table::StartNewHand(Events* events) {
 
 int Table::countTheCards(int player) const {
     if (!validSeat(player)) return 0;
-    int n = 0;
-    for (int code : playerCards[player]) n += code != kEmpty;
-    return n;
+    // Asked before almost every move: the fifteen slots as two overlapping words, an
+    // empty slot being the byte 0xff.
+    static_assert(kHandSlots == 15 && kEmpty == -1 && std::endian::native == std::endian::little);
+    const Hand& hand = playerCards[player];
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, hand.data(), 8);
+    std::memcpy(&high, hand.data() + 7, 8);
+    high |= 0xff;  // slot 7 is counted in the low word
+    auto emptySlots = [](std::uint64_t w) {
+        const std::uint64_t t = ~w;  // an empty slot is now a zero byte
+        const std::uint64_t set = ((t & 0x7f7f7f7f7f7f7f7fULL) + 0x7f7f7f7f7f7f7f7fULL) | t;
+        return 8 - std::popcount(set & 0x8080808080808080ULL);
+    };
+    return kHandSlots - emptySlots(low) - (emptySlots(high) - 1);
 }
 
 bool Table::isTileOnBot(int code, int player) const {
