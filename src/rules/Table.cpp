@@ -435,7 +435,7 @@ R open(Table& t, const Move& m, Events* events) {
     return R::done();
 }
 
-R addCard(Table& t, const Move& m, Events* events) {
+R addCardToMeld(Table& t, const Move& m, Events* events) {
     const int p = m.seat;
     if (t.phase != Phase::MayDiscard) return R::refused("Kart çekmeden açamazsınız!");
     if (!t.playerData_didOpenned[p]) return R::refused("");
@@ -527,6 +527,15 @@ R addCard(Table& t, const Move& m, Events* events) {
         return R::done();
     }
     return R::refused("");
+}
+
+// An addition may use the human's taken discard (it has opened): once no copy of it is
+// left in the hand, nothing is bound to it any more.
+R addCard(Table& t, const Move& m, Events* events) {
+    R result = addCardToMeld(t, m, events);
+    if (result.ok && t.takenDiscard != kEmpty && !t.isTileOnBot(t.takenDiscard, m.seat))
+        t.takenDiscard = kEmpty;
+    return result;
 }
 
 R switchToPairs(Table& t, const Move& m, Events* events) {
