@@ -146,15 +146,43 @@ bool standInOpens(Mover& mover) {
     return mover.play(move);
 }
 
+// The codes that fit some table meld (Table::singleBotTileIsCheck for a player who
+// keeps a card to discard, the joker aside): bit c for code c.
+// Kept from one call to the next, as the bots keep theirs: the melds change a few at
+// a time and a meld's fits depend on its cards alone.
+std::uint64_t codesFittingTheTable(const Table& table) {
+    thread_local FixedList<TableMeld, kMaxTableMelds> seen;
+    thread_local std::array<std::uint64_t, kMaxTableMelds> fits{};
+    std::uint64_t mask = 0;
+    const auto& all = table.middleCardSetList;
+    for (std::size_t m = 0; m < all.size(); ++m) {
+        const TableMeld& meld = all[m];
+        if (m >= seen.size() || seen[m].setType != meld.setType ||
+            !(seen[m].cardNumbers == meld.cardNumbers)) {
+            while (seen.size() <= m) seen.push_back(TableMeld{});
+            seen[m] = meld;
+            fits[m] = melds::fittingCodes(meld);
+        }
+        mask |= fits[m];
+    }
+    return mask;
+}
+
+bool fitsMask(std::uint64_t mask, int code) {
+    return code >= 0 && code < kJoker && ((mask >> code) & 1) != 0;
+}
+
 bool standInAdds(Mover& mover) {
     const Table& table = mover.table;
     const int p = kHumanPlayer;
     if (!table.playerData_didOpenned[p]) return true;
+    std::uint64_t fitting = codesFittingTheTable(table);
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const int code = table.playerCards[p][slot];
         if (code == kEmpty || code == kJoker) continue;
         if (table.countTheCards(p) < 2) return true;
-        // A card that fits nowhere is refused and changes nothing.
+        // A card that fits nowhere would be refused and change nothing: not asked.
+        if (!fitsMask(fitting, code)) continue;
         Move move;
         move.type = MoveType::AddCard;
         move.seat = p;
@@ -164,6 +192,7 @@ bool standInAdds(Mover& mover) {
         const bool played = mover.play(move);
         mover.refusal = refusal;
         if (!played && !mover.broken.empty()) return false;
+        if (played) fitting = codesFittingTheTable(table);
     }
     return true;
 }
@@ -244,10 +273,15 @@ int standInChooseDiscard(const Table& table) {
     const int p = kHumanPlayer;
     FixedList<std::int8_t, kHandSlots> loose;
     FixedList<std::int8_t, kHandSlots> all;
+    // Table::singleBotTileIsCheck for every card at once: with one card left nothing
+    // fits, else the joker always does.
+    const bool keepsOne = table.countTheCards(p) >= 2;
+    const std::uint64_t fitting = keepsOne ? codesFittingTheTable(table) : 0;
     for (std::int8_t code : table.playerCards[p]) {
         if (code == kEmpty) continue;
         all.push_back(code);
-        if (!table.singleBotTileIsCheck(code, p)) loose.push_back(code);
+        const bool fits = keepsOne && (code == kJoker || fitsMask(fitting, code));
+        if (!fits) loose.push_back(code);
     }
     if (all.empty()) return kEmpty;
     return throwTile(loose.empty() ? all : loose, table.playerData_didOpenned[p]);

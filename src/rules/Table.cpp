@@ -1,7 +1,9 @@
 #include "rules/Table.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "core/Random.h"
@@ -69,12 +71,8 @@ void takeOwedJokers(Table& t, int seat) {
 }
 
 void sortHand(Table::Hand& hand) {
-    // The bubble sort of today's rack order: descending codes, empty slots last.
-    for (int pass = 0; pass < kHandSlots; ++pass) {
-        for (int j = 1; j < kHandSlots; ++j) {
-            if (hand[j - 1] < hand[j]) std::swap(hand[j - 1], hand[j]);
-        }
-    }
+    // Today's rack order: descending codes, empty slots (-1) last.
+    std::sort(hand.begin(), hand.end(), std::greater<>());
 }
 
 }  // namespace
@@ -157,7 +155,9 @@ int Table::countTheCards(int player) const {
     auto emptySlots = [](std::uint64_t w) {
         const std::uint64_t t = ~w;  // an empty slot is now a zero byte
         const std::uint64_t set = ((t & 0x7f7f7f7f7f7f7f7fULL) + 0x7f7f7f7f7f7f7f7fULL) | t;
-        return 8 - std::popcount(set & 0x8080808080808080ULL);
+        // The high bit of each byte that holds a card, summed over the bytes.
+        const std::uint64_t held = (set & 0x8080808080808080ULL) >> 7;
+        return 8 - static_cast<int>((held * 0x0101010101010101ULL) >> 56);
     };
     return kHandSlots - emptySlots(low) - (emptySlots(high) - 1);
 }
