@@ -177,10 +177,11 @@ bool standInAdds(Mover& mover) {
     const int p = kHumanPlayer;
     if (!table.playerData_didOpenned[p]) return true;
     std::uint64_t fitting = codesFittingTheTable(table);
+    int held = table.countTheCards(p);
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const int code = table.playerCards[p][slot];
         if (code == kEmpty || code == kJoker) continue;
-        if (table.countTheCards(p) < 2) return true;
+        if (held < 2) return true;
         // A card that fits nowhere would be refused and change nothing: not asked.
         if (!fitsMask(fitting, code)) continue;
         Move move;
@@ -192,7 +193,10 @@ bool standInAdds(Mover& mover) {
         const bool played = mover.play(move);
         mover.refusal = refusal;
         if (!played && !mover.broken.empty()) return false;
-        if (played) fitting = codesFittingTheTable(table);
+        if (played) {
+            fitting = codesFittingTheTable(table);
+            held = table.countTheCards(p);  // a joker may have come back
+        }
     }
     return true;
 }
