@@ -1,6 +1,7 @@
 #include "ai/SelfPlay.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "ai/GameAI.h"
@@ -82,6 +83,31 @@ struct Mover {
     }
 };
 
+// Whether some three of the cards (jokers standing in) could make a run or a group.
+template <class Cards>
+bool mayHoldASeries(const Cards& cards) {
+    std::array<unsigned, kSuitCount> suits{};  // bit r: a card of rank r in the suit
+    std::array<unsigned, kRankCount> ranks{};  // bit s: a card of suit s of the rank
+    int jokers = 0;
+    for (int code : cards) {
+        if (code == kJoker) {
+            ++jokers;
+        } else if (code >= 0 && code < kJoker) {
+            suits[code / kRankCount] |= 1u << (code % kRankCount);
+            ranks[code % kRankCount] |= 1u << (code / kRankCount);
+        }
+    }
+    if (jokers >= 2) return true;
+    for (unsigned m : suits) {
+        if (jokers == 0 ? (m & (m >> 1) & (m >> 2)) != 0 : (m & ((m >> 1) | (m >> 2))) != 0)
+            return true;
+    }
+    for (unsigned r : ranks) {
+        if (std::popcount(r) + jokers >= 3) return true;
+    }
+    return false;
+}
+
 bool standInOpens(Mover& mover) {
     const Table& table = mover.table;
     const int p = kHumanPlayer;
@@ -93,8 +119,14 @@ bool standInOpens(Mover& mover) {
     for (std::int8_t code : table.playerCards[p]) {
         if (code != kEmpty) hand.push_back(code);
     }
+    // The arrangement and its reading only when the hand holds a series at all: every
+    // series the reading finds is a meld of three cards or more.
+    const bool seriesPossible =
+        !pairsMode && !(opened && table.playerData_isPair[p]) && mayHoldASeries(hand);
     const RackReading reading =
-        readRack(table, arrangeRack(std::span<const std::int8_t>(hand.begin(), hand.end())));
+        seriesPossible
+            ? readRack(table, arrangeRack(std::span<const std::int8_t>(hand.begin(), hand.end())))
+            : RackReading{};
 
     const int seri = reading.seriCount;
     const bool seriesAllowed =
