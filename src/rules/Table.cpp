@@ -141,27 +141,6 @@ void Table::StartNewHand(Events* events) {
 
 // ---- Queries ----
 
-int Table::countTheCards(int player) const {
-    if (!validSeat(player)) return 0;
-    // Asked before almost every move: the fifteen slots as two overlapping words, an
-    // empty slot being the byte 0xff.
-    static_assert(kHandSlots == 15 && kEmpty == -1 && std::endian::native == std::endian::little);
-    const Hand& hand = playerCards[player];
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    std::memcpy(&low, hand.data(), 8);
-    std::memcpy(&high, hand.data() + 7, 8);
-    high |= 0xff;  // slot 7 is counted in the low word
-    auto emptySlots = [](std::uint64_t w) {
-        const std::uint64_t t = ~w;  // an empty slot is now a zero byte
-        const std::uint64_t set = ((t & 0x7f7f7f7f7f7f7f7fULL) + 0x7f7f7f7f7f7f7f7fULL) | t;
-        // The high bit of each byte that holds a card, summed over the bytes.
-        const std::uint64_t held = (set & 0x8080808080808080ULL) >> 7;
-        return 8 - static_cast<int>((held * 0x0101010101010101ULL) >> 56);
-    };
-    return kHandSlots - emptySlots(low) - (emptySlots(high) - 1);
-}
-
 bool Table::isTileOnBot(int code, int player) const {
     if (!validSeat(player)) return false;
     for (int c : playerCards[player]) {
