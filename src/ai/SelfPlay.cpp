@@ -83,9 +83,20 @@ struct Mover {
     }
 };
 
-// Whether some three of the cards (jokers standing in) could make a run or a group.
+// A card's points in a hand, the joker above every card.
+int throwValue(int code) {
+    if (code == kJoker) return 999;
+    const int n = code % kRankCount;
+    if (n == kRankAce) return 11;
+    if (n > kRankTen) return 10;
+    return n + 2;
+}
+
+// At least the points of every series the rack reading could find in the cards: the
+// sum of the cards that some three of them (jokers standing in) make a run or a group
+// with, and 11 for each joker. 0 when no three cards make one.
 template <class Cards>
-bool mayHoldASeries(const Cards& cards) {
+int seriesPointsAtMost(const Cards& cards) {
     std::array<unsigned, kSuitCount> suits{};  // bit r: a card of rank r in the suit
     std::array<unsigned, kRankCount> ranks{};  // bit s: a card of suit s of the rank
     int jokers = 0;
@@ -97,15 +108,36 @@ bool mayHoldASeries(const Cards& cards) {
             ranks[code % kRankCount] |= 1u << (code / kRankCount);
         }
     }
-    if (jokers >= 2) return true;
-    for (unsigned m : suits) {
-        if (jokers == 0 ? (m & (m >> 1) & (m >> 2)) != 0 : (m & ((m >> 1) | (m >> 2))) != 0)
-            return true;
+    // The codes that could stand in a series, as per-suit rank masks.
+    std::array<unsigned, kSuitCount> members{};
+    for (int s = 0; s < kSuitCount; ++s) {
+        const unsigned m = suits[s];
+        if (jokers >= 2) {
+            members[s] = m;
+        } else if (jokers == 1) {
+            const unsigned next = m & (m >> 1);
+            const unsigned gap = m & (m >> 2);
+            members[s] = next | (next << 1) | gap | (gap << 2);
+        } else {
+            const unsigned three = m & (m >> 1) & (m >> 2);
+            members[s] = three | (three << 1) | (three << 2);
+        }
     }
-    for (unsigned r : ranks) {
-        if (std::popcount(r) + jokers >= 3) return true;
+    for (int r = 0; r < kRankCount; ++r) {
+        if (std::popcount(ranks[r]) + std::min(jokers, 2) < 3) continue;
+        for (int s = 0; s < kSuitCount; ++s) members[s] |= ranks[r] & (1u << s) ? 1u << r : 0u;
     }
-    return false;
+    int points = 0;
+    bool any = false;
+    for (int code : cards) {
+        if (code < 0 || code >= kJoker) continue;
+        if ((members[code / kRankCount] >> (code % kRankCount)) & 1) {
+            any = true;
+            points += throwValue(code);
+        }
+    }
+    if (!any) return 0;
+    return points + 11 * jokers;
 }
 
 bool standInOpens(Mover& mover) {
@@ -119,10 +151,11 @@ bool standInOpens(Mover& mover) {
     for (std::int8_t code : table.playerCards[p]) {
         if (code != kEmpty) hand.push_back(code);
     }
-    // The arrangement and its reading only when the hand holds a series at all: every
-    // series the reading finds is a meld of three cards or more.
-    const bool seriesPossible =
-        !pairsMode && !(opened && table.playerData_isPair[p]) && mayHoldASeries(hand);
+    // The arrangement and its reading only when the series could be laid: every series
+    // the reading finds is a meld of three cards or more.
+    const int mostPoints = seriesPointsAtMost(hand);
+    const bool seriesPossible = !pairsMode && !(opened && table.playerData_isPair[p]) &&
+                                (opened ? mostPoints > 0 : mostPoints >= table.minTotalOpen);
     const RackReading reading =
         seriesPossible
             ? readRack(table, arrangeRack(std::span<const std::int8_t>(hand.begin(), hand.end())))
@@ -256,14 +289,6 @@ bool standInTurn(Mover& mover) {
     return mover.play(discard);
 }
 
-// A card's points in a hand, the joker above every card.
-int throwValue(int code) {
-    if (code == kJoker) return 999;
-    const int n = code % kRankCount;
-    if (n == kRankAce) return 11;
-    if (n > kRankTen) return 10;
-    return n + 2;
-}
 
 // The discard choice of today's bots (findThrowTile): the first highest-valued card
 // once opened, the first lowest before.
