@@ -95,7 +95,8 @@ std::vector<std::pair<Table, Move>> legalMoves() {
             if (t.test(m).ok) legal.push_back(m);
         }
         if (legal.empty()) continue;
-        out.emplace_back(t, legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)]);
+        out.emplace_back(
+            t, legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)]);
     }
     std::shuffle(out.begin(), out.end(), rng);
     return out;

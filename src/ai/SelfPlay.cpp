@@ -162,9 +162,8 @@ bool standInOpens(Mover& mover) {
             : RackReading{};
 
     const int seri = reading.seriCount;
-    const bool seriesAllowed =
-        !pairsMode && ((!opened && seri >= table.minTotalOpen) ||
-                       (opened && !table.playerData_isPair[p] && seri > 0));
+    const bool seriesAllowed = !pairsMode && ((!opened && seri >= table.minTotalOpen) ||
+                                              (opened && !table.playerData_isPair[p] && seri > 0));
     if (seriesAllowed) {
         size_t cards = 0;
         for (const RackCandidate& set : reading.series) cards += set.meld.cardNumbers.size();
@@ -205,8 +204,8 @@ bool standInOpens(Mover& mover) {
             hand[i + 1] = kEmpty;  // the second card cannot start or join another pair
         }
     }
-    const bool pairsAllowed = (!opened && n >= table.minTotalOpenPair) ||
-                              (opened && table.playerData_isPair[p] && n > 0);
+    const bool pairsAllowed =
+        (!opened && n >= table.minTotalOpenPair) || (opened && table.playerData_isPair[p] && n > 0);
     if (!pairsAllowed || 2 * n >= held) return true;
     return mover.play(move);
 }
@@ -288,7 +287,6 @@ bool standInTurn(Mover& mover) {
     discard.card = static_cast<std::int8_t>(code);
     return mover.play(discard);
 }
-
 
 // The discard choice of today's bots (findThrowTile): the first highest-valued card
 // once opened, the first lowest before.

@@ -157,6 +157,17 @@ std::uint64_t fittingCodes(const TableMeld& meld) {
     switch (meld.setType) {
         case kSetRun: {
             const int b = a - f;  // the code standing at position 0
+            const int n = static_cast<int>(c.size());
+            bool joker = false;
+            for (std::int8_t card : c) joker = joker || card == kJoker;
+            if (!joker) {
+                // Only the two ends, in the run's suit (fitCard's answer without asking).
+                if (b - 1 >= 0 && (b - 1) / kRankCount == a / kRankCount)
+                    mask |= std::uint64_t{1} << (b - 1);
+                if (b + n < kJoker && (b + n) / kRankCount == a / kRankCount)
+                    mask |= std::uint64_t{1} << (b + n);
+                return mask;
+            }
             probe(b - 1);
             probe(b + static_cast<int>(c.size()));
             for (std::size_t j = 0; j < c.size(); ++j) {

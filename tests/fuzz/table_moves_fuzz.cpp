@@ -77,8 +77,8 @@ Move decodeMove(Input& in, const Table& t) {
             for (int k = 0; k < melds; ++k) {
                 TableMeld meld;
                 const uint8_t shape = in.byte();
-                meld.setType = static_cast<std::int8_t>(m.pairs && shape < 224 ? kSetPair
-                                                                               : shape % 3);
+                meld.setType =
+                    static_cast<std::int8_t>(m.pairs && shape < 224 ? kSetPair : shape % 3);
                 meld.owner = static_cast<std::int8_t>(in.byte() % 6 - 1);
                 const int cards = meld.setType == kSetPair && shape < 240 ? 2 : 1 + shape % 13;
                 // Runs and groups from a start code, so that some are valid.
@@ -137,10 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool takeDiscard = (options >> 5) & 1;
     table.StartNewGame();
     checked(table, "the deal");
-    BotPlayer bots[kPlayerCount] = {BotPlayer(BotOptions{takeDiscard}),
-                                    BotPlayer(BotOptions{takeDiscard}),
-                                    BotPlayer(BotOptions{takeDiscard}),
-                                    BotPlayer(BotOptions{takeDiscard})};
+    BotPlayer bots[kPlayerCount] = {
+        BotPlayer(BotOptions{takeDiscard}), BotPlayer(BotOptions{takeDiscard}),
+        BotPlayer(BotOptions{takeDiscard}), BotPlayer(BotOptions{takeDiscard})};
 
     for (int step = 0; step < 4000 && !in.done(); ++step) {
         const uint8_t op = in.byte();
