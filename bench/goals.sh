@@ -3,6 +3,9 @@
 #   bench/goals.sh build/bench-results
 # Every scenario: p99 at most 4 ms and no frame over 8 ms. Waiting for the player:
 # at most 2 % of a core with the turn marker glowing, 1 % without.
+# The rules on one core: self-play at least 30,000 hands a second (checks off), a
+# computer player's whole turn median at most 1.0 us and p99 at most 2.0 us, a copy of
+# the table at most 100 ns, a legal move applied to a copy at most 200 ns.
 set -euo pipefail
 results=${1:-build/bench-results}
 shopt -s nullglob
@@ -16,11 +19,41 @@ awk '
   /"p99_ms":/ { v = $2; sub(/,/, "", v); p99[name] = v + 0 }
   /"max_ms":/ { v = $2; sub(/,/, "", v); mx[name] = v + 0 }
   /"cpu_share_of_core":/ { v = $2; sub(/,/, "", v); cpu[name] = v + 0 }
+  /"real_time":/ { v = $2; sub(/,/, "", v); real[name] = v + 0 }
+  /"time_unit":/ { v = $2; gsub(/[",]/, "", v); unit[name] = v }
+  /"median_us":/ { v = $2; sub(/,/, "", v); med[name] = v + 0 }
+  /"p99_us":/ { v = $2; sub(/,/, "", v); p99us[name] = v + 0 }
+  /"hands_per_s":/ { v = $2; sub(/,/, "", v); hps[name] = v + 0 }
   function find(prefix,   n) {
     for (n in p99) if (index(n, prefix) == 1) return n
     return ""
   }
   function verdict(ok) { return ok ? "met" : "MISSED" }
+  function findIn(arr, prefix,   n) {
+    for (n in arr) if (index(n, prefix) == 1) return n
+    return ""
+  }
+  function nanos(n) {
+    if (unit[n] == "us") return real[n] * 1000
+    if (unit[n] == "ms") return real[n] * 1000000
+    return real[n]
+  }
+  function rate(label, prefix, goal,   n) {
+    n = findIn(hps, prefix)
+    if (n == "") { printf "%-26s %10s\n", label, "not run"; return }
+    printf "%-26s %8.0f hands/s (>= %d) %s\n", label, hps[n], goal, verdict(hps[n] >= goal)
+  }
+  function turn(label, prefix,   n) {
+    n = findIn(med, prefix)
+    if (n == "") { printf "%-26s %10s\n", label, "not run"; return }
+    printf "%-26s median %5.2f us (<= 1.0) %-6s  p99 %5.2f us (<= 2.0) %s\n", label, med[n],
+           verdict(med[n] <= 1.0), p99us[n], verdict(p99us[n] <= 2.0)
+  }
+  function time(label, prefix, goal,   n) {
+    n = findIn(real, prefix)
+    if (n == "") { printf "%-26s %10s\n", label, "not run"; return }
+    printf "%-26s %8.1f ns (<= %d) %s\n", label, nanos(n), goal, verdict(nanos(n) <= goal)
+  }
   function frames(label, prefix,   n) {
     n = find(prefix)
     if (n == "") { printf "%-26s %10s\n", label, "not run"; return }
@@ -42,5 +75,11 @@ awk '
     frames("idle, marker glowing", "BM_IdleWaitingForThePlayer/1")
     idle("idle, no marker", "BM_IdleWaitingForThePlayer/0", 1)
     idle("idle, marker glowing", "BM_IdleWaitingForThePlayer/1", 2)
+    print "Rule goals (one core):"
+    rate("self-play", "BM_SelfPlayMatches", 30000)
+    turn("bot turn", "BM_BotPlayerTurn/take_discard:0")
+    turn("bot turn, taking discards", "BM_BotPlayerTurn/take_discard:1")
+    time("copy of the table", "BM_CopyTable", 100)
+    time("legal move on a copy", "BM_ApplyLegalMove", 200)
   }
 ' "${files[@]}"

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <vector>
 
-#include "StaticTable.h"
 #include "ai/SelfPlay.h"
 #include "log/Log.h"
 #include "rules/bots/BotPlayer.h"
@@ -38,14 +37,16 @@ const std::vector<Position>& recordedPositions(bool takeDiscard) {
     o.takeDiscard = takeDiscard;
     selfplay::Driver driver(o);
     driver.beforeBotTurn = [&](int p) {
-        Table table = testing::tableFromStatics({});
+        Table table = driver.table();
         Position pos;
         pos.seat = p;
         pos.draws = table.phase == Phase::MayDraw;
         if (pos.draws) {
             if (table.getNumOfCardsInMainDeck() <= 0) return;
             pos.drawView = SeatView::of(table, p);
-            testing::drawOnTable(table);
+            Move draw;
+            draw.seat = static_cast<std::int8_t>(p);
+            table.apply(draw);
         }
         pos.discardView = SeatView::of(table, p);
         out.push_back(pos);
@@ -99,7 +100,7 @@ void BM_SeatView(benchmark::State& state) {
     o.length = 1;
     std::vector<Table> tables;
     selfplay::Driver driver(o);
-    driver.beforeBotTurn = [&](int) { tables.push_back(testing::tableFromStatics({})); };
+    driver.beforeBotTurn = [&](int) { tables.push_back(driver.table()); };
     driver.run();
     size_t i = 0;
     for (auto _ : state) {

@@ -1,15 +1,19 @@
 #include "ai/SelfPlay.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "ai/GameAI.h"
+#include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
 #include "core/Random.h"
 #include "match/Scoring.h"
 #include "rules/Melds.h"
+#include "rules/RackReading.h"
 #include "rules/TableTrace.h"
+#include "rules/bots/BotPlayer.h"
 
 namespace lumora::selfplay {
 
@@ -17,90 +21,161 @@ namespace {
 
 constexpr int kMaxTurnsPerHand = 2000;  // a hand that runs longer than this is stuck
 
-std::string meldText(const MiddleCardSet& meld) {
-    std::string s = "type " + std::to_string(meld.setType) + " [";
-    for (size_t i = 0; i < meld.cardNumbers.size(); ++i) {
-        if (i) s += ' ';
-        s += cardName(meld.cardNumbers[i]);
-    }
-    return s + "]";
-}
-
-// Reads the arranged rows with meld detection, as the rack would after an arrange.
-void readRack(const Table::Hand& hand) {
+// Reads the arranged rows with meld detection, as the rack would after an arrange:
+// each row's codes left to right with the hand slot each stands for.
+RackReading readRack(const Table& table, const RackRows& rows) {
+    const Table::Hand& hand = table.playerCards[kHumanPlayer];
     std::array<bool, kHandSlots> used{};
-    auto slotsOf = [&](const CardList& row) {
-        std::vector<int> slots;
-        for (int code : row) {
+    RackReading reading;
+    // Kept from turn to turn: the stand-in reads its rack on every turn.
+    thread_local CardList codes;
+    thread_local std::vector<int> slots;
+    const int held = table.countTheCards(kHumanPlayer);
+    for (const auto* row : {&rows.upper, &rows.middle, &rows.bottom}) {
+        codes.clear();
+        slots.clear();
+        for (int code : *row) {
             int found = -1;
             for (int s = 0; s < kHandSlots && found < 0; ++s) {
                 if (!used[s] && hand[s] == code) found = s;
             }
             if (found >= 0) used[found] = true;
+            codes.push_back(code);
             slots.push_back(found);
         }
-        return slots;
-    };
-    GamePlayHelper::setCounter = 0;
-    GamePlayHelper::splitCardList(GameAI::_upperRow, slotsOf(GameAI::_upperRow),
-                                  GamePlayHelper::RowType::Upper);
-    GamePlayHelper::splitCardList(GameAI::_middleRow, slotsOf(GameAI::_middleRow),
-                                  GamePlayHelper::RowType::Middle);
-    GamePlayHelper::splitCardList(GameAI::_bottomRow, slotsOf(GameAI::_bottomRow),
-                                  GamePlayHelper::RowType::Lower);
-}
-
-// Applies one move of the stand-in and writes its trace lines; false (with the
-// refusal) when the table refused it.
-bool play(Table& table, const Move& move, std::string* refusal, Events* out = nullptr) {
-    Events events;
-    const MoveResult r = table.apply(move, &events);
-    traceEvents(table, events);
-    if (out) *out = events;
-    if (!r.ok && refusal) {
-        *refusal = "move " + std::to_string(static_cast<int>(move.type)) + " (" +
-                   (r.refusal.empty() ? "no message" : r.refusal) + ")";
+        readRackRow(reading, codes, slots, table.isClickedCiftButton, table.middleCardSetList,
+                    held);
     }
-    return r.ok;
+    return reading;
 }
 
-TableMeld tableMeld(const CardList& cards, int setType) {
-    TableMeld meld;
-    for (int code : cards) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-    meld.setType = static_cast<std::int8_t>(setType);
-    return meld;
+// One seat's moves on the table: each is applied, traced and counted, and with check
+// on the table is checked after it; broken says what the first failed check found.
+struct Mover {
+    Mover(Table& t, Stats& s, std::string* r, bool c = false)
+        : table(t), stats(s), refusal(r), check(c) {}
+
+    Table& table;
+    Stats& stats;
+    std::string* refusal = nullptr;
+    bool check = false;
+    std::string broken;
+
+    // False (with the refusal) when the table refused the move, or when the position
+    // after it is broken.
+    bool play(const Move& move) {
+        Events events;
+        const MoveResult r = table.apply(move, &events);
+        traceEvents(table, events);
+        countEvents(events, stats);
+        if (!r.ok) {
+            if (refusal) {
+                *refusal = "move " + std::to_string(static_cast<int>(move.type)) + " (" +
+                           (r.refusal.empty() ? "no message" : r.refusal) + ")";
+            }
+            return false;
+        }
+        if (check) {
+            broken = table.check();
+            if (!broken.empty()) return false;
+        }
+        return true;
+    }
+};
+
+// A card's points in a hand, the joker above every card.
+int throwValue(int code) {
+    if (code == kJoker) return 999;
+    const int n = code % kRankCount;
+    if (n == kRankAce) return 11;
+    if (n > kRankTen) return 10;
+    return n + 2;
 }
 
-bool standInOpens(Table& table, Stats& stats, std::string* refusal) {
+// At least the points of every series the rack reading could find in the cards: the
+// sum of the cards that some three of them (jokers standing in) make a run or a group
+// with, and 11 for each joker. 0 when no three cards make one.
+template <class Cards>
+int seriesPointsAtMost(const Cards& cards) {
+    std::array<unsigned, kSuitCount> suits{};  // bit r: a card of rank r in the suit
+    std::array<unsigned, kRankCount> ranks{};  // bit s: a card of suit s of the rank
+    int jokers = 0;
+    for (int code : cards) {
+        if (code == kJoker) {
+            ++jokers;
+        } else if (code >= 0 && code < kJoker) {
+            suits[code / kRankCount] |= 1u << (code % kRankCount);
+            ranks[code % kRankCount] |= 1u << (code / kRankCount);
+        }
+    }
+    // The codes that could stand in a series, as per-suit rank masks.
+    std::array<unsigned, kSuitCount> members{};
+    for (int s = 0; s < kSuitCount; ++s) {
+        const unsigned m = suits[s];
+        if (jokers >= 2) {
+            members[s] = m;
+        } else if (jokers == 1) {
+            const unsigned next = m & (m >> 1);
+            const unsigned gap = m & (m >> 2);
+            members[s] = next | (next << 1) | gap | (gap << 2);
+        } else {
+            const unsigned three = m & (m >> 1) & (m >> 2);
+            members[s] = three | (three << 1) | (three << 2);
+        }
+    }
+    for (int r = 0; r < kRankCount; ++r) {
+        if (std::popcount(ranks[r]) + std::min(jokers, 2) < 3) continue;
+        for (int s = 0; s < kSuitCount; ++s) members[s] |= ranks[r] & (1u << s) ? 1u << r : 0u;
+    }
+    int points = 0;
+    bool any = false;
+    for (int code : cards) {
+        if (code < 0 || code >= kJoker) continue;
+        if ((members[code / kRankCount] >> (code % kRankCount)) & 1) {
+            any = true;
+            points += throwValue(code);
+        }
+    }
+    if (!any) return 0;
+    return points + 11 * jokers;
+}
+
+bool standInOpens(Mover& mover) {
+    const Table& table = mover.table;
     const int p = kHumanPlayer;
     const int held = table.countTheCards(p);
     const bool opened = table.playerData_didOpenned[p];
     const bool pairsMode = table.isClickedCiftButton;
 
-    CardList hand;
-    for (int code : table.playerCards[p]) {
+    FixedList<std::int8_t, kHandSlots> hand;
+    for (std::int8_t code : table.playerCards[p]) {
         if (code != kEmpty) hand.push_back(code);
     }
-    GameAI::BotAI(hand, p, kEmpty);
-    readRack(table.playerCards[p]);
+    // The arrangement and its reading only when the series could be laid: every series
+    // the reading finds is a meld of three cards or more.
+    const int mostPoints = seriesPointsAtMost(hand);
+    const bool seriesPossible = !pairsMode && !(opened && table.playerData_isPair[p]) &&
+                                (opened ? mostPoints > 0 : mostPoints >= table.minTotalOpen);
+    const RackReading reading =
+        seriesPossible
+            ? readRack(table, arrangeRack(std::span<const std::int8_t>(hand.begin(), hand.end())))
+            : RackReading{};
 
-    const int seri = GamePlayHelper::seriCount;
-    const bool seriesAllowed =
-        !pairsMode && ((!opened && seri >= table.minTotalOpen) ||
-                       (opened && !table.playerData_isPair[p] && seri > 0));
+    const int seri = reading.seriCount;
+    const bool seriesAllowed = !pairsMode && ((!opened && seri >= table.minTotalOpen) ||
+                                              (opened && !table.playerData_isPair[p] && seri > 0));
     if (seriesAllowed) {
         size_t cards = 0;
-        for (const MiddleCardSet& set : GamePlayHelper::playerCardSets)
-            cards += set.cardNumbers.size();
+        for (const RackCandidate& set : reading.series) cards += set.meld.cardNumbers.size();
         if (static_cast<int>(cards) >= held) return true;  // nothing would be left to discard
         Move move;
         move.type = MoveType::Open;
         move.seat = p;
-        for (const MiddleCardSet& set : GamePlayHelper::playerCardSets) {
-            move.melds.push_back(tableMeld(set.cardNumbers, set.setType));
+        for (const RackCandidate& set : reading.series) {
+            move.melds.push_back(set.meld);
             // The rack slots are in rack order; a run read downwards lies reversed.
-            std::vector<int> slots = set.bigCardObjectList;
-            for (int code : set.cardNumbers) {
+            FixedList<std::int8_t, kMaxMeldCards> slots = set.slots;
+            for (int code : set.meld.cardNumbers) {
                 auto it = std::find_if(slots.begin(), slots.end(), [&](int slot) {
                     return slot >= 0 && slot < kHandSlots && table.playerCards[p][slot] == code;
                 });
@@ -108,47 +183,117 @@ bool standInOpens(Table& table, Stats& stats, std::string* refusal) {
                 if (it != slots.end()) *it = -1;
             }
         }
-        if (!play(table, move, refusal)) return false;
-        if (!opened) ++stats.openingsSeries;
-        return true;
+        return mover.play(move);
     }
 
-    const MeldList pairs = GameAI::getCiftPairs(GameAI::copyBotTiles(hand));
-    const int n = static_cast<int>(pairs.size());
-    const bool pairsAllowed = (!opened && n >= table.minTotalOpenPair) ||
-                              (opened && table.playerData_isPair[p] && n > 0);
-    if (!pairsAllowed || 2 * n >= held) return true;
+    // The pairs of the sorted hand (findPairs on it), into the move as they are found.
+    std::sort(hand.begin(), hand.end());
     Move move;
     move.type = MoveType::Open;
     move.seat = p;
     move.pairs = true;
-    for (const CardList& pair : pairs) move.melds.push_back(tableMeld(pair, kSetPair));
-    if (!play(table, move, refusal)) return false;
-    if (!opened) ++stats.openingsPairs;
-    return true;
+    int n = 0;
+    for (std::size_t i = 0; i + 1 < hand.size(); ++i) {
+        if (hand[i] == kEmpty || hand[i + 1] == kEmpty) continue;
+        if (hand[i] == hand[i + 1] || hand[i] == kJoker || hand[i + 1] == kJoker) {
+            TableMeld pair;
+            pair.setType = kSetPair;
+            pair.cardNumbers = {hand[i], hand[i + 1]};
+            if (!move.melds.full()) move.melds.push_back(pair);
+            ++n;
+            hand[i + 1] = kEmpty;  // the second card cannot start or join another pair
+        }
+    }
+    const bool pairsAllowed =
+        (!opened && n >= table.minTotalOpenPair) || (opened && table.playerData_isPair[p] && n > 0);
+    if (!pairsAllowed || 2 * n >= held) return true;
+    return mover.play(move);
 }
 
-void standInAdds(Table& table) {
+// The codes that fit some table meld (Table::singleBotTileIsCheck for a player who
+// keeps a card to discard, the joker aside): bit c for code c.
+// Kept from one call to the next, as the bots keep theirs: the melds change a few at
+// a time and a meld's fits depend on its cards alone.
+std::uint64_t codesFittingTheTable(const Table& table) {
+    thread_local FixedList<TableMeld, kMaxTableMelds> seen;
+    thread_local std::array<std::uint64_t, kMaxTableMelds> fits{};
+    std::uint64_t mask = 0;
+    const auto& all = table.middleCardSetList;
+    for (std::size_t m = 0; m < all.size(); ++m) {
+        const TableMeld& meld = all[m];
+        if (m >= seen.size() || seen[m].setType != meld.setType ||
+            !(seen[m].cardNumbers == meld.cardNumbers)) {
+            while (seen.size() <= m) seen.push_back(TableMeld{});
+            seen[m] = meld;
+            fits[m] = melds::fittingCodes(meld);
+        }
+        mask |= fits[m];
+    }
+    return mask;
+}
+
+bool fitsMask(std::uint64_t mask, int code) {
+    return code >= 0 && code < kJoker && ((mask >> code) & 1) != 0;
+}
+
+bool standInAdds(Mover& mover) {
+    const Table& table = mover.table;
     const int p = kHumanPlayer;
-    if (!table.playerData_didOpenned[p]) return;
+    if (!table.playerData_didOpenned[p]) return true;
+    std::uint64_t fitting = codesFittingTheTable(table);
+    int held = table.countTheCards(p);
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const int code = table.playerCards[p][slot];
         if (code == kEmpty || code == kJoker) continue;
-        if (table.countTheCards(p) < 2) return;
-        // A card that fits nowhere is refused and changes nothing.
+        if (held < 2) return true;
+        // A card that fits nowhere would be refused and change nothing: not asked.
+        if (!fitsMask(fitting, code)) continue;
         Move move;
         move.type = MoveType::AddCard;
         move.seat = p;
         move.card = static_cast<std::int8_t>(code);
         move.slot = static_cast<std::int8_t>(slot);
-        play(table, move, nullptr);
+        std::string* refusal = std::exchange(mover.refusal, nullptr);
+        const bool played = mover.play(move);
+        mover.refusal = refusal;
+        if (!played && !mover.broken.empty()) return false;
+        if (played) {
+            fitting = codesFittingTheTable(table);
+            held = table.countTheCards(p);  // a joker may have come back
+        }
     }
+    return true;
 }
 
-// The discard choice of GameAI::findThrowTile, with the opened flag given.
-int throwTile(const CardList& candidates, bool opened) {
+bool layDown(Mover& mover) {
+    return standInOpens(mover) && standInAdds(mover);
+}
+
+bool standInTurn(Mover& mover) {
+    const int p = kHumanPlayer;
+    if (mover.table.phase == Phase::MayDraw) {
+        Move draw;
+        draw.type = MoveType::DrawFromDeck;
+        draw.seat = p;
+        if (!mover.play(draw)) return false;
+        if (mover.table.handEnd.ended) return true;  // the deck was empty
+    }
+    if (!layDown(mover)) return false;
+    const int code = standInChooseDiscard(mover.table);
+    if (code == kEmpty) return false;
+    Move discard;
+    discard.type = MoveType::Discard;
+    discard.seat = p;
+    discard.card = static_cast<std::int8_t>(code);
+    return mover.play(discard);
+}
+
+// The discard choice of today's bots (findThrowTile): the first highest-valued card
+// once opened, the first lowest before.
+template <class Cards>
+int throwTile(const Cards& candidates, bool opened) {
     if (candidates.empty()) return kEmpty;
-    auto value = [](int code) { return code == kJoker ? 999 : GameAI::gtv(code); };
+    const auto value = throwValue;
     int choice = candidates[0];
     for (int candidate : candidates) {
         if (opened ? value(candidate) > value(choice) : value(candidate) < value(choice)) {
@@ -158,119 +303,44 @@ int throwTile(const CardList& candidates, bool opened) {
     return choice;
 }
 
-// Today's sum of the per-hand rows, on the table.
-bool totalsAddUp(const Table& table, int handsScored) {
-    for (int p = 0; p < kPlayerCount; ++p) {
-        int sum = 0;
-        for (int h = 1; h <= handsScored && h <= kMaxHandNumber; ++h) {
-            sum = scoring::addSaturated(
-                sum, scoring::addSaturated(table.playerPointDatas_negative[h][p],
-                                           table.playerPointDatas_positive[h][p]));
-        }
-        if (sum != table.playersTotalPoints[p]) return false;
-    }
-    return true;
-}
-
-// ---- The bridge to today's bots (goes when they move through apply) ----
-
-void copyTableToStatics(const Table& t) {
-    std::copy(t.CardsInMainDeck.begin(), t.CardsInMainDeck.end(), GameLogic::CardsInMainDeck.begin());
-    GameLogic::card_index = t.card_index;
-    for (int p = 0; p < kPlayerCount; ++p) {
-        std::copy(t.playerCards[p].begin(), t.playerCards[p].end(), GameLogic::playerCards[p].begin());
-    }
-    GameLogic::player_turn = t.player_turn;
-    GameLogic::in_game_player_turn = t.in_game_player_turn;
-    GameCore::GOSTERGE_CARD = t.GOSTERGE_CARD;
-    GameCore::droppedCards.assign(t.droppedCards.begin(), t.droppedCards.end());
-    // In place, so the melds' storage is reused from turn to turn.
-    auto& statics = GameCore::middleCardSetList;
-    if (statics.size() > t.middleCardSetList.size())
-        statics.erase(statics.begin() + static_cast<long>(t.middleCardSetList.size()), statics.end());
-    for (std::size_t i = 0; i < t.middleCardSetList.size(); ++i) {
-        const TableMeld& meld = t.middleCardSetList[i];
-        if (i == statics.size()) statics.emplace_back(CardList{}, meld.setType, true);
-        statics[i].cardNumbers.assign(meld.cardNumbers.begin(), meld.cardNumbers.end());
-        statics[i].setType = meld.setType;
-        statics[i].bigCardObjectList.clear();
-    }
-    GameCore::minTotalOpen = t.minTotalOpen;
-    GameCore::minTotalOpenPair = t.minTotalOpenPair;
-    GameCore::isPairOpenned = t.isPairOpenned;
-    GameCore::isKatlamali = t.isKatlamali;
-    GameCore::IS_OPENNED_AND_FINISHED = t.IS_OPENNED_AND_FINISHED;
-    GameCore::isClickedCiftButton = t.isClickedCiftButton;
-    GameCore::playerData_didOpenned = t.playerData_didOpenned;
-    GameCore::playerData_isPair = t.playerData_isPair;
-    for (int p = 0; p < kPlayerCount; ++p) GamePlayHelper::jokersOwed[p] = t.jokersOwed[p];
-    GameCore::tempMinTotalOpen = t.tempMinTotalOpen;
-    GameCore::finishNum = t.finishNum;
-    GameCore::numOfPlayedGame = t.numOfPlayedGame;
-    GameCore::playersTotalPoints = t.playersTotalPoints;
-    GameCore::playerPointDatas_positive = t.playerPointDatas_positive;
-    GameCore::playerPointDatas_negative = t.playerPointDatas_negative;
-    GameCore::handEnd = t.handEnd;
-}
-
-// What a bot turn changes, back into the table; melds it laid are the seat's.
-void copyStaticsToTable(Table& t, int seat) {
-    t.card_index = GameLogic::card_index;
-    for (int p = 0; p < kPlayerCount; ++p) {
-        for (int s = 0; s < kHandSlots; ++s)
-            t.playerCards[p][s] = static_cast<std::int8_t>(GameLogic::playerCards[p][s]);
-    }
-    t.droppedCards = FixedList<std::int8_t, kDeckSize>(GameCore::droppedCards.begin(),
-                                                       GameCore::droppedCards.end());
-    const std::size_t before = t.middleCardSetList.size();
-    FixedList<TableMeld, kMaxTableMelds> melds;
-    for (std::size_t i = 0; i < GameCore::middleCardSetList.size(); ++i) {
-        const MiddleCardSet& set = GameCore::middleCardSetList[i];
-        TableMeld meld = tableMeld(set.cardNumbers, set.setType);
-        meld.owner = static_cast<std::int8_t>(i < before ? t.middleCardSetList[i].owner : seat);
-        melds.push_back(meld);
-    }
-    t.middleCardSetList = melds;
-    t.minTotalOpen = GameCore::minTotalOpen;
-    t.minTotalOpenPair = GameCore::minTotalOpenPair;
-    t.isPairOpenned = GameCore::isPairOpenned;
-    t.IS_OPENNED_AND_FINISHED = GameCore::IS_OPENNED_AND_FINISHED;
-    t.playerData_didOpenned = GameCore::playerData_didOpenned;
-    t.playerData_isPair = GameCore::playerData_isPair;
-    for (int p = 0; p < kPlayerCount; ++p)
-        t.jokersOwed[p] = static_cast<std::int8_t>(GamePlayHelper::jokersOwed[p]);
-    t.playerPointDatas_positive = GameCore::playerPointDatas_positive;
-    t.handEnd = GameCore::handEnd;
-}
-
 }  // namespace
 
-void botTurnThroughStatics(Table& table, int seat, const std::function<void(int)>& beforeTurn) {
-    copyTableToStatics(table);
-    if (beforeTurn) beforeTurn(seat);
-    GameAI::BotAI(GameLogic::toCardList(seat), seat, table.topDiscard());
-    copyStaticsToTable(table, seat);
-    // A bot that discarded hands the turn on; one that did not ended the hand or failed.
-    if (!table.handEnd.ended && GameAI::lastTurn.discard == kEmpty) return;
-    Events events;
-    table.closeTurnPlayedOutside(&events);
-    traceEvents(table, events);
+void countEvents(const Events& events, Stats& stats) {
+    for (const Event& e : events) {
+        switch (e.type) {
+            case EventType::Opened:
+                ++(e.pairs ? stats.openingsPairs : stats.openingsSeries);
+                break;
+            case EventType::Penalty:
+                ++stats.penalties51;
+                break;
+            case EventType::TookDiscard:
+                ++stats.discardsTaken;
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 bool standInLayDown(Table& table, Stats& stats, std::string* refusal) {
-    if (!standInOpens(table, stats, refusal)) return false;
-    standInAdds(table);
-    return true;
+    Mover mover(table, stats, refusal);
+    return layDown(mover);
 }
 
 int standInChooseDiscard(const Table& table) {
     const int p = kHumanPlayer;
-    CardList loose;
-    CardList all;
-    for (int code : table.playerCards[p]) {
+    FixedList<std::int8_t, kHandSlots> loose;
+    FixedList<std::int8_t, kHandSlots> all;
+    // Table::singleBotTileIsCheck for every card at once: with one card left nothing
+    // fits, else the joker always does.
+    const bool keepsOne = table.countTheCards(p) >= 2;
+    const std::uint64_t fitting = keepsOne ? codesFittingTheTable(table) : 0;
+    for (std::int8_t code : table.playerCards[p]) {
         if (code == kEmpty) continue;
         all.push_back(code);
-        if (!table.singleBotTileIsCheck(code, p)) loose.push_back(code);
+        const bool fits = keepsOne && (code == kJoker || fitsMask(fitting, code));
+        if (!fits) loose.push_back(code);
     }
     if (all.empty()) return kEmpty;
     return throwTile(loose.empty() ? all : loose, table.playerData_didOpenned[p]);
@@ -290,77 +360,8 @@ int standInChooseDiscard() {
 }
 
 bool humanStandInTurn(Table& table, Stats& stats, std::string* refusal) {
-    const int p = kHumanPlayer;
-    if (table.phase == Phase::MayDraw) {
-        Move draw;
-        draw.type = MoveType::DrawFromDeck;
-        draw.seat = p;
-        if (!play(table, draw, refusal)) return false;
-        if (table.handEnd.ended) return true;  // the deck was empty
-    }
-    if (!standInLayDown(table, stats, refusal)) return false;
-    const int code = standInChooseDiscard(table);
-    if (code == kEmpty) return false;
-    Move discard;
-    discard.type = MoveType::Discard;
-    discard.seat = p;
-    discard.card = static_cast<std::int8_t>(code);
-    Events events;
-    if (!play(table, discard, refusal, &events)) return false;
-    for (const Event& e : events) stats.penalties51 += e.type == EventType::Penalty;
-    return true;
-}
-
-std::string describeInvalidMeld(const MiddleCardSet& meld) {
-    const CardList& c = meld.cardNumbers;
-    const int n = static_cast<int>(c.size());
-    for (int code : c) {
-        if (code < 0 || code > kJoker) return "not a card code in " + meldText(meld);
-    }
-    switch (meld.setType) {
-        case kSetRun: {
-            if (n < 3) return "run of fewer than 3 cards " + meldText(meld);
-            int f = -1;
-            for (int i = 0; i < n && f < 0; ++i) {
-                if (c[i] != kJoker) f = i;
-            }
-            if (f < 0) return "run of jokers only " + meldText(meld);
-            const int suit = c[f] / kRankCount;
-            const int low = c[f] % kRankCount - f;
-            if (low < 0 || low + n - 1 > kRankAce) {
-                return "run beyond the two or the ace " + meldText(meld);
-            }
-            for (int i = 0; i < n; ++i) {
-                if (c[i] == kJoker) continue;
-                if (c[i] / kRankCount != suit || c[i] % kRankCount != low + i) {
-                    return "run not one suit in consecutive ranks " + meldText(meld);
-                }
-            }
-            return "";
-        }
-        case kSetGroup: {
-            if (n < 3 || n > 4) return "group not of 3 or 4 cards " + meldText(meld);
-            int rank = -1;
-            std::array<bool, kSuitCount> suits{};
-            for (int code : c) {
-                if (code == kJoker) continue;
-                if (rank >= 0 && code % kRankCount != rank)
-                    return "group of mixed ranks " + meldText(meld);
-                rank = code % kRankCount;
-                if (suits[code / kRankCount]) return "group with a suit twice " + meldText(meld);
-                suits[code / kRankCount] = true;
-            }
-            if (rank < 0) return "group of jokers only " + meldText(meld);
-            return "";
-        }
-        case kSetPair:
-            if (n != 2) return "pair not of 2 cards " + meldText(meld);
-            if (c[0] != c[1] && c[0] != kJoker && c[1] != kJoker)
-                return "unequal pair " + meldText(meld);
-            return "";
-        default:
-            return "unknown set type " + meldText(meld);
-    }
+    Mover mover(table, stats, refusal);
+    return standInTurn(mover);
 }
 
 std::string checkCardConservation() {
@@ -402,84 +403,9 @@ std::string checkCardConservation() {
     return "";
 }
 
-std::string checkTableMelds() {
-    for (size_t m = 0; m < GameCore::middleCardSetList.size(); ++m) {
-        const std::string why = describeInvalidMeld(GameCore::middleCardSetList[m]);
-        if (!why.empty()) return "table meld " + std::to_string(m) + ": " + why;
-    }
-    return "";
+Driver::Driver(Options options) : options_(std::move(options)) {
+    for (BotPlayer& bot : bots_) bot = BotPlayer(BotOptions{options_.takeDiscard});
 }
-
-std::string checkHandSizes() {
-    for (int p = 0; p < kPlayerCount; ++p) {
-        const int n = GameAI::countTheCards(p);
-        if (n > kHandSlots) return "player " + std::to_string(p) + " holds " + std::to_string(n);
-    }
-    return "";
-}
-
-std::string checkScores(int handsScored) {
-    return scoring::totalsAddUp(handsScored) ? "" : "totals differ from the per-hand rows";
-}
-
-std::string checkCardConservation(const Table& t) {
-    std::array<int, kCardCodeCount> seen{};
-    int badCode = 0;
-    const char* badWhere = nullptr;
-    auto count = [&seen, &badCode, &badWhere](int code, const char* where) {
-        if (code < 0 || code > kJoker) {
-            if (badWhere == nullptr) {
-                badCode = code;
-                badWhere = where;
-            }
-            return;
-        }
-        ++seen[static_cast<size_t>(code)];
-    };
-    if (t.card_index < 0 || t.card_index >= kDeckSize) {
-        return "deck index " + std::to_string(t.card_index) + " outside the deck";
-    }
-    for (int i = t.card_index + 1; i < kDeckSize; ++i) count(t.CardsInMainDeck[i], "the deck");
-    count(t.GOSTERGE_CARD, "the indicator");
-    for (const auto& hand : t.playerCards) {
-        for (int code : hand) {
-            if (code != kEmpty) count(code, "a hand");
-        }
-    }
-    for (const TableMeld& meld : t.middleCardSetList) {
-        for (int code : meld.cardNumbers) count(code, "a table meld");
-    }
-    for (int code : t.droppedCards) count(code, "the discard pile");
-    if (badWhere != nullptr) return "code " + std::to_string(badCode) + " in " + badWhere;
-    for (int code = 0; code < kCardCodeCount; ++code) {
-        if (seen[code] != kCopiesPerCode) {
-            return cardName(code) + " is in " + std::to_string(seen[code]) + " places, not 2";
-        }
-    }
-    return "";
-}
-
-std::string checkTableMelds(const Table& t) {
-    for (size_t m = 0; m < t.middleCardSetList.size(); ++m) {
-        const std::string why = melds::describeInvalidMeld(t.middleCardSetList[m]);
-        if (!why.empty()) return "table meld " + std::to_string(m) + ": " + why;
-    }
-    return "";
-}
-
-std::string checkHandSizes(const Table& t) {
-    for (int p = 0; p < kPlayerCount; ++p) {
-        const int n = t.countTheCards(p);
-        if (n > kHandSlots) return "player " + std::to_string(p) + " holds " + std::to_string(n);
-    }
-    return "";
-}
-
-std::string checkScores(const Table& t, int handsScored) {
-    return totalsAddUp(t, handsScored) ? "" : "totals differ from the per-hand rows";
-}
-
-Driver::Driver(Options options) : options_(std::move(options)) {}
 
 bool Driver::fail(const std::string& what) {
     failure_ = "violation: " + what + " (seed " + std::to_string(matchSeed_) + ", hand " +
@@ -501,7 +427,6 @@ bool Driver::run() {
 bool Driver::runMatch(int matchIndex) {
     matchSeed_ = options_.seed + static_cast<uint64_t>(matchIndex);
     Random::Seed(matchSeed_);
-    GameAI::takeDiscardEnabled = options_.takeDiscard;
     table_ = Table{};
     table_.finishNum = options_.length;
     table_.tempMinTotalOpen = options_.minimum;
@@ -524,39 +449,49 @@ bool Driver::runMatch(int matchIndex) {
     return true;
 }
 
+bool Driver::checked() {
+    if (!options_.checkInvariants) return true;
+    const std::string why = table_.check();
+    return why.empty() || fail(why);
+}
+
+// The seat's bot names moves from its view until its turn has ended: the turn passed
+// on or the hand over.
+bool Driver::botTurn(int seat) {
+    BotPlayer& bot = bots_[seat];
+    Mover mover(table_, stats_, nullptr, options_.checkInvariants);
+    std::string refusal;
+    mover.refusal = &refusal;
+    for (std::size_t moves = 0; moves <= kMaxPlanMoves + 1; ++moves) {
+        const Move move = bot.next(SeatView::of(table_, seat));
+        if (!mover.play(move)) {
+            if (!mover.broken.empty()) return fail(mover.broken);
+            return fail("the table refused player " + std::to_string(seat) + ": " + refusal);
+        }
+        if (table_.phase == Phase::HandOver || table_.in_game_player_turn != seat) return true;
+    }
+    return fail("player " + std::to_string(seat) + " did not discard");
+}
+
 bool Driver::playHand() {
-    const int hand = table_.numOfPlayedGame;
     turn_ = 0;
-    auto check = [&]() -> bool {
-        if (!options_.checkInvariants) return true;
-        std::string why = checkCardConservation(table_);
-        if (why.empty()) why = checkTableMelds(table_);
-        if (why.empty()) why = checkHandSizes(table_);
-        if (why.empty()) why = checkScores(table_, table_.handEnd.ended ? hand : hand - 1);
-        return why.empty() || fail(why);
-    };
-    if (!check()) return false;
+    if (!checked()) return false;
     while (!table_.handEnd.ended) {
         if (++turn_ > kMaxTurnsPerHand) return fail("the hand does not end");
         const int p = table_.in_game_player_turn;
         if (p == kHumanPlayer) {
             std::string refusal;
-            if (!humanStandInTurn(table_, stats_, &refusal)) {
+            Mover mover(table_, stats_, &refusal, options_.checkInvariants);
+            if (!standInTurn(mover)) {
+                if (!mover.broken.empty()) return fail(mover.broken);
                 return fail(refusal.empty() ? "seat 0 could not discard"
                                             : "the table refused seat 0: " + refusal);
             }
         } else {
-            botTurnThroughStatics(table_, p, beforeBotTurn);
-            const GameAI::TurnReport& r = GameAI::lastTurn;
-            stats_.openingsSeries += r.openedSeries;
-            stats_.openingsPairs += r.openedPairs;
-            stats_.penalties51 += r.penalised;
-            stats_.discardsTaken += r.tookDiscard;
-            if (!table_.handEnd.ended && r.discard == kEmpty)
-                return fail("player " + std::to_string(p) + " did not discard");
+            if (beforeBotTurn) beforeBotTurn(p);
+            if (!botTurn(p)) return false;
         }
         ++stats_.turns;
-        if (!check()) return false;
     }
     const HandEndRecord end = table_.handEnd;
     ++stats_.hands;
@@ -566,59 +501,7 @@ bool Driver::playHand() {
     } else {
         ++stats_.handsDeckEmpty;
     }
-    if (options_.checkInvariants) {
-        const std::string why = checkScores(table_, hand);
-        if (!why.empty()) return fail(why);
-    }
     return true;
-}
-
-RuleSnapshot RuleSnapshot::capture() {
-    RuleSnapshot s;
-    s.deck = GameLogic::CardsInMainDeck;
-    s.card_index = GameLogic::card_index;
-    s.hands = GameLogic::playerCards;
-    s.in_game_player_turn = GameLogic::in_game_player_turn;
-    s.player_turn = GameLogic::player_turn;
-    s.numOfPlayedGame = GameCore::numOfPlayedGame;
-    s.minTotalOpen = GameCore::minTotalOpen;
-    s.minTotalOpenPair = GameCore::minTotalOpenPair;
-    s.GOSTERGE_CARD = GameCore::GOSTERGE_CARD;
-    s.isPairOpenned = GameCore::isPairOpenned;
-    s.isKatlamali = GameCore::isKatlamali;
-    s.IS_OPENNED_AND_FINISHED = GameCore::IS_OPENNED_AND_FINISHED;
-    s.didOpenned = GameCore::playerData_didOpenned;
-    s.isPair = GameCore::playerData_isPair;
-    s.melds = GameCore::middleCardSetList;
-    s.positive = GameCore::playerPointDatas_positive;
-    s.negative = GameCore::playerPointDatas_negative;
-    s.totals = GameCore::playersTotalPoints;
-    s.dropped = GameCore::droppedCards;
-    s.handEnd = GameCore::handEnd;
-    return s;
-}
-
-void RuleSnapshot::restore() const {
-    GameLogic::CardsInMainDeck = deck;
-    GameLogic::card_index = card_index;
-    GameLogic::playerCards = hands;
-    GameLogic::in_game_player_turn = in_game_player_turn;
-    GameLogic::player_turn = player_turn;
-    GameCore::numOfPlayedGame = numOfPlayedGame;
-    GameCore::minTotalOpen = minTotalOpen;
-    GameCore::minTotalOpenPair = minTotalOpenPair;
-    GameCore::GOSTERGE_CARD = GOSTERGE_CARD;
-    GameCore::isPairOpenned = isPairOpenned;
-    GameCore::isKatlamali = isKatlamali;
-    GameCore::IS_OPENNED_AND_FINISHED = IS_OPENNED_AND_FINISHED;
-    GameCore::playerData_didOpenned = didOpenned;
-    GameCore::playerData_isPair = isPair;
-    GameCore::middleCardSetList = melds;
-    GameCore::playerPointDatas_positive = positive;
-    GameCore::playerPointDatas_negative = negative;
-    GameCore::playersTotalPoints = totals;
-    GameCore::droppedCards = dropped;
-    GameCore::handEnd = handEnd;
 }
 
 }  // namespace lumora::selfplay

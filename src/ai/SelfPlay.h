@@ -3,18 +3,17 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "core/Card.h"
-#include "core/GameCore.h"
-#include "core/MiddleCardSet.h"
 #include "rules/Table.h"
+#include "rules/bots/BotPlayer.h"
 
 namespace lumora::selfplay {
 
-// Whole matches with no scene: seats 1..3 play GameAI.BotAI, seat 0 a simple
-// stand-in for the human (see humanStandInTurn). After every turn the rule state is
-// checked; the first violation stops the run with a message to replay it.
+// Whole matches with no scene: seats 1..3 are the computer players (BotPlayer, one
+// per seat, moving through Table::apply), seat 0 a simple stand-in for the human (see
+// humanStandInTurn). After every move the table is checked (Table::check); the first
+// violation stops the run with a message to replay it.
 struct Options {
     uint64_t seed = 1;  // match m is seeded with seed + m, so one match replays alone
     int matches = 1;
@@ -39,34 +38,25 @@ struct Stats {
     int humanMatchWins = 0;
 };
 
-// Checks of the rule state between turns. Each returns "" when it holds, else a
-// description of what is wrong. The table overloads check the driver's table; the
-// others the static rule state the scene still plays on.
-std::string checkCardConservation(const Table& table);
-std::string checkTableMelds(const Table& table);
-std::string checkHandSizes(const Table& table);
-std::string checkScores(const Table& table, int handsScored);
+// Counts what a move did into stats: first openings, penalties, discards taken.
+void countEvents(const Events& events, Stats& stats);
+
+// Checks of today's static rule state, for the scene that still plays on it: "" when
+// every card is in exactly one place (two copies of each code), else what is wrong.
 std::string checkCardConservation();
-std::string checkTableMelds();
-std::string checkHandSizes();
-// Totals equal the per-hand rows of hands 1..handsScored.
-std::string checkScores(int handsScored);
-// A table meld is a run of one suit in consecutive ranks (no ace-two wrap), a group
-// of one rank in distinct suits of at most four, or a pair of equal cards or with a
-// joker; jokers stand for cards that exist. Returns "" when valid.
-std::string describeInvalidMeld(const MiddleCardSet& meld);
 
 // One turn of seat 0's stand-in. Policy: draw from the closed deck (unless it holds
-// 15 cards as the starter); arrange the rack with the bots' arrangement mode; read
-// the rows with meld detection and lay the series when the opening rules allow
-// (minimum on the first opening, a card left to discard, series only after a series
-// opening); otherwise lay the pairs of the sorted hand when they reach the pair
-// minimum (pairs only after a pairs opening); once opened, add every non-joker card
-// that fits a table meld while two or more cards remain; discard by findThrowTile
-// among the cards that fit no meld (all cards when every card fits), with the 51-point
-// penalty for an addable card. Every step is a move applied to the table. Counts
-// openings and penalties into stats; false when it found no card to discard or the
-// table refused one of its moves (refusal, when given, says which).
+// 15 cards as the starter); arrange the rack as the align button does (arrangeRack);
+// read the rows with meld detection (readRackRow) and lay the series when the opening
+// rules allow (minimum on the first opening, a card left to discard, series only after
+// a series opening); otherwise lay the pairs of the sorted hand when they reach the
+// pair minimum (pairs only after a pairs opening); once opened, add every non-joker
+// card that fits a table meld while two or more cards remain; discard the highest
+// card (the lowest before opening) among the cards that fit no meld (all cards when
+// every card fits), with the 51-point penalty for an addable card. Every step is a
+// move applied to the table. Counts openings and penalties into stats; false when it
+// found no card to discard or the table refused one of its moves (refusal, when
+// given, says which).
 bool humanStandInTurn(Table& table, Stats& stats, std::string* refusal = nullptr);
 
 // The stand-in's turn in steps: after the draw, standInLayDown lays what the policy
@@ -77,13 +67,6 @@ bool humanStandInTurn(Table& table, Stats& stats, std::string* refusal = nullptr
 bool standInLayDown(Table& table, Stats& stats, std::string* refusal = nullptr);
 int standInChooseDiscard(const Table& table);
 int standInChooseDiscard();
-
-// One computer player's turn on the table, for now through today's bots: the table is
-// copied into the static rule state, GameAI::BotAI plays, the state is copied back and
-// the turn is closed on the table (hand end and scoring, or the turn passing).
-// beforeTurn (may be empty) runs once the static state holds the position.
-// Goes when the computer players decide from a SeatView and move through apply.
-void botTurnThroughStatics(Table& table, int seat, const std::function<void(int)>& beforeTurn);
 
 class Driver {
 public:
@@ -99,8 +82,8 @@ public:
     const Table& table() const { return table_; }
     const std::string& failure() const { return failure_; }
 
-    // Called before every bot turn with the seat about to play (benchmarks record
-    // positions from it).
+    // Called before every bot turn with the seat about to play; table() is the
+    // position (benchmarks and tests record positions from it).
     std::function<void(int)> beforeBotTurn;
     // Called with each dealt hand and each hand once it is over and scored (tests
     // check every position the driver reaches).
@@ -108,6 +91,8 @@ public:
 
 private:
     bool fail(const std::string& what);
+    bool botTurn(int seat);
+    bool checked();
 
     Options options_;
     Stats stats_;
@@ -115,33 +100,7 @@ private:
     std::string failure_;
     uint64_t matchSeed_ = 0;
     int turn_ = 0;
-};
-
-// The complete rule state of a hand, to replay one bot turn from a recorded position.
-struct RuleSnapshot {
-    std::array<int, kDeckSize> deck{};
-    int card_index = 0;
-    std::array<std::array<int, kHandSlots>, kPlayerCount> hands{};
-    int in_game_player_turn = 0;
-    int player_turn = 0;
-    int numOfPlayedGame = 0;
-    int minTotalOpen = 0;
-    int minTotalOpenPair = 0;
-    int GOSTERGE_CARD = 0;
-    bool isPairOpenned = false;
-    bool isKatlamali = false;
-    bool IS_OPENNED_AND_FINISHED = false;
-    std::array<bool, kPlayerCount> didOpenned{};
-    std::array<bool, kPlayerCount> isPair{};
-    std::vector<MiddleCardSet> melds;
-    GameCore::PointTable positive{};
-    GameCore::PointTable negative{};
-    std::array<int, kPlayerCount> totals{};
-    std::vector<int> dropped;
-    GameCore::HandEnd handEnd;
-
-    static RuleSnapshot capture();
-    void restore() const;
+    std::array<BotPlayer, kPlayerCount> bots_;
 };
 
 }  // namespace lumora::selfplay

@@ -39,11 +39,11 @@ public:
 
     T& operator[](std::size_t i) {
         assert(i < size_);
-        return items_[i];
+        return items_.data_[i];
     }
     const T& operator[](std::size_t i) const {
         assert(i < size_);
-        return items_[i];
+        return items_.data_[i];
     }
     T& front() { return (*this)[0]; }
     const T& front() const { return (*this)[0]; }
@@ -58,7 +58,7 @@ public:
     bool push_back(const T& item) {
         assert(size_ < N);
         if (size_ >= N) return false;
-        items_[size_++] = item;
+        items_.data_[size_++] = item;
         return true;
     }
     void pop_back() {
@@ -66,19 +66,26 @@ public:
         if (size_ > 0) --size_;
     }
     void clear() { size_ = 0; }
+    // The items of another list of this type, copying only those in use.
+    void assign(const FixedList& other) {
+        std::copy(other.begin(), other.end(), items_.data());
+        size_ = other.size_;
+    }
     // Inserts before pos; false (and nothing changes) when full.
     bool insert(const T* pos, const T& item) {
         assert(size_ < N);
         if (size_ >= N) return false;
         const std::size_t at = static_cast<std::size_t>(pos - items_.data());
-        for (std::size_t i = size_; i > at; --i) items_[i] = items_[i - 1];
-        items_[at] = item;
+        T* items = items_.data();
+        for (std::size_t i = size_; i > at; --i) items[i] = items[i - 1];
+        items[at] = item;
         ++size_;
         return true;
     }
     void erase(const T* pos) {
         const std::size_t at = static_cast<std::size_t>(pos - items_.data());
-        for (std::size_t i = at; i + 1 < size_; ++i) items_[i] = items_[i + 1];
+        T* items = items_.data();
+        for (std::size_t i = at; i + 1 < size_; ++i) items[i] = items[i + 1];
         --size_;
     }
 
@@ -87,7 +94,15 @@ public:
     }
 
 private:
-    std::array<T, N> items_{};
+    // Left unconstructed: only the first size_ items are ever read, so a list made for
+    // a moment (a move's events, a seat's view) costs no clearing of its spare room.
+    union Storage {
+        constexpr Storage() {}
+        T data_[N];
+        T* data() { return data_; }
+        const T* data() const { return data_; }
+    };
+    Storage items_;
     std::uint8_t size_ = 0;
 };
 

@@ -130,6 +130,63 @@ std::string meldText(const TableMeld& meld) {
     return s + "]";
 }
 
+// A card fits a run only at its ends or in a joker's place, a group or a pair only in
+// its rank, so those are the only codes asked about.
+std::uint64_t fittingCodes(const TableMeld& meld) {
+    std::uint64_t mask = 0;
+    auto probe = [&](int t) {
+        std::size_t position = 0;
+        if (t >= 0 && t < kJoker && melds::fitCard(meld, t, position) != melds::Fit::None) {
+            mask |= std::uint64_t{1} << t;
+        }
+    };
+    const auto& c = meld.cardNumbers;
+    int a = -1;
+    int f = -1;
+    for (std::size_t j = 0; j < c.size() && a < 0; ++j) {
+        if (c[j] != kJoker) {
+            a = c[j];
+            f = static_cast<int>(j);
+        }
+    }
+    if (a < 0) {
+        // Jokers only: not a meld the rules lay; ask about every code.
+        for (int t = 0; t < kJoker; ++t) probe(t);
+        return mask;
+    }
+    switch (meld.setType) {
+        case kSetRun: {
+            const int b = a - f;  // the code standing at position 0
+            const int n = static_cast<int>(c.size());
+            bool joker = false;
+            for (std::int8_t card : c) joker = joker || card == kJoker;
+            if (!joker) {
+                // Only the two ends, in the run's suit (fitCard's answer without asking).
+                if (b - 1 >= 0 && (b - 1) / kRankCount == a / kRankCount)
+                    mask |= std::uint64_t{1} << (b - 1);
+                if (b + n < kJoker && (b + n) / kRankCount == a / kRankCount)
+                    mask |= std::uint64_t{1} << (b + n);
+                return mask;
+            }
+            probe(b - 1);
+            probe(b + static_cast<int>(c.size()));
+            for (std::size_t j = 0; j < c.size(); ++j) {
+                if (c[j] == kJoker) probe(b + static_cast<int>(j));
+            }
+            break;
+        }
+        case kSetGroup:
+            for (int s = 0; s < kSuitCount; ++s) probe(s * kRankCount + a % kRankCount);
+            break;
+        case kSetPair:
+            for (int code : c) probe(code);
+            break;
+        default:
+            break;
+    }
+    return mask;
+}
+
 std::string describeInvalidMeld(const TableMeld& meld) {
     const auto& c = meld.cardNumbers;
     const int n = static_cast<int>(c.size());

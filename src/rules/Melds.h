@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "rules/Table.h"
@@ -15,6 +16,9 @@ enum class Fit { None, Append, Prepend, ReplaceJoker };
 // The fit of a card that is not the joker; position receives the joker's position
 // for ReplaceJoker. A run never passes from the ace to the two.
 Fit fitCard(const TableMeld& meld, int code, std::size_t& position);
+
+// The codes (the joker aside) that fitCard fits to the meld: bit c for code c.
+std::uint64_t fittingCodes(const TableMeld& meld);
 
 // Where the joker goes on one meld for a player: a group of three takes it at the
 // end; a run at the free end (a computer player prefers the top, the human has to

@@ -193,17 +193,20 @@ void readRackRow(RackReading& reading, const CardList& cardList, const std::vect
         if (!reading.series.full()) reading.series.push_back(candidate);
     }
 
-    std::vector<int> positions;
-    const MeldList pairs = findPairs(cardList, &positions);
-    reading.pairCount += static_cast<int>(pairs.size());
-    for (size_t k = 0; k < pairs.size(); ++k) {
-        const size_t pos = static_cast<size_t>(positions[k]);
+    // The pairs of findPairs, found in place: a row is read on every rack change.
+    int last = kEmpty;  // the second card of a pair cannot start or join another
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const int a = i > 0 && static_cast<int>(i) == last ? kEmpty : cardList[i];
+        const int b = cardList[i + 1];
+        if (a == kEmpty || b == kEmpty) continue;
+        if (a != b && a != kJoker && b != kJoker) continue;
+        last = static_cast<int>(i) + 1;
+        reading.pairCount += 1;
         RackCandidate candidate;
         candidate.meld.setType = kSetPair;
-        candidate.meld.cardNumbers = {static_cast<std::int8_t>(pairs[k][0]),
-                                      static_cast<std::int8_t>(pairs[k][1])};
-        candidate.slots = {static_cast<std::int8_t>(slotAt(slots, pos)),
-                           static_cast<std::int8_t>(slotAt(slots, pos + 1))};
+        candidate.meld.cardNumbers = {static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)};
+        candidate.slots = {static_cast<std::int8_t>(slotAt(slots, i)),
+                           static_cast<std::int8_t>(slotAt(slots, i + 1))};
         if (!reading.pairs.full()) reading.pairs.push_back(candidate);
     }
     if (display) *display = std::move(shown);

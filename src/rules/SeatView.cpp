@@ -10,13 +10,10 @@ SeatView SeatView::of(const Table& table, int seat) {
     v.phase = table.phase;
     v.onTurn = table.phase != Phase::HandOver && table.in_game_player_turn == seat;
     v.lastDrawn = v.onTurn ? table.lastDrawn : kEmpty;
-    v.droppedCards = table.droppedCards;
-    v.middleCardSetList = table.middleCardSetList;
-    for (int p = 0; p < kPlayerCount; ++p) {
-        int n = 0;
-        for (int code : table.playerCards[p]) n += code != kEmpty;
-        v.handCounts[p] = n;
-    }
+    // Only the pile and the melds in use: the lists' spare room is most of their size.
+    v.droppedCards.assign(table.droppedCards);
+    v.middleCardSetList.assign(table.middleCardSetList);
+    for (int p = 0; p < kPlayerCount; ++p) v.handCounts[p] = table.countTheCards(p);
     v.deckCount = table.getNumOfCardsInMainDeck();
     v.GOSTERGE_CARD = table.GOSTERGE_CARD;
     v.minTotalOpen = table.minTotalOpen;

@@ -1,5 +1,9 @@
 #include "rules/Table.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 #include "core/Random.h"
@@ -67,12 +71,8 @@ void takeOwedJokers(Table& t, int seat) {
 }
 
 void sortHand(Table::Hand& hand) {
-    // The bubble sort of today's rack order: descending codes, empty slots last.
-    for (int pass = 0; pass < kHandSlots; ++pass) {
-        for (int j = 1; j < kHandSlots; ++j) {
-            if (hand[j - 1] < hand[j]) std::swap(hand[j - 1], hand[j]);
-        }
-    }
+    // Today's rack order: descending codes, empty slots (-1) last.
+    std::sort(hand.begin(), hand.end(), std::greater<>());
 }
 
 }  // namespace
@@ -140,13 +140,6 @@ void Table::StartNewHand(Events* events) {
 }
 
 // ---- Queries ----
-
-int Table::countTheCards(int player) const {
-    if (!validSeat(player)) return 0;
-    int n = 0;
-    for (int code : playerCards[player]) n += code != kEmpty;
-    return n;
-}
 
 bool Table::isTileOnBot(int code, int player) const {
     if (!validSeat(player)) return false;
@@ -237,14 +230,6 @@ void addPenalty(Table& t, int seat, int points, Events* events) {
 }
 
 }  // namespace
-
-void Table::closeTurnPlayedOutside(Events* events) {
-    if (handEnd.ended) {
-        if (phase != Phase::HandOver) scoreHandEnd(*this, events);
-        return;
-    }
-    passTurn(*this, events);
-}
 
 // ---- The moves ----
 
@@ -429,7 +414,7 @@ R open(Table& t, const Move& m, Events* events) {
     return R::done();
 }
 
-R addCard(Table& t, const Move& m, Events* events) {
+R addCardToMeld(Table& t, const Move& m, Events* events) {
     const int p = m.seat;
     if (t.phase != Phase::MayDiscard) return R::refused("Kart çekmeden açamazsınız!");
     if (!t.playerData_didOpenned[p]) return R::refused("");
@@ -521,6 +506,15 @@ R addCard(Table& t, const Move& m, Events* events) {
         return R::done();
     }
     return R::refused("");
+}
+
+// An addition may use the human's taken discard (it has opened): once no copy of it is
+// left in the hand, nothing is bound to it any more.
+R addCard(Table& t, const Move& m, Events* events) {
+    R result = addCardToMeld(t, m, events);
+    if (result.ok && t.takenDiscard != kEmpty && !t.isTileOnBot(t.takenDiscard, m.seat))
+        t.takenDiscard = kEmpty;
+    return result;
 }
 
 R switchToPairs(Table& t, const Move& m, Events* events) {

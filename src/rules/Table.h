@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/Card.h"
@@ -172,11 +174,6 @@ struct Table {
     // Whether apply would accept the move (on a copy; changes nothing).
     MoveResult test(const Move& move) const;
 
-    // For a turn played outside the moves (today's computer players, bridged through
-    // the old static rule state until they move through apply): scores the hand end
-    // that turn recorded, or passes the turn on (an empty deck then ends the hand).
-    void closeTurnPlayedOutside(Events* events = nullptr);
-
     // ---- Queries the rules and the players share ----
 
     int getNumOfCardsInMainDeck() const { return kDeckSize - 1 - card_index; }
@@ -196,6 +193,28 @@ struct Table {
 
     friend bool operator==(const Table&, const Table&) = default;
 };
+
+// Defined here so that the views and the rules count hands without a call.
+inline int Table::countTheCards(int player) const {
+    if (player < 0 || player >= kPlayerCount) return 0;
+    // Asked before almost every move: the fifteen slots as two overlapping words, an
+    // empty slot being the byte 0xff.
+    static_assert(kHandSlots == 15 && kEmpty == -1 && std::endian::native == std::endian::little);
+    const Hand& hand = playerCards[player];
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, hand.data(), 8);
+    std::memcpy(&high, hand.data() + 7, 8);
+    high |= 0xff;  // slot 7 is counted in the low word
+    auto emptySlots = [](std::uint64_t w) {
+        const std::uint64_t t = ~w;  // an empty slot is now a zero byte
+        const std::uint64_t set = ((t & 0x7f7f7f7f7f7f7f7fULL) + 0x7f7f7f7f7f7f7f7fULL) | t;
+        // The high bit of each byte that holds a card, summed over the bytes.
+        const std::uint64_t held = (set & 0x8080808080808080ULL) >> 7;
+        return 8 - static_cast<int>((held * 0x0101010101010101ULL) >> 56);
+    };
+    return kHandSlots - emptySlots(low) - (emptySlots(high) - 1);
+}
 
 // What one seat may see of the table: its own hand, the table melds, the discard
 // pile, the counts of the other hands and of the deck, the openings and the match.

@@ -2,6 +2,8 @@
 #include "ai/SelfPlay.h"
 
 #include "BotFixture.h"
+#include "rules/Melds.h"
+#include "rules/RackReading.h"
 
 namespace lumora::testing {
 namespace {
@@ -103,8 +105,10 @@ TEST_F(SelfPlay, ChecksCatchLostDuplicatedAndInvalidCards) {
         {{D(7), C(7)}, kSetPair, false},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(selfplay::describeInvalidMeld(MiddleCardSet(r.cards, r.type, true)).empty(),
-                  r.valid)
+        TableMeld meld;
+        for (int code : r.cards) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
+        meld.setType = static_cast<std::int8_t>(r.type);
+        EXPECT_EQ(melds::describeInvalidMeld(meld).empty(), r.valid)
             << cardName(r.cards[0]) << " " << cardName(r.cards[1]) << " type " << r.type;
     }
 }
@@ -123,14 +127,14 @@ TEST_F(SelfPlay, RackReadingNeverMakesJokersStandBeyondTheTwoOrTheAce) {
         {{J, J, S(14)}, {{J, J, S(14)}}},             // Q K A
     };
     for (const Row& r : rows) {
-        GamePlayHelper::setCounter = 0;
         std::vector<int> slots(r.row.size());
         for (size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<int>(i);
-        GamePlayHelper::splitCardList(r.row, slots, GamePlayHelper::RowType::Upper);
+        RackReading reading;
+        readRackRow(reading, r.row, slots, false, {}, static_cast<int>(r.row.size()));
         MeldList found;
-        for (const MiddleCardSet& set : GamePlayHelper::playerCardSets) {
-            found.push_back(set.cardNumbers);
-            EXPECT_EQ(selfplay::describeInvalidMeld(set), "");
+        for (const RackCandidate& set : reading.series) {
+            found.push_back(CardList(set.meld.cardNumbers.begin(), set.meld.cardNumbers.end()));
+            EXPECT_EQ(melds::describeInvalidMeld(set.meld), "");
         }
         EXPECT_EQ(found, r.sets) << cardName(r.row[0]) << " " << cardName(r.row.back());
     }

@@ -2,6 +2,8 @@
 // The table model of the moment, read from today's static rule state, and a few
 // comparisons of table values. Shared by the bots' tests and benchmarks, which run
 // today's self-play and ask the new computer players at each of its bot turns.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +65,114 @@ inline Table tableFromStatics(const std::vector<int>& owners) {
     t.handEnd = {GameCore::handEnd.ended, GameCore::handEnd.finisher, GameCore::handEnd.cardNum};
     return t;
 }
+
+// The table into today's static rule state: the side-by-side tests run today's bots
+// on the positions the self-play driver reaches.
+inline void staticsFromTable(const Table& t) {
+    std::copy(t.CardsInMainDeck.begin(), t.CardsInMainDeck.end(),
+              GameLogic::CardsInMainDeck.begin());
+    GameLogic::card_index = t.card_index;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        std::copy(t.playerCards[p].begin(), t.playerCards[p].end(),
+                  GameLogic::playerCards[p].begin());
+    }
+    GameLogic::player_turn = t.player_turn;
+    GameLogic::in_game_player_turn = t.in_game_player_turn;
+    GameCore::GOSTERGE_CARD = t.GOSTERGE_CARD;
+    GameCore::droppedCards.assign(t.droppedCards.begin(), t.droppedCards.end());
+    GameCore::middleCardSetList.clear();
+    for (const TableMeld& meld : t.middleCardSetList) {
+        GameCore::middleCardSetList.emplace_back(
+            CardList(meld.cardNumbers.begin(), meld.cardNumbers.end()), meld.setType, true);
+    }
+    GameCore::minTotalOpen = t.minTotalOpen;
+    GameCore::minTotalOpenPair = t.minTotalOpenPair;
+    GameCore::isPairOpenned = t.isPairOpenned;
+    GameCore::isKatlamali = t.isKatlamali;
+    GameCore::IS_OPENNED_AND_FINISHED = t.IS_OPENNED_AND_FINISHED;
+    GameCore::isClickedCiftButton = t.isClickedCiftButton;
+    GameCore::playerData_didOpenned = t.playerData_didOpenned;
+    GameCore::playerData_isPair = t.playerData_isPair;
+    for (int p = 0; p < kPlayerCount; ++p) GamePlayHelper::jokersOwed[p] = t.jokersOwed[p];
+    GameCore::tempMinTotalOpen = t.tempMinTotalOpen;
+    GameCore::finishNum = t.finishNum;
+    GameCore::numOfPlayedGame = t.numOfPlayedGame;
+    GameCore::playersTotalPoints = t.playersTotalPoints;
+    GameCore::playerPointDatas_positive = t.playerPointDatas_positive;
+    GameCore::playerPointDatas_negative = t.playerPointDatas_negative;
+    GameCore::handEnd = t.handEnd;
+}
+
+// Today's complete static rule state of a hand, to compare what two turns left.
+struct RuleSnapshot {
+    std::array<int, kDeckSize> deck{};
+    int card_index = 0;
+    std::array<std::array<int, kHandSlots>, kPlayerCount> hands{};
+    int in_game_player_turn = 0;
+    int player_turn = 0;
+    int numOfPlayedGame = 0;
+    int minTotalOpen = 0;
+    int minTotalOpenPair = 0;
+    int GOSTERGE_CARD = 0;
+    bool isPairOpenned = false;
+    bool isKatlamali = false;
+    bool IS_OPENNED_AND_FINISHED = false;
+    std::array<bool, kPlayerCount> didOpenned{};
+    std::array<bool, kPlayerCount> isPair{};
+    std::vector<MiddleCardSet> melds;
+    GameCore::PointTable positive{};
+    GameCore::PointTable negative{};
+    std::array<int, kPlayerCount> totals{};
+    std::vector<int> dropped;
+    GameCore::HandEnd handEnd;
+
+    static RuleSnapshot capture() {
+        RuleSnapshot s;
+        s.deck = GameLogic::CardsInMainDeck;
+        s.card_index = GameLogic::card_index;
+        s.hands = GameLogic::playerCards;
+        s.in_game_player_turn = GameLogic::in_game_player_turn;
+        s.player_turn = GameLogic::player_turn;
+        s.numOfPlayedGame = GameCore::numOfPlayedGame;
+        s.minTotalOpen = GameCore::minTotalOpen;
+        s.minTotalOpenPair = GameCore::minTotalOpenPair;
+        s.GOSTERGE_CARD = GameCore::GOSTERGE_CARD;
+        s.isPairOpenned = GameCore::isPairOpenned;
+        s.isKatlamali = GameCore::isKatlamali;
+        s.IS_OPENNED_AND_FINISHED = GameCore::IS_OPENNED_AND_FINISHED;
+        s.didOpenned = GameCore::playerData_didOpenned;
+        s.isPair = GameCore::playerData_isPair;
+        s.melds = GameCore::middleCardSetList;
+        s.positive = GameCore::playerPointDatas_positive;
+        s.negative = GameCore::playerPointDatas_negative;
+        s.totals = GameCore::playersTotalPoints;
+        s.dropped = GameCore::droppedCards;
+        s.handEnd = GameCore::handEnd;
+        return s;
+    }
+    void restore() const {
+        GameLogic::CardsInMainDeck = deck;
+        GameLogic::card_index = card_index;
+        GameLogic::playerCards = hands;
+        GameLogic::in_game_player_turn = in_game_player_turn;
+        GameLogic::player_turn = player_turn;
+        GameCore::numOfPlayedGame = numOfPlayedGame;
+        GameCore::minTotalOpen = minTotalOpen;
+        GameCore::minTotalOpenPair = minTotalOpenPair;
+        GameCore::GOSTERGE_CARD = GOSTERGE_CARD;
+        GameCore::isPairOpenned = isPairOpenned;
+        GameCore::isKatlamali = isKatlamali;
+        GameCore::IS_OPENNED_AND_FINISHED = IS_OPENNED_AND_FINISHED;
+        GameCore::playerData_didOpenned = didOpenned;
+        GameCore::playerData_isPair = isPair;
+        GameCore::middleCardSetList = melds;
+        GameCore::playerPointDatas_positive = positive;
+        GameCore::playerPointDatas_negative = negative;
+        GameCore::playersTotalPoints = totals;
+        GameCore::droppedCards = dropped;
+        GameCore::handEnd = handEnd;
+    }
+};
 
 // The draw as the rules make it: the next deck card into the first free slot of the
 // seat on turn, which may then lay down and discard.

@@ -1,4 +1,4 @@
-// lumora-selfplay: whole matches with no scene, checked after every turn.
+// lumora-selfplay: whole matches with no scene, checked after every move.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
@@ -18,10 +18,11 @@ int main(int argc, char** argv) {
         "its rack with the computer players' arrangement, lays the series that meld detection\n"
         "finds when the opening rules allow (else the pairs of its sorted hand when they\n"
         "reach the pair minimum), adds every non-joker card that fits a table meld once it\n"
-        "has opened, and discards by findThrowTile among the cards that fit nowhere.\n"
-        "After every turn it checks that every card is in exactly two places, that the\n"
-        "table melds are valid, that no hand holds more than 15 cards and that the scores\n"
-        "add up; the first violation stops the run (exit code 1) with the seed to replay."};
+        "has opened, and discards as the computer players do among the cards that fit\n"
+        "nowhere.\n"
+        "After every move it checks the table (every card in exactly one place, valid\n"
+        "melds, hand sizes for the phase, the turn, the scores adding up); the first\n"
+        "violation stops the run (exit code 1) with the seed to replay."};
     app.add_option("--seed", options.seed, "Seed of the first match (match m uses seed + m)");
     app.add_option("--matches", options.matches, "Matches to play")->check(CLI::PositiveNumber);
     app.add_option("--length", options.length, "Hands per match")
@@ -32,10 +33,14 @@ int main(int argc, char** argv) {
                  "Doubling mode: every first opening raises the bar");
     app.add_flag("--take-discard", options.takeDiscard,
                  "Let the computer players take the top discard when it helps them");
+    bool noCheck = false;
+    app.add_flag("--no-check", noCheck,
+                 "Skip the check of the table after every move (for speed runs)");
     std::string tracePath;
     app.add_option("--trace", tracePath, "Write one line per move and per hand end to this file");
     app.add_flag("--verbose", verbose, "Keep the computer players' diagnostic log lines");
     CLI11_PARSE(app, argc, argv);
+    options.checkInvariants = !noCheck;
 
     // Quiet by default: the bots' diagnostic lines are dropped, errors only counted.
     long long errorLines = 0;

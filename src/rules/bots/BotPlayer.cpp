@@ -29,52 +29,7 @@ constexpr CodeMask bit(int code) {
     return CodeMask{1} << code;
 }
 
-// The codes (jokers aside) that fit one table meld, by melds::fitCard. A card fits a
-// run only at its ends or in a joker's place, a group or a pair only in its rank, so
-// those are the only codes asked about.
-CodeMask fittingCodes(const TableMeld& meld) {
-    CodeMask mask = 0;
-    auto probe = [&](int t) {
-        std::size_t position = 0;
-        if (t >= 0 && t < kJoker && melds::fitCard(meld, t, position) != melds::Fit::None) {
-            mask |= bit(t);
-        }
-    };
-    const auto& c = meld.cardNumbers;
-    int a = -1;
-    int f = -1;
-    for (std::size_t j = 0; j < c.size() && a < 0; ++j) {
-        if (c[j] != kJoker) {
-            a = c[j];
-            f = static_cast<int>(j);
-        }
-    }
-    if (a < 0) {
-        // Jokers only: not a meld the rules lay; ask about every code.
-        for (int t = 0; t < kJoker; ++t) probe(t);
-        return mask;
-    }
-    switch (meld.setType) {
-        case kSetRun: {
-            const int b = a - f;  // the code standing at position 0
-            probe(b - 1);
-            probe(b + static_cast<int>(c.size()));
-            for (std::size_t j = 0; j < c.size(); ++j) {
-                if (c[j] == kJoker) probe(b + static_cast<int>(j));
-            }
-            break;
-        }
-        case kSetGroup:
-            for (int s = 0; s < kSuitCount; ++s) probe(s * kRankCount + a % kRankCount);
-            break;
-        case kSetPair:
-            for (int code : c) probe(code);
-            break;
-        default:
-            break;
-    }
-    return mask;
-}
+using melds::fittingCodes;
 
 // The bot's own copy of its hand and the table melds, changed as the rules would
 // change them, so each decision of the turn sees the table as the earlier ones left it.
