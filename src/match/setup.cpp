@@ -80,7 +80,7 @@ void GameManager::InitGame() {
     // 1. Result flag and the hand's opening minimum.
     playerWonLastGame = false;
     GameCore::minTotalOpen = tempMinTotalOpen;
-    WritePointsLabel(lumora::GamePlayHelper::seriCount);
+    WritePointsLabel(rackReading.seriCount);
 
     // 2. Doubling mode from the store.
     SetGameModeOnStartOfTheGame();
@@ -313,7 +313,7 @@ void GameManager::SetGameFinishCount(int finishGameCount) {
     // The hand in progress keeps its minimum; the next hand starts with this one.
     tempMinTotalOpen = finishGameCount;
     GameCore::tempMinTotalOpen = finishGameCount;
-    WritePointsLabel(lumora::GamePlayHelper::seriCount);
+    WritePointsLabel(rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
     SetWarning(GetLocalizedText("Minimum açma miktarı gelecek oyun") + " " +
                std::to_string(finishGameCount) + " " + GetLocalizedText("olarak ayarlanacak!"));
@@ -372,7 +372,7 @@ void GameManager::SetDefaultGameFinishCount(int finishGameCount) {
     tempMinTotalOpen = finishGameCount;
     GameCore::tempMinTotalOpen = finishGameCount;
     GameCore::minTotalOpen = finishGameCount;
-    WritePointsLabel(lumora::GamePlayHelper::seriCount);
+    WritePointsLabel(rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
 }
 

@@ -1,5 +1,7 @@
 // The two arrangement buttons under the rack: series and pairs. Both only change
 // the order and rows of the card objects, never the hand.
+#include <span>
+
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
@@ -7,6 +9,7 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
+#include "rules/bots/BotPlayer.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -26,8 +29,11 @@ lumora::CardList handCodes(const lumora::GameLogic::Hand& held) {
 
 void GameManager::AlignOnButtonClick() {
     if (!canTouchable || draggingCard) return;
-    GameAI::BotAI(handCodes(hand(lumora::kHumanPlayer)), lumora::kHumanPlayer, -1);
-    RebuildRows(GameAI::_upperRow, GameAI::_middleRow, GameAI::_bottomRow);
+    const lumora::CardList codes = handCodes(hand(lumora::kHumanPlayer));
+    const lumora::RackRows rows = lumora::arrangeRack(std::span<const int>(codes));
+    RebuildRows(lumora::CardList(rows.upper.begin(), rows.upper.end()),
+                lumora::CardList(rows.middle.begin(), rows.middle.end()),
+                lumora::CardList(rows.bottom.begin(), rows.bottom.end()));
 }
 
 void GameManager::AlignPairsOnButtonClick() {

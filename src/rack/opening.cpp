@@ -71,24 +71,26 @@ TableLines fitTableLines(const std::vector<MiddleCardSet>& melds, size_t count, 
     return TableLines{-extraLeft, wide / s - 1.0f, s};
 }
 
-int meldCardCount(const std::vector<MiddleCardSet>& sets) {
+using Candidates = lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>;
+
+int meldCardCount(const Candidates& melds) {
     int n = 0;
-    for (const MiddleCardSet& s : sets) n += static_cast<int>(s.bigCardObjectList.size());
+    for (const lumora::RackCandidate& c : melds) n += static_cast<int>(c.slots.size());
     return n;
 }
 
 // Every candidate's slots still hold its codes (the reading is of the rack as it is).
-bool candidatesMatchHand(const std::vector<MiddleCardSet>& sets) {
+bool candidatesMatchHand(const Candidates& melds) {
     const auto& hand = GameManager::hand(lumora::kHumanPlayer);
-    for (const MiddleCardSet& s : sets) {
+    for (const lumora::RackCandidate& c : melds) {
         lumora::CardList codes;
-        for (int slot : s.bigCardObjectList) {
+        for (int slot : c.slots) {
             if (slot < 0 || slot >= lumora::kHandSlots) return false;
             const int code = hand[static_cast<size_t>(slot)];
             if (code == lumora::kEmpty) return false;
             codes.push_back(code);
         }
-        lumora::CardList want = s.cardNumbers;
+        lumora::CardList want(c.meld.cardNumbers.begin(), c.meld.cardNumbers.end());
         std::sort(codes.begin(), codes.end());
         std::sort(want.begin(), want.end());
         if (codes != want) return false;
@@ -128,19 +130,20 @@ void GameManager::OpenHand() {
     const bool opened = GameCore::playerData_didOpenned[p];
     const bool openedPairs = GameCore::playerData_isPair[p];
     const bool pairsMode = GameCore::isClickedCiftButton;
-    const int seri = GamePlayHelper::seriCount;
-    const int pairs = GamePlayHelper::pairCount;
+    const lumora::RackReading& reading = rackReading;
+    const int seri = reading.seriCount;
+    const int pairs = reading.pairCount;
     const int held = GameAI::countTheCards(p);
 
     bool laySeries = !pairsMode && ((!opened && seri >= GameCore::minTotalOpen) ||
                                     (opened && !openedPairs && seri > 0));
     if (!laySeries && GameCore::isKatlamali && seri > 50 && !opened && !pairsMode &&
-        held > meldCardCount(GamePlayHelper::playerCardSets)) {
+        held > meldCardCount(reading.series)) {
         lumora::CardList rest;
         for (int code : GameManager::hand(p))
             if (code != lumora::kEmpty) rest.push_back(code);
-        for (const MiddleCardSet& s : GamePlayHelper::playerCardSets) {
-            for (int code : s.cardNumbers) {
+        for (const lumora::RackCandidate& c : reading.series) {
+            for (int code : c.meld.cardNumbers) {
                 if (auto it = std::find(rest.begin(), rest.end(), code); it != rest.end()) rest.erase(it);
             }
         }
@@ -149,8 +152,8 @@ void GameManager::OpenHand() {
         });
         if (addable >= static_cast<long>(rest.size()) - 1) laySeries = true;
     }
-    if (laySeries && candidatesMatchHand(GamePlayHelper::playerCardSets)) {
-        if (held == meldCardCount(GamePlayHelper::playerCardSets)) {
+    if (laySeries && candidatesMatchHand(reading.series)) {
+        if (held == meldCardCount(reading.series)) {
             RackWarning("Açmak için atılacak kart gerekli!");
             return;
         }
@@ -164,15 +167,16 @@ void GameManager::OpenHand() {
             SetPairsButtonLabel("ÇİFT\nDİZ");
             rackOpeningsSeries += 1;
         }
+        meldsBeingLaid.assign(reading.series.begin(), reading.series.end());
         setCardObjects.clear();
-        for (const MiddleCardSet& s : GamePlayHelper::playerCardSets)
-            for (int slot : s.bigCardObjectList) setCardObjects.emplace_back(RackCardOfSlot(slot));
+        for (const lumora::RackCandidate& c : meldsBeingLaid)
+            for (int slot : c.slots) setCardObjects.emplace_back(RackCardOfSlot(slot));
         OpenHandWhenTweenFinishs();
         return;
     }
 
     const bool layPairs = (!opened && pairs >= GameCore::minTotalOpenPair) || (opened && openedPairs && pairs > 0);
-    if (layPairs && candidatesMatchHand(GamePlayHelper::playerCardPairs)) {
+    if (layPairs && candidatesMatchHand(reading.pairs)) {
         if (held == 2 * pairs) {
             RackWarning("Açmak için atılacak kart gerekli!");
             return;
@@ -191,10 +195,10 @@ void GameManager::OpenHand() {
                 GameCore::minTotalOpenPair = pairs + 1;
             rackOpeningsPairs += 1;
         }
-        GamePlayHelper::playerCardSets = GamePlayHelper::playerCardPairs;
+        meldsBeingLaid.assign(reading.pairs.begin(), reading.pairs.end());
         setCardObjects.clear();
-        for (int slot : GamePlayHelper::playerCardPairsObjects)
-            setCardObjects.emplace_back(RackCardOfSlot(slot));
+        for (const lumora::RackCandidate& c : meldsBeingLaid)
+            for (int slot : c.slots) setCardObjects.emplace_back(RackCardOfSlot(slot));
         OpenHandWhenTweenFinishs();
         return;
     }
@@ -219,15 +223,18 @@ void GameManager::OpenHandWhenTweenFinishs() {
     canTouchable = false;
     const float d = GameCore::playSpeedSmallCardMove;
     const float t = GameCore::playSpeedTurn;
-    const auto melds = GamePlayHelper::playerCardSets;
+    const auto melds = meldsBeingLaid;
     for (size_t i = 0; i < melds.size(); ++i) {
-        const MiddleCardSet& meld = melds[i];
+        const lumora::RackCandidate& laid = melds[i];
+        const MiddleCardSet meld(
+            lumora::CardList(laid.meld.cardNumbers.begin(), laid.meld.cardNumbers.end()),
+            laid.meld.setType, true);
         const int m = GameAI::cardSetsToMiddle(meld, lumora::kHumanPlayer, -1.0f);
         PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
         UpdateMiddleCardPosition();
         const float start = t * static_cast<float>(i);
-        for (size_t k = 0; k < meld.bigCardObjectList.size(); ++k) {
-            GameObject* rackCard = RackCardOfSlot(meld.bigCardObjectList[k]);
+        for (size_t k = 0; k < laid.slots.size(); ++k) {
+            GameObject* rackCard = RackCardOfSlot(laid.slots[k]);
             GameObject* tableCard = nullptr;
             if (m >= 0 && m < static_cast<int>(middleSmallCardObjects.size()) &&
                 k < middleSmallCardObjects[static_cast<size_t>(m)].size())

@@ -26,6 +26,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
+#include "rules/RackReading.h"
 
 class DraggableItem;
 class FireworksSpawner;
@@ -308,7 +309,12 @@ class GameManager : public engine::Component, public lumora::TableView {
     int FindCardNum(const engine::GameObject* go) const;
     engine::GameObject* FindCardFromList(const CardRow& allCards, int search_card) const;
     std::vector<int> ConvertPlayerListToInt(const CardRow& list);
+    // Reads the three rows into rackReading and shows the dyes and add-on marks. While
+    // the rack takes no input the last reading stays.
     void UpdateCardSets();
+    // The series and pairs the rows showed at the last reading, with their slots; the
+    // open button, the watch and pointer players read it.
+    lumora::RackReading rackReading;
     void WriteRackPoints();
     void GetCurrentCardsPositionAndRotation(engine::GameObject* currentCard);
     void SendCardsFirstPosAndRot(engine::GameObject* currentCard);
@@ -342,6 +348,7 @@ class GameManager : public engine::Component, public lumora::TableView {
 
     // --- Opening (src/rack/opening.cpp).
     std::vector<engine::Handle<engine::GameObject>> setCardObjects;  // cards being laid
+    std::vector<lumora::RackCandidate> meldsBeingLaid;  // the melds of the opening in flight
     engine::Handle<engine::Button> openButton;
 
     void OpenHand();
