@@ -44,16 +44,15 @@ void GameManager::PlayBotHand() {
                              std::to_string(p) + ")");
         return;
     }
-    const int top = pile().empty() ? lumora::kEmpty : pile().back();
     discardFlightStarted = false;
-    GameAI::BotAI(GameLogic::toCardList(p), p, top);
+    PlayBotTurn(p);
     // The view shows the discard and starts its flight, whose end passes the
     // turn on. Should it not (no flight could start), the pile is made to match
     // and the turn passes after the same wait, so the hand still goes on.
     SyncDiscardPile();
     if (handOver()) return;  // the hand-end routine has been started
     if (!discardFlightStarted) {
-        const float wait = GameAI::lastTurn.turnDelay + GameCore::playSpeedTurn + 1.0f;
+        const float wait = botTurnDelay + GameCore::playSpeedTurn + 1.0f;
         engine::Invoke(this, "NextPlayerMove", wait, [this] { NextPlayerMove({}, -1); });
     }
 }

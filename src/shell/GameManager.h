@@ -27,6 +27,8 @@
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "rules/RackReading.h"
+#include "rules/Table.h"
+#include "rules/bots/BotPlayer.h"
 
 class DraggableItem;
 class FireworksSpawner;
@@ -127,6 +129,25 @@ class GameManager : public engine::Component, public lumora::TableView {
     // the lay-down sound (cloned once per meld so the sounds of one opening overlap).
     engine::Handle<SoundSource> flipCard_3;
     engine::Handle<SoundSource> openBotHandSound;
+
+    // The table the computer players move on: one BotPlayer per seat names the moves,
+    // table.apply makes them, and the scene shows their events with its own timing.
+    lumora::Table table;
+    std::array<lumora::BotPlayer, lumora::kPlayerCount> bots;  // seats 1..3
+    // The last bot turn's lay-down time: its discard flies playSpeedTurn after it.
+    float botTurnDelay = 0.0f;
+    // Plays the whole turn of computer player `seat` and starts its animations; the
+    // discard flight passes the turn when it lands.
+    void PlayBotTurn(int seat);
+    // What one applied bot move shows: draw flight, opening warning and name label,
+    // table cards with their delays and sounds, a joker's flight, the discard flight.
+    // turnDelay and laid carry the turn's timing from move to move.
+    void ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
+                     float& turnDelay, bool& laid);
+    // The rack and the hand-end still keep the rule state of the static classes: the
+    // table is made up from it before a bot turn and gives back what each move changed.
+    void TableFromRuleState(int seat);
+    void RuleStateFromTable();
 
     // A table card for every player: parent openedCards, started at the player's seat.
     void OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
