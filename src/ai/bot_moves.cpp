@@ -524,6 +524,31 @@ void GameManager::RuleStateFromTable() {
     for (int p = 0; p < lumora::kPlayerCount; ++p) lumora::GamePlayHelper::jokersOwed[p] = t.jokersOwed[p];
 }
 
+lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora::Events& events) {
+    const int seat = lumora::kHumanPlayer;
+    TableFromRuleState(seat);
+    table.phase = lumora::GameCore::canThrowCard ? lumora::Phase::MayDiscard : lumora::Phase::MayDraw;
+    if (isCardPullFromCorner) {
+        const int taken = FindCardNum(firstDropCard.Get());
+        if (taken != lumora::kEmpty) table.takenDiscard = taken;
+    }
+    events.clear();
+    const lumora::MoveResult result = table.apply(move, &events);
+    if (!result.ok) return result;
+    lumora::Events traced;
+    for (const lumora::Event& e : events)
+        if (e.type != lumora::EventType::HandOver) traced.push_back(e);
+    lumora::traceEvents(table, traced);
+    RuleStateFromTable();
+    for (const lumora::Event& e : events) {
+        if (e.type != lumora::EventType::Penalty) continue;
+        const int h = lumora::GameCore::numOfPlayedGame;
+        if (h >= 0 && h <= lumora::GameCore::MAX_HAND_NUMBER)
+            lumora::GameCore::playerPointDatas_positive[h][e.seat] += e.amount;
+    }
+    return result;
+}
+
 void GameManager::PlayBotTurn(int seat) {
     TableFromRuleState(seat);
     float turnDelay = lumora::GameCore::playSpeedFromCornerToBot;

@@ -128,21 +128,31 @@ void DraggableItem::discard() {
         g->SortAllLines();
         return;
     }
-    const bool addable = GamePlayHelper::singleBotTileIsCheck(code, lumora::kHumanPlayer);
+    lumora::Move move;
+    move.type = lumora::MoveType::Discard;
+    move.seat = lumora::kHumanPlayer;
+    move.card = static_cast<std::int8_t>(code);
+    move.slot = static_cast<std::int8_t>(GameManager::FindIndexOnThePlayerCardList(card));
+    lumora::Events events;
+    const lumora::MoveResult result = g->ApplyHumanMove(move, events);
+    if (!result.ok) {
+        if (!result.refusal.empty()) warn(result.refusal.c_str());
+        g->draggingCard.Reset();
+        SendBackToFirstLocation();
+        g->SortAllLines();
+        return;
+    }
     g->CloseCardsThrowBG();
     engine::Sound().Play(engine::sounds::Discard);
     g->draggingCard.Reset();
-    GameObject* pile = g->ChangeDropCardsImageOnDropTable(code);
-    lumora::movetrace::card(lumora::kHumanPlayer, "discard", code);
+    GameObject* pile = g->MakePilePicture(code);
     if (pile) pile->SetPosition(card->position());
     destroyDragCard();
     const int left = lumora::GameAI::countTheCards(lumora::kHumanPlayer);
-    if (addable && left >= 1) {
+    for (const lumora::Event& e : events) {
+        if (e.type != lumora::EventType::Penalty) continue;
         warn("İşler kart attınız!!!");
         engine::Sound().Play(engine::sounds::Lose);
-        GameCore::playerPointDatas_positive[static_cast<size_t>(GameCore::numOfPlayedGame)]
-                                           [lumora::kHumanPlayer] += 51;
-        lumora::movetrace::penalty(lumora::kHumanPlayer, 51);
     }
     g->UpdateCardSets();
     GameCore::canThrowCard = false;
@@ -173,8 +183,12 @@ void DraggableItem::destroyDragCard() {
 }
 
 GameObject* GameManager::ChangeDropCardsImageOnDropTable(int code) {
-    GameObject* parent = thrownCardImgParent.Get();
     GameManager::pile().push_back(code);
+    return MakePilePicture(code);
+}
+
+GameObject* GameManager::MakePilePicture(int code) {
+    GameObject* parent = thrownCardImgParent.Get();
     if (!parent) return nullptr;
     GameObject* pile = GameObject::Create("DropCard_" + std::to_string(DraggableItem::p++), parent);
     pile->SetTag("Card_drop");

@@ -262,6 +262,10 @@ class GameManager : public engine::Component, public lumora::TableView {
     // plays through them; false when the move is not allowed now.
     bool PlayerDrawFromDeck();
     bool PlayerDiscard(int slot);
+    // Seat 0's move on the table: the table is made up from the rule state, the move
+    // applied and traced (all but the hand end, which the hand-end routine traces) and
+    // what it changed given back. A refused move changes nothing.
+    lumora::MoveResult ApplyHumanMove(const lumora::Move& move, lumora::Events& events);
     // Set while a bot's discard is flying to the pile (the turn passes when it lands).
     bool discardFlightStarted = false;
     // Turns completed in this run (the turn passed on, or the hand ended).
@@ -366,6 +370,8 @@ class GameManager : public engine::Component, public lumora::TableView {
 
     // The pile picture of a discard, on top of the pile.
     engine::GameObject* ChangeDropCardsImageOnDropTable(int code);
+    // The picture of a card just put on the discard pile (the pile already holds it).
+    engine::GameObject* MakePilePicture(int code);
 
     // --- Opening (src/rack/opening.cpp).
     std::vector<engine::Handle<engine::GameObject>> setCardObjects;  // cards being laid
