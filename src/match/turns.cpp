@@ -122,9 +122,13 @@ bool GameManager::PlayerDrawFromDeck() {
         return true;
     }
     const engine::Vec2 from = deck ? deck->position() : engine::Vec2{};
-    const int code = GameLogic::getCardFromMainDeck();
-    lumora::movetrace::card(lumora::kHumanPlayer, "draw", code);
-    engine::GameObject* card = AddCardToHand(code, from);
+    const int slot = FirstFreeSlot();
+    lumora::Move move;
+    move.type = lumora::MoveType::DrawFromDeck;
+    move.seat = lumora::kHumanPlayer;
+    lumora::Events events;
+    if (!ApplyHumanMove(move, events).ok) return false;
+    engine::GameObject* card = ShowCardInHand(slot, from);
     if (card == nullptr) return false;
     GameCore::canPullCard = false;
     GameCore::canThrowCard = true;

@@ -385,20 +385,29 @@ engine::SpritePtr GameManager::FindCardSprite(const std::string& cardFileName) c
     return engine::Sprites().Find(cardFileName);
 }
 
+int GameManager::FirstFreeSlot() const {
+    const auto& held = hand(lumora::kHumanPlayer);
+    for (int s = 0; s < lumora::kHandSlots; ++s)
+        if (held[static_cast<size_t>(s)] == lumora::kEmpty) return s;
+    return -1;
+}
+
 GameObject* GameManager::AddCardToHand(int code, Vec2 worldPosition) {
-    auto& held = hand(lumora::kHumanPlayer);
-    int slot = -1;
-    for (int s = 0; s < lumora::kHandSlots; ++s) {
-        if (held[static_cast<size_t>(s)] == lumora::kEmpty) {
-            slot = s;
-            break;
-        }
-    }
+    const int slot = FirstFreeSlot();
     if (slot < 0) {
         lumora::log::error("AddCardToHand: no free slot for " + lumora::cardName(code));
         return nullptr;
     }
-    held[static_cast<size_t>(slot)] = code;
+    hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] = code;
+    return ShowCardInHand(slot, worldPosition);
+}
+
+GameObject* GameManager::ShowCardInHand(int slot, Vec2 worldPosition) {
+    if (slot < 0 || slot >= lumora::kHandSlots ||
+        hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] == lumora::kEmpty) {
+        lumora::log::error("ShowCardInHand: slot " + std::to_string(slot) + " holds no card");
+        return nullptr;
+    }
     GameObject* card = CreateRackCardObject(slot);
     card->SetPosition(worldPosition);
     const int row = GetLineSize(0) < cardSize ? 0 : GetLineSize(1) < cardSize ? 1 : 2;

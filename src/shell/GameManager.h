@@ -352,6 +352,10 @@ class GameManager : public engine::Component, public lumora::TableView {
     // A new card enters the hand: lowest free slot, its object and a row.
     // Null (and nothing changed) when every slot is taken.
     engine::GameObject* AddCardToHand(int code, engine::Vec2 worldPosition);
+    // The card object of a card the hand already holds in `slot` (the table's move put
+    // it there), placed in the first row with room. Null when the slot is empty.
+    engine::GameObject* ShowCardInHand(int slot, engine::Vec2 worldPosition);
+    int FirstFreeSlot() const;  // the human's lowest empty slot, -1 for none
     // "" while the hand and the rack card objects in the rows agree, else what differs.
     std::string CheckRackRecords() const;
 
