@@ -157,20 +157,12 @@ void GameManager::OpenHand() {
             RackWarning("Açmak için atılacak kart gerekli!");
             return;
         }
+        if (!LayRackMelds(reading.series, false)) return;
         if (!opened) {
-            GameCore::playerData_didOpenned[p] = true;
-            GameCore::IS_OPENNED_AND_FINISHED = true;
             GameCore::didAPersonOpenned = true;
-            lumora::movetrace::open(p, false, seri);
-            if (GameCore::isKatlamali && GameCore::minTotalOpen < seri + 1)
-                GameCore::minTotalOpen = seri + 1;
             SetPairsButtonLabel("ÇİFT\nDİZ");
             rackOpeningsSeries += 1;
         }
-        meldsBeingLaid.assign(reading.series.begin(), reading.series.end());
-        setCardObjects.clear();
-        for (const lumora::RackCandidate& c : meldsBeingLaid)
-            for (int slot : c.slots) setCardObjects.emplace_back(RackCardOfSlot(slot));
         OpenHandWhenTweenFinishs();
         return;
     }
@@ -181,24 +173,14 @@ void GameManager::OpenHand() {
             RackWarning("Açmak için atılacak kart gerekli!");
             return;
         }
+        if (!LayRackMelds(reading.pairs, true)) return;
         if (!opened) {
             GameCore::isClickedCiftButton = true;
             DeleteCardDyes();
             SetPairsButtonLabel("ÇİFT\nDİZ");
-            GameCore::playerData_didOpenned[p] = true;
-            GameCore::playerData_isPair[p] = true;
-            GameCore::IS_OPENNED_AND_FINISHED = true;
             GameCore::didAPersonOpenned = true;
-            GameCore::isPairOpenned = true;
-            lumora::movetrace::open(p, true, pairs);
-            if (GameCore::isKatlamali && GameCore::minTotalOpenPair < pairs + 1)
-                GameCore::minTotalOpenPair = pairs + 1;
             rackOpeningsPairs += 1;
         }
-        meldsBeingLaid.assign(reading.pairs.begin(), reading.pairs.end());
-        setCardObjects.clear();
-        for (const lumora::RackCandidate& c : meldsBeingLaid)
-            for (int slot : c.slots) setCardObjects.emplace_back(RackCardOfSlot(slot));
         OpenHandWhenTweenFinishs();
         return;
     }
@@ -219,6 +201,46 @@ void GameManager::OpenHand() {
     RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");
 }
 
+bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,
+                               bool pairs) {
+    lumora::Move move;
+    move.type = lumora::MoveType::Open;
+    move.seat = lumora::kHumanPlayer;
+    move.pairs = pairs;
+    // The table takes the slots in table order; a run read right to left has its
+    // slots in rack order, so each card is matched to the candidate slot holding it.
+    const auto& held = hand(lumora::kHumanPlayer);
+    for (const lumora::RackCandidate& c : melds) {
+        move.melds.push_back(c.meld);
+        std::array<bool, lumora::kMaxMeldCards> used{};
+        for (std::int8_t code : c.meld.cardNumbers) {
+            std::int8_t slot = -1;
+            for (size_t k = 0; k < c.slots.size() && slot < 0; ++k) {
+                const int s = c.slots[k];
+                if (!used[k] && s >= 0 && s < lumora::kHandSlots && held[static_cast<size_t>(s)] == code) {
+                    used[k] = true;
+                    slot = c.slots[k];
+                }
+            }
+            move.slots.push_back(slot);
+        }
+    }
+    lumora::Events events;
+    const lumora::MoveResult result = ApplyHumanMove(move, events);
+    if (!result.ok) {
+        if (!result.refusal.empty()) RackWarning(result.refusal);
+        return false;
+    }
+    firstLaidMeld = -1;
+    for (const lumora::Event& e : events)
+        if (e.type == lumora::EventType::MeldLaid && firstLaidMeld < 0) firstLaidMeld = e.meld;
+    meldsBeingLaid.assign(melds.begin(), melds.end());
+    setCardObjects.clear();
+    for (const lumora::RackCandidate& c : meldsBeingLaid)
+        for (int slot : c.slots) setCardObjects.emplace_back(RackCardOfSlot(slot));
+    return true;
+}
+
 void GameManager::OpenHandWhenTweenFinishs() {
     canTouchable = false;
     const float d = GameCore::playSpeedSmallCardMove;
@@ -226,10 +248,9 @@ void GameManager::OpenHandWhenTweenFinishs() {
     const auto melds = meldsBeingLaid;
     for (size_t i = 0; i < melds.size(); ++i) {
         const lumora::RackCandidate& laid = melds[i];
-        const MiddleCardSet meld(
-            lumora::CardList(laid.meld.cardNumbers.begin(), laid.meld.cardNumbers.end()),
-            laid.meld.setType, true);
-        const int m = GameAI::cardSetsToMiddle(meld, lumora::kHumanPlayer, -1.0f);
+        // The table holds the melds already; their table cards are made here.
+        const int m = firstLaidMeld + static_cast<int>(i);
+        CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
         PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
         UpdateMiddleCardPosition();
         const float start = t * static_cast<float>(i);

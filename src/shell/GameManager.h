@@ -380,6 +380,11 @@ class GameManager : public engine::Component, public lumora::TableView {
     // --- Opening (src/rack/opening.cpp).
     std::vector<engine::Handle<engine::GameObject>> setCardObjects;  // cards being laid
     std::vector<lumora::RackCandidate> meldsBeingLaid;  // the melds of the opening in flight
+    int firstLaidMeld = -1;                             // the table index of the first of them
+    // The opening on the table (the rack's own checks came first); on a refusal its
+    // message shows and nothing changes.
+    bool LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,
+                      bool pairs);
     engine::Handle<engine::Button> openButton;
 
     void OpenHand();
