@@ -524,7 +524,8 @@ void GameManager::RuleStateFromTable() {
     for (int p = 0; p < lumora::kPlayerCount; ++p) lumora::GamePlayHelper::jokersOwed[p] = t.jokersOwed[p];
 }
 
-lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora::Events& events) {
+lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
+                                               bool traced) {
     const int seat = lumora::kHumanPlayer;
     TableFromRuleState(seat);
     table.phase = lumora::GameCore::canThrowCard ? lumora::Phase::MayDiscard : lumora::Phase::MayDraw;
@@ -535,10 +536,12 @@ lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora:
     events.clear();
     const lumora::MoveResult result = table.apply(move, &events);
     if (!result.ok) return result;
-    lumora::Events traced;
-    for (const lumora::Event& e : events)
-        if (e.type != lumora::EventType::HandOver) traced.push_back(e);
-    lumora::traceEvents(table, traced);
+    if (traced) {
+        lumora::Events lines;
+        for (const lumora::Event& e : events)
+            if (e.type != lumora::EventType::HandOver) lines.push_back(e);
+        lumora::traceEvents(table, lines);
+    }
     RuleStateFromTable();
     for (const lumora::Event& e : events) {
         if (e.type != lumora::EventType::Penalty) continue;
@@ -547,6 +550,53 @@ lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora:
             lumora::GameCore::playerPointDatas_positive[h][e.seat] += e.amount;
     }
     return result;
+}
+
+void GameManager::ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay) {
+    const lumora::Event& e = events[index];
+    const bool jokerBack =
+        index + 1 < events.size() && events[index + 1].type == lumora::EventType::JokerReturned;
+    if (jokerBack) {
+        // The joker's flight starts where its table card stands (0, 0 with no table).
+        float x = 0.0f;
+        float y = 0.0f;
+        GetTableCardPosition(e.meld, e.position, x, y);
+        lumora::GamePlayHelper::jokerX = x;
+        lumora::GamePlayHelper::jokerY = y;
+        DestroyJoker(e.meld, e.position);
+        CreateTweenForJokerAI(seat);
+    } else if (e.position == 0) {
+        ShiftTableCardsUp(e.meld);
+    }
+    CreateOpenedCardsForAI(e.card, e.position, e.meld, seat, delay);
+}
+
+bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay,
+                               bool traced) {
+    lumora::Move move;
+    move.type = lumora::MoveType::AddCard;
+    move.seat = lumora::kHumanPlayer;
+    move.card = static_cast<std::int8_t>(code);
+    move.slot = static_cast<std::int8_t>(slot);
+    move.meld = static_cast<std::int8_t>(meld);
+    move.end = end;
+    const lumora::GameLogic::Hand before = hand(lumora::kHumanPlayer);
+    lumora::Events events;
+    if (!ApplyHumanMove(move, events, traced).ok) return false;
+    // A joker taken back joins the rack when its flight lands, in the lowest slot free
+    // then (givePlayerJoker): until then the hand does not hold it.
+    bool jokerBack = false;
+    for (const lumora::Event& e : events) jokerBack = jokerBack || e.type == lumora::EventType::JokerReturned;
+    auto& held = hand(lumora::kHumanPlayer);
+    for (int s = 0; s < lumora::kHandSlots && jokerBack; ++s) {
+        if (held[static_cast<size_t>(s)] == lumora::kJoker && before[static_cast<size_t>(s)] != lumora::kJoker) {
+            held[static_cast<size_t>(s)] = lumora::kEmpty;
+            jokerBack = false;
+        }
+    }
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i].type == lumora::EventType::CardAdded) ShowAddedCard(lumora::kHumanPlayer, events, i, delay);
+    return true;
 }
 
 void GameManager::PlayBotTurn(int seat) {
@@ -618,23 +668,9 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
                 break;
             case EventType::CardAdded: {
                 const bool joker = e.card == lumora::kJoker;
-                const bool jokerBack = i + 1 < events.size() &&
-                                       events[i + 1].type == EventType::JokerReturned;
                 // The joker goes down at once; a card after the lay-downs before it.
                 if (!joker) turnDelay += openStep;
-                const float delay = joker ? 0.0f : turnDelay;
-                if (jokerBack) {
-                    float x = 0.0f;
-                    float y = 0.0f;
-                    GetTableCardPosition(e.meld, e.position, x, y);
-                    lumora::GamePlayHelper::jokerX = x;
-                    lumora::GamePlayHelper::jokerY = y;
-                    DestroyJoker(e.meld, e.position);
-                    CreateTweenForJokerAI(seat);
-                } else if (e.position == 0) {
-                    ShiftTableCardsUp(e.meld);
-                }
-                CreateOpenedCardsForAI(e.card, e.position, e.meld, seat, delay);
+                ShowAddedCard(seat, events, i, joker ? 0.0f : turnDelay);
                 if (joker) turnDelay += openStep;
                 laid = true;
                 break;

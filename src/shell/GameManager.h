@@ -147,6 +147,15 @@ class GameManager : public engine::Component, public lumora::TableView {
     // The rack and the hand-end still keep the rule state of the static classes: the
     // table is made up from it before a bot turn and gives back what each move changed.
     void TableFromRuleState(int seat);
+    // The table cards of an added card (events[index], a CardAdded) and the flight of a
+    // joker it took back, the card appearing after delay.
+    void ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay);
+    // The human's addition on the table (meld -1: the first that fits); false when the
+    // table refuses it. The card's slot is empty afterwards; a joker taken back joins
+    // the rack when its flight lands. traced false: no trace lines (the end panel's
+    // joker has never been traced, and the recorded traces keep it so).
+    bool AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay,
+                      bool traced = true);
     void RuleStateFromTable();
 
     // A table card for every player: parent openedCards, started at the player's seat.
@@ -265,7 +274,8 @@ class GameManager : public engine::Component, public lumora::TableView {
     // Seat 0's move on the table: the table is made up from the rule state, the move
     // applied and traced (all but the hand end, which the hand-end routine traces) and
     // what it changed given back. A refused move changes nothing.
-    lumora::MoveResult ApplyHumanMove(const lumora::Move& move, lumora::Events& events);
+    lumora::MoveResult ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
+                                      bool traced = true);
     // Set while a bot's discard is flying to the pile (the turn passes when it lands).
     bool discardFlightStarted = false;
     // Turns completed in this run (the turn passed on, or the hand ended).
@@ -380,7 +390,10 @@ class GameManager : public engine::Component, public lumora::TableView {
     // --- Opening (src/rack/opening.cpp).
     std::vector<engine::Handle<engine::GameObject>> setCardObjects;  // cards being laid
     std::vector<lumora::RackCandidate> meldsBeingLaid;  // the melds of the opening in flight
-    int firstLaidMeld = -1;                             // the table index of the first of them
+    int firstLaidMeld = -1;
+    // The joker waiting on the end panel: the run it goes to and its hand slot.
+    int jokerMeld = -1;
+    int jokerSlot = -1;                             // the table index of the first of them
     // The opening on the table (the rack's own checks came first); on a refusal its
     // message shows and nothing changes.
     bool LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,
