@@ -521,6 +521,7 @@ void GameManager::RuleStateFromTable() {
     GameCore::IS_OPENNED_AND_FINISHED = t.IS_OPENNED_AND_FINISHED;
     GameCore::playerData_didOpenned = t.playerData_didOpenned;
     GameCore::playerData_isPair = t.playerData_isPair;
+    GameCore::isClickedCiftButton = t.isClickedCiftButton;
     for (int p = 0; p < lumora::kPlayerCount; ++p) lumora::GamePlayHelper::jokersOwed[p] = t.jokersOwed[p];
 }
 

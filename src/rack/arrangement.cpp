@@ -5,7 +5,6 @@
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/MoveTrace.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
@@ -41,8 +40,12 @@ void GameManager::AlignPairsOnButtonClick() {
     const bool opened = GameCore::playerData_didOpenned[lumora::kHumanPlayer];
     if (!GameCore::isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
-        GameCore::isClickedCiftButton = true;
-        lumora::movetrace::pairsMode(lumora::kHumanPlayer, true);
+        lumora::Move move;
+        move.type = lumora::MoveType::SwitchToPairs;
+        move.seat = lumora::kHumanPlayer;
+        move.pairs = true;
+        lumora::Events events;
+        if (!ApplyHumanMove(move, events).ok) return;
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
         if (engine::Text* text = totalScoreText.Get())
