@@ -221,6 +221,10 @@ class GameManager : public engine::Component, public lumora::TableView {
 
     void StartNewGame();
     void StartNewHand();
+    // The deal on the table (a new match first with newMatch), traced, given to the
+    // rule state the rack still reads; the hand start's labels, hints and first turn.
+    void DealOnTable(bool newMatch);
+    void RuleStateFromDeal();  // the whole table back after a deal
     void InitGame();
     // The new-match and next-hand buttons: a due interstitial shows first, and the
     // match or hand starts when it is closed.
