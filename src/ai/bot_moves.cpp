@@ -522,6 +522,7 @@ void GameManager::RuleStateFromTable() {
     GameCore::playerData_didOpenned = t.playerData_didOpenned;
     GameCore::playerData_isPair = t.playerData_isPair;
     GameCore::isClickedCiftButton = t.isClickedCiftButton;
+    GameCore::playerPointDatas_positive = t.playerPointDatas_positive;  // the penalties
     for (int p = 0; p < lumora::kPlayerCount; ++p) lumora::GamePlayHelper::jokersOwed[p] = t.jokersOwed[p];
 }
 
@@ -537,19 +538,9 @@ lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora:
     events.clear();
     const lumora::MoveResult result = table.apply(move, &events);
     if (!result.ok) return result;
-    if (traced) {
-        lumora::Events lines;
-        for (const lumora::Event& e : events)
-            if (e.type != lumora::EventType::HandOver) lines.push_back(e);
-        lumora::traceEvents(table, lines);
-    }
+    if (traced) lumora::traceEvents(table, events);
     RuleStateFromTable();
-    for (const lumora::Event& e : events) {
-        if (e.type != lumora::EventType::Penalty) continue;
-        const int h = lumora::GameCore::numOfPlayedGame;
-        if (h >= 0 && h <= lumora::GameCore::MAX_HAND_NUMBER)
-            lumora::GameCore::playerPointDatas_positive[h][e.seat] += e.amount;
-    }
+    TakeHandEndPoints(events);
     return result;
 }
 
@@ -600,6 +591,16 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
     return true;
 }
 
+void GameManager::TakeHandEndPoints(const lumora::Events& events) {
+    for (const lumora::Event& e : events) {
+        if (e.type != lumora::EventType::HandOver) continue;
+        lumora::GameCore::playersTotalPoints = table.playersTotalPoints;
+        lumora::GameCore::playerPointDatas_positive = table.playerPointDatas_positive;
+        lumora::GameCore::playerPointDatas_negative = table.playerPointDatas_negative;
+        handScoredOnTable = true;
+    }
+}
+
 void GameManager::PlayBotTurn(int seat) {
     TableFromRuleState(seat);
     float turnDelay = lumora::GameCore::playSpeedFromCornerToBot;
@@ -617,13 +618,9 @@ void GameManager::PlayBotTurn(int seat) {
                                " named a move the rules refuse (" + result.refusal + ")");
             return;
         }
-        // The hand end is scored and traced by the scene's hand-end routine, and an
-        // empty deck ends the hand only once the discard has landed.
-        lumora::Events traced;
-        for (const lumora::Event& e : events)
-            if (e.type != lumora::EventType::HandOver) traced.push_back(e);
-        lumora::traceEvents(table, traced);
+        lumora::traceEvents(table, events);
         RuleStateFromTable();
+        TakeHandEndPoints(events);
         ShowBotMove(seat, move, events, turnDelay, laid);
         if (move.type == lumora::MoveType::Discard) return;
     }
@@ -674,12 +671,6 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
                 ShowAddedCard(seat, events, i, joker ? 0.0f : turnDelay);
                 if (joker) turnDelay += openStep;
                 laid = true;
-                break;
-            }
-            case EventType::Penalty: {
-                const int h = GameCore::numOfPlayedGame;
-                if (h >= 0 && h <= GameCore::MAX_HAND_NUMBER)
-                    GameCore::playerPointDatas_positive[h][seat] += e.amount;
                 break;
             }
             case EventType::Discarded: {

@@ -94,6 +94,7 @@ void GameManager::DealOnTable(bool newMatch) {
     }
     lumora::traceEvents(table, events);
     RuleStateFromDeal();
+    handScoredOnTable = false;
 
     GameCore::turnCount = 0;
     GameCore::tile_counter = 0;

@@ -157,6 +157,10 @@ class GameManager : public engine::Component, public lumora::TableView {
     bool AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay,
                       bool traced = true);
     void RuleStateFromTable();
+    // A move that ended the hand: the table scored it; its points go to the rule state
+    // the score board reads, and the hand-end routine does not score again.
+    void TakeHandEndPoints(const lumora::Events& events);
+    bool handScoredOnTable = false;
 
     // A table card for every player: parent openedCards, started at the player's seat.
     void OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
