@@ -84,9 +84,9 @@ void BM_RackRefresh(benchmark::State& state) {
     HeadlessRack rack;
     for (auto _ : state) {
         rack.gm->UpdateCardSets();
-        benchmark::DoNotOptimize(lumora::GamePlayHelper::seriCount);
+        benchmark::DoNotOptimize(rack.gm->rackReading.seriCount);
     }
-    state.counters["series_points"] = lumora::GamePlayHelper::seriCount;
+    state.counters["series_points"] = rack.gm->rackReading.seriCount;
 }
 BENCHMARK(BM_RackRefresh)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 //
 // Every flight is bound to the object it moves: when the object is destroyed
 // (the next hand's clean-up, say) its tweens die without their completions.
+#include <algorithm>
 #include <string>
 
 #include "ai/SoundSource.h"
@@ -17,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "rules/TableTrace.h"
 #include "shell/CardNumberHolder.h"
 #include "shell/CardPictures.h"
 #include "shell/GameManager.h"
@@ -431,4 +433,269 @@ void GameManager::DestroyOnTweenFromCornerFinish(Handle<GameObject> latestGo,
                                                  int indexOfLatestGoParent) {
     engine::Destroy(latestGo);
     if (GameObject* parent = latestGoParent.Get()) parent->SetSiblingIndex(indexOfLatestGoParent);
+}
+
+// --- A computer player's turn on the table ------------------------------------
+
+void GameManager::TableFromRuleState(int seat) {
+    using lumora::GameCore;
+    using lumora::GameLogic;
+    lumora::Table& t = table;
+    // A new deal: the melds on the table are all new, and so are their owners.
+    bool sameDeal = true;
+    for (int i = 0; i < lumora::kDeckSize && sameDeal; ++i)
+        sameDeal = t.CardsInMainDeck[static_cast<size_t>(i)] == GameLogic::CardsInMainDeck[static_cast<size_t>(i)];
+    if (!sameDeal) t.middleCardSetList.clear();
+    for (int i = 0; i < lumora::kDeckSize; ++i)
+        t.CardsInMainDeck[static_cast<size_t>(i)] =
+            static_cast<std::int8_t>(GameLogic::CardsInMainDeck[static_cast<size_t>(i)]);
+    t.card_index = GameLogic::card_index;
+    for (int p = 0; p < lumora::kPlayerCount; ++p)
+        for (int s = 0; s < lumora::kHandSlots; ++s)
+            t.playerCards[p][s] = static_cast<std::int8_t>(GameLogic::playerCards[p][s]);
+    t.GOSTERGE_CARD = GameCore::GOSTERGE_CARD;
+    t.player_turn = GameLogic::player_turn;
+    t.in_game_player_turn = seat;
+    t.phase = t.countTheCards(seat) >= lumora::kHandSlots ? lumora::Phase::MayDiscard
+                                                           : lumora::Phase::MayDraw;
+    t.takenDiscard = lumora::kEmpty;
+    t.lastDrawn = lumora::kEmpty;
+    t.droppedCards.clear();
+    for (int code : GameCore::droppedCards) t.droppedCards.push_back(static_cast<std::int8_t>(code));
+    // Melds the table does not know yet were laid by the human since the last bot turn.
+    lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> melds;
+    for (size_t i = 0; i < GameCore::middleCardSetList.size() && !melds.full(); ++i) {
+        const lumora::MiddleCardSet& set = GameCore::middleCardSetList[i];
+        lumora::TableMeld meld;
+        meld.setType = static_cast<std::int8_t>(set.setType);
+        for (int code : set.cardNumbers)
+            if (!meld.cardNumbers.full()) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
+        meld.owner = static_cast<std::int8_t>(
+            i < t.middleCardSetList.size() ? t.middleCardSetList[i].owner : lumora::kHumanPlayer);
+        melds.push_back(meld);
+    }
+    t.middleCardSetList = melds;
+    t.minTotalOpen = GameCore::minTotalOpen;
+    t.minTotalOpenPair = GameCore::minTotalOpenPair;
+    t.isPairOpenned = GameCore::isPairOpenned;
+    t.isKatlamali = GameCore::isKatlamali;
+    t.IS_OPENNED_AND_FINISHED = GameCore::IS_OPENNED_AND_FINISHED;
+    t.isClickedCiftButton = GameCore::isClickedCiftButton;
+    t.playerData_didOpenned = GameCore::playerData_didOpenned;
+    t.playerData_isPair = GameCore::playerData_isPair;
+    for (int p = 0; p < lumora::kPlayerCount; ++p)
+        t.jokersOwed[p] = static_cast<std::int8_t>(lumora::GamePlayHelper::jokersOwed[p]);
+    t.tempMinTotalOpen = GameCore::tempMinTotalOpen;
+    t.finishNum = GameCore::finishNum;
+    t.numOfPlayedGame = GameCore::numOfPlayedGame;
+    t.playersTotalPoints = GameCore::playersTotalPoints;
+    t.playerPointDatas_positive = GameCore::playerPointDatas_positive;
+    t.playerPointDatas_negative = GameCore::playerPointDatas_negative;
+    t.handEnd = GameCore::handEnd;
+}
+
+void GameManager::RuleStateFromTable() {
+    using lumora::GameCore;
+    using lumora::GameLogic;
+    const lumora::Table& t = table;
+    GameLogic::card_index = t.card_index;
+    for (int p = 0; p < lumora::kPlayerCount; ++p)
+        for (int s = 0; s < lumora::kHandSlots; ++s) GameLogic::playerCards[p][s] = t.playerCards[p][s];
+    GameCore::droppedCards.assign(t.droppedCards.begin(), t.droppedCards.end());
+    auto& statics = GameCore::middleCardSetList;
+    statics.resize(std::min(statics.size(), t.middleCardSetList.size()),
+                   lumora::MiddleCardSet({}, lumora::kSetRun, true));
+    for (size_t i = 0; i < t.middleCardSetList.size(); ++i) {
+        const lumora::TableMeld& meld = t.middleCardSetList[i];
+        const lumora::CardList codes(meld.cardNumbers.begin(), meld.cardNumbers.end());
+        if (i == statics.size()) {
+            statics.emplace_back(codes, meld.setType, true);
+        } else {
+            statics[i].cardNumbers = codes;
+            statics[i].setType = meld.setType;
+        }
+    }
+    GameCore::minTotalOpen = t.minTotalOpen;
+    GameCore::minTotalOpenPair = t.minTotalOpenPair;
+    GameCore::isPairOpenned = t.isPairOpenned;
+    GameCore::IS_OPENNED_AND_FINISHED = t.IS_OPENNED_AND_FINISHED;
+    GameCore::playerData_didOpenned = t.playerData_didOpenned;
+    GameCore::playerData_isPair = t.playerData_isPair;
+    GameCore::isClickedCiftButton = t.isClickedCiftButton;
+    GameCore::playerPointDatas_positive = t.playerPointDatas_positive;  // the penalties
+    for (int p = 0; p < lumora::kPlayerCount; ++p) lumora::GamePlayHelper::jokersOwed[p] = t.jokersOwed[p];
+}
+
+lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
+                                               bool traced) {
+    const int seat = lumora::kHumanPlayer;
+    TableFromRuleState(seat);
+    table.phase = lumora::GameCore::canThrowCard ? lumora::Phase::MayDiscard : lumora::Phase::MayDraw;
+    if (isCardPullFromCorner) {
+        const int taken = FindCardNum(firstDropCard.Get());
+        if (taken != lumora::kEmpty) table.takenDiscard = taken;
+    }
+    events.clear();
+    const lumora::MoveResult result = table.apply(move, &events);
+    if (!result.ok) return result;
+    if (traced) lumora::traceEvents(table, events);
+    RuleStateFromTable();
+    TakeHandEndPoints(events);
+    return result;
+}
+
+void GameManager::ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay) {
+    const lumora::Event& e = events[index];
+    const bool jokerBack =
+        index + 1 < events.size() && events[index + 1].type == lumora::EventType::JokerReturned;
+    if (jokerBack) {
+        // The joker's flight starts where its table card stands (0, 0 with no table).
+        float x = 0.0f;
+        float y = 0.0f;
+        GetTableCardPosition(e.meld, e.position, x, y);
+        lumora::GamePlayHelper::jokerX = x;
+        lumora::GamePlayHelper::jokerY = y;
+        DestroyJoker(e.meld, e.position);
+        CreateTweenForJokerAI(seat);
+    } else if (e.position == 0) {
+        ShiftTableCardsUp(e.meld);
+    }
+    CreateOpenedCardsForAI(e.card, e.position, e.meld, seat, delay);
+}
+
+bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay,
+                               bool traced) {
+    lumora::Move move;
+    move.type = lumora::MoveType::AddCard;
+    move.seat = lumora::kHumanPlayer;
+    move.card = static_cast<std::int8_t>(code);
+    move.slot = static_cast<std::int8_t>(slot);
+    move.meld = static_cast<std::int8_t>(meld);
+    move.end = end;
+    const lumora::GameLogic::Hand before = hand(lumora::kHumanPlayer);
+    lumora::Events events;
+    if (!ApplyHumanMove(move, events, traced).ok) return false;
+    // A joker taken back joins the rack when its flight lands, in the lowest slot free
+    // then (givePlayerJoker): until then the hand does not hold it.
+    bool jokerBack = false;
+    for (const lumora::Event& e : events) jokerBack = jokerBack || e.type == lumora::EventType::JokerReturned;
+    auto& held = hand(lumora::kHumanPlayer);
+    for (int s = 0; s < lumora::kHandSlots && jokerBack; ++s) {
+        if (held[static_cast<size_t>(s)] == lumora::kJoker && before[static_cast<size_t>(s)] != lumora::kJoker) {
+            held[static_cast<size_t>(s)] = lumora::kEmpty;
+            jokerBack = false;
+        }
+    }
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i].type == lumora::EventType::CardAdded) ShowAddedCard(lumora::kHumanPlayer, events, i, delay);
+    return true;
+}
+
+void GameManager::TakeHandEndPoints(const lumora::Events& events) {
+    for (const lumora::Event& e : events) {
+        if (e.type != lumora::EventType::HandOver) continue;
+        lumora::GameCore::playersTotalPoints = table.playersTotalPoints;
+        lumora::GameCore::playerPointDatas_positive = table.playerPointDatas_positive;
+        lumora::GameCore::playerPointDatas_negative = table.playerPointDatas_negative;
+        handScoredOnTable = true;
+    }
+}
+
+void GameManager::PlayBotTurn(int seat) {
+    TableFromRuleState(seat);
+    float turnDelay = lumora::GameCore::playSpeedFromCornerToBot;
+    bool laid = false;
+    botTurnDelay = turnDelay;
+    lumora::BotPlayer& bot = bots[static_cast<size_t>(seat)];
+    // A turn is a draw, a few lay-downs and the discard; the bound only guards a
+    // player that would never discard.
+    for (int step = 0; step < 64; ++step) {
+        const lumora::Move move = bot.next(lumora::SeatView::of(table, seat));
+        lumora::Events events;
+        const lumora::MoveResult result = table.apply(move, &events);
+        if (!result.ok) {
+            lumora::log::error("PlayBotTurn: player " + std::to_string(seat) +
+                               " named a move the rules refuse (" + result.refusal + ")");
+            return;
+        }
+        lumora::traceEvents(table, events);
+        RuleStateFromTable();
+        TakeHandEndPoints(events);
+        ShowBotMove(seat, move, events, turnDelay, laid);
+        if (move.type == lumora::MoveType::Discard) return;
+    }
+    lumora::log::error("PlayBotTurn: player " + std::to_string(seat) + " did not discard");
+}
+
+void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
+                              float& turnDelay, bool& laid) {
+    using lumora::EventType;
+    using lumora::GameCore;
+    const float openStep = GameCore::playSpeedOpenHand;
+    int laidInMove = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const lumora::Event& e = events[i];
+        switch (e.type) {
+            case EventType::Drawn:
+                PlayDrawSound();
+                CreateTweenForAIBotsPull(seat);
+                UpdateTotalDeckCardsOnStartOfGame();
+                break;
+            case EventType::TookDiscard:
+                TweenFromCorner(seat);
+                break;
+            case EventType::Opened: {
+                const std::string label = GetBotNameLabel(seat);
+                const std::string n = std::to_string(e.amount);
+                if (e.pairs) {
+                    SetWarning(label + " " + n + " " + GetLocalizedText("çift açıyor!"));
+                    SetBotNameLabel(seat, label + " (" + n + GetLocalizedText("Double") + ")");
+                } else {
+                    SetWarning(label + " " + n + " " + GetLocalizedText("puanlık seri açıyor!"));
+                    SetBotNameLabel(seat, label + " (" + n + ")");
+                }
+                break;
+            }
+            case EventType::MeldLaid:
+                CardSetsToMiddle(e.meld, seat,
+                                 GameCore::playSpeedFromCornerToBot +
+                                     openStep * static_cast<float>(laidInMove));
+                // Series are laid with a sound each; pairs go down quietly.
+                if (!move.pairs) PlayBotOpenSound(0.8f, seat, laidInMove, 1);
+                ++laidInMove;
+                break;
+            case EventType::CardAdded: {
+                const bool joker = e.card == lumora::kJoker;
+                // The joker goes down at once; a card after the lay-downs before it.
+                if (!joker) turnDelay += openStep;
+                ShowAddedCard(seat, events, i, joker ? 0.0f : turnDelay);
+                if (joker) turnDelay += openStep;
+                laid = true;
+                break;
+            }
+            case EventType::Discarded: {
+                if (laid) UpdateMiddleCardPosition();
+                laid = false;
+                botTurnDelay = turnDelay;
+                const float throwDelay = turnDelay + GameCore::playSpeedTurn;
+                bool finished = false;
+                for (const lumora::Event& after : events)
+                    finished = finished || (after.type == EventType::HandOver && after.seat == seat);
+                if (finished) {
+                    GameCore::recordHandEnd(seat, e.card);
+                    OnFinishAction(seat, e.card, throwDelay);
+                    CreateTweenForBotThrow(seat, e.card, throwDelay, false);
+                } else {
+                    CreateTweenForBotThrow(seat, e.card, throwDelay, true);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (laidInMove > 0) {
+        turnDelay += openStep * static_cast<float>(laidInMove);
+        laid = true;
+    }
 }

@@ -214,6 +214,8 @@ std::string checkTurn(const GameManager& gm) {
         std::string why = check(gm);
         if (!why.empty()) return why;
     }
+    // The table as the last move left it holds a position the rules can reach.
+    if (std::string why = gm.table.check(); !why.empty()) return "the table: " + why;
     return selfplay::checkCardConservation();
 }
 

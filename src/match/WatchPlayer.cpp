@@ -29,9 +29,9 @@ int cardsOnRack() {
     return GameAI::countTheCards(lumora::kHumanPlayer);
 }
 
-int cardsIn(const std::vector<lumora::MiddleCardSet>& sets) {
+int cardsIn(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds) {
     int n = 0;
-    for (const auto& set : sets) n += static_cast<int>(set.cardNumbers.size());
+    for (const lumora::RackCandidate& c : melds) n += static_cast<int>(c.slots.size());
     return n;
 }
 
@@ -100,10 +100,10 @@ engine::Routine WatchPlayer::PlayTurn() {
     if (!GameCore::isClickedCiftButton) {
         gm->AlignOnButtonClick();
         const bool opened = GameCore::playerData_didOpenned[p];
-        const int seri = GamePlayHelper::seriCount;
+        const int seri = gm->rackReading.seriCount;
         const bool allowed = (!opened && seri >= GameCore::minTotalOpen) ||
                              (opened && !GameCore::playerData_isPair[p] && seri > 0);
-        if (allowed && cardsIn(GamePlayHelper::playerCardSets) < cardsOnRack()) {
+        if (allowed && cardsIn(gm->rackReading.series) < cardsOnRack()) {
             gm->OpenHand();
             for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
         }
@@ -123,7 +123,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         if (pairsNow && 2 * pairs < cardsOnRack()) {
             if (!GameCore::isClickedCiftButton) gm->AlignPairsOnButtonClick();  // pairs mode on
             gm->AlignPairsOnButtonClick();
-            if (GamePlayHelper::pairCount > 0) {
+            if (gm->rackReading.pairCount > 0) {
                 gm->OpenHand();
                 for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
             }

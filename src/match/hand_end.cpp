@@ -55,7 +55,9 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
     CloseCardsThrowBG();
 
     const int hand = GameCore::numOfPlayedGame;
-    scoring::scoreCurrentHand(playerId, cardNum);
+    // The table scored the hand when the move that ended it was made.
+    if (!handScoredOnTable) scoring::scoreCurrentHand(playerId, cardNum);
+    handScoredOnTable = true;
     const bool lastHand = hand >= GameCore::finishNum;
 
     if (!lastHand) {

@@ -16,6 +16,7 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "match/Scoring.h"
+#include "rules/TableTrace.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
@@ -67,20 +68,76 @@ std::optional<int> storedInt(const char* key) {
 void GameManager::StartNewGame() {
     ResetFireworks();
     CheckPlayerName();
-    GameCore::StartNewGame();
+    DealOnTable(true);
     InitGame();
 }
 
 void GameManager::StartNewHand() {
-    GameCore::StartNewHand();
+    DealOnTable(false);
     InitGame();
+}
+
+void GameManager::DealOnTable(bool newMatch) {
+    using lumora::GameLogic;
+    ShowBotNames();
+    // The match as the scene's options and the last hand left it.
+    TableFromRuleState(GameLogic::in_game_player_turn);
+    table.player_turn = GameLogic::player_turn;
+    table.tempMinTotalOpen = GameCore::tempMinTotalOpen;
+    // The doubling mode is set from the stored option right after the deal.
+    table.tempIsKatlamali = false;
+    lumora::Events events;
+    if (newMatch) {
+        table.StartNewGame(&events);
+    } else {
+        table.StartNewHand(&events);
+    }
+    lumora::traceEvents(table, events);
+    RuleStateFromDeal();
+    handScoredOnTable = false;
+
+    GameCore::turnCount = 0;
+    GameCore::tile_counter = 0;
+    GameCore::middlePerOrder = -1;
+    GameCore::middlePairOrder = -1;
+    GameCore::didAPersonOpenned = false;
+    if (GameCore::numOfPlayedGame == GameCore::finishNum) PreloadRewardedVideo();
+    ClearCardPullFromCorner();
+    SetPairsButtonLabel("textList_19");
+    const bool humanStarts = GameLogic::player_turn == lumora::kHumanPlayer;
+    SetDiscardPileReceivesHits(!humanStarts);
+    if (humanStarts) {
+        OpenCardsThrowBG(true);
+    } else {
+        CloseCardsThrowBG();
+    }
+    GameCore::canPullCard = false;
+    GameCore::canThrowCard = humanStarts;
+    if (!humanStarts) InvokePlayBot();
+}
+
+void GameManager::RuleStateFromDeal() {
+    using lumora::GameLogic;
+    const lumora::Table& t = table;
+    for (int i = 0; i < lumora::kDeckSize; ++i)
+        GameLogic::CardsInMainDeck[static_cast<size_t>(i)] = t.CardsInMainDeck[static_cast<size_t>(i)];
+    GameLogic::player_turn = t.player_turn;
+    GameLogic::in_game_player_turn = t.in_game_player_turn;
+    GameCore::GOSTERGE_CARD = t.GOSTERGE_CARD;
+    GameCore::numOfPlayedGame = t.numOfPlayedGame;
+    GameCore::isKatlamali = t.isKatlamali;
+    GameCore::playersTotalPoints = t.playersTotalPoints;
+    GameCore::playerPointDatas_positive = t.playerPointDatas_positive;
+    GameCore::playerPointDatas_negative = t.playerPointDatas_negative;
+    GameCore::handEnd = t.handEnd;
+    RuleStateFromTable();
 }
 
 void GameManager::InitGame() {
     // 1. Result flag and the hand's opening minimum.
     playerWonLastGame = false;
     GameCore::minTotalOpen = tempMinTotalOpen;
-    WritePointsLabel(lumora::GamePlayHelper::seriCount);
+    WritePointsLabel(rackReading.seriCount);
 
     // 2. Doubling mode from the store.
     SetGameModeOnStartOfTheGame();
@@ -313,7 +370,7 @@ void GameManager::SetGameFinishCount(int finishGameCount) {
     // The hand in progress keeps its minimum; the next hand starts with this one.
     tempMinTotalOpen = finishGameCount;
     GameCore::tempMinTotalOpen = finishGameCount;
-    WritePointsLabel(lumora::GamePlayHelper::seriCount);
+    WritePointsLabel(rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
     SetWarning(GetLocalizedText("Minimum açma miktarı gelecek oyun") + " " +
                std::to_string(finishGameCount) + " " + GetLocalizedText("olarak ayarlanacak!"));
@@ -372,7 +429,7 @@ void GameManager::SetDefaultGameFinishCount(int finishGameCount) {
     tempMinTotalOpen = finishGameCount;
     GameCore::tempMinTotalOpen = finishGameCount;
     GameCore::minTotalOpen = finishGameCount;
-    WritePointsLabel(lumora::GamePlayHelper::seriCount);
+    WritePointsLabel(rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
 }
 

@@ -44,16 +44,15 @@ void GameManager::PlayBotHand() {
                              std::to_string(p) + ")");
         return;
     }
-    const int top = pile().empty() ? lumora::kEmpty : pile().back();
     discardFlightStarted = false;
-    GameAI::BotAI(GameLogic::toCardList(p), p, top);
+    PlayBotTurn(p);
     // The view shows the discard and starts its flight, whose end passes the
     // turn on. Should it not (no flight could start), the pile is made to match
     // and the turn passes after the same wait, so the hand still goes on.
     SyncDiscardPile();
     if (handOver()) return;  // the hand-end routine has been started
     if (!discardFlightStarted) {
-        const float wait = GameAI::lastTurn.turnDelay + GameCore::playSpeedTurn + 1.0f;
+        const float wait = botTurnDelay + GameCore::playSpeedTurn + 1.0f;
         engine::Invoke(this, "NextPlayerMove", wait, [this] { NextPlayerMove({}, -1); });
     }
 }
@@ -123,9 +122,13 @@ bool GameManager::PlayerDrawFromDeck() {
         return true;
     }
     const engine::Vec2 from = deck ? deck->position() : engine::Vec2{};
-    const int code = GameLogic::getCardFromMainDeck();
-    lumora::movetrace::card(lumora::kHumanPlayer, "draw", code);
-    engine::GameObject* card = AddCardToHand(code, from);
+    const int slot = FirstFreeSlot();
+    lumora::Move move;
+    move.type = lumora::MoveType::DrawFromDeck;
+    move.seat = lumora::kHumanPlayer;
+    lumora::Events events;
+    if (!ApplyHumanMove(move, events).ok) return false;
+    engine::GameObject* card = ShowCardInHand(slot, from);
     if (card == nullptr) return false;
     GameCore::canPullCard = false;
     GameCore::canThrowCard = true;

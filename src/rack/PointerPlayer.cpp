@@ -387,7 +387,7 @@ bool PointerPlayer::planPairs(GameManager& gm) {
         if (opened) return false;
         // Four pairs already and the series far off: pairs are the better bet.
         if (pairsInHand() >= GameCore::minTotalOpenPair - 1 &&
-            GamePlayHelper::seriCount < GameCore::minTotalOpen - 10) {
+            gm.rackReading.seriCount < GameCore::minTotalOpen - 10) {
             planButtonPress(button);  // pairs mode on
             return true;
         }
@@ -402,8 +402,8 @@ bool PointerPlayer::planOpen(GameManager& gm) {
     if (openedThisTurn_ || !gm.openButton) return false;
     const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
     const bool withPairs = GameCore::playerData_isPair[kHumanPlayer];
-    const int seri = GamePlayHelper::seriCount;
-    const int pairs = GamePlayHelper::pairCount;
+    const int seri = gm.rackReading.seriCount;
+    const int pairs = gm.rackReading.pairCount;
     bool worth = false;
     if (!opened) {
         worth = GameCore::isClickedCiftButton ? pairs >= GameCore::minTotalOpenPair - 1

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/GameAI.h"
+#include "rules/RackReading.h"
 
 namespace lumora::rack {
 
@@ -51,7 +51,7 @@ int rackRowAt(float pointerY, float upperY, float rowStep, float cardHeight, boo
 RowCodes pairsArrangement(const CardList& handCodes) {
     CardList sorted = handCodes;
     std::sort(sorted.begin(), sorted.end());
-    const MeldList pairs = GameAI::getCiftPairs(sorted);
+    const MeldList pairs = findPairs(sorted);
     CardList singles = sorted;
     for (const CardList& pair : pairs) {
         for (int code : pair) {

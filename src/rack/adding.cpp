@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
+#include "rules/Melds.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -55,6 +56,17 @@ void removeFromRack(GameObject* card, float destroyAfter) {
     for (int i = 0; i < card->childCount(); ++i) card->GetChild(i)->SetActive(false);
     engine::tween::Kill(card);
     engine::Destroy(card, destroyAfter);
+}
+
+// A table meld as the table model holds it.
+lumora::TableMeld tableMeldAt(int meldIndex) {
+    lumora::TableMeld meld;
+    if (meldIndex < 0 || meldIndex >= static_cast<int>(GameCore::middleCardSetList.size())) return meld;
+    const auto& set = GameCore::middleCardSetList[static_cast<size_t>(meldIndex)];
+    meld.setType = static_cast<std::int8_t>(set.setType);
+    for (int code : set.cardNumbers)
+        if (!meld.cardNumbers.full()) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
+    return meld;
 }
 
 }  // namespace
@@ -136,16 +148,19 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
     if (meld >= 0) {
         const int code = g->FindCardNum(card);
         const int jokersBefore = tableJokers();
+        const int slot = GameManager::FindIndexOnThePlayerCardList(card);
         if (code == lumora::kJoker) {
-            if (GamePlayHelper::isleJoker(lumora::kJoker, lumora::kHumanPlayer, true, meld)) {
+            if (g->AddHumanCard(lumora::kJoker, slot, meld, lumora::JokerEnd::Auto, 0.0f)) {
                 added = true;
-            } else if (GamePlayHelper::canAddTwoSide) {
-                GamePlayHelper::canAddTwoSide = false;
-                GamePlayHelper::indexOfCardObject = GameManager::FindIndexOnThePlayerCardList(card);
+            } else if (lumora::GameAI::countTheCards(lumora::kHumanPlayer) >= 2 &&
+                       lumora::melds::fitJoker(tableMeldAt(meld), true) == lumora::melds::JokerFit::Ambiguous) {
+                // Room at both ends of the run: the player picks the end.
+                g->jokerMeld = meld;
+                g->jokerSlot = slot;
                 g->OpenJokerPanel();
             }
         } else if (code != lumora::kEmpty &&
-                   GamePlayHelper::isleCard(code, lumora::kHumanPlayer, true, meld, 0.0f)) {
+                   g->AddHumanCard(code, slot, meld, lumora::JokerEnd::Auto, 0.0f)) {
             added = true;
         }
         if (added) {
@@ -205,7 +220,8 @@ void GameManager::PlayerIsle() {
             !GamePlayHelper::singleBotTileIsCheck(code, p))
             continue;
         const int jokersBefore = tableJokers();
-        if (!GamePlayHelper::isleCard(code, p, true, -1, GameCore::playSpeedOpenHand * static_cast<float>(k)))
+        if (!AddHumanCard(code, slot, -1, lumora::JokerEnd::Auto,
+                          GameCore::playSpeedOpenHand * static_cast<float>(k)))
             continue;
         ++k;
         any = true;
@@ -224,7 +240,7 @@ constexpr float kJokerPanelMargin = 30.0f;  // between the panel's edge and its 
 }  // namespace
 
 void GameManager::OpenJokerPanel() {
-    const int m = GamePlayHelper::middleSetIndex;
+    const int m = jokerMeld;
     const RunRoom room = runRoom(m);
     GameObject* panel = handleJokerPanel.Get();
     // A run already reaching from the two to the ace takes no joker at either end.
@@ -284,8 +300,7 @@ void GameManager::HandleJokerPanelClose() {
 namespace {
 
 // The joker waiting for its end is still the human's to add this turn.
-bool jokerChoiceStillValid(int meldIndex, bool front) {
-    const int slot = GamePlayHelper::indexOfCardObject;
+bool jokerChoiceStillValid(int slot, int meldIndex, bool front) {
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
     if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
     if (GameLogic::in_game_player_turn != lumora::kHumanPlayer || !GameCore::canThrowCard) return false;
@@ -298,14 +313,12 @@ bool jokerChoiceStillValid(int meldIndex, bool front) {
 
 void GameManager::onJokerButtonLeft() {
     HandleJokerPanelClose();
-    const int m = GamePlayHelper::middleSetIndex;
-    if (!jokerChoiceStillValid(m, true)) return;
-    auto& codes = GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers;
-    codes.insert(codes.begin(), lumora::kJoker);
-    ShiftTableCardsUp(m);
-    CreateOpenedCardsForAI(lumora::kJoker, 0, m, lumora::kHumanPlayer, 0.0f);
+    const int m = jokerMeld;
+    const int slot = jokerSlot;
+    if (!jokerChoiceStillValid(slot, m, true)) return;
+    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Front, 0.0f, false)) return;
     UpdateMiddleCardPosition();
-    removeFromRack(RackCardOfSlot(GamePlayHelper::indexOfCardObject), 0.0f);
+    removeFromRack(RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;
     UpdateCardSets();
     UpdateMiddleCardPosition();
@@ -313,13 +326,12 @@ void GameManager::onJokerButtonLeft() {
 
 void GameManager::onJokerButtonRight() {
     HandleJokerPanelClose();
-    const int m = GamePlayHelper::middleSetIndex;
-    if (!jokerChoiceStillValid(m, false)) return;
-    auto& codes = GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers;
-    codes.push_back(lumora::kJoker);
-    CreateOpenedCardsForAI(lumora::kJoker, static_cast<int>(codes.size()) - 1, m, lumora::kHumanPlayer, 0.0f);
+    const int m = jokerMeld;
+    const int slot = jokerSlot;
+    if (!jokerChoiceStillValid(slot, m, false)) return;
+    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Back, 0.0f, false)) return;
     UpdateMiddleCardPosition();
-    removeFromRack(RackCardOfSlot(GamePlayHelper::indexOfCardObject), 0.0f);
+    removeFromRack(RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;
     UpdateCardSets();
     UpdateMiddleCardPosition();

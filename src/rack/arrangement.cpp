@@ -1,12 +1,14 @@
 // The two arrangement buttons under the rack: series and pairs. Both only change
 // the order and rows of the card objects, never the hand.
+#include <span>
+
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/MoveTrace.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
+#include "rules/bots/BotPlayer.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;
@@ -26,8 +28,11 @@ lumora::CardList handCodes(const lumora::GameLogic::Hand& held) {
 
 void GameManager::AlignOnButtonClick() {
     if (!canTouchable || draggingCard) return;
-    GameAI::BotAI(handCodes(hand(lumora::kHumanPlayer)), lumora::kHumanPlayer, -1);
-    RebuildRows(GameAI::_upperRow, GameAI::_middleRow, GameAI::_bottomRow);
+    const lumora::CardList codes = handCodes(hand(lumora::kHumanPlayer));
+    const lumora::RackRows rows = lumora::arrangeRack(std::span<const int>(codes));
+    RebuildRows(lumora::CardList(rows.upper.begin(), rows.upper.end()),
+                lumora::CardList(rows.middle.begin(), rows.middle.end()),
+                lumora::CardList(rows.bottom.begin(), rows.bottom.end()));
 }
 
 void GameManager::AlignPairsOnButtonClick() {
@@ -35,8 +40,12 @@ void GameManager::AlignPairsOnButtonClick() {
     const bool opened = GameCore::playerData_didOpenned[lumora::kHumanPlayer];
     if (!GameCore::isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
-        GameCore::isClickedCiftButton = true;
-        lumora::movetrace::pairsMode(lumora::kHumanPlayer, true);
+        lumora::Move move;
+        move.type = lumora::MoveType::SwitchToPairs;
+        move.seat = lumora::kHumanPlayer;
+        move.pairs = true;
+        lumora::Events events;
+        if (!ApplyHumanMove(move, events).ok) return;
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
         if (engine::Text* text = totalScoreText.Get())

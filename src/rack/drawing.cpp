@@ -95,19 +95,28 @@ void DraggableItem::rewindTakenDiscard() {
     engine::tween::Scale(card, 1.0f, 0.5f);
     SendBackToFirstLocation();
     g->SortAllLines();
+
+    GameObject* taken = g->firstDropCard.Get();
+    const int code = g->FindCardNum(taken);
+    bool returned = false;
+    if (taken && code != lumora::kEmpty) {
+        lumora::Move move;
+        move.type = lumora::MoveType::ReturnDiscard;
+        move.seat = lumora::kHumanPlayer;
+        move.card = static_cast<std::int8_t>(code);
+        move.slot = static_cast<std::int8_t>(GameManager::FindIndexOnThePlayerCardList(taken));
+        lumora::Events events;
+        returned = g->ApplyHumanMove(move, events).ok;
+    }
     g->isCardPullFromCorner = false;
     GameCore::canThrowCard = false;
     GameCore::canPullCard = true;
     g->OpenPullCardAnimation(true);
-
-    GameObject* taken = g->firstDropCard.Get();
-    const int code = g->FindCardNum(taken);
-    if (!taken || code == lumora::kEmpty) {
+    if (!returned) {
         lumora::log::error("the taken discard is no longer on the rack");
         return;
     }
-    GameObject* pile = g->ChangeDropCardsImageOnDropTable(code);
-    lumora::movetrace::card(lumora::kHumanPlayer, "untake", code);
+    GameObject* pile = g->MakePilePicture(code);
     if (pile) pile->SetPosition(taken->position());
     DeleteCardFromPlayersList(taken);
     if (auto* item = taken->GetComponent<DraggableItem>()) item->SetEnabled(false);
@@ -128,21 +137,31 @@ void DraggableItem::discard() {
         g->SortAllLines();
         return;
     }
-    const bool addable = GamePlayHelper::singleBotTileIsCheck(code, lumora::kHumanPlayer);
+    lumora::Move move;
+    move.type = lumora::MoveType::Discard;
+    move.seat = lumora::kHumanPlayer;
+    move.card = static_cast<std::int8_t>(code);
+    move.slot = static_cast<std::int8_t>(GameManager::FindIndexOnThePlayerCardList(card));
+    lumora::Events events;
+    const lumora::MoveResult result = g->ApplyHumanMove(move, events);
+    if (!result.ok) {
+        if (!result.refusal.empty()) warn(result.refusal.c_str());
+        g->draggingCard.Reset();
+        SendBackToFirstLocation();
+        g->SortAllLines();
+        return;
+    }
     g->CloseCardsThrowBG();
     engine::Sound().Play(engine::sounds::Discard);
     g->draggingCard.Reset();
-    GameObject* pile = g->ChangeDropCardsImageOnDropTable(code);
-    lumora::movetrace::card(lumora::kHumanPlayer, "discard", code);
+    GameObject* pile = g->MakePilePicture(code);
     if (pile) pile->SetPosition(card->position());
     destroyDragCard();
     const int left = lumora::GameAI::countTheCards(lumora::kHumanPlayer);
-    if (addable && left >= 1) {
+    for (const lumora::Event& e : events) {
+        if (e.type != lumora::EventType::Penalty) continue;
         warn("İşler kart attınız!!!");
         engine::Sound().Play(engine::sounds::Lose);
-        GameCore::playerPointDatas_positive[static_cast<size_t>(GameCore::numOfPlayedGame)]
-                                           [lumora::kHumanPlayer] += 51;
-        lumora::movetrace::penalty(lumora::kHumanPlayer, 51);
     }
     g->UpdateCardSets();
     GameCore::canThrowCard = false;
@@ -173,8 +192,12 @@ void DraggableItem::destroyDragCard() {
 }
 
 GameObject* GameManager::ChangeDropCardsImageOnDropTable(int code) {
-    GameObject* parent = thrownCardImgParent.Get();
     GameManager::pile().push_back(code);
+    return MakePilePicture(code);
+}
+
+GameObject* GameManager::MakePilePicture(int code) {
+    GameObject* parent = thrownCardImgParent.Get();
     if (!parent) return nullptr;
     GameObject* pile = GameObject::Create("DropCard_" + std::to_string(DraggableItem::p++), parent);
     pile->SetTag("Card_drop");
@@ -279,13 +302,15 @@ void PullCardSource::OnDrag(engine::PointerEventData& e) {
 
 void PullCardSource::takeCard(engine::PointerEventData& e) {
     GameManager* g = gm();
+    // The card goes to the first free slot of the hand.
+    const int slot = g->FirstFreeSlot();
     const int code = takeCode();
     if (code == lumora::kEmpty) return;
     isCardAdded = true;
     engine::Sound().Play(engine::sounds::CardFlip);
     if (engine::Image* img = image()) img->SetAlpha(0.0f);
     g->SetDiscardPileReceivesHits(false);
-    GameObject* card = g->AddCardToHand(code, e.position);
+    GameObject* card = g->ShowCardInHand(slot, e.position);
     if (!card) return;
     afterTake(card);
     for (int r = 0; r < 3; ++r) g->SortLine(r);
@@ -366,9 +391,14 @@ void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
 
 int PullCardFromDeckScript::takeCode() {
     if (GameLogic::getNumOfCardsInMainDeck() <= 0) return lumora::kEmpty;
-    const int code = GameLogic::getCardFromMainDeck();
-    lumora::movetrace::card(lumora::kHumanPlayer, "draw", code);
-    return code;
+    lumora::Move move;
+    move.type = lumora::MoveType::DrawFromDeck;
+    move.seat = lumora::kHumanPlayer;
+    lumora::Events events;
+    if (!gm()->ApplyHumanMove(move, events).ok) return lumora::kEmpty;
+    for (const lumora::Event& e : events)
+        if (e.type == lumora::EventType::Drawn) return e.card;
+    return lumora::kEmpty;
 }
 
 void PullCardFromDeckScript::afterTake(GameObject*) {
@@ -434,12 +464,15 @@ void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
 }
 
 int PullCardFromThrownCards::takeCode() {
-    GameManager* g = gm();
     if (GameManager::pile().empty()) return lumora::kEmpty;
-    const int code = GameManager::pile().back();
-    GameManager::pile().pop_back();
-    lumora::movetrace::card(lumora::kHumanPlayer, "take", code);
-    return code;
+    lumora::Move move;
+    move.type = lumora::MoveType::TakeDiscard;
+    move.seat = lumora::kHumanPlayer;
+    lumora::Events events;
+    if (!gm()->ApplyHumanMove(move, events).ok) return lumora::kEmpty;
+    for (const lumora::Event& e : events)
+        if (e.type == lumora::EventType::TookDiscard) return e.card;
+    return lumora::kEmpty;
 }
 
 void PullCardFromThrownCards::afterTake(GameObject* card) {

@@ -71,24 +71,26 @@ TableLines fitTableLines(const std::vector<MiddleCardSet>& melds, size_t count, 
     return TableLines{-extraLeft, wide / s - 1.0f, s};
 }
 
-int meldCardCount(const std::vector<MiddleCardSet>& sets) {
+using Candidates = lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>;
+
+int meldCardCount(const Candidates& melds) {
     int n = 0;
-    for (const MiddleCardSet& s : sets) n += static_cast<int>(s.bigCardObjectList.size());
+    for (const lumora::RackCandidate& c : melds) n += static_cast<int>(c.slots.size());
     return n;
 }
 
 // Every candidate's slots still hold its codes (the reading is of the rack as it is).
-bool candidatesMatchHand(const std::vector<MiddleCardSet>& sets) {
+bool candidatesMatchHand(const Candidates& melds) {
     const auto& hand = GameManager::hand(lumora::kHumanPlayer);
-    for (const MiddleCardSet& s : sets) {
+    for (const lumora::RackCandidate& c : melds) {
         lumora::CardList codes;
-        for (int slot : s.bigCardObjectList) {
+        for (int slot : c.slots) {
             if (slot < 0 || slot >= lumora::kHandSlots) return false;
             const int code = hand[static_cast<size_t>(slot)];
             if (code == lumora::kEmpty) return false;
             codes.push_back(code);
         }
-        lumora::CardList want = s.cardNumbers;
+        lumora::CardList want(c.meld.cardNumbers.begin(), c.meld.cardNumbers.end());
         std::sort(codes.begin(), codes.end());
         std::sort(want.begin(), want.end());
         if (codes != want) return false;
@@ -128,19 +130,20 @@ void GameManager::OpenHand() {
     const bool opened = GameCore::playerData_didOpenned[p];
     const bool openedPairs = GameCore::playerData_isPair[p];
     const bool pairsMode = GameCore::isClickedCiftButton;
-    const int seri = GamePlayHelper::seriCount;
-    const int pairs = GamePlayHelper::pairCount;
+    const lumora::RackReading& reading = rackReading;
+    const int seri = reading.seriCount;
+    const int pairs = reading.pairCount;
     const int held = GameAI::countTheCards(p);
 
     bool laySeries = !pairsMode && ((!opened && seri >= GameCore::minTotalOpen) ||
                                     (opened && !openedPairs && seri > 0));
     if (!laySeries && GameCore::isKatlamali && seri > 50 && !opened && !pairsMode &&
-        held > meldCardCount(GamePlayHelper::playerCardSets)) {
+        held > meldCardCount(reading.series)) {
         lumora::CardList rest;
         for (int code : GameManager::hand(p))
             if (code != lumora::kEmpty) rest.push_back(code);
-        for (const MiddleCardSet& s : GamePlayHelper::playerCardSets) {
-            for (int code : s.cardNumbers) {
+        for (const lumora::RackCandidate& c : reading.series) {
+            for (int code : c.meld.cardNumbers) {
                 if (auto it = std::find(rest.begin(), rest.end(), code); it != rest.end()) rest.erase(it);
             }
         }
@@ -149,52 +152,35 @@ void GameManager::OpenHand() {
         });
         if (addable >= static_cast<long>(rest.size()) - 1) laySeries = true;
     }
-    if (laySeries && candidatesMatchHand(GamePlayHelper::playerCardSets)) {
-        if (held == meldCardCount(GamePlayHelper::playerCardSets)) {
+    if (laySeries && candidatesMatchHand(reading.series)) {
+        if (held == meldCardCount(reading.series)) {
             RackWarning("Açmak için atılacak kart gerekli!");
             return;
         }
+        if (!LayRackMelds(reading.series, false)) return;
         if (!opened) {
-            GameCore::playerData_didOpenned[p] = true;
-            GameCore::IS_OPENNED_AND_FINISHED = true;
             GameCore::didAPersonOpenned = true;
-            lumora::movetrace::open(p, false, seri);
-            if (GameCore::isKatlamali && GameCore::minTotalOpen < seri + 1)
-                GameCore::minTotalOpen = seri + 1;
             SetPairsButtonLabel("ÇİFT\nDİZ");
             rackOpeningsSeries += 1;
         }
-        setCardObjects.clear();
-        for (const MiddleCardSet& s : GamePlayHelper::playerCardSets)
-            for (int slot : s.bigCardObjectList) setCardObjects.emplace_back(RackCardOfSlot(slot));
         OpenHandWhenTweenFinishs();
         return;
     }
 
     const bool layPairs = (!opened && pairs >= GameCore::minTotalOpenPair) || (opened && openedPairs && pairs > 0);
-    if (layPairs && candidatesMatchHand(GamePlayHelper::playerCardPairs)) {
+    if (layPairs && candidatesMatchHand(reading.pairs)) {
         if (held == 2 * pairs) {
             RackWarning("Açmak için atılacak kart gerekli!");
             return;
         }
+        if (!LayRackMelds(reading.pairs, true)) return;
         if (!opened) {
             GameCore::isClickedCiftButton = true;
             DeleteCardDyes();
             SetPairsButtonLabel("ÇİFT\nDİZ");
-            GameCore::playerData_didOpenned[p] = true;
-            GameCore::playerData_isPair[p] = true;
-            GameCore::IS_OPENNED_AND_FINISHED = true;
             GameCore::didAPersonOpenned = true;
-            GameCore::isPairOpenned = true;
-            lumora::movetrace::open(p, true, pairs);
-            if (GameCore::isKatlamali && GameCore::minTotalOpenPair < pairs + 1)
-                GameCore::minTotalOpenPair = pairs + 1;
             rackOpeningsPairs += 1;
         }
-        GamePlayHelper::playerCardSets = GamePlayHelper::playerCardPairs;
-        setCardObjects.clear();
-        for (int slot : GamePlayHelper::playerCardPairsObjects)
-            setCardObjects.emplace_back(RackCardOfSlot(slot));
         OpenHandWhenTweenFinishs();
         return;
     }
@@ -215,19 +201,61 @@ void GameManager::OpenHand() {
     RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");
 }
 
+bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,
+                               bool pairs) {
+    lumora::Move move;
+    move.type = lumora::MoveType::Open;
+    move.seat = lumora::kHumanPlayer;
+    move.pairs = pairs;
+    // The table takes the slots in table order; a run read right to left has its
+    // slots in rack order, so each card is matched to the candidate slot holding it.
+    const auto& held = hand(lumora::kHumanPlayer);
+    for (const lumora::RackCandidate& c : melds) {
+        move.melds.push_back(c.meld);
+        std::array<bool, lumora::kMaxMeldCards> used{};
+        for (std::int8_t code : c.meld.cardNumbers) {
+            std::int8_t slot = -1;
+            for (size_t k = 0; k < c.slots.size() && slot < 0; ++k) {
+                const int s = c.slots[k];
+                if (!used[k] && s >= 0 && s < lumora::kHandSlots && held[static_cast<size_t>(s)] == code) {
+                    used[k] = true;
+                    slot = c.slots[k];
+                }
+            }
+            move.slots.push_back(slot);
+        }
+    }
+    lumora::Events events;
+    const lumora::MoveResult result = ApplyHumanMove(move, events);
+    if (!result.ok) {
+        if (!result.refusal.empty()) RackWarning(result.refusal);
+        return false;
+    }
+    firstLaidMeld = -1;
+    for (const lumora::Event& e : events)
+        if (e.type == lumora::EventType::MeldLaid && firstLaidMeld < 0) firstLaidMeld = e.meld;
+    meldsBeingLaid.assign(melds.begin(), melds.end());
+    setCardObjects.clear();
+    for (const lumora::RackCandidate& c : meldsBeingLaid)
+        for (int slot : c.slots) setCardObjects.emplace_back(RackCardOfSlot(slot));
+    return true;
+}
+
 void GameManager::OpenHandWhenTweenFinishs() {
     canTouchable = false;
     const float d = GameCore::playSpeedSmallCardMove;
     const float t = GameCore::playSpeedTurn;
-    const auto melds = GamePlayHelper::playerCardSets;
+    const auto melds = meldsBeingLaid;
     for (size_t i = 0; i < melds.size(); ++i) {
-        const MiddleCardSet& meld = melds[i];
-        const int m = GameAI::cardSetsToMiddle(meld, lumora::kHumanPlayer, -1.0f);
+        const lumora::RackCandidate& laid = melds[i];
+        // The table holds the melds already; their table cards are made here.
+        const int m = firstLaidMeld + static_cast<int>(i);
+        CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
         PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
         UpdateMiddleCardPosition();
         const float start = t * static_cast<float>(i);
-        for (size_t k = 0; k < meld.bigCardObjectList.size(); ++k) {
-            GameObject* rackCard = RackCardOfSlot(meld.bigCardObjectList[k]);
+        for (size_t k = 0; k < laid.slots.size(); ++k) {
+            GameObject* rackCard = RackCardOfSlot(laid.slots[k]);
             GameObject* tableCard = nullptr;
             if (m >= 0 && m < static_cast<int>(middleSmallCardObjects.size()) &&
                 k < middleSmallCardObjects[static_cast<size_t>(m)].size())

@@ -266,8 +266,37 @@ void GameManager::MarkForIsCard(GameObject* card) {
     icon->SetActive(false);
 }
 
+namespace {
+
+// The table melds as the reading takes them.
+lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> readingMelds() {
+    lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> melds;
+    for (const lumora::MiddleCardSet& set : GameCore::middleCardSetList) {
+        if (melds.full()) break;
+        lumora::TableMeld meld;
+        meld.setType = static_cast<std::int8_t>(set.setType);
+        for (int code : set.cardNumbers) {
+            if (meld.cardNumbers.full()) break;
+            meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
+        }
+        melds.push_back(meld);
+    }
+    return melds;
+}
+
+}  // namespace
+
 void GameManager::UpdateCardSets() {
-    GamePlayHelper::setCounter = 0;
+    // While the rack takes no input (an opening in flight) the last reading stands.
+    if (!canTouchable) {
+        WriteRackPoints();
+        return;
+    }
+    rackReading = lumora::RackReading{};
+    const auto melds = readingMelds();
+    int held = 0;
+    for (int code : hand(lumora::kHumanPlayer))
+        if (code != lumora::kEmpty) ++held;
     std::vector<lumora::CardDisplay> display;
     for (int r = 0; r < 3; ++r) {
         CardRow& row = *RowList(r);
@@ -280,9 +309,8 @@ void GameManager::UpdateCardSets() {
             codes.push_back(FindCardNum(h.Get()));
             slots.push_back(FindIndexOnThePlayerCardList(h.Get()));
         }
-        if (!GamePlayHelper::splitCardList(codes, slots, static_cast<GamePlayHelper::RowType>(r),
-                                           &display))
-            continue;
+        lumora::readRackRow(rackReading, codes, slots, GameCore::isClickedCiftButton, melds, held,
+                            &display);
         for (size_t k = 0; k < row.size() && k < display.size(); ++k) {
             GameObject* card = row[k].Get();
             if (card->childCount() == 0) {
@@ -311,7 +339,7 @@ void GameManager::WriteRackPoints() {
         text->text = std::to_string(points);
     } else {
         text->text =
-            std::to_string(GamePlayHelper::seriCount) + "/" + std::to_string(GameCore::minTotalOpen);
+            std::to_string(rackReading.seriCount) + "/" + std::to_string(GameCore::minTotalOpen);
     }
 }
 
@@ -357,20 +385,29 @@ engine::SpritePtr GameManager::FindCardSprite(const std::string& cardFileName) c
     return engine::Sprites().Find(cardFileName);
 }
 
+int GameManager::FirstFreeSlot() const {
+    const auto& held = hand(lumora::kHumanPlayer);
+    for (int s = 0; s < lumora::kHandSlots; ++s)
+        if (held[static_cast<size_t>(s)] == lumora::kEmpty) return s;
+    return -1;
+}
+
 GameObject* GameManager::AddCardToHand(int code, Vec2 worldPosition) {
-    auto& held = hand(lumora::kHumanPlayer);
-    int slot = -1;
-    for (int s = 0; s < lumora::kHandSlots; ++s) {
-        if (held[static_cast<size_t>(s)] == lumora::kEmpty) {
-            slot = s;
-            break;
-        }
-    }
+    const int slot = FirstFreeSlot();
     if (slot < 0) {
         lumora::log::error("AddCardToHand: no free slot for " + lumora::cardName(code));
         return nullptr;
     }
-    held[static_cast<size_t>(slot)] = code;
+    hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] = code;
+    return ShowCardInHand(slot, worldPosition);
+}
+
+GameObject* GameManager::ShowCardInHand(int slot, Vec2 worldPosition) {
+    if (slot < 0 || slot >= lumora::kHandSlots ||
+        hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] == lumora::kEmpty) {
+        lumora::log::error("ShowCardInHand: slot " + std::to_string(slot) + " holds no card");
+        return nullptr;
+    }
     GameObject* card = CreateRackCardObject(slot);
     card->SetPosition(worldPosition);
     const int row = GetLineSize(0) < cardSize ? 0 : GetLineSize(1) < cardSize ? 1 : 2;

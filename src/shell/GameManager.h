@@ -26,6 +26,9 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
+#include "rules/RackReading.h"
+#include "rules/Table.h"
+#include "rules/bots/BotPlayer.h"
 
 class DraggableItem;
 class FireworksSpawner;
@@ -127,6 +130,38 @@ class GameManager : public engine::Component, public lumora::TableView {
     engine::Handle<SoundSource> flipCard_3;
     engine::Handle<SoundSource> openBotHandSound;
 
+    // The table the computer players move on: one BotPlayer per seat names the moves,
+    // table.apply makes them, and the scene shows their events with its own timing.
+    lumora::Table table;
+    std::array<lumora::BotPlayer, lumora::kPlayerCount> bots;  // seats 1..3
+    // The last bot turn's lay-down time: its discard flies playSpeedTurn after it.
+    float botTurnDelay = 0.0f;
+    // Plays the whole turn of computer player `seat` and starts its animations; the
+    // discard flight passes the turn when it lands.
+    void PlayBotTurn(int seat);
+    // What one applied bot move shows: draw flight, opening warning and name label,
+    // table cards with their delays and sounds, a joker's flight, the discard flight.
+    // turnDelay and laid carry the turn's timing from move to move.
+    void ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
+                     float& turnDelay, bool& laid);
+    // The rack and the hand-end still keep the rule state of the static classes: the
+    // table is made up from it before a bot turn and gives back what each move changed.
+    void TableFromRuleState(int seat);
+    // The table cards of an added card (events[index], a CardAdded) and the flight of a
+    // joker it took back, the card appearing after delay.
+    void ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay);
+    // The human's addition on the table (meld -1: the first that fits); false when the
+    // table refuses it. The card's slot is empty afterwards; a joker taken back joins
+    // the rack when its flight lands. traced false: no trace lines (the end panel's
+    // joker has never been traced, and the recorded traces keep it so).
+    bool AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay,
+                      bool traced = true);
+    void RuleStateFromTable();
+    // A move that ended the hand: the table scored it; its points go to the rule state
+    // the score board reads, and the hand-end routine does not score again.
+    void TakeHandEndPoints(const lumora::Events& events);
+    bool handScoredOnTable = false;
+
     // A table card for every player: parent openedCards, started at the player's seat.
     void OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
                     int playerID, float delayTime);
@@ -190,6 +225,10 @@ class GameManager : public engine::Component, public lumora::TableView {
 
     void StartNewGame();
     void StartNewHand();
+    // The deal on the table (a new match first with newMatch), traced, given to the
+    // rule state the rack still reads; the hand start's labels, hints and first turn.
+    void DealOnTable(bool newMatch);
+    void RuleStateFromDeal();  // the whole table back after a deal
     void InitGame();
     // The new-match and next-hand buttons: a due interstitial shows first, and the
     // match or hand starts when it is closed.
@@ -240,6 +279,11 @@ class GameManager : public engine::Component, public lumora::TableView {
     // plays through them; false when the move is not allowed now.
     bool PlayerDrawFromDeck();
     bool PlayerDiscard(int slot);
+    // Seat 0's move on the table: the table is made up from the rule state, the move
+    // applied and traced (all but the hand end, which the hand-end routine traces) and
+    // what it changed given back. A refused move changes nothing.
+    lumora::MoveResult ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
+                                      bool traced = true);
     // Set while a bot's discard is flying to the pile (the turn passes when it lands).
     bool discardFlightStarted = false;
     // Turns completed in this run (the turn passed on, or the hand ended).
@@ -308,7 +352,12 @@ class GameManager : public engine::Component, public lumora::TableView {
     int FindCardNum(const engine::GameObject* go) const;
     engine::GameObject* FindCardFromList(const CardRow& allCards, int search_card) const;
     std::vector<int> ConvertPlayerListToInt(const CardRow& list);
+    // Reads the three rows into rackReading and shows the dyes and add-on marks. While
+    // the rack takes no input the last reading stays.
     void UpdateCardSets();
+    // The series and pairs the rows showed at the last reading, with their slots; the
+    // open button, the watch and pointer players read it.
+    lumora::RackReading rackReading;
     void WriteRackPoints();
     void GetCurrentCardsPositionAndRotation(engine::GameObject* currentCard);
     void SendCardsFirstPosAndRot(engine::GameObject* currentCard);
@@ -321,6 +370,10 @@ class GameManager : public engine::Component, public lumora::TableView {
     // A new card enters the hand: lowest free slot, its object and a row.
     // Null (and nothing changed) when every slot is taken.
     engine::GameObject* AddCardToHand(int code, engine::Vec2 worldPosition);
+    // The card object of a card the hand already holds in `slot` (the table's move put
+    // it there), placed in the first row with room. Null when the slot is empty.
+    engine::GameObject* ShowCardInHand(int slot, engine::Vec2 worldPosition);
+    int FirstFreeSlot() const;  // the human's lowest empty slot, -1 for none
     // "" while the hand and the rack card objects in the rows agree, else what differs.
     std::string CheckRackRecords() const;
 
@@ -339,9 +392,20 @@ class GameManager : public engine::Component, public lumora::TableView {
 
     // The pile picture of a discard, on top of the pile.
     engine::GameObject* ChangeDropCardsImageOnDropTable(int code);
+    // The picture of a card just put on the discard pile (the pile already holds it).
+    engine::GameObject* MakePilePicture(int code);
 
     // --- Opening (src/rack/opening.cpp).
     std::vector<engine::Handle<engine::GameObject>> setCardObjects;  // cards being laid
+    std::vector<lumora::RackCandidate> meldsBeingLaid;  // the melds of the opening in flight
+    int firstLaidMeld = -1;
+    // The joker waiting on the end panel: the run it goes to and its hand slot.
+    int jokerMeld = -1;
+    int jokerSlot = -1;                             // the table index of the first of them
+    // The opening on the table (the rack's own checks came first); on a refusal its
+    // message shows and nothing changes.
+    bool LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,
+                      bool pairs);
     engine::Handle<engine::Button> openButton;
 
     void OpenHand();

@@ -165,6 +165,8 @@ TEST_F(Turns, ANewHandAskedForDuringTheDealStartsThatHand) {
 // the deal running): nothing of the old hand reaches the new one, and each
 // clean-up leaves the scene as large as the one before.
 TEST_F(Turns, TheCleanUpLeavesNothingOfTheLastHand) {
+    // Seven hands in all: the match is as long as the hands this test deals.
+    store().SetInt(lumora::settings::keys::GameLenght, 7);
     BuildGame(8);  // with the deal animation
     gm()->gameObject()->AddComponent<WatchPlayer>();  // seat 0's turns pass too
     lumora::match::SceneChecker checker;

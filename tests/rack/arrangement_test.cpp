@@ -46,7 +46,7 @@ TEST_F(RackArrangement, TheSeriesButtonPutsRunsAndGroupsTogetherAtAnyTime) {
     GameLogic::in_game_player_turn = 2;  // not the human's turn: arranging still works
     Press(gm()->seriDizButton.Get());
     Run(0.5);
-    EXPECT_GE(GamePlayHelper::seriCount, 51);
+    EXPECT_GE(gm()->rackReading.seriCount, 51);
     EXPECT_EQ(GameAI::countTheCards(0), 14);
     ExpectRecordsAgree();
     // Not while an opening or a joker choice is being carried out.

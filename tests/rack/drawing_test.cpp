@@ -151,13 +151,15 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         const char* name;
         std::vector<CardList> rows;
         int deckLeft;  // cards left in the closed deck
-        int penalty;
+        int penalty;   // the discard's penalty
+        int points;    // seat 0's row after the discard: the penalty, and the hand end's score
         int finisher;  // -2: the hand goes on
     };
     const Case cases[] = {
-        {"the joker with other cards left", {{52, 0, 2}}, 30, 51, -2},
-        {"the last card, the joker: no penalty, finished", {{52}}, 30, 0, 0},
-        {"closed deck empty: no finisher", {{0, 2, 4}}, 0, 0, -1},
+        {"the joker with other cards left", {{52, 0, 2}}, 30, 51, 51, -2},
+        {"the last card, the joker: no penalty, finished", {{52}}, 30, 0, 0, 0},
+        // The table scores the hand as it ends: the human, not opened, is charged 100.
+        {"closed deck empty: no finisher", {{0, 2, 4}}, 0, 0, 100, -1},
     };
     for (const Case& c : cases) {
         Rebuild();
@@ -165,7 +167,7 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         MyTurnDrawn();
         GameLogic::card_index = 105 - c.deckLeft;
         DragTo(Aim(Card(0)), DiscardAt(), 20);
-        EXPECT_EQ(GameCore::playerPointDatas_positive[1][0], c.penalty) << c.name;
+        EXPECT_EQ(GameCore::playerPointDatas_positive[1][0], c.points) << c.name;
         EXPECT_EQ(Messages("İşler kart attınız!!!"), c.penalty ? 1 : 0) << c.name;
         if (c.finisher == -2) {
             EXPECT_FALSE(GameCore::handEnd.ended) << c.name;
