@@ -463,7 +463,8 @@ bool Driver::botTurn(int seat) {
     std::string refusal;
     mover.refusal = &refusal;
     for (std::size_t moves = 0; moves <= kMaxPlanMoves + 1; ++moves) {
-        const Move move = bot.next(SeatView::of(table_, seat));
+        SeatView::fill(view_, table_, seat);
+        const Move move = bot.next(view_);
         if (!mover.play(move)) {
             if (!mover.broken.empty()) return fail(mover.broken);
             return fail("the table refused player " + std::to_string(seat) + ": " + refusal);

@@ -58,6 +58,9 @@ Fit fitCard(const TableMeld& meld, int t, std::size_t& position) {
         }
         case kSetGroup: {
             if (n == 3) {
+                // Asked of every group on the table: a card of another rank than the
+                // group's fails at once (its pair with that card would).
+                if (a >= 0 && t != kJoker && t % kRankCount != a % kRankCount) return Fit::None;
                 const int all[4] = {c[0], c[1], c[2], t};
                 for (int i = 0; i < 4; ++i) {
                     for (int j = i + 1; j < 4; ++j) {
