@@ -14,13 +14,6 @@ int cardValue(int code) {
     return n + 2;
 }
 
-bool numberEqual(int v, int r, int inc) {
-    return v == kJoker || r == kJoker || v % kRankCount + inc == r % kRankCount;
-}
-bool suitNotEqual(int v, int r) {
-    return v == kJoker || r == kJoker || v / kRankCount != r / kRankCount;
-}
-
 // First card of a meld that is not the joker, and its position; -1, -1 when none.
 void firstNonJoker(const TableMeld& meld, int& a, int& f) {
     for (std::size_t j = 0; j < meld.cardNumbers.size(); ++j) {
@@ -35,69 +28,6 @@ void firstNonJoker(const TableMeld& meld, int& a, int& f) {
 }
 
 }  // namespace
-
-Fit fitCard(const TableMeld& meld, int t, std::size_t& position) {
-    const auto& c = meld.cardNumbers;
-    const std::size_t n = c.size();
-    int a = -1;
-    int f = -1;
-    firstNonJoker(meld, a, f);
-    switch (meld.setType) {
-        case kSetRun: {
-            // A card of another suit never matches, so a run never passes from ace to two.
-            if (a < 0 || t / kRankCount != a / kRankCount) return Fit::None;
-            const int b = a - f;  // the code standing at position 0
-            if (t == b + static_cast<int>(n)) return Fit::Append;
-            if (t == b - 1) return Fit::Prepend;
-            const int p = t - b;
-            if (p >= 0 && static_cast<std::size_t>(p) < n && c[p] == kJoker) {
-                position = static_cast<std::size_t>(p);
-                return Fit::ReplaceJoker;
-            }
-            return Fit::None;
-        }
-        case kSetGroup: {
-            if (n == 3) {
-                // Asked of every group on the table: a card of another rank than the
-                // group's fails at once (its pair with that card would).
-                if (a >= 0 && t != kJoker && t % kRankCount != a % kRankCount) return Fit::None;
-                const int all[4] = {c[0], c[1], c[2], t};
-                for (int i = 0; i < 4; ++i) {
-                    for (int j = i + 1; j < 4; ++j) {
-                        if (!numberEqual(all[i], all[j], 0) || !suitNotEqual(all[i], all[j])) {
-                            return Fit::None;
-                        }
-                    }
-                }
-                return Fit::Append;
-            }
-            if (n == 4 && a >= 0) {
-                std::size_t joker = n;
-                for (std::size_t j = 0; j < n; ++j) {
-                    if (c[j] == t) return Fit::None;  // that suit is already there
-                    if (c[j] == kJoker && joker == n) joker = j;
-                }
-                if (joker == n || t % kRankCount != a % kRankCount) return Fit::None;
-                position = joker;
-                return Fit::ReplaceJoker;
-            }
-            return Fit::None;
-        }
-        case kSetPair:
-            if (n != 2) return Fit::None;
-            if (c[0] == kJoker && c[1] == t) {
-                position = 0;
-                return Fit::ReplaceJoker;
-            }
-            if (c[1] == kJoker && c[0] == t) {
-                position = 1;
-                return Fit::ReplaceJoker;
-            }
-            return Fit::None;
-        default:
-            return Fit::None;
-    }
-}
 
 JokerFit fitJoker(const TableMeld& meld, bool human) {
     const std::size_t n = meld.cardNumbers.size();

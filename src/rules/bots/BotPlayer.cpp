@@ -31,6 +31,15 @@ constexpr CodeMask bit(int code) {
 
 using melds::fittingCodes;
 
+// What one card adds to HandCards; the empty slot (index 0) adds nothing.
+constexpr std::array<HandCards, kCardCodeCount + 1> kCardBits = [] {
+    std::array<HandCards, kCardCodeCount + 1> bits{};
+    for (int code = 0; code < kCardCodeCount; ++code) {
+        bits[code + 1][code / 32] = std::uint64_t{1} << (2 * (code % 32));
+    }
+    return bits;
+}();
+
 // The bot's own copy of its hand and the table melds, changed as the rules would
 // change them, so each decision of the turn sees the table as the earlier ones left it.
 class Sim {
@@ -43,11 +52,13 @@ public:
             if (code == kEmpty) continue;
             ++count;
             ++held_[code];
+            addBits(code, 1);
         }
     }
 
     Table::Hand hand;
     int count = 0;
+    HandCards cards{};  // handCards(hand), kept as the hand changes
 
     // The melds as the plan leaves them; the view's own until the plan changes one.
     const Melds& melds() const { return own_ ? *own_ : *base_; }
@@ -62,6 +73,7 @@ public:
                 c = kEmpty;
                 --count;
                 --held_[code];
+                addBits(code, -1);
                 return;
             }
         }
@@ -72,6 +84,7 @@ public:
                 c = static_cast<std::int8_t>(code);
                 ++count;
                 ++held_[code];
+                addBits(code, 1);
                 return true;
             }
         }
@@ -157,6 +170,16 @@ public:
     }
 
 private:
+    void addBits(int code, int sign) {
+        const HandCards& b = kCardBits[static_cast<std::size_t>(code + 1)];
+        if (sign > 0) {
+            cards[0] += b[0];
+            cards[1] += b[1];
+        } else {
+            cards[0] -= b[0];
+            cards[1] -= b[1];
+        }
+    }
     void ensureMasks() {
         if (masksReady_) return;
         anyFits_ = 0;
@@ -312,14 +335,6 @@ void clearFirst(Cards& list, int code) {
     }
 }
 
-// What one card adds to HandCards; the empty slot (index 0) adds nothing.
-constexpr std::array<HandCards, kCardCodeCount + 1> kCardBits = [] {
-    std::array<HandCards, kCardCodeCount + 1> bits{};
-    for (int code = 0; code < kCardCodeCount; ++code) {
-        bits[code + 1][code / 32] = std::uint64_t{1} << (2 * (code % 32));
-    }
-    return bits;
-}();
 
 }  // namespace
 
@@ -374,7 +389,7 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
     HandCards handBefore{};
     int meldsBefore = 0;
     auto before = [&] {
-        handBefore = handCards(sim.hand);
+        handBefore = sim.cards;
         meldsBefore = static_cast<int>(sim.meldCount());
     };
     // A blank move of the type, appended to the plan, to be filled in place.
@@ -411,7 +426,7 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
     const int startJokers = a.jokerCount;
 
     // The reading made for the draw is this one when it is of the same hand.
-    HandCards startHand = handCards(v.hand);
+    HandCards startHand = sim.cards;
     if (drew) {
         startHand[0] -= kCardBits[drawn + 1][0];
         startHand[1] -= kCardBits[drawn + 1][1];
