@@ -124,7 +124,11 @@ int seriesPointsAtMost(const Cards& cards) {
         }
     }
     for (int r = 0; r < kRankCount; ++r) {
-        if (std::popcount(ranks[r]) + std::min(jokers, 2) < 3) continue;
+        // The suits of a rank as four bits, counted by a table (a popcount may be a
+        // library call on the plain x86-64 target).
+        constexpr std::array<int, 16> kSuitsHeld = {0, 1, 1, 2, 1, 2, 2, 3,
+                                                    1, 2, 2, 3, 2, 3, 3, 4};
+        if (kSuitsHeld[ranks[r] & 15u] + std::min(jokers, 2) < 3) continue;
         for (int s = 0; s < kSuitCount; ++s) members[s] |= ranks[r] & (1u << s) ? 1u << r : 0u;
     }
     int points = 0;
