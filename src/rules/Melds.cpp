@@ -108,9 +108,29 @@ std::uint64_t fittingCodes(const TableMeld& meld) {
             }
             break;
         }
-        case kSetGroup:
+        case kSetGroup: {
+            bool asked = false;  // a joker (or a code out of range): fitCard is asked
+            for (std::int8_t card : c) asked = asked || card < 0 || card >= kJoker;
+            if (!asked) {
+                // fitCard's answer without asking: three cards of one rank in distinct
+                // suits take the missing suits; four, or a broken group, take nothing.
+                if (c.size() != 3) return 0;
+                unsigned suits = 0;
+                for (std::int8_t card : c) {
+                    if (card % kRankCount != a % kRankCount) return 0;
+                    const unsigned s = 1u << (card / kRankCount);
+                    if (suits & s) return 0;
+                    suits |= s;
+                }
+                for (int s = 0; s < kSuitCount; ++s) {
+                    if (!(suits & (1u << s)))
+                        mask |= std::uint64_t{1} << (s * kRankCount + a % kRankCount);
+                }
+                return mask;
+            }
             for (int s = 0; s < kSuitCount; ++s) probe(s * kRankCount + a % kRankCount);
             break;
+        }
         case kSetPair:
             for (int code : c) probe(code);
             break;
