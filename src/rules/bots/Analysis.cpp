@@ -23,7 +23,9 @@ void Analysis::extractRuns() {
     // Stretches of consecutive ranks held, lowest first, suit by suit: two cards make a
     // two-card run, three or more a run; one copy of each card of the stretch is used.
     for (int s = 0; s < kSuitCount; ++s) {
-        unsigned held = counts.once[s];
+        // Lone cards (no neighbour held) start no stretch of two or more: dropped first.
+        const unsigned once = counts.once[s];
+        unsigned held = once & ((once >> 1) | (once << 1));
         while (held != 0) {
             const int low = std::countr_zero(held);
             const int length = std::countr_one(held >> low);
