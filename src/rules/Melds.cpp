@@ -193,7 +193,12 @@ std::string describeInvalidMeld(const TableMeld& meld) {
 }
 
 int sumSeriPoint(const TableMeld& meld) {
-    const auto& cards = meld.cardNumbers;
+    return sumSeriPoint(std::span<const std::int8_t>(meld.cardNumbers.begin(),
+                                                     meld.cardNumbers.end()),
+                        meld.setType);
+}
+
+int sumSeriPoint(std::span<const std::int8_t> cards, int setType) {
     int first = -1;  // position of the first card that is not the joker
     for (std::size_t j = 0; j < cards.size(); ++j) {
         if (cards[j] != kJoker) {
@@ -207,7 +212,7 @@ int sumSeriPoint(const TableMeld& meld) {
     for (std::size_t j = 0; j < cards.size(); ++j) {
         if (cards[j] != kJoker) {
             points += cardValue(cards[j]);
-        } else if (meld.setType == kSetRun) {
+        } else if (setType == kSetRun) {
             points += cardValue(m + static_cast<int>(j) - first);
         } else {
             points += cardValue(m);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "rules/Table.h"
@@ -34,6 +35,8 @@ std::string describeInvalidMeld(const TableMeld& meld);
 
 // Points of one series; jokers count as the card they stand for.
 int sumSeriPoint(const TableMeld& meld);
+// The same for cards of that set type not yet in a table meld.
+int sumSeriPoint(std::span<const std::int8_t> cards, int setType);
 
 // Readable text of a meld for messages: "run [7♠ 8♠ 9♠]".
 std::string meldText(const TableMeld& meld);

@@ -1,5 +1,6 @@
 #include "rules/bots/Analysis.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "rules/Melds.h"
@@ -412,10 +413,9 @@ int Series::cardCount() const {
 int Series::points() const {
     int points = 0;
     for (std::size_t k = 0; k < melds.size(); ++k) {
-        TableMeld meld;
-        for (int code : melds[k]) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-        meld.setType = types[k];
-        points += melds::sumSeriPoint(meld);
+        // As the table meld these cards would make (which holds kMaxMeldCards at most).
+        const std::size_t n = std::min(melds[k].size(), static_cast<std::size_t>(kMaxMeldCards));
+        points += melds::sumSeriPoint(std::span<const std::int8_t>(melds[k].begin(), n), types[k]);
     }
     return points;
 }
