@@ -28,6 +28,15 @@ inline int suitOf(int v) {
     return v < 0 ? -1 : v / kRankCount;
 }
 inline int rankOf(int v) {
+    // Asked all through a reading: the empty slot, the codes and the joker by table.
+    static constexpr auto kRanks = [] {
+        std::array<std::int8_t, kJoker + 2> ranks{};
+        ranks[0] = -1;
+        for (int c = 0; c < kJoker; ++c) ranks[c + 1] = static_cast<std::int8_t>(c % kRankCount);
+        ranks[kJoker + 1] = -1;
+        return ranks;
+    }();
+    if (static_cast<unsigned>(v + 1) < kRanks.size()) return kRanks[static_cast<unsigned>(v + 1)];
     return (v < 0 || v == kJoker) ? -1 : v % kRankCount;
 }
 inline int gtv(int v) {
