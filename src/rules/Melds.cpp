@@ -7,6 +7,17 @@ namespace lumora::melds {
 namespace {
 
 int cardValue(int code) {
+    // Summed for every opening a player weighs: the codes and the joker by table.
+    static constexpr auto kValues = [] {
+        std::array<std::int8_t, kJoker + 1> values{};
+        for (int c = 0; c < kJoker; ++c) {
+            const int n = c % kRankCount;
+            values[c] = static_cast<std::int8_t>(n == kRankAce ? 11 : n > kRankTen ? 10 : n + 2);
+        }
+        values[kJoker] = 3;
+        return values;
+    }();
+    if (static_cast<unsigned>(code) < kValues.size()) return kValues[static_cast<unsigned>(code)];
     if (code == kJoker) return 3;
     const int n = code % kRankCount;
     if (n == kRankAce) return 11;
