@@ -83,8 +83,26 @@ struct Mover {
     }
 };
 
+// Suit, rank and points of each code (0..51), looked up in the stand-in's hot loops.
+struct CodeFacts {
+    std::array<std::uint8_t, kJoker> suit{};
+    std::array<std::uint8_t, kJoker> rank{};
+    std::array<std::uint8_t, kJoker> points{};
+};
+constexpr CodeFacts kCodeFacts = [] {
+    CodeFacts f;
+    for (int c = 0; c < kJoker; ++c) {
+        const int n = c % kRankCount;
+        f.suit[c] = static_cast<std::uint8_t>(c / kRankCount);
+        f.rank[c] = static_cast<std::uint8_t>(n);
+        f.points[c] = static_cast<std::uint8_t>(n == kRankAce ? 11 : n > kRankTen ? 10 : n + 2);
+    }
+    return f;
+}();
+
 // A card's points in a hand, the joker above every card.
 int throwValue(int code) {
+    if (static_cast<unsigned>(code) < kJoker) return kCodeFacts.points[static_cast<unsigned>(code)];
     if (code == kJoker) return 999;
     const int n = code % kRankCount;
     if (n == kRankAce) return 11;
@@ -104,8 +122,10 @@ int seriesPointsAtMost(const Cards& cards) {
         if (code == kJoker) {
             ++jokers;
         } else if (code >= 0 && code < kJoker) {
-            suits[code / kRankCount] |= 1u << (code % kRankCount);
-            ranks[code % kRankCount] |= 1u << (code / kRankCount);
+            const int suit = kCodeFacts.suit[static_cast<unsigned>(code)];
+            const int rank = kCodeFacts.rank[static_cast<unsigned>(code)];
+            suits[suit] |= 1u << rank;
+            ranks[rank] |= 1u << suit;
         }
     }
     // The codes that could stand in a series, as per-suit rank masks.
@@ -135,7 +155,8 @@ int seriesPointsAtMost(const Cards& cards) {
     bool any = false;
     for (int code : cards) {
         if (code < 0 || code >= kJoker) continue;
-        if ((members[code / kRankCount] >> (code % kRankCount)) & 1) {
+        const unsigned c = static_cast<unsigned>(code);
+        if ((members[kCodeFacts.suit[c]] >> kCodeFacts.rank[c]) & 1) {
             any = true;
             points += throwValue(code);
         }
