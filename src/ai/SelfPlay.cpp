@@ -116,7 +116,6 @@ int throwValue(int code) {
 template <class Cards>
 int seriesPointsAtMost(const Cards& cards) {
     std::array<unsigned, kSuitCount> suits{};  // bit r: a card of rank r in the suit
-    std::array<unsigned, kRankCount> ranks{};  // bit s: a card of suit s of the rank
     int jokers = 0;
     for (int code : cards) {
         if (code == kJoker) {
@@ -125,7 +124,6 @@ int seriesPointsAtMost(const Cards& cards) {
             const int suit = kCodeFacts.suit[static_cast<unsigned>(code)];
             const int rank = kCodeFacts.rank[static_cast<unsigned>(code)];
             suits[suit] |= 1u << rank;
-            ranks[rank] |= 1u << suit;
         }
     }
     // The codes that could stand in a series, as per-suit rank masks.
@@ -143,14 +141,14 @@ int seriesPointsAtMost(const Cards& cards) {
             members[s] = three | (three << 1) | (three << 2);
         }
     }
-    for (int r = 0; r < kRankCount; ++r) {
-        // The suits of a rank as four bits, counted by a table (a popcount may be a
-        // library call on the plain x86-64 target).
-        constexpr std::array<int, 16> kSuitsHeld = {0, 1, 1, 2, 1, 2, 2, 3,
-                                                    1, 2, 2, 3, 2, 3, 3, 4};
-        if (kSuitsHeld[ranks[r] & 15u] + std::min(jokers, 2) < 3) continue;
-        for (int s = 0; s < kSuitCount; ++s) members[s] |= ranks[r] & (1u << s) ? 1u << r : 0u;
-    }
+    // The ranks held in enough suits for a group (jokers standing in for up to two),
+    // read off the suit masks at once.
+    const unsigned a = suits[0], b = suits[1], c = suits[2], d = suits[3];
+    const unsigned inOne = a | b | c | d;
+    const unsigned inTwo = (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
+    const unsigned inThree = (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d);
+    const unsigned groupRanks = jokers >= 2 ? inOne : jokers == 1 ? inTwo : inThree;
+    for (int s = 0; s < kSuitCount; ++s) members[s] |= suits[s] & groupRanks;
     int points = 0;
     bool any = false;
     for (int code : cards) {
