@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -484,20 +485,40 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
                 left.take(code);
             }
         }
-        HandList cards;
+        // How many pairs findPairs finds in those cards in code order, jokers last, read
+        // off the counts: one per code held twice, the highest code held once with a
+        // joker, the other jokers two by two. The pairs themselves only when they go down.
+        int n = 0;
+        int highest = -1;  // the highest code left, and whether it is held twice
+        bool highestTwice = false;
         for (int suit = 0; suit < kSuitCount; ++suit) {
-            for (unsigned held = left.once[suit]; held != 0; held &= held - 1) {
-                const int rank = std::countr_zero(held);
-                const auto code = static_cast<std::int8_t>(suit * kRankCount + rank);
-                cards.push_back(code);
-                if (left.twice[suit] & (1u << rank)) cards.push_back(code);
+            for (unsigned twice = left.twice[suit]; twice != 0; twice &= twice - 1) ++n;
+            if (left.once[suit] != 0) {
+                const int rank = std::bit_width(static_cast<unsigned>(left.once[suit])) - 1;
+                highest = suit * kRankCount + rank;
+                highestTwice = (left.twice[suit] >> rank) & 1u;
             }
         }
-        for (int k = 0; k < leftJokers; ++k) cards.push_back(kJoker);
-        const auto pairs = findPairs(cards);
-        const int n = static_cast<int>(pairs.size());
+        int jokersLeft = leftJokers;
+        if (jokersLeft > 0 && highest >= 0 && !highestTwice) {
+            ++n;
+            --jokersLeft;
+        }
+        n += std::max(jokersLeft, 0) / 2;
         const bool allowed = (!opened && n >= minPair) || isPair || (v.isPairOpenned && opened);
         if (n > 0 && allowed && 2 * n < tileCount) {
+            HandList cards;
+            for (int suit = 0; suit < kSuitCount; ++suit) {
+                for (unsigned held = left.once[suit]; held != 0; held &= held - 1) {
+                    const int rank = std::countr_zero(held);
+                    const auto code = static_cast<std::int8_t>(suit * kRankCount + rank);
+                    cards.push_back(code);
+                    if (left.twice[suit] & (1u << rank)) cards.push_back(code);
+                }
+            }
+            for (int k = 0; k < leftJokers; ++k) cards.push_back(kJoker);
+            const auto pairs = findPairs(cards);
+            assert(static_cast<int>(pairs.size()) == n);
             opened = true;
             before();
             Move& move = emit(MoveType::Open);
