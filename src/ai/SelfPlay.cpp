@@ -209,6 +209,40 @@ bool standInOpens(Mover& mover) {
         return mover.play(move);
     }
 
+    // How many pairs findPairs finds in the sorted hand, from the cards' masks: one per
+    // code held twice, the highest code held once with a joker, the other jokers two by
+    // two. The hand is sorted and its pairs listed only when they would go down.
+    {
+        std::uint64_t once = 0;
+        std::uint64_t twice = 0;
+        int jokers = 0;
+        for (int code : hand) {
+            if (code == kJoker) {
+                ++jokers;
+                continue;
+            }
+            const std::uint64_t b = std::uint64_t{1} << code;
+            if (once & b) {
+                twice |= b;
+            } else {
+                once |= b;
+            }
+        }
+        int pairs = 0;
+        for (std::uint64_t t = twice; t != 0; t &= t - 1) ++pairs;
+        if (jokers > 0 && once != 0) {
+            const int highest = std::bit_width(once) - 1;
+            if (!((twice >> highest) & 1)) {
+                ++pairs;
+                --jokers;
+            }
+        }
+        pairs += jokers / 2;
+        const bool allowed = (!opened && pairs >= table.minTotalOpenPair) ||
+                             (opened && table.playerData_isPair[p] && pairs > 0);
+        if (!allowed || 2 * pairs >= held) return true;
+    }
+
     // The pairs of the sorted hand (findPairs on it), into the move as they are found.
     std::sort(hand.begin(), hand.end());
     Move move;
