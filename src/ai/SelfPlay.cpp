@@ -83,8 +83,26 @@ struct Mover {
     }
 };
 
+// Suit, rank and points of each code (0..51), looked up in the stand-in's hot loops.
+struct CodeFacts {
+    std::array<std::uint8_t, kJoker> suit{};
+    std::array<std::uint8_t, kJoker> rank{};
+    std::array<std::uint8_t, kJoker> points{};
+};
+constexpr CodeFacts kCodeFacts = [] {
+    CodeFacts f;
+    for (int c = 0; c < kJoker; ++c) {
+        const int n = c % kRankCount;
+        f.suit[c] = static_cast<std::uint8_t>(c / kRankCount);
+        f.rank[c] = static_cast<std::uint8_t>(n);
+        f.points[c] = static_cast<std::uint8_t>(n == kRankAce ? 11 : n > kRankTen ? 10 : n + 2);
+    }
+    return f;
+}();
+
 // A card's points in a hand, the joker above every card.
 int throwValue(int code) {
+    if (static_cast<unsigned>(code) < kJoker) return kCodeFacts.points[static_cast<unsigned>(code)];
     if (code == kJoker) return 999;
     const int n = code % kRankCount;
     if (n == kRankAce) return 11;
@@ -98,14 +116,14 @@ int throwValue(int code) {
 template <class Cards>
 int seriesPointsAtMost(const Cards& cards) {
     std::array<unsigned, kSuitCount> suits{};  // bit r: a card of rank r in the suit
-    std::array<unsigned, kRankCount> ranks{};  // bit s: a card of suit s of the rank
     int jokers = 0;
     for (int code : cards) {
         if (code == kJoker) {
             ++jokers;
         } else if (code >= 0 && code < kJoker) {
-            suits[code / kRankCount] |= 1u << (code % kRankCount);
-            ranks[code % kRankCount] |= 1u << (code / kRankCount);
+            const int suit = kCodeFacts.suit[static_cast<unsigned>(code)];
+            const int rank = kCodeFacts.rank[static_cast<unsigned>(code)];
+            suits[suit] |= 1u << rank;
         }
     }
     // The codes that could stand in a series, as per-suit rank masks.
@@ -123,15 +141,20 @@ int seriesPointsAtMost(const Cards& cards) {
             members[s] = three | (three << 1) | (three << 2);
         }
     }
-    for (int r = 0; r < kRankCount; ++r) {
-        if (std::popcount(ranks[r]) + std::min(jokers, 2) < 3) continue;
-        for (int s = 0; s < kSuitCount; ++s) members[s] |= ranks[r] & (1u << s) ? 1u << r : 0u;
-    }
+    // The ranks held in enough suits for a group (jokers standing in for up to two),
+    // read off the suit masks at once.
+    const unsigned a = suits[0], b = suits[1], c = suits[2], d = suits[3];
+    const unsigned inOne = a | b | c | d;
+    const unsigned inTwo = (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
+    const unsigned inThree = (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d);
+    const unsigned groupRanks = jokers >= 2 ? inOne : jokers == 1 ? inTwo : inThree;
+    for (int s = 0; s < kSuitCount; ++s) members[s] |= suits[s] & groupRanks;
     int points = 0;
     bool any = false;
     for (int code : cards) {
         if (code < 0 || code >= kJoker) continue;
-        if ((members[code / kRankCount] >> (code % kRankCount)) & 1) {
+        const unsigned c = static_cast<unsigned>(code);
+        if ((members[kCodeFacts.suit[c]] >> kCodeFacts.rank[c]) & 1) {
             any = true;
             points += throwValue(code);
         }
@@ -184,6 +207,40 @@ bool standInOpens(Mover& mover) {
             }
         }
         return mover.play(move);
+    }
+
+    // How many pairs findPairs finds in the sorted hand, from the cards' masks: one per
+    // code held twice, the highest code held once with a joker, the other jokers two by
+    // two. The hand is sorted and its pairs listed only when they would go down.
+    {
+        std::uint64_t once = 0;
+        std::uint64_t twice = 0;
+        int jokers = 0;
+        for (int code : hand) {
+            if (code == kJoker) {
+                ++jokers;
+                continue;
+            }
+            const std::uint64_t b = std::uint64_t{1} << code;
+            if (once & b) {
+                twice |= b;
+            } else {
+                once |= b;
+            }
+        }
+        int pairs = 0;
+        for (std::uint64_t t = twice; t != 0; t &= t - 1) ++pairs;
+        if (jokers > 0 && once != 0) {
+            const int highest = std::bit_width(once) - 1;
+            if (!((twice >> highest) & 1)) {
+                ++pairs;
+                --jokers;
+            }
+        }
+        pairs += jokers / 2;
+        const bool allowed = (!opened && pairs >= table.minTotalOpenPair) ||
+                             (opened && table.playerData_isPair[p] && pairs > 0);
+        if (!allowed || 2 * pairs >= held) return true;
     }
 
     // The pairs of the sorted hand (findPairs on it), into the move as they are found.
@@ -463,7 +520,8 @@ bool Driver::botTurn(int seat) {
     std::string refusal;
     mover.refusal = &refusal;
     for (std::size_t moves = 0; moves <= kMaxPlanMoves + 1; ++moves) {
-        const Move move = bot.next(SeatView::of(table_, seat));
+        SeatView::fill(view_, table_, seat);
+        const Move move = bot.next(view_);
         if (!mover.play(move)) {
             if (!mover.broken.empty()) return fail(mover.broken);
             return fail("the table refused player " + std::to_string(seat) + ": " + refusal);

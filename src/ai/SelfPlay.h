@@ -101,6 +101,7 @@ private:
     uint64_t matchSeed_ = 0;
     int turn_ = 0;
     std::array<BotPlayer, kPlayerCount> bots_;
+    SeatView view_;  // the bot on turn's view, filled anew before each of its moves
 };
 
 }  // namespace lumora::selfplay

@@ -90,7 +90,17 @@ public:
     }
 
     friend bool operator==(const FixedList& a, const FixedList& b) {
-        return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+        if (a.size_ != b.size_) return false;
+        if constexpr (sizeof(T) == 1 && N <= 16) {
+            // A meld's or a hand's few cards: compared in place, not through a memcmp
+            // call (the players compare the table's melds with their cache every turn).
+            for (std::size_t i = 0; i < a.size_; ++i) {
+                if (!(a.items_.data_[i] == b.items_.data_[i])) return false;
+            }
+            return true;
+        } else {
+            return std::equal(a.begin(), a.end(), b.begin());
+        }
     }
 
 private:

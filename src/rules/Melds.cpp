@@ -7,18 +7,22 @@ namespace lumora::melds {
 namespace {
 
 int cardValue(int code) {
+    // Summed for every opening a player weighs: the codes and the joker by table.
+    static constexpr auto kValues = [] {
+        std::array<std::int8_t, kJoker + 1> values{};
+        for (int c = 0; c < kJoker; ++c) {
+            const int n = c % kRankCount;
+            values[c] = static_cast<std::int8_t>(n == kRankAce ? 11 : n > kRankTen ? 10 : n + 2);
+        }
+        values[kJoker] = 3;
+        return values;
+    }();
+    if (static_cast<unsigned>(code) < kValues.size()) return kValues[static_cast<unsigned>(code)];
     if (code == kJoker) return 3;
     const int n = code % kRankCount;
     if (n == kRankAce) return 11;
     if (n > kRankTen) return 10;
     return n + 2;
-}
-
-bool numberEqual(int v, int r, int inc) {
-    return v == kJoker || r == kJoker || v % kRankCount + inc == r % kRankCount;
-}
-bool suitNotEqual(int v, int r) {
-    return v == kJoker || r == kJoker || v / kRankCount != r / kRankCount;
 }
 
 // First card of a meld that is not the joker, and its position; -1, -1 when none.
@@ -35,66 +39,6 @@ void firstNonJoker(const TableMeld& meld, int& a, int& f) {
 }
 
 }  // namespace
-
-Fit fitCard(const TableMeld& meld, int t, std::size_t& position) {
-    const auto& c = meld.cardNumbers;
-    const std::size_t n = c.size();
-    int a = -1;
-    int f = -1;
-    firstNonJoker(meld, a, f);
-    switch (meld.setType) {
-        case kSetRun: {
-            // A card of another suit never matches, so a run never passes from ace to two.
-            if (a < 0 || t / kRankCount != a / kRankCount) return Fit::None;
-            const int b = a - f;  // the code standing at position 0
-            if (t == b + static_cast<int>(n)) return Fit::Append;
-            if (t == b - 1) return Fit::Prepend;
-            const int p = t - b;
-            if (p >= 0 && static_cast<std::size_t>(p) < n && c[p] == kJoker) {
-                position = static_cast<std::size_t>(p);
-                return Fit::ReplaceJoker;
-            }
-            return Fit::None;
-        }
-        case kSetGroup: {
-            if (n == 3) {
-                const int all[4] = {c[0], c[1], c[2], t};
-                for (int i = 0; i < 4; ++i) {
-                    for (int j = i + 1; j < 4; ++j) {
-                        if (!numberEqual(all[i], all[j], 0) || !suitNotEqual(all[i], all[j])) {
-                            return Fit::None;
-                        }
-                    }
-                }
-                return Fit::Append;
-            }
-            if (n == 4 && a >= 0) {
-                std::size_t joker = n;
-                for (std::size_t j = 0; j < n; ++j) {
-                    if (c[j] == t) return Fit::None;  // that suit is already there
-                    if (c[j] == kJoker && joker == n) joker = j;
-                }
-                if (joker == n || t % kRankCount != a % kRankCount) return Fit::None;
-                position = joker;
-                return Fit::ReplaceJoker;
-            }
-            return Fit::None;
-        }
-        case kSetPair:
-            if (n != 2) return Fit::None;
-            if (c[0] == kJoker && c[1] == t) {
-                position = 0;
-                return Fit::ReplaceJoker;
-            }
-            if (c[1] == kJoker && c[0] == t) {
-                position = 1;
-                return Fit::ReplaceJoker;
-            }
-            return Fit::None;
-        default:
-            return Fit::None;
-    }
-}
 
 JokerFit fitJoker(const TableMeld& meld, bool human) {
     const std::size_t n = meld.cardNumbers.size();
@@ -175,9 +119,29 @@ std::uint64_t fittingCodes(const TableMeld& meld) {
             }
             break;
         }
-        case kSetGroup:
+        case kSetGroup: {
+            bool asked = false;  // a joker (or a code out of range): fitCard is asked
+            for (std::int8_t card : c) asked = asked || card < 0 || card >= kJoker;
+            if (!asked) {
+                // fitCard's answer without asking: three cards of one rank in distinct
+                // suits take the missing suits; four, or a broken group, take nothing.
+                if (c.size() != 3) return 0;
+                unsigned suits = 0;
+                for (std::int8_t card : c) {
+                    if (card % kRankCount != a % kRankCount) return 0;
+                    const unsigned s = 1u << (card / kRankCount);
+                    if (suits & s) return 0;
+                    suits |= s;
+                }
+                for (int s = 0; s < kSuitCount; ++s) {
+                    if (!(suits & (1u << s)))
+                        mask |= std::uint64_t{1} << (s * kRankCount + a % kRankCount);
+                }
+                return mask;
+            }
             for (int s = 0; s < kSuitCount; ++s) probe(s * kRankCount + a % kRankCount);
             break;
+        }
         case kSetPair:
             for (int code : c) probe(code);
             break;
@@ -240,7 +204,12 @@ std::string describeInvalidMeld(const TableMeld& meld) {
 }
 
 int sumSeriPoint(const TableMeld& meld) {
-    const auto& cards = meld.cardNumbers;
+    return sumSeriPoint(std::span<const std::int8_t>(meld.cardNumbers.begin(),
+                                                     meld.cardNumbers.end()),
+                        meld.setType);
+}
+
+int sumSeriPoint(std::span<const std::int8_t> cards, int setType) {
     int first = -1;  // position of the first card that is not the joker
     for (std::size_t j = 0; j < cards.size(); ++j) {
         if (cards[j] != kJoker) {
@@ -254,7 +223,7 @@ int sumSeriPoint(const TableMeld& meld) {
     for (std::size_t j = 0; j < cards.size(); ++j) {
         if (cards[j] != kJoker) {
             points += cardValue(cards[j]);
-        } else if (meld.setType == kSetRun) {
+        } else if (setType == kSetRun) {
             points += cardValue(m + static_cast<int>(j) - first);
         } else {
             points += cardValue(m);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "rules/Table.h"
@@ -34,8 +35,83 @@ std::string describeInvalidMeld(const TableMeld& meld);
 
 // Points of one series; jokers count as the card they stand for.
 int sumSeriPoint(const TableMeld& meld);
+// The same for cards of that set type not yet in a table meld.
+int sumSeriPoint(std::span<const std::int8_t> cards, int setType);
 
 // Readable text of a meld for messages: "run [7♠ 8♠ 9♠]".
 std::string meldText(const TableMeld& meld);
+
+// Defined here: asked of every table meld for nearly every card a player holds.
+inline Fit fitCard(const TableMeld& meld, int t, std::size_t& position) {
+    const auto& c = meld.cardNumbers;
+    const std::size_t n = c.size();
+    int a = -1;
+    int f = -1;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (c[j] != kJoker) {
+            a = c[j];
+            f = static_cast<int>(j);
+            break;
+        }
+    }
+    switch (meld.setType) {
+        case kSetRun: {
+            // A card of another suit never matches, so a run never passes from ace to two.
+            if (a < 0 || t / kRankCount != a / kRankCount) return Fit::None;
+            const int b = a - f;  // the code standing at position 0
+            if (t == b + static_cast<int>(n)) return Fit::Append;
+            if (t == b - 1) return Fit::Prepend;
+            const int p = t - b;
+            if (p >= 0 && static_cast<std::size_t>(p) < n && c[p] == kJoker) {
+                position = static_cast<std::size_t>(p);
+                return Fit::ReplaceJoker;
+            }
+            return Fit::None;
+        }
+        case kSetGroup: {
+            if (n == 3) {
+                // Asked of every group on the table: a card of another rank than the
+                // group's fails at once (its pair with that card would).
+                if (a >= 0 && t != kJoker && t % kRankCount != a % kRankCount) return Fit::None;
+                const int all[4] = {c[0], c[1], c[2], t};
+                for (int i = 0; i < 4; ++i) {
+                    for (int j = i + 1; j < 4; ++j) {
+                        const int u = all[i];
+                        const int v = all[j];
+                        if (u == kJoker || v == kJoker) continue;
+                        if (u % kRankCount != v % kRankCount || u / kRankCount == v / kRankCount) {
+                            return Fit::None;
+                        }
+                    }
+                }
+                return Fit::Append;
+            }
+            if (n == 4 && a >= 0) {
+                std::size_t joker = n;
+                for (std::size_t j = 0; j < n; ++j) {
+                    if (c[j] == t) return Fit::None;  // that suit is already there
+                    if (c[j] == kJoker && joker == n) joker = j;
+                }
+                if (joker == n || t % kRankCount != a % kRankCount) return Fit::None;
+                position = joker;
+                return Fit::ReplaceJoker;
+            }
+            return Fit::None;
+        }
+        case kSetPair:
+            if (n != 2) return Fit::None;
+            if (c[0] == kJoker && c[1] == t) {
+                position = 0;
+                return Fit::ReplaceJoker;
+            }
+            if (c[1] == kJoker && c[0] == t) {
+                position = 1;
+                return Fit::ReplaceJoker;
+            }
+            return Fit::None;
+        default:
+            return Fit::None;
+    }
+}
 
 }  // namespace lumora::melds

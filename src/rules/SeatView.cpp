@@ -4,8 +4,17 @@ namespace lumora {
 
 SeatView SeatView::of(const Table& table, int seat) {
     SeatView v;
+    fill(v, table, seat);
+    return v;
+}
+
+void SeatView::fill(SeatView& v, const Table& table, int seat) {
+    if (seat < 0 || seat >= kPlayerCount) {
+        v = SeatView{};
+        v.seat = seat;
+        return;
+    }
     v.seat = seat;
-    if (seat < 0 || seat >= kPlayerCount) return v;
     v.hand = table.playerCards[seat];
     v.phase = table.phase;
     v.onTurn = table.phase != Phase::HandOver && table.in_game_player_turn == seat;
@@ -30,7 +39,6 @@ SeatView SeatView::of(const Table& table, int seat) {
     v.tempMinTotalOpen = table.tempMinTotalOpen;
     v.playerPointDatas_positive = table.playerPointDatas_positive;
     v.playerPointDatas_negative = table.playerPointDatas_negative;
-    return v;
 }
 
 }  // namespace lumora

@@ -164,7 +164,17 @@ bool Table::singleBotTileIsCheck(int code, int player) const {
     if (countTheCards(player) < 2) return false;
     if (code == kJoker) return true;
     if (code < 0 || code > kJoker) return false;
+    // Asked at every discard of every meld: a run led by a card of another suit, or a
+    // group led by one of another rank, is passed over without asking fitCard (which
+    // refuses them the same way).
+    const int suit = code / kRankCount;
+    const int rank = code % kRankCount;
     for (const TableMeld& meld : middleCardSetList) {
+        const auto& c = meld.cardNumbers;
+        if (!c.empty() && c[0] != kJoker) {
+            if (meld.setType == kSetRun && c[0] / kRankCount != suit) continue;
+            if (meld.setType == kSetGroup && c[0] % kRankCount != rank) continue;
+        }
         std::size_t position = 0;
         if (melds::fitCard(meld, code, position) != melds::Fit::None) return true;
     }

@@ -250,6 +250,8 @@ struct SeatView {
 
     // Copies only what the seat may see.
     static SeatView of(const Table& table, int seat);
+    // The same into a view kept from one move to the next (no clearing of a new one).
+    static void fill(SeatView& view, const Table& table, int seat);
 };
 
 }  // namespace lumora

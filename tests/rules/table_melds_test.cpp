@@ -105,6 +105,31 @@ TEST(TableMelds, WhichCardsFitAndWhereTheyGo) {
     }
 }
 
+// The per-meld fit masks the players and the stand-in keep answer as fitCard does, for
+// every code, on good melds and on broken ones a built table may hold.
+TEST(TableMelds, FitMasksAgreeWithFitCard) {
+    const std::pair<CardList, int> meldsToAsk[] = {
+        {{29, 30, 31}, kSetRun},      {{10, 11, 12}, kSetRun},     {{0, 1, 2}, kSetRun},
+        {{44, J, 46}, kSetRun},       {{J, 30, 31}, kSetRun},      {{29, 30, J}, kSetRun},
+        {{44, 31, 5}, kSetGroup},     {{44, 31, 5, 18}, kSetGroup}, {{44, J, 5}, kSetGroup},
+        {{J, 31, 5}, kSetGroup},      {{44, 31, J, 5}, kSetGroup}, {{44, 44, 5}, kSetGroup},
+        {{44, 31, 6}, kSetGroup},     {{44, 31}, kSetGroup},       {{33, J}, kSetPair},
+        {{J, 33}, kSetPair},          {{33, 33}, kSetPair},        {{J, J, J}, kSetGroup},
+    };
+    for (const auto& [cards, type] : meldsToAsk) {
+        TableMeld meld;
+        for (int code : cards) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
+        meld.setType = static_cast<std::int8_t>(type);
+        const std::uint64_t mask = melds::fittingCodes(meld);
+        for (int code = 0; code < J; ++code) {
+            std::size_t position = 0;
+            EXPECT_EQ(((mask >> code) & 1) != 0,
+                      melds::fitCard(meld, code, position) != melds::Fit::None)
+                << melds::meldText(meld) << " code " << code;
+        }
+    }
+}
+
 TEST(TableMelds, OneCardInHandAddsNothing) {
     Table t = adding(2, {32}, {{{29, 30, 31}, kSetRun}, {{44, 31, 5}, kSetGroup}});
     const Table before = t;

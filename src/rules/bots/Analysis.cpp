@@ -1,5 +1,6 @@
 #include "rules/bots/Analysis.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "rules/Melds.h"
@@ -23,7 +24,9 @@ void Analysis::extractRuns() {
     // Stretches of consecutive ranks held, lowest first, suit by suit: two cards make a
     // two-card run, three or more a run; one copy of each card of the stretch is used.
     for (int s = 0; s < kSuitCount; ++s) {
-        unsigned held = counts.once[s];
+        // Lone cards (no neighbour held) start no stretch of two or more: dropped first.
+        const unsigned once = counts.once[s];
+        unsigned held = once & ((once >> 1) | (once << 1));
         while (held != 0) {
             const int low = std::countr_zero(held);
             const int length = std::countr_one(held >> low);
@@ -410,10 +413,9 @@ int Series::cardCount() const {
 int Series::points() const {
     int points = 0;
     for (std::size_t k = 0; k < melds.size(); ++k) {
-        TableMeld meld;
-        for (int code : melds[k]) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-        meld.setType = types[k];
-        points += melds::sumSeriPoint(meld);
+        // As the table meld these cards would make (which holds kMaxMeldCards at most).
+        const std::size_t n = std::min(melds[k].size(), static_cast<std::size_t>(kMaxMeldCards));
+        points += melds::sumSeriPoint(std::span<const std::int8_t>(melds[k].begin(), n), types[k]);
     }
     return points;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <initializer_list>
 
@@ -27,6 +28,15 @@ inline int suitOf(int v) {
     return v < 0 ? -1 : v / kRankCount;
 }
 inline int rankOf(int v) {
+    // Asked all through a reading: the empty slot, the codes and the joker by table.
+    static constexpr auto kRanks = [] {
+        std::array<std::int8_t, kJoker + 2> ranks{};
+        ranks[0] = -1;
+        for (int c = 0; c < kJoker; ++c) ranks[c + 1] = static_cast<std::int8_t>(c % kRankCount);
+        ranks[kJoker + 1] = -1;
+        return ranks;
+    }();
+    if (static_cast<unsigned>(v + 1) < kRanks.size()) return kRanks[static_cast<unsigned>(v + 1)];
     return (v < 0 || v == kJoker) ? -1 : v % kRankCount;
 }
 inline int gtv(int v) {
@@ -45,12 +55,12 @@ struct CodeCounts {
 
     int operator[](int code) const {
         const std::uint16_t b = bitOf(code);
-        const int s = code / kRankCount;
+        const int s = suitIndex(code);
         return ((once[s] & b) != 0) + ((twice[s] & b) != 0);
     }
     void add(int code) {
         const std::uint16_t b = bitOf(code);
-        const int s = code / kRankCount;
+        const int s = suitIndex(code);
         if (once[s] & b) {
             twice[s] |= b;
         } else {
@@ -59,7 +69,7 @@ struct CodeCounts {
     }
     void take(int code) {
         const std::uint16_t b = bitOf(code);
-        const int s = code / kRankCount;
+        const int s = suitIndex(code);
         if (twice[s] & b) {
             twice[s] &= static_cast<std::uint16_t>(~b);
         } else {
@@ -68,9 +78,24 @@ struct CodeCounts {
     }
 
 private:
+    // Asked for every card of every reading: the rank bit and the suit of each code
+    // (0..51) looked up rather than divided out.
+    static constexpr std::array<std::uint16_t, kJoker> kRankBit = [] {
+        std::array<std::uint16_t, kJoker> bits{};
+        for (int c = 0; c < kJoker; ++c)
+            bits[c] = static_cast<std::uint16_t>(1u << (c % kRankCount));
+        return bits;
+    }();
+    static constexpr std::array<std::uint8_t, kJoker> kSuit = [] {
+        std::array<std::uint8_t, kJoker> suits{};
+        for (int c = 0; c < kJoker; ++c) suits[c] = static_cast<std::uint8_t>(c / kRankCount);
+        return suits;
+    }();
     static std::uint16_t bitOf(int code) {
-        return static_cast<std::uint16_t>(1u << (code % kRankCount));
+        assert(code >= 0 && code < kJoker);
+        return kRankBit[static_cast<std::size_t>(code)];
     }
+    static int suitIndex(int code) { return kSuit[static_cast<std::size_t>(code)]; }
 };
 
 struct Analysis {

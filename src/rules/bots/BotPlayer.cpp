@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -31,6 +32,15 @@ constexpr CodeMask bit(int code) {
 
 using melds::fittingCodes;
 
+// What one card adds to HandCards; the empty slot (index 0) adds nothing.
+constexpr std::array<HandCards, kCardCodeCount + 1> kCardBits = [] {
+    std::array<HandCards, kCardCodeCount + 1> bits{};
+    for (int code = 0; code < kCardCodeCount; ++code) {
+        bits[code + 1][code / 32] = std::uint64_t{1} << (2 * (code % 32));
+    }
+    return bits;
+}();
+
 // The bot's own copy of its hand and the table melds, changed as the rules would
 // change them, so each decision of the turn sees the table as the earlier ones left it.
 class Sim {
@@ -43,11 +53,13 @@ public:
             if (code == kEmpty) continue;
             ++count;
             ++held_[code];
+            addBits(code, 1);
         }
     }
 
     Table::Hand hand;
     int count = 0;
+    HandCards cards{};  // handCards(hand), kept as the hand changes
 
     // The melds as the plan leaves them; the view's own until the plan changes one.
     const Melds& melds() const { return own_ ? *own_ : *base_; }
@@ -62,6 +74,7 @@ public:
                 c = kEmpty;
                 --count;
                 --held_[code];
+                addBits(code, -1);
                 return;
             }
         }
@@ -72,6 +85,7 @@ public:
                 c = static_cast<std::int8_t>(code);
                 ++count;
                 ++held_[code];
+                addBits(code, 1);
                 return true;
             }
         }
@@ -157,6 +171,16 @@ public:
     }
 
 private:
+    void addBits(int code, int sign) {
+        const HandCards& b = kCardBits[static_cast<std::size_t>(code + 1)];
+        if (sign > 0) {
+            cards[0] += b[0];
+            cards[1] += b[1];
+        } else {
+            cards[0] -= b[0];
+            cards[1] -= b[1];
+        }
+    }
     void ensureMasks() {
         if (masksReady_) return;
         anyFits_ = 0;
@@ -312,14 +336,6 @@ void clearFirst(Cards& list, int code) {
     }
 }
 
-// What one card adds to HandCards; the empty slot (index 0) adds nothing.
-constexpr std::array<HandCards, kCardCodeCount + 1> kCardBits = [] {
-    std::array<HandCards, kCardCodeCount + 1> bits{};
-    for (int code = 0; code < kCardCodeCount; ++code) {
-        bits[code + 1][code / 32] = std::uint64_t{1} << (2 * (code % 32));
-    }
-    return bits;
-}();
 
 }  // namespace
 
@@ -374,7 +390,7 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
     HandCards handBefore{};
     int meldsBefore = 0;
     auto before = [&] {
-        handBefore = handCards(sim.hand);
+        handBefore = sim.cards;
         meldsBefore = static_cast<int>(sim.meldCount());
     };
     // A blank move of the type, appended to the plan, to be filled in place.
@@ -411,7 +427,7 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
     const int startJokers = a.jokerCount;
 
     // The reading made for the draw is this one when it is of the same hand.
-    HandCards startHand = handCards(v.hand);
+    HandCards startHand = sim.cards;
     if (drew) {
         startHand[0] -= kCardBits[drawn + 1][0];
         startHand[1] -= kCardBits[drawn + 1][1];
@@ -469,20 +485,40 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
                 left.take(code);
             }
         }
-        HandList cards;
+        // How many pairs findPairs finds in those cards in code order, jokers last, read
+        // off the counts: one per code held twice, the highest code held once with a
+        // joker, the other jokers two by two. The pairs themselves only when they go down.
+        int n = 0;
+        int highest = -1;  // the highest code left, and whether it is held twice
+        bool highestTwice = false;
         for (int suit = 0; suit < kSuitCount; ++suit) {
-            for (unsigned held = left.once[suit]; held != 0; held &= held - 1) {
-                const int rank = std::countr_zero(held);
-                const auto code = static_cast<std::int8_t>(suit * kRankCount + rank);
-                cards.push_back(code);
-                if (left.twice[suit] & (1u << rank)) cards.push_back(code);
+            for (unsigned twice = left.twice[suit]; twice != 0; twice &= twice - 1) ++n;
+            if (left.once[suit] != 0) {
+                const int rank = std::bit_width(static_cast<unsigned>(left.once[suit])) - 1;
+                highest = suit * kRankCount + rank;
+                highestTwice = (left.twice[suit] >> rank) & 1u;
             }
         }
-        for (int k = 0; k < leftJokers; ++k) cards.push_back(kJoker);
-        const auto pairs = findPairs(cards);
-        const int n = static_cast<int>(pairs.size());
+        int jokersLeft = leftJokers;
+        if (jokersLeft > 0 && highest >= 0 && !highestTwice) {
+            ++n;
+            --jokersLeft;
+        }
+        n += std::max(jokersLeft, 0) / 2;
         const bool allowed = (!opened && n >= minPair) || isPair || (v.isPairOpenned && opened);
         if (n > 0 && allowed && 2 * n < tileCount) {
+            HandList cards;
+            for (int suit = 0; suit < kSuitCount; ++suit) {
+                for (unsigned held = left.once[suit]; held != 0; held &= held - 1) {
+                    const int rank = std::countr_zero(held);
+                    const auto code = static_cast<std::int8_t>(suit * kRankCount + rank);
+                    cards.push_back(code);
+                    if (left.twice[suit] & (1u << rank)) cards.push_back(code);
+                }
+            }
+            for (int k = 0; k < leftJokers; ++k) cards.push_back(kJoker);
+            const auto pairs = findPairs(cards);
+            assert(static_cast<int>(pairs.size()) == n);
             opened = true;
             before();
             Move& move = emit(MoveType::Open);
