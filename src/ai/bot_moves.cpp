@@ -450,9 +450,6 @@ void GameManager::TableFromRuleState(int seat) {
         t.CardsInMainDeck[static_cast<size_t>(i)] =
             static_cast<std::int8_t>(GameLogic::CardsInMainDeck[static_cast<size_t>(i)]);
     t.card_index = GameLogic::card_index;
-    for (int p = 0; p < lumora::kPlayerCount; ++p)
-        for (int s = 0; s < lumora::kHandSlots; ++s)
-            t.playerCards[p][s] = static_cast<std::int8_t>(GameLogic::playerCards[p][s]);
     t.GOSTERGE_CARD = GameCore::GOSTERGE_CARD;
     t.player_turn = GameLogic::player_turn;
     t.in_game_player_turn = seat;
@@ -460,8 +457,6 @@ void GameManager::TableFromRuleState(int seat) {
                                                            : lumora::Phase::MayDraw;
     t.takenDiscard = lumora::kEmpty;
     t.lastDrawn = lumora::kEmpty;
-    t.droppedCards.clear();
-    for (int code : GameCore::droppedCards) t.droppedCards.push_back(static_cast<std::int8_t>(code));
     // Melds the table does not know yet were laid by the human since the last bot turn.
     lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> melds;
     for (size_t i = 0; i < GameCore::middleCardSetList.size() && !melds.full(); ++i) {
@@ -572,7 +567,7 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
     move.slot = static_cast<std::int8_t>(slot);
     move.meld = static_cast<std::int8_t>(meld);
     move.end = end;
-    const lumora::GameLogic::Hand before = hand(lumora::kHumanPlayer);
+    const lumora::Table::Hand before = hand(lumora::kHumanPlayer);
     lumora::Events events;
     if (!ApplyHumanMove(move, events, traced).ok) return false;
     // A joker taken back joins the rack when its flight lands, in the lowest slot free

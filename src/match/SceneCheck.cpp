@@ -161,7 +161,7 @@ std::string checkDiscardPile(const GameManager& gm) {
 }
 
 std::string checkCounters(const GameManager& gm) {
-    const int deck = std::max(0, GameLogic::getNumOfCardsInMainDeck());
+    const int deck = std::max(0, GameManager::liveTable().getNumOfCardsInMainDeck());
     if (gm.deckCountText && gm.deckCountText->text != std::to_string(deck)) {
         return "deck counter shows " + gm.deckCountText->text + ", the deck holds " +
                std::to_string(deck);

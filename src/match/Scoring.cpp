@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/MoveTrace.h"
 
@@ -47,12 +46,12 @@ HandScore scoreHand(int finisher, int cardNum, bool openedInFinishingTurn,
     return score;
 }
 
-int scoreCurrentHand(int finisher, int cardNum) {
+int scoreCurrentHand(int finisher, int cardNum, const std::array<int, kPlayerCount>& cardsLeftPoints) {
     std::array<PlayerHand, kPlayerCount> players;
     for (int p = 0; p < kPlayerCount; ++p) {
         players[p].opened = GameCore::playerData_didOpenned[p];
         players[p].openedWithPairs = GameCore::playerData_isPair[p];
-        players[p].cardsLeftPoints = GameAI::getPunishmentPoint(p);
+        players[p].cardsLeftPoints = cardsLeftPoints[p];
     }
     const HandScore score =
         scoreHand(finisher, cardNum, GameCore::IS_OPENNED_AND_FINISHED, players);

@@ -43,8 +43,9 @@ HandScore scoreHand(int finisher, int cardNum, bool openedInFinishingTurn,
                     const std::array<PlayerHand, kPlayerCount>& players);
 
 // Scores the current hand (GameCore.numOfPlayedGame) from the match state: fills both
-// per-hand rows and adds them to GameCore.playersTotalPoints. Returns the multiplier.
-int scoreCurrentHand(int finisher, int cardNum);
+// per-hand rows and adds them to GameCore.playersTotalPoints. cardsLeftPoints: each
+// hand's getPunishmentPoint. Returns the multiplier.
+int scoreCurrentHand(int finisher, int cardNum, const std::array<int, kPlayerCount>& cardsLeftPoints);
 
 // Result shown for a hand that is not the last one.
 HandResult handResult(int finisher);

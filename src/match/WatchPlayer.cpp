@@ -26,7 +26,7 @@ bool shown(const engine::Handle<engine::GameObject>& o) {
 }
 
 int cardsOnRack() {
-    return GameAI::countTheCards(lumora::kHumanPlayer);
+    return GameManager::liveTable().countTheCards(lumora::kHumanPlayer);
 }
 
 int cardsIn(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds) {

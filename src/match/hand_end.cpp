@@ -56,7 +56,11 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
 
     const int hand = GameCore::numOfPlayedGame;
     // The table scored the hand when the move that ended it was made.
-    if (!handScoredOnTable) scoring::scoreCurrentHand(playerId, cardNum);
+    if (!handScoredOnTable) {
+        std::array<int, lumora::kPlayerCount> cardsLeft{};
+        for (int p = 0; p < lumora::kPlayerCount; ++p) cardsLeft[p] = table.getPunishmentPoint(p);
+        scoring::scoreCurrentHand(playerId, cardNum, cardsLeft);
+    }
     handScoredOnTable = true;
     const bool lastHand = hand >= GameCore::finishNum;
 

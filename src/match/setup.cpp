@@ -470,7 +470,7 @@ void GameManager::SendWarningOnStartOfTheGame() {
 
 void GameManager::UpdateTotalDeckCardsOnStartOfGame() {
     if (engine::Text* t = deckCountText.Get()) {
-        t->text = std::to_string(std::max(0, GameLogic::getNumOfCardsInMainDeck()));
+        t->text = std::to_string(std::max(0, GameManager::liveTable().getNumOfCardsInMainDeck()));
     }
     const engine::Handle<engine::Text> counters[] = {AI_1_CardCount, AI_2_CardCount, AI_3_CardCount};
     for (int p = 1; p < lumora::kPlayerCount; ++p) {

@@ -96,7 +96,7 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
     if (handOver()) return;
 
     GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
-    if (GameLogic::getNumOfCardsInMainDeck() <= 0) {
+    if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) {
         GameCore::recordHandEnd(-1, -1);
         OnFinishAction(-1, -1, GameCore::playSpeedTurn);
     } else if (GameLogic::in_game_player_turn != lumora::kHumanPlayer) {
@@ -113,10 +113,10 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
 
 bool GameManager::PlayerDrawFromDeck() {
     if (handOver() || GameLogic::in_game_player_turn != lumora::kHumanPlayer ||
-        !GameCore::canPullCard || GameAI::countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
+        !GameCore::canPullCard || GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
         return false;
     }
-    if (GameLogic::getNumOfCardsInMainDeck() <= 0) {
+    if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) {
         GameCore::recordHandEnd(-1, -1);
         OnFinishAction(-1, -1, GameCore::playSpeedTurn);
         return true;

@@ -252,7 +252,7 @@ void PointerPlayer::planDraw(GameManager& gm) {
         const CardList hand = handCodes();
         const bool pairsUp = std::find(hand.begin(), hand.end(), top) != hand.end();
         const bool useful = (GameCore::isClickedCiftButton && pairsUp) ||
-                            (GamePlayHelper::singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker);
+                            (GameManager::liveTable().singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker);
         // Before opening a taken discard is sent back: now and then the player tries anyway.
         fromPile = opened ? (useful || random(4) == 0) : random(30) == 0;
     }
@@ -419,7 +419,7 @@ bool PointerPlayer::planOpen(GameManager& gm) {
 
 bool PointerPlayer::planAdd(GameManager& gm) {
     if (!GameCore::playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
-    const int held = GameAI::countTheCards(kHumanPlayer);
+    const int held = GameManager::liveTable().countTheCards(kHumanPlayer);
     GameObject* table = gm.openedCards.Get();
     // A joker from the rack onto a meld that has room for it.
     if (!jokerTried_ && held >= 3) {

@@ -152,7 +152,7 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
         if (code == lumora::kJoker) {
             if (g->AddHumanCard(lumora::kJoker, slot, meld, lumora::JokerEnd::Auto, 0.0f)) {
                 added = true;
-            } else if (lumora::GameAI::countTheCards(lumora::kHumanPlayer) >= 2 &&
+            } else if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= 2 &&
                        lumora::melds::fitJoker(tableMeldAt(meld), true) == lumora::melds::JokerFit::Ambiguous) {
                 // Room at both ends of the run: the player picks the end.
                 g->jokerMeld = meld;
@@ -199,7 +199,7 @@ void GameManager::PlayerIsle() {
     if (!canTouchable || draggingCard || !GameCore::playerData_didOpenned[p] ||
         !GameCore::canThrowCard)
         return;
-    if (GameAI::countTheCards(p) == 1) {
+    if (GameManager::liveTable().countTheCards(p) == 1) {
         RackWarning("İşleyemezsiniz! Kartı atıp bitirebilirsiniz!");
         return;
     }
@@ -208,7 +208,7 @@ void GameManager::PlayerIsle() {
     for (int s = lumora::kHandSlots - 1; s >= 0; --s) {
         const int code = hand[static_cast<size_t>(s)];
         if (code != lumora::kEmpty && code != lumora::kJoker &&
-            GamePlayHelper::singleBotTileIsCheck(code, p))
+            GameManager::liveTable().singleBotTileIsCheck(code, p))
             candidates.push_back(s);
     }
     int k = 0;
@@ -216,8 +216,8 @@ void GameManager::PlayerIsle() {
     for (int slot : candidates) {
         const int code = hand[static_cast<size_t>(slot)];
         // Each added card leaves the hand at once, so the hand always keeps one to discard.
-        if (code == lumora::kEmpty || GameAI::countTheCards(p) < 2 ||
-            !GamePlayHelper::singleBotTileIsCheck(code, p))
+        if (code == lumora::kEmpty || GameManager::liveTable().countTheCards(p) < 2 ||
+            !GameManager::liveTable().singleBotTileIsCheck(code, p))
             continue;
         const int jokersBefore = tableJokers();
         if (!AddHumanCard(code, slot, -1, lumora::JokerEnd::Auto,
@@ -304,7 +304,7 @@ bool jokerChoiceStillValid(int slot, int meldIndex, bool front) {
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
     if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
     if (GameLogic::in_game_player_turn != lumora::kHumanPlayer || !GameCore::canThrowCard) return false;
-    if (GameAI::countTheCards(lumora::kHumanPlayer) < 2) return false;
+    if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) < 2) return false;
     const RunRoom room = runRoom(meldIndex);
     return front ? room.below : room.above;
 }

@@ -17,7 +17,7 @@ using lumora::GameCore;
 
 namespace {
 
-lumora::CardList handCodes(const lumora::GameLogic::Hand& held) {
+lumora::CardList handCodes(const lumora::Table::Hand& held) {
     lumora::CardList codes;
     for (int code : held)
         if (code != lumora::kEmpty) codes.push_back(code);
@@ -49,7 +49,7 @@ void GameManager::AlignPairsOnButtonClick() {
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
         if (engine::Text* text = totalScoreText.Get())
-            text->text = std::to_string(2 * GameAI::getPunishmentPoint(lumora::kHumanPlayer));
+            text->text = std::to_string(2 * GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }
     const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(hand(lumora::kHumanPlayer)));

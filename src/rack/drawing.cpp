@@ -157,7 +157,7 @@ void DraggableItem::discard() {
     GameObject* pile = g->MakePilePicture(code);
     if (pile) pile->SetPosition(card->position());
     destroyDragCard();
-    const int left = lumora::GameAI::countTheCards(lumora::kHumanPlayer);
+    const int left = GameManager::liveTable().countTheCards(lumora::kHumanPlayer);
     for (const lumora::Event& e : events) {
         if (e.type != lumora::EventType::Penalty) continue;
         warn("İşler kart attınız!!!");
@@ -169,7 +169,7 @@ void DraggableItem::discard() {
     if (left == 0) {
         GameCore::recordHandEnd(lumora::kHumanPlayer, code);
         g->OnFinishAction(lumora::kHumanPlayer, code, GameCore::playSpeedTurn);
-    } else if (GameLogic::getNumOfCardsInMainDeck() > 0) {
+    } else if (GameManager::liveTable().getNumOfCardsInMainDeck() > 0) {
         GameCore::IS_OPENNED_AND_FINISHED = false;
         GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
         g->InvokePlayBot();
@@ -390,7 +390,7 @@ void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
 }
 
 int PullCardFromDeckScript::takeCode() {
-    if (GameLogic::getNumOfCardsInMainDeck() <= 0) return lumora::kEmpty;
+    if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) return lumora::kEmpty;
     lumora::Move move;
     move.type = lumora::MoveType::DrawFromDeck;
     move.seat = lumora::kHumanPlayer;

@@ -133,7 +133,7 @@ void GameManager::OpenHand() {
     const lumora::RackReading& reading = rackReading;
     const int seri = reading.seriCount;
     const int pairs = reading.pairCount;
-    const int held = GameAI::countTheCards(p);
+    const int held = GameManager::liveTable().countTheCards(p);
 
     bool laySeries = !pairsMode && ((!opened && seri >= GameCore::minTotalOpen) ||
                                     (opened && !openedPairs && seri > 0));
@@ -148,7 +148,7 @@ void GameManager::OpenHand() {
             }
         }
         const auto addable = std::count_if(rest.begin(), rest.end(), [p](int code) {
-            return GamePlayHelper::singleBotTileIsCheck(code, p);
+            return GameManager::liveTable().singleBotTileIsCheck(code, p);
         });
         if (addable >= static_cast<long>(rest.size()) - 1) laySeries = true;
     }

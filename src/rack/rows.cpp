@@ -334,7 +334,7 @@ void GameManager::WriteRackPoints() {
     engine::Text* text = totalScoreText.Get();
     if (!text) return;
     if (GameCore::playerData_didOpenned[lumora::kHumanPlayer] || GameCore::isClickedCiftButton) {
-        int points = lumora::GameAI::getPunishmentPoint(lumora::kHumanPlayer);
+        int points = GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer);
         if (GameCore::isClickedCiftButton) points *= 2;
         text->text = std::to_string(points);
     } else {

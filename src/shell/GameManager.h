@@ -62,13 +62,14 @@ class GameManager : public engine::Component, public lumora::TableView {
         if (lumora::TableView::Get() == this) lumora::TableView::Set(nullptr);
     }
 
-    // --- The rule state the scene reads. Every read and write of a hand or of the
-    //     discard pile by the scene goes through these two, so that moving the scene
-    //     onto another rule model changes only them.
-    static lumora::GameLogic::Hand& hand(int seat) {
-        return lumora::GameLogic::playerCards[static_cast<size_t>(seat)];
+    // --- The hands and the discard pile are the table's (the live controller's).
+    using Pile = lumora::FixedList<std::int8_t, lumora::kDeckSize>;
+    static lumora::Table::Hand& hand(int seat) {
+        return instance->table.playerCards[static_cast<size_t>(seat)];
     }
-    static std::vector<int>& pile() { return lumora::GameCore::droppedCards; }
+    static Pile& pile() { return instance->table.droppedCards; }
+    // The live controller's table, for code with no controller at hand.
+    static lumora::Table& liveTable() { return instance->table; }
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
     //     points with their stored-value cipher (src/settings/preferences.cpp).

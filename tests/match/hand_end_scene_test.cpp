@@ -50,7 +50,7 @@ protected:
         for (int p = 0; p < 4; ++p) {
             GameCore::playerData_didOpenned[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].opened;
             GameCore::playerData_isPair[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].pairs;
-            auto& cards = GameLogic::playerCards[static_cast<size_t>(p)];
+            auto& cards = GameManager::liveTable().playerCards[static_cast<size_t>(p)];
             cards.fill(kEmpty);
             for (int k = 0; k < seats[static_cast<size_t>(p)].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
         }
@@ -151,7 +151,7 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
             for (int p = 0; p < 4; ++p) {
                 const auto i = static_cast<size_t>(p);
                 GameCore::playerData_didOpenned[i] = seats[i].opened;
-                auto& cards = GameLogic::playerCards[i];
+                auto& cards = GameManager::liveTable().playerCards[i];
                 cards.fill(kEmpty);
                 for (int k = 0; k < seats[i].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
             }

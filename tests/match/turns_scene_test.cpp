@@ -39,7 +39,7 @@ protected:
     }
     int AnyRackSlot() const {
         for (int s = 0; s < lumora::kHandSlots; ++s)
-            if (GameLogic::playerCards[0][static_cast<size_t>(s)] != lumora::kEmpty) return s;
+            if (GameManager::liveTable().playerCards[0][static_cast<size_t>(s)] != lumora::kEmpty) return s;
         return -1;
     }
     // Steps until `done` or `seconds` pass, recording every change of the player on turn.
@@ -58,7 +58,7 @@ TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
     GameStartedBy(0);
     EXPECT_TRUE(GameCore::canThrowCard);
     EXPECT_FALSE(GameCore::canPullCard);
-    EXPECT_EQ(GameAI::countTheCards(0), 15);
+    EXPECT_EQ(GameManager::liveTable().countTheCards(0), 15);
     EXPECT_FALSE(gm()->PlayerDrawFromDeck()) << "a starter holding 15 cards does not draw";
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
     EXPECT_FALSE(GameCore::canThrowCard);
@@ -77,7 +77,7 @@ TEST_F(Turns, ABotFinishingRightAfterTheHumansOpeningTurnIsNotDoubled) {
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
     // Bot 1 has opened and holds nothing: it finishes with the card it draws.
     GameCore::playerData_didOpenned[1] = true;
-    GameLogic::playerCards[1].fill(lumora::kEmpty);
+    GameManager::liveTable().playerCards[1].fill(lumora::kEmpty);
     ASSERT_TRUE(RunUntil([] { return GameCore::handEnd.ended; }, 30.0));
     ASSERT_EQ(GameCore::handEnd.finisher, 1);
     const int card = GameCore::handEnd.cardNum;
@@ -183,7 +183,7 @@ TEST_F(Turns, TheCleanUpLeavesNothingOfTheLastHand) {
         if (k % 3 == 2) Run(15.0);
         gm()->LoadNewHand();
         ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 10.0));
-        EXPECT_TRUE(GameCore::droppedCards.empty());
+        EXPECT_TRUE(GameManager::pile().empty());
         EXPECT_EQ(gm()->thrownCardImgParent->childCount(), 0);
         const long long before = gm()->turnsPassed;
         ASSERT_TRUE(RunUntil([&] { return gm()->turnsPassed > before; }, 60.0));

@@ -61,14 +61,14 @@ protected:
         GameCore::numOfPlayedGame = 1;
         GameCore::minTotalOpen = 51;
         GameCore::minTotalOpenPair = 5;
-        GameCore::droppedCards.clear();
+        GameManager::pile().clear();
         GameCore::middleCardSetList.clear();
         GameCore::canPullCard = false;
         GameCore::canThrowCard = false;
         GameLogic::in_game_player_turn = 0;
         // A deck that does not run out in a test: draws come from `nextDraw`.
         GameLogic::card_index = 40;
-        for (auto& h : GameLogic::playerCards) h.fill(kEmpty);
+        for (auto& h : GameManager::liveTable().playerCards) h.fill(kEmpty);
     }
 
     // Deals `rows` to the rack (upper, middle, lower), one slot per card in order.
@@ -92,6 +92,19 @@ protected:
     }
     void NextDraw(int code) { GameLogic::CardsInMainDeck[static_cast<size_t>(GameLogic::card_index + 1)] = code; }
 
+    // The table holds the melds the rack shows (laid by player 1).
+    void TableMeldsLikeTheRack() {
+        auto& melds = gm()->table.middleCardSetList;
+        melds.clear();
+        for (const auto& set : GameCore::middleCardSetList) {
+            lumora::TableMeld meld;
+            for (int code : set.cardNumbers) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
+            meld.setType = static_cast<std::int8_t>(set.setType);
+            meld.owner = 1;
+            melds.push_back(meld);
+        }
+    }
+
     // Melds on the table, with table cards for the drop hit test.
     void Table(const std::vector<std::pair<CardList, int>>& melds) {
         GameCore::middleCardSetList.clear();
@@ -100,6 +113,7 @@ protected:
             const int m = static_cast<int>(GameCore::middleCardSetList.size()) - 1;
             gm()->CardSetsToMiddle(m, 1, -1.0f);
         }
+        TableMeldsLikeTheRack();
         rack_stage::EnsureTableCards(*gm());
         // Shown, as the opening that lays them shows them.
         for (auto& meld : gm()->middleSmallCardObjects)

@@ -13,7 +13,7 @@ protected:
         RackFixture::SetUp();
         GameCore::playerData_didOpenned[0] = true;
     }
-    int Held() const { return GameAI::countTheCards(kHumanPlayer); }
+    int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
     const CardList& Meld(int m) const { return GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers; }
     GO* CardWithCode(int code) {
         for (int r = 0; r < 3; ++r)
@@ -37,6 +37,7 @@ protected:
         GameCore::middleCardSetList.emplace_back(codes, kSetRun, true);
         const int m = static_cast<int>(GameCore::middleCardSetList.size()) - 1;
         gm()->CardSetsToMiddle(m, 1, -1.0f);
+        TableMeldsLikeTheRack();
         rack_stage::EnsureTableCards(*gm());
         gm()->UpdateMiddleCardPosition();
         Run(1.0);
@@ -79,7 +80,7 @@ TEST_F(RackAdding, TheAddButtonDoesNothingBeforeOpeningOrDrawingAndNeverTakesAJo
     Run(0.5);
     EXPECT_EQ(Held(), 2);
     EXPECT_EQ(Meld(0), (CardList{28, 29, 30, 31}));
-    EXPECT_EQ(GameLogic::playerCards[0][0], kJoker);
+    EXPECT_EQ(GameManager::liveTable().playerCards[0][0], kJoker);
     ExpectRecordsAgree();
 }
 
@@ -311,9 +312,9 @@ TEST_F(RackAdding, TheAddOnMarkFollowsEveryChangeOfTheTableAndTheRack) {
     EXPECT_EQ(Marked(), (CardList{14, 28, 45}));
 
     // The bot adds the other 8♠: the rack's 8♠ no longer fits, its 9♠ does.
-    GameLogic::playerCards[1][0] = 45;
-    GameLogic::playerCards[1][1] = 3;
-    GameLogic::playerCards[1][2] = 5;
+    GameManager::liveTable().playerCards[1][0] = 45;
+    GameManager::liveTable().playerCards[1][1] = 3;
+    GameManager::liveTable().playerCards[1][2] = 5;
     ASSERT_TRUE(GamePlayHelper::isleCard(45, 1, true, -1, 0.0f));
     rack_stage::EnsureTableCards(*gm());
     gm()->UpdateMiddleCardPosition();
@@ -404,7 +405,7 @@ TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {
     DropOnMeld(45, 0);
     ASSERT_EQ(gm()->jokersInFlight, 1);
     DragTo(Aim(CardWithCode(0)), DiscardAt(), 6);
-    EXPECT_TRUE(GameCore::droppedCards.empty());
+    EXPECT_TRUE(GameManager::pile().empty());
     EXPECT_EQ(GameLogic::in_game_player_turn, 0);
     Run(2.5);
     EXPECT_EQ(Held(), 3);

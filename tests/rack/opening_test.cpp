@@ -11,7 +11,7 @@ class RackOpening : public RackFixture {
 protected:
     // Seven cards that form nothing.
     const CardList loose{0, 20, 45, 50, 24, 7, 29};
-    int Held() const { return GameAI::countTheCards(kHumanPlayer); }
+    int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
 };
 
 TEST_F(RackOpening, OpenButtonChecksInOrder) {
@@ -46,7 +46,7 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
             EXPECT_EQ(GameCore::middleCardSetList.size(), 2u) << c.name;
             EXPECT_EQ(Held(), 7) << c.name;
             EXPECT_TRUE(gm()->canTouchable) << c.name;
-            EXPECT_EQ(gm()->totalScoreText->text, std::to_string(GameAI::getPunishmentPoint(0))) << c.name;
+            EXPECT_EQ(gm()->totalScoreText->text, std::to_string(GameManager::liveTable().getPunishmentPoint(0))) << c.name;
         } else {
             EXPECT_EQ(Messages(c.message), 1) << c.name;
             EXPECT_FALSE(GameCore::playerData_didOpenned[0]) << c.name;

@@ -30,7 +30,7 @@ TEST_F(PointerPlayerTurn, DrawsBuildsTheSeriesByDragOpensAddsAndDiscards) {
     EXPECT_TRUE(GameCore::playerData_didOpenned[0]);
     EXPECT_EQ(gm()->rackOpeningsSeries, 1);
     EXPECT_GE(gm()->rackAdditions, 1);
-    EXPECT_EQ(GameCore::droppedCards.size(), 1u);
+    EXPECT_EQ(GameManager::pile().size(), 1u);
     EXPECT_EQ(GameLogic::in_game_player_turn, 1);
     ExpectRecordsAgree();
 }

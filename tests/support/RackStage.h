@@ -103,7 +103,7 @@ inline void EnsureTableCards(GameManager& gm) {
 inline void Deal(GameManager& g, const std::vector<CardList>& rows) {
     CardList codes;
     for (const CardList& r : rows) codes.insert(codes.end(), r.begin(), r.end());
-    auto& hand = GameLogic::playerCards[kHumanPlayer];
+    auto& hand = GameManager::liveTable().playerCards[kHumanPlayer];
     hand.fill(kEmpty);
     for (size_t i = 0; i < codes.size(); ++i) hand[i] = codes[i];
     g.cardCount = static_cast<int>(codes.size());

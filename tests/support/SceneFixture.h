@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
@@ -29,6 +31,16 @@
 #include "shell/TableScene.h"
 
 namespace lumora::testing {
+
+// The live table's discard pile as codes, oldest first, and a pile set from codes.
+inline std::vector<int> PileCodes() {
+    const auto& pile = GameManager::pile();
+    return std::vector<int>(pile.begin(), pile.end());
+}
+inline void SetPile(std::initializer_list<int> codes) {
+    GameManager::pile().clear();
+    for (int code : codes) GameManager::pile().push_back(static_cast<std::int8_t>(code));
+}
 
 // Everything one scene run needs, in construction order; usable outside gtest
 // (tools, benchmarks).

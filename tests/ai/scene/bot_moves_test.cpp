@@ -51,9 +51,9 @@ protected:
         gm_->startOnCreate = false;
         Step();
         StandInTable();
-        for (auto& hand : GameLogic::playerCards) hand.fill(kEmpty);
+        for (auto& hand : GameManager::liveTable().playerCards) hand.fill(kEmpty);
         GameCore::middleCardSetList.clear();
-        GameCore::droppedCards.clear();
+        GameManager::pile().clear();
     }
     void TearDown() override { lumora::log::setSink(previousSink_); }
 
@@ -125,7 +125,7 @@ protected:
         return GameAI::cardSetsToMiddle(MiddleCardSet(codes, type, true), player, delay);
     }
     static void Hand(int player, const CardList& codes) {
-        auto& hand = GameLogic::playerCards[static_cast<size_t>(player)];
+        auto& hand = GameManager::liveTable().playerCards[static_cast<size_t>(player)];
         hand.fill(kEmpty);
         std::copy(codes.begin(), codes.end(), hand.begin());
     }
@@ -259,10 +259,21 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
     ASSERT_NE(tableJoker, nullptr);
     Hand(1, {S(8), H(2), H(3)});
 
-    ASSERT_TRUE(GamePlayHelper::isleCard(S(8), 1, true, meld, 1.0f));
-    GameAI::disableTile(1, S(8));
-    GamePlayHelper::takeOwedJokers(1);
-    const auto& hand = GameLogic::playerCards[1];
+    // Player 1 adds the eight in the joker's place, on the table, as its turn does.
+    gm_->TableFromRuleState(1);
+    gm_->table.phase = lumora::Phase::MayDiscard;
+    lumora::Move add;
+    add.type = lumora::MoveType::AddCard;
+    add.seat = 1;
+    add.card = static_cast<std::int8_t>(S(8));
+    add.meld = static_cast<std::int8_t>(meld);
+    lumora::Events events;
+    ASSERT_TRUE(gm_->table.apply(add, &events).ok);
+    gm_->RuleStateFromTable();
+    float turnDelay = 1.0f;
+    bool laid = false;
+    gm_->ShowBotMove(1, add, events, turnDelay, laid);
+    const auto& hand = GameManager::liveTable().playerCards[1];
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
     EXPECT_EQ(TableDisagreement(), "");
     EXPECT_EQ(CodeOf(gm_->middleSmallCardObjects[0][1].Get()), S(8));
@@ -290,13 +301,13 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
     for (bool nextMove : {false, true}) {
         SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
         const int code = nextMove ? H(10) : S(4);
-        GameCore::droppedCards.push_back(code);
+        GameManager::pile().push_back(static_cast<std::int8_t>(code));
         gm_->CreateTweenForBotThrow(2, code, 1.5f, nextMove);
         GameObject* top = pile->GetChild(pile->childCount() - 1);
         EXPECT_EQ(top->tag(), "Card_drop");
         EXPECT_EQ(top->name().rfind("DropCard_", 0), 0u);
         EXPECT_EQ(CodeOf(top), code);
-        EXPECT_EQ(gm_->PilePictures().size(), GameCore::droppedCards.size());
+        EXPECT_EQ(gm_->PilePictures().size(), GameManager::pile().size());
         EXPECT_FLOAT_EQ(top->localScale().x, 0.6f);
         EXPECT_EQ(AlphaOf(top), 0.0f);
         EXPECT_EQ(top->position(), seat);
@@ -344,11 +355,11 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     ASSERT_NE(joker, nullptr);
     EXPECT_EQ(joker->tag(), "AnimationCards");
 
-    GameCore::droppedCards = {H(3)};
+    lumora::testing::SetPile({H(3)});
     gm_->CreateTweenForBotThrow(3, H(3), 0.0f, false);
     GameObject* pile = gm_->thrownCardImgParent.Get();
     const int pileLayer = pile->GetSiblingIndex();
-    GameCore::droppedCards.pop_back();
+    GameManager::pile().pop_back();
     gm_->TweenFromCorner(1);
     EXPECT_TRUE(gm_->PilePictures().empty());  // the flying picture no longer shows the pile
     EXPECT_NE(pile->GetSiblingIndex(), pileLayer);
@@ -357,7 +368,7 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     engine::Destroy(joker);
     engine::Destroy(pile->GetChild(pile->childCount() - 1));
     Run(2.0);
-    const auto& human = GameLogic::playerCards[0];
+    const auto& human = GameManager::liveTable().playerCards[0];
     EXPECT_EQ(std::count(human.begin(), human.end(), kJoker), 0);
     EXPECT_EQ(gm_->jokersInFlight, 0);  // nothing is awaited any more
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
@@ -376,7 +387,7 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
         GameAI::disableTile(0, S(8));
         if (rackExpects) gm_->ExpectJokerFlight();
         Run(1.5);
-        const auto& hand = GameLogic::playerCards[0];
+        const auto& hand = GameManager::liveTable().playerCards[0];
         EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
         EXPECT_EQ(gm_->jokersInFlight, 0);
         EXPECT_TRUE(gm_->canTouchable);
@@ -386,11 +397,11 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
 }
 
 TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
-    GameCore::droppedCards = {H(3)};
+    lumora::testing::SetPile({H(3)});
     gm_->CreateTweenForBotThrow(3, H(3), 0.0f, false);
     GameObject* pile = gm_->thrownCardImgParent.Get();
     const int pileLayer = pile->GetSiblingIndex();
-    GameCore::droppedCards.pop_back();
+    GameManager::pile().pop_back();
     gm_->TweenFromCorner(2);
     Run(GameCore::playSpeedFromCornerToBot + 0.1);
     EXPECT_EQ(pile->childCount(), 0);
@@ -406,20 +417,20 @@ TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
         for (GameObject* pic : gm_->PilePictures()) out.push_back(CodeOf(pic));
         return out;
     };
-    GameCore::droppedCards = {H(3), S(5)};
+    lumora::testing::SetPile({H(3), S(5)});
     gm_->SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3), S(5)}));
 
-    GameCore::droppedCards.pop_back();
+    GameManager::pile().pop_back();
     gm_->TweenFromCorner(2);  // S(5) flies to seat 2
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
     gm_->SyncDiscardPile();  // nothing to change: the flying picture is not destroyed twice
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
 
-    GameCore::droppedCards = {H(3), H(9), S(2)};
+    lumora::testing::SetPile({H(3), H(9), S(2)});
     gm_->SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3), H(9), S(2)}));
-    GameCore::droppedCards = {H(3)};
+    lumora::testing::SetPile({H(3)});
     gm_->SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
     Run(GameCore::playSpeedFromCornerToBot + 0.1);
@@ -431,33 +442,32 @@ TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
 // Bots play a whole hand among themselves; after every turn's flights the table
 // shows the rule state.
 TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
-    GameCore::StartNewGame();
+    gm_->table.StartNewGame();
     engine::CancelInvoke(gm_);
     gm_->middleSmallCardObjects.clear();
     int turns = 0;
-    int player = 1;
-    while (!GameCore::handEnd.ended && turns < 200) {
-        GameAI::BotAI(GameLogic::toCardList(player), player, -1);
+    while (!gm_->table.handEnd.ended && turns < 200) {
+        // Every seat plays as a computer player here, the human's too.
+        gm_->PlayBotTurn(gm_->table.in_game_player_turn);
         // The turn passing is not under test: only the flights are.
         engine::StopAllCoroutines(gm_);
         engine::CancelInvoke(gm_);
         ASSERT_EQ(TableDisagreement(), "") << "turn " << turns << " seed 3";
-        ASSERT_EQ(gm_->PilePictures().size(), GameCore::droppedCards.size());
-        if (!GameCore::droppedCards.empty()) {
+        ASSERT_EQ(gm_->PilePictures().size(), GameManager::pile().size());
+        if (!GameManager::pile().empty()) {
             GameObject* pile = gm_->thrownCardImgParent.Get();
             ASSERT_GT(pile->childCount(), 0);
             EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)),
-                      GameCore::droppedCards.back());
-            EXPECT_EQ(CodeOf(gm_->PilePictures().back()), GameCore::droppedCards.back());
+                      GameManager::pile().back());
+            EXPECT_EQ(CodeOf(gm_->PilePictures().back()), GameManager::pile().back());
         }
         Run(4.0);
         ASSERT_EQ(CountTagged("TempCardObject"), 0);
         ASSERT_EQ(CountTagged("AnimationCards"), 0);
-        player = player % 3 + 1;
         ++turns;
     }
-    EXPECT_TRUE(GameCore::handEnd.ended);
-    EXPECT_FALSE(GameCore::middleCardSetList.empty());
+    EXPECT_TRUE(gm_->table.handEnd.ended);
+    EXPECT_FALSE(gm_->table.middleCardSetList.empty());
 }
 
 // The table's own generator, which drew when the scene started.
