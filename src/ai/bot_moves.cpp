@@ -494,9 +494,6 @@ void GameManager::RuleStateFromTable() {
     using lumora::GameLogic;
     const lumora::Table& t = table;
     GameLogic::card_index = t.card_index;
-    for (int p = 0; p < lumora::kPlayerCount; ++p)
-        for (int s = 0; s < lumora::kHandSlots; ++s) GameLogic::playerCards[p][s] = t.playerCards[p][s];
-    GameCore::droppedCards.assign(t.droppedCards.begin(), t.droppedCards.end());
     auto& statics = GameCore::middleCardSetList;
     statics.resize(std::min(statics.size(), t.middleCardSetList.size()),
                    lumora::MiddleCardSet({}, lumora::kSetRun, true));

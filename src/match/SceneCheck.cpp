@@ -215,8 +215,9 @@ std::string checkTurn(const GameManager& gm) {
         if (!why.empty()) return why;
     }
     // The table as the last move left it holds a position the rules can reach.
+    // (Every card in exactly one place is one of its invariants.)
     if (std::string why = gm.table.check(); !why.empty()) return "the table: " + why;
-    return selfplay::checkCardConservation();
+    return "";
 }
 
 int countSceneObjects() {

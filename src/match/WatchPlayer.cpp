@@ -1,5 +1,7 @@
 #include "match/WatchPlayer.h"
 
+#include <algorithm>
+
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/GamePlayHelper.h"
@@ -11,6 +13,7 @@
 #include "log/Log.h"
 #include "engine/Input.h"
 #include "match/Scoring.h"
+#include "rules/RackReading.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
@@ -23,6 +26,11 @@ namespace {
 
 bool shown(const engine::Handle<engine::GameObject>& o) {
     return o && o->activeInHierarchy();
+}
+
+lumora::CardList sortedCopy(lumora::CardList cards) {
+    std::sort(cards.begin(), cards.end());
+    return cards;
 }
 
 int cardsOnRack() {
@@ -117,7 +125,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         lumora::CardList hand;
         for (int code : GameManager::hand(p))
             if (code != lumora::kEmpty) hand.push_back(code);
-        const int pairs = static_cast<int>(GameAI::getCiftPairs(GameAI::copyBotTiles(hand)).size());
+        const int pairs = static_cast<int>(lumora::findPairs(sortedCopy(hand)).size());
         const bool pairsNow = (!opened && pairs >= GameCore::minTotalOpenPair) ||
                               (opened && GameCore::playerData_isPair[p] && pairs > 0);
         if (pairsNow && 2 * pairs < cardsOnRack()) {
@@ -144,7 +152,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         co_return;
     }
 
-    const int code = lumora::selfplay::standInChooseDiscard();
+    const int code = lumora::selfplay::standInChooseDiscard(gm->table);
     int slot = -1;
     const auto& rack = GameManager::hand(p);
     for (int s = lumora::kHandSlots - 1; s >= 0 && code != lumora::kEmpty; --s) {

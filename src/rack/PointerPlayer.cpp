@@ -8,7 +8,6 @@
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/Random.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
@@ -19,6 +18,9 @@
 #include "rack/Aim.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
+#include "rules/Melds.h"
+#include "rules/RackReading.h"
+#include "rules/bots/BotPlayer.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
@@ -44,10 +46,29 @@ CardList handCodes() {
     return codes;
 }
 
+// Whether a card (not the joker) goes on table meld m, a card being left to discard.
+bool fitsMeld(int code, int m) {
+    const lumora::Table& table = GameManager::liveTable();
+    if (table.countTheCards(kHumanPlayer) < 2 || code < 0 || code >= kJoker) return false;
+    if (m < 0 || static_cast<size_t>(m) >= table.middleCardSetList.size()) return false;
+    size_t position = 0;
+    return lumora::melds::fitCard(table.middleCardSetList[static_cast<size_t>(m)], code, position) !=
+           lumora::melds::Fit::None;
+}
+
+// A card's points in a series: the joker 3, the ace 11, the court cards 10.
+int cardValue(int code) {
+    if (code == kJoker) return 3;
+    const int rank = code % lumora::kRankCount;
+    if (rank == lumora::kRankAce) return 11;
+    if (rank > lumora::kRankTen) return 10;
+    return rank + 2;
+}
+
 int pairsInHand() {
     CardList sorted = handCodes();
     std::sort(sorted.begin(), sorted.end());
-    return static_cast<int>(GameAI::getCiftPairs(sorted).size());
+    return static_cast<int>(lumora::findPairs(sorted).size());
 }
 
 bool iconShown(const GameObject* card) {
@@ -309,8 +330,11 @@ bool PointerPlayer::planArrange(GameManager& gm) {
     }
     if (arrangeMoves_ < 0) return false;
 
-    GameAI::BotAI(handCodes(), kHumanPlayer, -1);
-    const CardList* target[3] = {&GameAI::_upperRow, &GameAI::_middleRow, &GameAI::_bottomRow};
+    const lumora::RackRows arranged = lumora::arrangeRack(GameManager::hand(kHumanPlayer));
+    const CardList rows[3] = {CardList(arranged.upper.begin(), arranged.upper.end()),
+                              CardList(arranged.middle.begin(), arranged.middle.end()),
+                              CardList(arranged.bottom.begin(), arranged.bottom.end())};
+    const CardList* target[3] = {&rows[0], &rows[1], &rows[2]};
     std::set<const GameObject*> placed;
     for (int r = 0; r < 3; ++r) {
         const GameManager::CardRow& row = *gm.RowList(r);
@@ -456,7 +480,7 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         const int code = gm.FindCardNum(card);
         for (size_t m = 0;
              m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
-            if (!GamePlayHelper::isleCard(code, kHumanPlayer, false, static_cast<int>(m), 0.0f)) continue;
+            if (!fitsMeld(code, static_cast<int>(m))) continue;
             const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
             const std::optional<Vec2> start = aim::Card(*sight_, card);
             if (!at || !start || !hitsUnder(*at, table)) break;
@@ -501,7 +525,7 @@ void PointerPlayer::planDiscard(GameManager& gm) {
             GameObject* card = h.Get();
             if (!card) continue;
             const int code = gm.FindCardNum(card);
-            int score = GamePlayHelper::getCardValue(code);
+            int score = cardValue(code);
             if (code == kJoker) score -= 100;
             if (iconShown(card)) score -= 50;             // fits the table: a 51 penalty
             if (dyeShown(card) && !opened && !pairsMode) score -= 30;  // part of a series on the rack
