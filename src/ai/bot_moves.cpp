@@ -441,16 +441,6 @@ void GameManager::TableFromRuleState(int seat) {
     using lumora::GameCore;
     using lumora::GameLogic;
     lumora::Table& t = table;
-    // A new deal: the melds on the table are all new, and so are their owners.
-    bool sameDeal = true;
-    for (int i = 0; i < lumora::kDeckSize && sameDeal; ++i)
-        sameDeal = t.CardsInMainDeck[static_cast<size_t>(i)] == GameLogic::CardsInMainDeck[static_cast<size_t>(i)];
-    if (!sameDeal) t.middleCardSetList.clear();
-    for (int i = 0; i < lumora::kDeckSize; ++i)
-        t.CardsInMainDeck[static_cast<size_t>(i)] =
-            static_cast<std::int8_t>(GameLogic::CardsInMainDeck[static_cast<size_t>(i)]);
-    t.card_index = GameLogic::card_index;
-    t.GOSTERGE_CARD = GameCore::GOSTERGE_CARD;
     t.player_turn = GameLogic::player_turn;
     t.in_game_player_turn = seat;
     t.phase = t.countTheCards(seat) >= lumora::kHandSlots ? lumora::Phase::MayDiscard
@@ -493,7 +483,6 @@ void GameManager::RuleStateFromTable() {
     using lumora::GameCore;
     using lumora::GameLogic;
     const lumora::Table& t = table;
-    GameLogic::card_index = t.card_index;
     auto& statics = GameCore::middleCardSetList;
     statics.resize(std::min(statics.size(), t.middleCardSetList.size()),
                    lumora::MiddleCardSet({}, lumora::kSetRun, true));

@@ -119,11 +119,8 @@ void GameManager::DealOnTable(bool newMatch) {
 void GameManager::RuleStateFromDeal() {
     using lumora::GameLogic;
     const lumora::Table& t = table;
-    for (int i = 0; i < lumora::kDeckSize; ++i)
-        GameLogic::CardsInMainDeck[static_cast<size_t>(i)] = t.CardsInMainDeck[static_cast<size_t>(i)];
     GameLogic::player_turn = t.player_turn;
     GameLogic::in_game_player_turn = t.in_game_player_turn;
-    GameCore::GOSTERGE_CARD = t.GOSTERGE_CARD;
     GameCore::numOfPlayedGame = t.numOfPlayedGame;
     GameCore::isKatlamali = t.isKatlamali;
     GameCore::playersTotalPoints = t.playersTotalPoints;

@@ -90,7 +90,7 @@ TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
     // Bot 2 starts (15 cards, no draw); bot 3 draws the deck's last card; the human
     // would be next.
     GameStartedBy(2);
-    GameLogic::card_index = lumora::kDeckSize - 2;
+    gm()->table.card_index = lumora::kDeckSize - 2;
     const auto turns = TurnsUntil([] { return GameCore::handEnd.ended; }, 60.0);
     EXPECT_EQ(turns, (std::vector<int>{2, 3, 0}));
     EXPECT_EQ(GameCore::handEnd.finisher, -1);
@@ -102,7 +102,7 @@ TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
 
 TEST_F(Turns, TheHumansDiscardOnAnEmptyDeckEndsTheHandWithoutAFinisher) {
     GameStartedBy(0);
-    GameLogic::card_index = lumora::kDeckSize - 1;
+    gm()->table.card_index = lumora::kDeckSize - 1;
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
     EXPECT_TRUE(GameCore::handEnd.ended);
     EXPECT_EQ(GameCore::handEnd.finisher, -1);

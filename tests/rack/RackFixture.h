@@ -67,7 +67,7 @@ protected:
         GameCore::canThrowCard = false;
         GameLogic::in_game_player_turn = 0;
         // A deck that does not run out in a test: draws come from `nextDraw`.
-        GameLogic::card_index = 40;
+        g->table.card_index = 40;
         for (auto& h : GameManager::liveTable().playerCards) h.fill(kEmpty);
     }
 
@@ -90,7 +90,10 @@ protected:
         GameCore::canThrowCard = true;
         gm()->SetDiscardPileReceivesHits(false);
     }
-    void NextDraw(int code) { GameLogic::CardsInMainDeck[static_cast<size_t>(GameLogic::card_index + 1)] = code; }
+    void NextDraw(int code) {
+        auto& t = gm()->table;
+        t.CardsInMainDeck[static_cast<size_t>(t.card_index + 1)] = static_cast<std::int8_t>(code);
+    }
 
     // The table holds the melds the rack shows (laid by player 1).
     void TableMeldsLikeTheRack() {

@@ -165,7 +165,7 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         Rebuild();
         Deal(c.rows);
         MyTurnDrawn();
-        GameLogic::card_index = 105 - c.deckLeft;
+        gm()->table.card_index = 105 - c.deckLeft;
         DragTo(Aim(Card(0)), DiscardAt(), 20);
         EXPECT_EQ(GameCore::playerPointDatas_positive[1][0], c.points) << c.name;
         EXPECT_EQ(Messages("İşler kart attınız!!!"), c.penalty ? 1 : 0) << c.name;

@@ -163,7 +163,7 @@ TEST_F(RackOpening, ACrowdedTableStaysAboveTheRackClearOfTheDeckAndTheDiscardAre
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rebuild();
-        GameCore::GOSTERGE_CARD = 5;
+        gm()->table.GOSTERGE_CARD = 5;
         gm()->CreateGostergeCard();
         Deal({{0, 13, 26, 39, 1, 14, 27, 40}});  // a full upper row
         std::vector<std::pair<CardList, int>> melds;
