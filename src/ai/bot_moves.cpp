@@ -141,9 +141,9 @@ void GameManager::OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int
 }
 
 void GameManager::CardSetsToMiddle(int meldIndex, int playerID, float delayTime) {
-    const auto& melds = lumora::GameCore::middleCardSetList;
+    const auto& melds = table.middleCardSetList;
     if (meldIndex < 0 || static_cast<size_t>(meldIndex) >= melds.size()) return;
-    const lumora::CardList& codes = melds[static_cast<size_t>(meldIndex)].cardNumbers;
+    const auto& codes = melds[static_cast<size_t>(meldIndex)].cardNumbers;
     const int count = static_cast<int>(codes.size());
     for (int k = 0; k < count; ++k) {
         OpenAIHand(codes[static_cast<size_t>(k)], count, k, meldIndex, playerID, delayTime);
@@ -447,19 +447,6 @@ void GameManager::TableFromRuleState(int seat) {
                                                            : lumora::Phase::MayDraw;
     t.takenDiscard = lumora::kEmpty;
     t.lastDrawn = lumora::kEmpty;
-    // Melds the table does not know yet were laid by the human since the last bot turn.
-    lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> melds;
-    for (size_t i = 0; i < GameCore::middleCardSetList.size() && !melds.full(); ++i) {
-        const lumora::MiddleCardSet& set = GameCore::middleCardSetList[i];
-        lumora::TableMeld meld;
-        meld.setType = static_cast<std::int8_t>(set.setType);
-        for (int code : set.cardNumbers)
-            if (!meld.cardNumbers.full()) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-        meld.owner = static_cast<std::int8_t>(
-            i < t.middleCardSetList.size() ? t.middleCardSetList[i].owner : lumora::kHumanPlayer);
-        melds.push_back(meld);
-    }
-    t.middleCardSetList = melds;
     t.minTotalOpen = GameCore::minTotalOpen;
     t.minTotalOpenPair = GameCore::minTotalOpenPair;
     t.isPairOpenned = GameCore::isPairOpenned;
@@ -483,19 +470,6 @@ void GameManager::RuleStateFromTable() {
     using lumora::GameCore;
     using lumora::GameLogic;
     const lumora::Table& t = table;
-    auto& statics = GameCore::middleCardSetList;
-    statics.resize(std::min(statics.size(), t.middleCardSetList.size()),
-                   lumora::MiddleCardSet({}, lumora::kSetRun, true));
-    for (size_t i = 0; i < t.middleCardSetList.size(); ++i) {
-        const lumora::TableMeld& meld = t.middleCardSetList[i];
-        const lumora::CardList codes(meld.cardNumbers.begin(), meld.cardNumbers.end());
-        if (i == statics.size()) {
-            statics.emplace_back(codes, meld.setType, true);
-        } else {
-            statics[i].cardNumbers = codes;
-            statics[i].setType = meld.setType;
-        }
-    }
     GameCore::minTotalOpen = t.minTotalOpen;
     GameCore::minTotalOpenPair = t.minTotalOpenPair;
     GameCore::isPairOpenned = t.isPairOpenned;

@@ -99,7 +99,7 @@ std::string_view numberedName(char (&buf)[N], std::string_view prefix,
 }
 
 std::string checkTableCards(const GameManager& gm) {
-    const auto& melds = GameCore::middleCardSetList;
+    const auto& melds = gm.table.middleCardSetList;
     if (gm.middleSmallCardObjects.size() != melds.size()) {
         return std::to_string(melds.size()) + " table melds but " +
                std::to_string(gm.middleSmallCardObjects.size()) + " lists of table cards";

@@ -453,8 +453,8 @@ bool PointerPlayer::planAdd(GameManager& gm) {
             for (const auto& h : *gm.RowList(r))
                 if (h && gm.FindCardNum(h.Get()) == kJoker) joker = h.Get();
         if (joker) {
-            for (size_t m = 0; m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
-                const MiddleCardSet& meld = GameCore::middleCardSetList[m];
+            for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
+                const lumora::TableMeld& meld = GameManager::liveTable().middleCardSetList[m];
                 const bool takes = (meld.setType == kSetGroup && meld.cardNumbers.size() == 3) ||
                                    meld.setType == kSetRun;
                 if (!takes) continue;
@@ -479,7 +479,7 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         GameObject* card = addable[static_cast<size_t>(random(static_cast<int>(addable.size())))];
         const int code = gm.FindCardNum(card);
         for (size_t m = 0;
-             m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
+             m < GameManager::liveTable().middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
             if (!fitsMeld(code, static_cast<int>(m))) continue;
             const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
             const std::optional<Vec2> start = aim::Card(*sight_, card);

@@ -25,7 +25,7 @@ GameManager* gm() { return GameManager::instance; }
 
 int tableJokers() {
     int n = 0;
-    for (const auto& meld : GameCore::middleCardSetList)
+    for (const auto& meld : GameManager::liveTable().middleCardSetList)
         n += static_cast<int>(std::count(meld.cardNumbers.begin(), meld.cardNumbers.end(), lumora::kJoker));
     return n;
 }
@@ -37,8 +37,9 @@ struct RunRoom {
 };
 
 RunRoom runRoom(int meldIndex) {
-    if (meldIndex < 0 || meldIndex >= static_cast<int>(GameCore::middleCardSetList.size())) return {};
-    const auto& meld = GameCore::middleCardSetList[static_cast<size_t>(meldIndex)];
+    const auto& melds = GameManager::liveTable().middleCardSetList;
+    if (meldIndex < 0 || meldIndex >= static_cast<int>(melds.size())) return {};
+    const auto& meld = melds[static_cast<size_t>(meldIndex)];
     if (meld.setType != lumora::kSetRun) return {};
     const auto& c = meld.cardNumbers;
     auto first = std::find_if(c.begin(), c.end(), [](int code) { return code != lumora::kJoker; });
@@ -58,21 +59,17 @@ void removeFromRack(GameObject* card, float destroyAfter) {
     engine::Destroy(card, destroyAfter);
 }
 
-// A table meld as the table model holds it.
+// A table meld as the table holds it.
 lumora::TableMeld tableMeldAt(int meldIndex) {
-    lumora::TableMeld meld;
-    if (meldIndex < 0 || meldIndex >= static_cast<int>(GameCore::middleCardSetList.size())) return meld;
-    const auto& set = GameCore::middleCardSetList[static_cast<size_t>(meldIndex)];
-    meld.setType = static_cast<std::int8_t>(set.setType);
-    for (int code : set.cardNumbers)
-        if (!meld.cardNumbers.full()) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-    return meld;
+    const auto& melds = GameManager::liveTable().middleCardSetList;
+    if (meldIndex < 0 || meldIndex >= static_cast<int>(melds.size())) return {};
+    return melds[static_cast<size_t>(meldIndex)];
 }
 
 }  // namespace
 
 int GameManager::MeldUnder(Vec2 p) const {
-    const size_t melds = std::min(GameCore::middleCardSetList.size(), middleSmallCardObjects.size());
+    const size_t melds = std::min(table.middleCardSetList.size(), middleSmallCardObjects.size());
     for (size_t i = 0; i < melds; ++i) {
         if (middleSmallCardObjects[i].empty()) continue;
         const GameObject* first = middleSmallCardObjects[i][0].Get();
@@ -81,7 +78,7 @@ int GameManager::MeldUnder(Vec2 p) const {
         first->WorldCorners(c);
         const float w = c[1].x - c[0].x;
         const float h = c[3].y - c[0].y;
-        const float n = static_cast<float>(GameCore::middleCardSetList[i].cardNumbers.size());
+        const float n = static_cast<float>(table.middleCardSetList[i].cardNumbers.size());
         const Vec2 topLeft = c[3];
         if (topLeft.x < p.x && p.x < topLeft.x + w * n && topLeft.y - h < p.y && p.y < topLeft.y)
             return static_cast<int>(i);
@@ -102,7 +99,7 @@ bool GameManager::ShowMeldFrame(Vec2 cardPosition) {
     first->WorldCorners(c);
     const float w = c[1].x - c[0].x;
     const float h = c[3].y - c[0].y;
-    const float n = static_cast<float>(GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
+    const float n = static_cast<float>(table.middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
     frame->SetActive(true);
     // A little larger than the meld, with bars of a fixed thickness.
     const float fw = w * n * 1.04f;
@@ -249,7 +246,7 @@ void GameManager::OpenJokerPanel() {
     panel->SetActive(true);
     panel->SetAsLastSibling();
     GameObject* centre = jokerCenterPanel.Get();
-    const auto& codes = GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers;
+    const auto& codes = table.middleCardSetList[static_cast<size_t>(m)].cardNumbers;
     const float w = smallCardWidth > 0.0f ? smallCardWidth : rackCardSize.x * 0.5f;
     // The meld and a button at each end share the panel's width: a long run gets
     // narrower places instead of running past the panel's edges.

@@ -22,13 +22,13 @@ using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
 using lumora::GamePlayHelper;
-using lumora::MiddleCardSet;
+using TableMelds = lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>;
 
 namespace {
 
 // The table's lines: melds go left to right with half a card between them, and a
 // meld that would run past `places` card places starts the next line.
-int tableLineCount(const std::vector<MiddleCardSet>& melds, size_t count, float places) {
+int tableLineCount(const TableMelds& melds, size_t count, float places) {
     float a = -1.0f;
     int line = 0;
     for (size_t m = 0; m < count; ++m) {
@@ -52,7 +52,7 @@ struct TableLines {
 
 // The table area's own lines while they fit above its bottom; past that the wide
 // span, then the wide span at smaller and smaller sizes. Widths in full-size cards.
-TableLines fitTableLines(const std::vector<MiddleCardSet>& melds, size_t count, float cardHeight,
+TableLines fitTableLines(const TableMelds& melds, size_t count, float cardHeight,
                          float areaHeight, float extraLeft, float extraRight) {
     auto fits = [&](const TableLines& t) {
         const int lines = tableLineCount(melds, count, t.places);
@@ -331,7 +331,7 @@ void GameManager::OnCompleteOpenHandTween() {
 void GameManager::UpdateMiddleCardPosition() {
     namespace L = lumora::layout;
     const float move = GameCore::playSpeedSmallCardMove;
-    const size_t melds = std::min(GameCore::middleCardSetList.size(), middleSmallCardObjects.size());
+    const size_t melds = std::min(table.middleCardSetList.size(), middleSmallCardObjects.size());
     // The wide span reaches past the table area on either side, in card widths.
     float extraLeft = 0.0f;
     float extraRight = 0.0f;
@@ -343,7 +343,7 @@ void GameManager::UpdateMiddleCardPosition() {
         extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / smallCardWidth;
         areaHeight = c[3].y - c[0].y;
     }
-    const TableLines lines = fitTableLines(GameCore::middleCardSetList, melds, smallCardHeight,
+    const TableLines lines = fitTableLines(table.middleCardSetList, melds, smallCardHeight,
                                            areaHeight, extraLeft, extraRight);
     tableCardScale = lines.scale;
     const float w = smallCardWidth * lines.scale;
@@ -352,7 +352,7 @@ void GameManager::UpdateMiddleCardPosition() {
     int b = 0;
     for (size_t m = 0; m < melds; ++m) {
         const auto& cards = middleSmallCardObjects[m];
-        const float n = static_cast<float>(GameCore::middleCardSetList[m].cardNumbers.size());
+        const float n = static_cast<float>(table.middleCardSetList[m].cardNumbers.size());
         if (a + n + 0.5f > lines.places) {
             b += 1;
             a = -1.0f;

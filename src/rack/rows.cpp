@@ -269,19 +269,8 @@ void GameManager::MarkForIsCard(GameObject* card) {
 namespace {
 
 // The table melds as the reading takes them.
-lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> readingMelds() {
-    lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> melds;
-    for (const lumora::MiddleCardSet& set : GameCore::middleCardSetList) {
-        if (melds.full()) break;
-        lumora::TableMeld meld;
-        meld.setType = static_cast<std::int8_t>(set.setType);
-        for (int code : set.cardNumbers) {
-            if (meld.cardNumbers.full()) break;
-            meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-        }
-        melds.push_back(meld);
-    }
-    return melds;
+const lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>& readingMelds() {
+    return GameManager::liveTable().middleCardSetList;
 }
 
 }  // namespace

@@ -524,7 +524,7 @@ class GameManager : public engine::Component, public lumora::TableView {
     //     left-handed mirroring (src/shell/layout.cpp, src/shell/table.cpp).
     engine::Handle<engine::GameObject> canvas;
     engine::Handle<engine::GameObject> openedCards;  // parent of every table card
-    // Table cards: one inner list per meld of GameCore::middleCardSetList, in meld order.
+    // Table cards: one inner list per meld of table.middleCardSetList, in meld order.
     std::vector<std::vector<engine::Handle<engine::GameObject>>> middleSmallCardObjects;
     std::vector<ObjectDelay> cardobjects_delay;
     float smallCardWidth = 0.0f;

@@ -62,7 +62,7 @@ protected:
         GameCore::minTotalOpen = 51;
         GameCore::minTotalOpenPair = 5;
         GameManager::pile().clear();
-        GameCore::middleCardSetList.clear();
+        g->table.middleCardSetList.clear();
         GameCore::canPullCard = false;
         GameCore::canThrowCard = false;
         GameLogic::in_game_player_turn = 0;
@@ -95,28 +95,15 @@ protected:
         t.CardsInMainDeck[static_cast<size_t>(t.card_index + 1)] = static_cast<std::int8_t>(code);
     }
 
-    // The table holds the melds the rack shows (laid by player 1).
-    void TableMeldsLikeTheRack() {
-        auto& melds = gm()->table.middleCardSetList;
-        melds.clear();
-        for (const auto& set : GameCore::middleCardSetList) {
-            lumora::TableMeld meld;
-            for (int code : set.cardNumbers) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-            meld.setType = static_cast<std::int8_t>(set.setType);
-            meld.owner = 1;
-            melds.push_back(meld);
-        }
-    }
-
     // Melds on the table, with table cards for the drop hit test.
     void Table(const std::vector<std::pair<CardList, int>>& melds) {
-        GameCore::middleCardSetList.clear();
+        auto& laid = gm()->table.middleCardSetList;
+        laid.clear();
         for (const auto& [codes, type] : melds) {
-            GameCore::middleCardSetList.emplace_back(codes, type, true);
-            const int m = static_cast<int>(GameCore::middleCardSetList.size()) - 1;
+            laid.push_back(MeldOf(codes, type, 1));
+            const int m = static_cast<int>(laid.size()) - 1;
             gm()->CardSetsToMiddle(m, 1, -1.0f);
         }
-        TableMeldsLikeTheRack();
         rack_stage::EnsureTableCards(*gm());
         // Shown, as the opening that lays them shows them.
         for (auto& meld : gm()->middleSmallCardObjects)

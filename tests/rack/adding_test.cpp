@@ -14,7 +14,7 @@ protected:
         GameCore::playerData_didOpenned[0] = true;
     }
     int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
-    const CardList& Meld(int m) const { return GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers; }
+    CardList Meld(int m) const { return MeldCodes(m); }
     GO* CardWithCode(int code) {
         for (int r = 0; r < 3; ++r)
             for (const auto& h : *gm()->RowList(r))
@@ -34,10 +34,10 @@ protected:
     // A computer player lays a meld, as its turn does: the rules first, then the
     // table cards and the table layout.
     void BotLays(const CardList& codes) {
-        GameCore::middleCardSetList.emplace_back(codes, kSetRun, true);
-        const int m = static_cast<int>(GameCore::middleCardSetList.size()) - 1;
+        auto& laid = gm()->table.middleCardSetList;
+        laid.push_back(MeldOf(codes, kSetRun, 1));
+        const int m = static_cast<int>(laid.size()) - 1;
         gm()->CardSetsToMiddle(m, 1, -1.0f);
-        TableMeldsLikeTheRack();
         rack_stage::EnsureTableCards(*gm());
         gm()->UpdateMiddleCardPosition();
         Run(1.0);
@@ -217,11 +217,11 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
             DropOnMeld(45, 0);
             ASSERT_EQ(gm()->jokersInFlight, 1);
         }
-        const size_t melds = GameCore::middleCardSetList.size();
+        const size_t melds = gm()->table.middleCardSetList.size();
         const int held = Held();
         gm()->OpenHand();
         Run(0.2);
-        EXPECT_EQ(GameCore::middleCardSetList.size(), melds);
+        EXPECT_EQ(gm()->table.middleCardSetList.size(), melds);
         EXPECT_EQ(Held(), held);
         EXPECT_EQ(RowCodes(1), (std::vector<int>{13, 14, 15}));
     }
@@ -315,7 +315,17 @@ TEST_F(RackAdding, TheAddOnMarkFollowsEveryChangeOfTheTableAndTheRack) {
     GameManager::liveTable().playerCards[1][0] = 45;
     GameManager::liveTable().playerCards[1][1] = 3;
     GameManager::liveTable().playerCards[1][2] = 5;
-    ASSERT_TRUE(GamePlayHelper::isleCard(45, 1, true, -1, 0.0f));
+    {
+        lumora::Table& t = gm()->table;
+        t.in_game_player_turn = 1;
+        t.phase = lumora::Phase::MayDiscard;
+        t.playerData_didOpenned[1] = true;
+        lumora::Move add;
+        add.type = lumora::MoveType::AddCard;
+        add.seat = 1;
+        add.card = 45;
+        ASSERT_TRUE(t.apply(add).ok);
+    }
     rack_stage::EnsureTableCards(*gm());
     gm()->UpdateMiddleCardPosition();
     EXPECT_EQ(Marked(), (CardList{14, 28, 46}));

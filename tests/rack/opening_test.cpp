@@ -43,14 +43,14 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
             EXPECT_TRUE(GameCore::playerData_didOpenned[0]) << c.name;
             EXPECT_FALSE(GameCore::playerData_isPair[0]) << c.name;
             EXPECT_TRUE(GameCore::IS_OPENNED_AND_FINISHED) << c.name;
-            EXPECT_EQ(GameCore::middleCardSetList.size(), 2u) << c.name;
+            EXPECT_EQ(gm()->table.middleCardSetList.size(), 2u) << c.name;
             EXPECT_EQ(Held(), 7) << c.name;
             EXPECT_TRUE(gm()->canTouchable) << c.name;
             EXPECT_EQ(gm()->totalScoreText->text, std::to_string(GameManager::liveTable().getPunishmentPoint(0))) << c.name;
         } else {
             EXPECT_EQ(Messages(c.message), 1) << c.name;
             EXPECT_FALSE(GameCore::playerData_didOpenned[0]) << c.name;
-            EXPECT_TRUE(GameCore::middleCardSetList.empty()) << c.name;
+            EXPECT_TRUE(gm()->table.middleCardSetList.empty()) << c.name;
             EXPECT_EQ(Held(), held) << c.name;
         }
         ExpectRecordsAgree();
@@ -85,7 +85,7 @@ TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {
     EXPECT_TRUE(GameCore::playerData_didOpenned[0]);
     EXPECT_TRUE(GameCore::playerData_isPair[0]);
     EXPECT_TRUE(GameCore::isClickedCiftButton);
-    EXPECT_EQ(GameCore::middleCardSetList.size(), 5u);
+    EXPECT_EQ(gm()->table.middleCardSetList.size(), 5u);
     EXPECT_EQ(Held(), 4);
     EXPECT_EQ(gm()->CiftDizBtnText->text, gm()->GetLocalizedText("ÇİFT\nDİZ"));
     ExpectRecordsAgree();
@@ -98,7 +98,7 @@ TEST_F(RackOpening, OpenedWithPairsASeriesAloneLaysNothingAndSaysNothing) {
     GameCore::isClickedCiftButton = true;
     Press(gm()->openButton.Get());
     EXPECT_TRUE(gm()->rackMessages.empty());
-    EXPECT_TRUE(GameCore::middleCardSetList.empty());
+    EXPECT_TRUE(gm()->table.middleCardSetList.empty());
     EXPECT_EQ(Held(), 10);
 }
 
@@ -111,7 +111,7 @@ TEST_F(RackOpening, DoublingModeOpensBelowTheRaisedMinimumWhenAllButOneCardFitsT
     Press(gm()->openButton.Get());
     Run(3.0);
     EXPECT_TRUE(GameCore::playerData_didOpenned[0]);
-    EXPECT_EQ(GameCore::middleCardSetList.size(), 3u);
+    EXPECT_EQ(gm()->table.middleCardSetList.size(), 3u);
     EXPECT_EQ(GameCore::minTotalOpen, 61);  // 55 + 1 is not higher
     ExpectRecordsAgree();
 }

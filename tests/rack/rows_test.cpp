@@ -211,7 +211,7 @@ TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
     g->PlayerIsle();
     EXPECT_EQ(RowCodes(0), before);
     EXPECT_FALSE(GameCore::isClickedCiftButton);
-    EXPECT_TRUE(GameCore::middleCardSetList.empty());
+    EXPECT_TRUE(gm()->table.middleCardSetList.empty());
     Up(at);
     Run(0.6);
     ExpectRecordsAgree();

@@ -82,9 +82,9 @@ inline void EnsureTableCards(GameManager& gm) {
         GameManager* g = &gm;
         GO* table = g->openedCards.Get();
         auto& objs = g->middleSmallCardObjects;
-        for (size_t m = 0; m < GameCore::middleCardSetList.size(); ++m) {
+        for (size_t m = 0; m < g->table.middleCardSetList.size(); ++m) {
             if (objs.size() <= m) objs.emplace_back();
-            const auto& codes = GameCore::middleCardSetList[m].cardNumbers;
+            const auto& codes = g->table.middleCardSetList[m].cardNumbers;
             while (objs[m].size() < codes.size()) {
                 const size_t p = objs[m].size();
                 GO* o = GO::Create("Element_" + std::to_string(m) + "_" + std::to_string(p), table);

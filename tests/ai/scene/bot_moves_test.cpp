@@ -52,7 +52,6 @@ protected:
         Step();
         StandInTable();
         for (auto& hand : GameManager::liveTable().playerCards) hand.fill(kEmpty);
-        GameCore::middleCardSetList.clear();
         GameManager::pile().clear();
     }
     void TearDown() override { lumora::log::setSink(previousSink_); }
@@ -120,9 +119,30 @@ protected:
         return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size());
     }
 
-    // Lays a meld the way the rules do and returns its index.
-    static int Lay(const CardList& codes, int type, int player, float delay) {
-        return GameAI::cardSetsToMiddle(MiddleCardSet(codes, type, true), player, delay);
+    // Lays a meld on the table and shows it as a bot's opening does; its index.
+    int Lay(const CardList& codes, int type, int player, float delay) {
+        auto& melds = gm_->table.middleCardSetList;
+        melds.push_back(lumora::testing::MeldOf(codes, type, player));
+        const int m = static_cast<int>(melds.size()) - 1;
+        gm_->CardSetsToMiddle(m, player, delay);
+        return m;
+    }
+    // Seat `player` adds a card on the table (meld -1: the first that fits) and the
+    // scene shows it as the bot turn does; false when the table refuses it.
+    bool Add(int player, int code, int meld, float delay) {
+        gm_->table.in_game_player_turn = player;
+        gm_->table.phase = lumora::Phase::MayDiscard;
+        gm_->table.playerData_didOpenned[static_cast<size_t>(player)] = true;
+        lumora::Move add;
+        add.type = lumora::MoveType::AddCard;
+        add.seat = static_cast<std::int8_t>(player);
+        add.card = static_cast<std::int8_t>(code);
+        add.meld = static_cast<std::int8_t>(meld);
+        lumora::Events events;
+        if (!gm_->table.apply(add, &events).ok) return false;
+        for (size_t i = 0; i < events.size(); ++i)
+            if (events[i].type == lumora::EventType::CardAdded) gm_->ShowAddedCard(player, events, i, delay);
+        return true;
     }
     static void Hand(int player, const CardList& codes) {
         auto& hand = GameManager::liveTable().playerCards[static_cast<size_t>(player)];
@@ -133,7 +153,7 @@ protected:
     // Every table meld has one table card per card, in meld order, named after its
     // place and showing its code; "" when they agree.
     std::string TableDisagreement() const {
-        const auto& melds = GameCore::middleCardSetList;
+        const auto& melds = gm_->table.middleCardSetList;
         if (gm_->middleSmallCardObjects.size() != melds.size()) return "meld count differs";
         for (size_t m = 0; m < melds.size(); ++m) {
             const auto& codes = melds[m].cardNumbers;
@@ -239,15 +259,15 @@ TEST_F(BotMoves, RunGrowsAtBothEndsWithNamesInStep) {
     Lay({H(5), H(6), H(7)}, lumora::kSetRun, 2, 0.0f);
     for (const Addition& a : additions) {
         Hand(1, {a.code, S(2), S(3)});
-        ASSERT_TRUE(GamePlayHelper::isleCard(a.code, 1, true, -1, 0.5f)) << a.code;
-        EXPECT_EQ(GameCore::middleCardSetList[0].cardNumbers, a.after);
+        ASSERT_TRUE(Add(1, a.code, -1, 0.5f)) << a.code;
+        EXPECT_EQ(lumora::testing::MeldCodes(0), a.after);
         EXPECT_EQ(TableDisagreement(), "") << "after adding " << a.code;
     }
     // A bot's joker goes to the top while there is room, else to the front.
     const int top = Lay({H(12), H(13), H(14)}, lumora::kSetRun, 2, 0.0f);
     Hand(1, {kJoker, S(2), S(3)});
-    ASSERT_TRUE(GamePlayHelper::isleJoker(kJoker, 1, true, top));
-    EXPECT_EQ(GameCore::middleCardSetList[1].cardNumbers, (CardList{kJoker, H(12), H(13), H(14)}));
+    ASSERT_TRUE(Add(1, kJoker, top, 0.0f));
+    EXPECT_EQ(lumora::testing::MeldCodes(1), (CardList{kJoker, H(12), H(13), H(14)}));
     EXPECT_EQ(TableDisagreement(), "");
 }
 
@@ -260,19 +280,7 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
     Hand(1, {S(8), H(2), H(3)});
 
     // Player 1 adds the eight in the joker's place, on the table, as its turn does.
-    gm_->TableFromRuleState(1);
-    gm_->table.phase = lumora::Phase::MayDiscard;
-    lumora::Move add;
-    add.type = lumora::MoveType::AddCard;
-    add.seat = 1;
-    add.card = static_cast<std::int8_t>(S(8));
-    add.meld = static_cast<std::int8_t>(meld);
-    lumora::Events events;
-    ASSERT_TRUE(gm_->table.apply(add, &events).ok);
-    gm_->RuleStateFromTable();
-    float turnDelay = 1.0f;
-    bool laid = false;
-    gm_->ShowBotMove(1, add, events, turnDelay, laid);
+    ASSERT_TRUE(Add(1, S(8), meld, 1.0f));
     const auto& hand = GameManager::liveTable().playerCards[1];
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
     EXPECT_EQ(TableDisagreement(), "");
@@ -374,26 +382,24 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
 }
 
-// The human's joker arrives once, whether the rack's move took it or another caller.
+// The human's joker taken back by the rack's move joins the rack once, when its
+// flight lands.
 TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
-    for (bool rackExpects : {false, true}) {
-        SCOPED_TRACE(rackExpects ? "the rack's move" : "another caller");
-        GameCore::middleCardSetList.clear();
-        gm_->middleSmallCardObjects.clear();
-        GameCore::playerData_didOpenned[0] = true;
-        const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
-        Hand(0, {S(8), H(2), H(3)});
-        ASSERT_TRUE(GamePlayHelper::isleCard(S(8), 0, true, meld, 0.0f));
-        GameAI::disableTile(0, S(8));
-        if (rackExpects) gm_->ExpectJokerFlight();
-        Run(1.5);
-        const auto& hand = GameManager::liveTable().playerCards[0];
-        EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
-        EXPECT_EQ(gm_->jokersInFlight, 0);
-        EXPECT_TRUE(gm_->canTouchable);
-        EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
-        Run(1.0);
-    }
+    GameCore::playerData_didOpenned[0] = true;
+    GameCore::canThrowCard = true;
+    const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
+    Hand(0, {S(8), H(2), H(3)});
+    ASSERT_TRUE(gm_->AddHumanCard(S(8), 0, meld, lumora::JokerEnd::Auto, 0.0f, false));
+    gm_->ExpectJokerFlight();
+    const auto& hand = GameManager::liveTable().playerCards[0];
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 0);  // not before it lands
+    Run(1.5);
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
+    EXPECT_EQ(gm_->jokersInFlight, 0);
+    EXPECT_TRUE(gm_->canTouchable);
+    EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
+    Run(1.0);
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
 }
 
 TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
