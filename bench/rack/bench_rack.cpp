@@ -41,9 +41,9 @@ GameManager* buildRackScene() {
     lumora::rack_stage::BuildStandIns(*gm);
     if (!gm->rackRoot) gm->BuildRack();
     gm->isGameStarted = true;
-    GameCore::numOfPlayedGame = 1;
-    GameCore::minTotalOpen = 51;
-    GameCore::playerData_didOpenned[0] = true;
+    GameManager::liveTable().numOfPlayedGame = 1;
+    GameManager::liveTable().minTotalOpen = 51;
+    GameManager::liveTable().playerData_didOpenned[0] = true;
     GameCore::canThrowCard = true;
     GameCore::canPullCard = false;
     lumora::GameLogic::in_game_player_turn = 0;

@@ -53,7 +53,7 @@ engine::Text* AINameGenerator::label(int bot) const {
 void AINameGenerator::ChangeBotNames() {
     engine::KeyValueStore& store = engine::Storage();
     // A new match draws new names.
-    if (lumora::GameCore::numOfPlayedGame == 0 && store.HasKey(keys::BotNames)) {
+    if (GameManager::liveTable().numOfPlayedGame == 0 && store.HasKey(keys::BotNames)) {
         store.DeleteKey(keys::BotNames);
     }
     if (store.HasKey(keys::BotNames)) {

@@ -447,22 +447,6 @@ void GameManager::TableFromRuleState(int seat) {
                                                            : lumora::Phase::MayDraw;
     t.takenDiscard = lumora::kEmpty;
     t.lastDrawn = lumora::kEmpty;
-    t.minTotalOpen = GameCore::minTotalOpen;
-    t.minTotalOpenPair = GameCore::minTotalOpenPair;
-    t.isPairOpenned = GameCore::isPairOpenned;
-    t.isKatlamali = GameCore::isKatlamali;
-    t.IS_OPENNED_AND_FINISHED = GameCore::IS_OPENNED_AND_FINISHED;
-    t.isClickedCiftButton = GameCore::isClickedCiftButton;
-    t.playerData_didOpenned = GameCore::playerData_didOpenned;
-    t.playerData_isPair = GameCore::playerData_isPair;
-    for (int p = 0; p < lumora::kPlayerCount; ++p)
-        t.jokersOwed[p] = static_cast<std::int8_t>(lumora::GamePlayHelper::jokersOwed[p]);
-    t.tempMinTotalOpen = GameCore::tempMinTotalOpen;
-    t.finishNum = GameCore::finishNum;
-    t.numOfPlayedGame = GameCore::numOfPlayedGame;
-    t.playersTotalPoints = GameCore::playersTotalPoints;
-    t.playerPointDatas_positive = GameCore::playerPointDatas_positive;
-    t.playerPointDatas_negative = GameCore::playerPointDatas_negative;
     t.handEnd = GameCore::handEnd;
 }
 
@@ -470,15 +454,6 @@ void GameManager::RuleStateFromTable() {
     using lumora::GameCore;
     using lumora::GameLogic;
     const lumora::Table& t = table;
-    GameCore::minTotalOpen = t.minTotalOpen;
-    GameCore::minTotalOpenPair = t.minTotalOpenPair;
-    GameCore::isPairOpenned = t.isPairOpenned;
-    GameCore::IS_OPENNED_AND_FINISHED = t.IS_OPENNED_AND_FINISHED;
-    GameCore::playerData_didOpenned = t.playerData_didOpenned;
-    GameCore::playerData_isPair = t.playerData_isPair;
-    GameCore::isClickedCiftButton = t.isClickedCiftButton;
-    GameCore::playerPointDatas_positive = t.playerPointDatas_positive;  // the penalties
-    for (int p = 0; p < lumora::kPlayerCount; ++p) lumora::GamePlayHelper::jokersOwed[p] = t.jokersOwed[p];
 }
 
 lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
@@ -549,9 +524,6 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
 void GameManager::TakeHandEndPoints(const lumora::Events& events) {
     for (const lumora::Event& e : events) {
         if (e.type != lumora::EventType::HandOver) continue;
-        lumora::GameCore::playersTotalPoints = table.playersTotalPoints;
-        lumora::GameCore::playerPointDatas_positive = table.playerPointDatas_positive;
-        lumora::GameCore::playerPointDatas_negative = table.playerPointDatas_negative;
         handScoredOnTable = true;
     }
 }
@@ -637,7 +609,7 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
                 for (const lumora::Event& after : events)
                     finished = finished || (after.type == EventType::HandOver && after.seat == seat);
                 if (finished) {
-                    GameCore::recordHandEnd(seat, e.card);
+                    lumora::GameCore::recordHandEnd(seat, e.card);
                     OnFinishAction(seat, e.card, throwDelay);
                     CreateTweenForBotThrow(seat, e.card, throwDelay, false);
                 } else {

@@ -200,7 +200,7 @@ std::string checkRack(const GameManager& gm) {
             }
             return "no card object for seat 0's slot " + std::to_string(slot) + " (" +
                    cardName(GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)]) + ";" + rows +
-                   "; ended " + std::to_string(GameCore::handEnd.ended) + " turn " +
+                   "; ended " + std::to_string(lumora::GameCore::handEnd.ended) + " turn " +
                    std::to_string(GameLogic::in_game_player_turn) + ")";
         }
     }

@@ -28,7 +28,7 @@ constexpr float kWarningFade = 0.3f;
 constexpr float kWarningShown = 2.0f;
 
 bool handOver() {
-    return GameCore::handEnd.ended;
+    return lumora::GameCore::handEnd.ended;
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
 
     GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
     if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) {
-        GameCore::recordHandEnd(-1, -1);
+        lumora::GameCore::recordHandEnd(-1, -1);
         OnFinishAction(-1, -1, GameCore::playSpeedTurn);
     } else if (GameLogic::in_game_player_turn != lumora::kHumanPlayer) {
         InvokePlayBot();
@@ -117,7 +117,7 @@ bool GameManager::PlayerDrawFromDeck() {
         return false;
     }
     if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) {
-        GameCore::recordHandEnd(-1, -1);
+        lumora::GameCore::recordHandEnd(-1, -1);
         OnFinishAction(-1, -1, GameCore::playSpeedTurn);
         return true;
     }

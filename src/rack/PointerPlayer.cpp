@@ -199,13 +199,13 @@ bool PointerPlayer::plan(GameManager& gm) {
     // An ad or service panel first, as a player would: press its own button (a
     // rewarded ad is watched to the end), and touch nothing under it meanwhile.
     // (Looked for only when the player could act: finding them walks the scene.)
-    const bool mayAct = GameCore::handEnd.ended || GameLogic::in_game_player_turn == kHumanPlayer;
+    const bool mayAct = lumora::GameCore::handEnd.ended || GameLogic::in_game_player_turn == kHumanPlayer;
     if (mayAct && lumora::services::ServicePanelOpen()) {
         const auto press = lumora::services::ServicePanelPress();
         if (press) click(*press);
         return press.has_value();
     }
-    if (GameCore::handEnd.ended) {
+    if (lumora::GameCore::handEnd.ended) {
         const bool newMatch = shown(gm.newGameButton);
         GameObject* button = (newMatch ? gm.newGameButton : gm.newHandButton).Get();
         if (!newMatch && !shown(gm.newHandButton)) return false;
@@ -266,13 +266,13 @@ bool PointerPlayer::plan(GameManager& gm) {
 }
 
 void PointerPlayer::planDraw(GameManager& gm) {
-    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer] || GameCore::isClickedCiftButton;
+    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer] || GameManager::liveTable().isClickedCiftButton;
     bool fromPile = false;
     if (!GameManager::pile().empty() && gm.pullCardFromThrownCards) {
         const int top = GameManager::pile().back();
         const CardList hand = handCodes();
         const bool pairsUp = std::find(hand.begin(), hand.end(), top) != hand.end();
-        const bool useful = (GameCore::isClickedCiftButton && pairsUp) ||
+        const bool useful = (GameManager::liveTable().isClickedCiftButton && pairsUp) ||
                             (GameManager::liveTable().singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker);
         // Before opening a taken discard is sent back: now and then the player tries anyway.
         fromPile = opened ? (useful || random(4) == 0) : random(30) == 0;
@@ -316,7 +316,7 @@ bool PointerPlayer::planTurn(GameManager& gm) {
 }
 
 bool PointerPlayer::planArrange(GameManager& gm) {
-    if (GameCore::isClickedCiftButton) return false;  // pairs are arranged by their button
+    if (GameManager::liveTable().isClickedCiftButton) return false;  // pairs are arranged by their button
     // Every third turn the player arranges by hand; otherwise, or when hand
     // arranging does not get there, the series button does it.
     const bool byHand = turns_ % 3 == 1;
@@ -404,14 +404,14 @@ bool PointerPlayer::planArrange(GameManager& gm) {
 }
 
 bool PointerPlayer::planPairs(GameManager& gm) {
-    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
+    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
     const GameObject* button = gm.ciftDizButton ? gm.ciftDizButton->gameObject() : nullptr;
     if (!button || arrangeMoves_ == -2) return false;
-    if (!GameCore::isClickedCiftButton) {
+    if (!GameManager::liveTable().isClickedCiftButton) {
         if (opened) return false;
         // Four pairs already and the series far off: pairs are the better bet.
-        if (pairsInHand() >= GameCore::minTotalOpenPair - 1 &&
-            gm.rackReading.seriCount < GameCore::minTotalOpen - 10) {
+        if (pairsInHand() >= GameManager::liveTable().minTotalOpenPair - 1 &&
+            gm.rackReading.seriCount < GameManager::liveTable().minTotalOpen - 10) {
             planButtonPress(button);  // pairs mode on
             return true;
         }
@@ -424,14 +424,14 @@ bool PointerPlayer::planPairs(GameManager& gm) {
 
 bool PointerPlayer::planOpen(GameManager& gm) {
     if (openedThisTurn_ || !gm.openButton) return false;
-    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
-    const bool withPairs = GameCore::playerData_isPair[kHumanPlayer];
+    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
+    const bool withPairs = GameManager::liveTable().playerData_isPair[kHumanPlayer];
     const int seri = gm.rackReading.seriCount;
     const int pairs = gm.rackReading.pairCount;
     bool worth = false;
     if (!opened) {
-        worth = GameCore::isClickedCiftButton ? pairs >= GameCore::minTotalOpenPair - 1
-                                              : seri >= GameCore::minTotalOpen - 5;
+        worth = GameManager::liveTable().isClickedCiftButton ? pairs >= GameManager::liveTable().minTotalOpenPair - 1
+                                              : seri >= GameManager::liveTable().minTotalOpen - 5;
     } else {
         worth = withPairs ? pairs > 0 : seri > 0;
     }
@@ -442,7 +442,7 @@ bool PointerPlayer::planOpen(GameManager& gm) {
 }
 
 bool PointerPlayer::planAdd(GameManager& gm) {
-    if (!GameCore::playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
+    if (!GameManager::liveTable().playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
     const int held = GameManager::liveTable().countTheCards(kHumanPlayer);
     GameObject* table = gm.openedCards.Get();
     // A joker from the rack onto a meld that has room for it.
@@ -515,8 +515,8 @@ void PointerPlayer::planDiscard(GameManager& gm) {
         stuck_ = "seat 0 could not discard";
         return;
     }
-    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
-    const bool pairsMode = GameCore::isClickedCiftButton;
+    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
+    const bool pairsMode = GameManager::liveTable().isClickedCiftButton;
     const CardList hand = handCodes();
     GameObject* best = nullptr;
     int bestScore = -1000;

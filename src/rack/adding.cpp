@@ -193,7 +193,7 @@ void DraggableItem::onPointerExitComplete() {
 
 void GameManager::PlayerIsle() {
     const int p = lumora::kHumanPlayer;
-    if (!canTouchable || draggingCard || !GameCore::playerData_didOpenned[p] ||
+    if (!canTouchable || draggingCard || !GameManager::liveTable().playerData_didOpenned[p] ||
         !GameCore::canThrowCard)
         return;
     if (GameManager::liveTable().countTheCards(p) == 1) {

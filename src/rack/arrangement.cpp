@@ -37,8 +37,8 @@ void GameManager::AlignOnButtonClick() {
 
 void GameManager::AlignPairsOnButtonClick() {
     if (!canTouchable || draggingCard) return;
-    const bool opened = GameCore::playerData_didOpenned[lumora::kHumanPlayer];
-    if (!GameCore::isClickedCiftButton) {
+    const bool opened = GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer];
+    if (!GameManager::liveTable().isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
         lumora::Move move;
         move.type = lumora::MoveType::SwitchToPairs;

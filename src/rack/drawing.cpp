@@ -30,7 +30,7 @@ void warn(const char* key) {
     if (GameManager* g = gm()) g->RackWarning(key);
 }
 
-bool humanOpened() { return GameCore::playerData_didOpenned[lumora::kHumanPlayer]; }
+bool humanOpened() { return GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer]; }
 
 bool contains(const GameObject* area, Vec2 p) {
     Vec2 c[4];
@@ -65,7 +65,7 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
     }
     // A table joker on its way to the rack belongs to this turn: the discard waits for it.
     if (overThrow && GameCore::canThrowCard && g->jokersInFlight == 0) {
-        if (g->isCardPullFromCorner && !humanOpened() && !GameCore::isClickedCiftButton) {
+        if (g->isCardPullFromCorner && !humanOpened() && !GameManager::liveTable().isClickedCiftButton) {
             rewindTakenDiscard();
         } else {
             discard();
@@ -167,14 +167,14 @@ void DraggableItem::discard() {
     GameCore::canThrowCard = false;
     g->turnsPassed += 1;
     if (left == 0) {
-        GameCore::recordHandEnd(lumora::kHumanPlayer, code);
+        lumora::GameCore::recordHandEnd(lumora::kHumanPlayer, code);
         g->OnFinishAction(lumora::kHumanPlayer, code, GameCore::playSpeedTurn);
     } else if (GameManager::liveTable().getNumOfCardsInMainDeck() > 0) {
-        GameCore::IS_OPENNED_AND_FINISHED = false;
+        GameManager::liveTable().IS_OPENNED_AND_FINISHED = false;
         GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
         g->InvokePlayBot();
     } else {
-        GameCore::recordHandEnd(-1, -1);
+        lumora::GameCore::recordHandEnd(-1, -1);
         g->OnFinishAction(-1, -1, GameCore::playSpeedTurn);
     }
 }

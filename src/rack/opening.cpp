@@ -127,17 +127,17 @@ void GameManager::OpenHand() {
     // Lay what stands on the rack now, not what an earlier reading saw.
     UpdateCardSets();
     const int p = lumora::kHumanPlayer;
-    const bool opened = GameCore::playerData_didOpenned[p];
-    const bool openedPairs = GameCore::playerData_isPair[p];
-    const bool pairsMode = GameCore::isClickedCiftButton;
+    const bool opened = GameManager::liveTable().playerData_didOpenned[p];
+    const bool openedPairs = GameManager::liveTable().playerData_isPair[p];
+    const bool pairsMode = GameManager::liveTable().isClickedCiftButton;
     const lumora::RackReading& reading = rackReading;
     const int seri = reading.seriCount;
     const int pairs = reading.pairCount;
     const int held = GameManager::liveTable().countTheCards(p);
 
-    bool laySeries = !pairsMode && ((!opened && seri >= GameCore::minTotalOpen) ||
+    bool laySeries = !pairsMode && ((!opened && seri >= GameManager::liveTable().minTotalOpen) ||
                                     (opened && !openedPairs && seri > 0));
-    if (!laySeries && GameCore::isKatlamali && seri > 50 && !opened && !pairsMode &&
+    if (!laySeries && GameManager::liveTable().isKatlamali && seri > 50 && !opened && !pairsMode &&
         held > meldCardCount(reading.series)) {
         lumora::CardList rest;
         for (int code : GameManager::hand(p))
@@ -167,7 +167,7 @@ void GameManager::OpenHand() {
         return;
     }
 
-    const bool layPairs = (!opened && pairs >= GameCore::minTotalOpenPair) || (opened && openedPairs && pairs > 0);
+    const bool layPairs = (!opened && pairs >= GameManager::liveTable().minTotalOpenPair) || (opened && openedPairs && pairs > 0);
     if (layPairs && candidatesMatchHand(reading.pairs)) {
         if (held == 2 * pairs) {
             RackWarning("Açmak için atılacak kart gerekli!");
@@ -175,7 +175,7 @@ void GameManager::OpenHand() {
         }
         if (!LayRackMelds(reading.pairs, true)) return;
         if (!opened) {
-            GameCore::isClickedCiftButton = true;
+            GameManager::liveTable().isClickedCiftButton = true;
             DeleteCardDyes();
             SetPairsButtonLabel("ÇİFT\nDİZ");
             GameCore::didAPersonOpenned = true;
@@ -185,17 +185,17 @@ void GameManager::OpenHand() {
         return;
     }
 
-    if (pairs + 1 == GameCore::minTotalOpenPair || pairs + 2 == GameCore::minTotalOpenPair) {
+    if (pairs + 1 == GameManager::liveTable().minTotalOpenPair || pairs + 2 == GameManager::liveTable().minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
         SetWarning(GetLocalizedText("Elinizde en az") + " " +
-                   std::to_string(GameCore::minTotalOpenPair) + " " +
+                   std::to_string(GameManager::liveTable().minTotalOpenPair) + " " +
                    GetLocalizedText("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {
         rackMessages["Serilerin toplamı en az"] += 1;
         SetWarning(GetLocalizedText("Serilerin toplamı en az") + " " +
-                   std::to_string(GameCore::minTotalOpen) + " " + GetLocalizedText("olmalı!"));
+                   std::to_string(GameManager::liveTable().minTotalOpen) + " " + GetLocalizedText("olmalı!"));
         return;
     }
     RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");

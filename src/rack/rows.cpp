@@ -298,7 +298,7 @@ void GameManager::UpdateCardSets() {
             codes.push_back(FindCardNum(h.Get()));
             slots.push_back(FindIndexOnThePlayerCardList(h.Get()));
         }
-        lumora::readRackRow(rackReading, codes, slots, GameCore::isClickedCiftButton, melds, held,
+        lumora::readRackRow(rackReading, codes, slots, GameManager::liveTable().isClickedCiftButton, melds, held,
                             &display);
         for (size_t k = 0; k < row.size() && k < display.size(); ++k) {
             GameObject* card = row[k].Get();
@@ -322,13 +322,13 @@ void GameManager::UpdateCardSets() {
 void GameManager::WriteRackPoints() {
     engine::Text* text = totalScoreText.Get();
     if (!text) return;
-    if (GameCore::playerData_didOpenned[lumora::kHumanPlayer] || GameCore::isClickedCiftButton) {
+    if (GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer] || GameManager::liveTable().isClickedCiftButton) {
         int points = GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer);
-        if (GameCore::isClickedCiftButton) points *= 2;
+        if (GameManager::liveTable().isClickedCiftButton) points *= 2;
         text->text = std::to_string(points);
     } else {
         text->text =
-            std::to_string(rackReading.seriCount) + "/" + std::to_string(GameCore::minTotalOpen);
+            std::to_string(rackReading.seriCount) + "/" + std::to_string(GameManager::liveTable().minTotalOpen);
     }
 }
 

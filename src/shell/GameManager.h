@@ -68,8 +68,13 @@ class GameManager : public engine::Component, public lumora::TableView {
         return instance->table.playerCards[static_cast<size_t>(seat)];
     }
     static Pile& pile() { return instance->table.droppedCards; }
-    // The live controller's table, for code with no controller at hand.
-    static lumora::Table& liveTable() { return instance->table; }
+    // The live controller's table, for code with no controller at hand (with none
+    // alive, a table of a match not started).
+    static lumora::Table& liveTable() {
+        static lumora::Table none;
+        return instance ? instance->table : none;
+    }
+
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
     //     points with their stored-value cipher (src/settings/preferences.cpp).

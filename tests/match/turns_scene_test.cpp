@@ -73,16 +73,16 @@ TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
 // finishing in one turn.
 TEST_F(Turns, ABotFinishingRightAfterTheHumansOpeningTurnIsNotDoubled) {
     GameStartedBy(0);
-    GameCore::IS_OPENNED_AND_FINISHED = true;  // as the human's opening this turn leaves it
+    GameManager::liveTable().IS_OPENNED_AND_FINISHED = true;  // as the human's opening this turn leaves it
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
     // Bot 1 has opened and holds nothing: it finishes with the card it draws.
-    GameCore::playerData_didOpenned[1] = true;
+    GameManager::liveTable().playerData_didOpenned[1] = true;
     GameManager::liveTable().playerCards[1].fill(lumora::kEmpty);
-    ASSERT_TRUE(RunUntil([] { return GameCore::handEnd.ended; }, 30.0));
-    ASSERT_EQ(GameCore::handEnd.finisher, 1);
-    const int card = GameCore::handEnd.cardNum;
+    ASSERT_TRUE(RunUntil([] { return lumora::GameCore::handEnd.ended; }, 30.0));
+    ASSERT_EQ(lumora::GameCore::handEnd.finisher, 1);
+    const int card = lumora::GameCore::handEnd.cardNum;
     Run(GameCore::playSpeedTurn + 2.0);
-    EXPECT_EQ(GameCore::playerPointDatas_negative[1][1],
+    EXPECT_EQ(GameManager::liveTable().playerPointDatas_negative[1][1],
               -100 * lumora::scoring::handMultiplier(card, false, false));
 }
 
@@ -91,9 +91,9 @@ TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
     // would be next.
     GameStartedBy(2);
     gm()->table.card_index = lumora::kDeckSize - 2;
-    const auto turns = TurnsUntil([] { return GameCore::handEnd.ended; }, 60.0);
+    const auto turns = TurnsUntil([] { return lumora::GameCore::handEnd.ended; }, 60.0);
     EXPECT_EQ(turns, (std::vector<int>{2, 3, 0}));
-    EXPECT_EQ(GameCore::handEnd.finisher, -1);
+    EXPECT_EQ(lumora::GameCore::handEnd.finisher, -1);
     EXPECT_FALSE(GameCore::canPullCard);
     Run(GameCore::playSpeedTurn + 0.5);
     EXPECT_EQ(gm()->gameResultText->text, LocalizationManager::Localize("BERABERE") + "!");
@@ -104,8 +104,8 @@ TEST_F(Turns, TheHumansDiscardOnAnEmptyDeckEndsTheHandWithoutAFinisher) {
     GameStartedBy(0);
     gm()->table.card_index = lumora::kDeckSize - 1;
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
-    EXPECT_TRUE(GameCore::handEnd.ended);
-    EXPECT_EQ(GameCore::handEnd.finisher, -1);
+    EXPECT_TRUE(lumora::GameCore::handEnd.ended);
+    EXPECT_EQ(lumora::GameCore::handEnd.finisher, -1);
     EXPECT_EQ(GameLogic::in_game_player_turn, 0) << "no turn passes on";
 }
 
@@ -148,13 +148,13 @@ TEST_F(Turns, ANewHandAskedForDuringTheDealStartsThatHand) {
     gm()->gameObject()->AddComponent<WatchPlayer>();  // seat 0's turns pass too
     for (const double into : {0.5 /* the opening card */, 2.5 /* the deal */}) {
         SCOPED_TRACE(into);
-        const int hand = GameCore::numOfPlayedGame;
+        const int hand = GameManager::liveTable().numOfPlayedGame;
         gm()->LoadNewHand();
         Run(into);
         ASSERT_FALSE(gm()->isGameStarted);
         gm()->LoadNewHand();
         ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 20.0));
-        EXPECT_EQ(GameCore::numOfPlayedGame, hand + 1);
+        EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, hand + 1);
         const long long before = gm()->turnsPassed;
         ASSERT_TRUE(RunUntil([&] { return gm()->turnsPassed > before; }, 60.0));
         EXPECT_EQ(lumora::match::checkTurn(*gm()), "");

@@ -26,7 +26,7 @@ TEST(WatchMode, SeededMatchesPlayToTheirEndWithTheSceneInStep) {
             lumora::match::RunWatchedMatches(scene.backend, *gm, *watch);
         EXPECT_EQ(run.failure, "");
         EXPECT_EQ(run.matches, 2);
-        EXPECT_EQ(run.hands, 2 * lumora::GameCore::finishNum);
+        EXPECT_EQ(run.hands, 2 * GameManager::liveTable().finishNum);
         EXPECT_GT(watch->turnsPlayed, 0);
         int finished = watch->handsDeckEmpty;
         for (int n : watch->handsWonBy) finished += n;

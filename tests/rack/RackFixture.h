@@ -58,9 +58,9 @@ protected:
         g->InitDeck();  // the deck is seen, as once a hand has started
         g->isGameStarted = true;
         g->canTouchable = true;
-        GameCore::numOfPlayedGame = 1;
-        GameCore::minTotalOpen = 51;
-        GameCore::minTotalOpenPair = 5;
+        GameManager::liveTable().numOfPlayedGame = 1;
+        GameManager::liveTable().minTotalOpen = 51;
+        GameManager::liveTable().minTotalOpenPair = 5;
         GameManager::pile().clear();
         g->table.middleCardSetList.clear();
         GameCore::canPullCard = false;

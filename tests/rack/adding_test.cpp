@@ -11,7 +11,7 @@ class RackAdding : public RackFixture {
 protected:
     void SetUp() override {
         RackFixture::SetUp();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
     }
     int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
     CardList Meld(int m) const { return MeldCodes(m); }
@@ -67,11 +67,11 @@ TEST_F(RackAdding, TheAddButtonAlwaysLeavesOneCardToDiscard) {
 TEST_F(RackAdding, TheAddButtonDoesNothingBeforeOpeningOrDrawingAndNeverTakesAJoker) {
     Table({{{29, 30, 31}, kSetRun}});
     Deal({{52, 28, 0}});
-    GameCore::playerData_didOpenned[0] = false;
+    GameManager::liveTable().playerData_didOpenned[0] = false;
     MyTurnDrawn();
     Press(gm()->isleButton.Get());
     EXPECT_EQ(Held(), 3);
-    GameCore::playerData_didOpenned[0] = true;
+    GameManager::liveTable().playerData_didOpenned[0] = true;
     MyTurnToDraw();
     Press(gm()->isleButton.Get());
     EXPECT_EQ(Held(), 3);
@@ -106,7 +106,7 @@ TEST_F(RackAdding, TheMeldUnderThePointerIsFramedAndTakesTheCard) {
     for (const int how : {0, 1, 2}) {  // a flick, a slide, the fixture's steady drag
         SCOPED_TRACE(how);
         Rebuild();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
         Table({{{29, 30, 31}, kSetRun}, {{42, 43, 44}, kSetRun}});
         Deal({{45, 0, 2, 4}});  // 8♠ fits only the second run
         MyTurnDrawn();
@@ -163,7 +163,7 @@ TEST_F(RackAdding, AMeldOfACrowdedTableTakesADropWhereItIsDrawn) {
 TEST_F(RackAdding, ACardLeavingTheTableComesBackToFullSize) {
     for (const bool sameFrame : {true, false}) {
         Rebuild();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
         Table({{{29, 30, 31}, kSetRun}});
         Deal({{45, 0, 2, 4}});
         MyTurnDrawn();
@@ -203,7 +203,7 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
     for (const bool panel : {true, false}) {
         SCOPED_TRACE(panel ? "panel open" : "joker flying");
         Rebuild();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
         if (panel) {
             Table({{{29, 30, 31}, kSetRun}});
             Deal({{52, 0, 2}, {13, 14, 15}});  // a joker for the run, 2♣3♣4♣ to lay
@@ -230,7 +230,7 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
 TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
     for (const bool left : {true, false}) {
         Rebuild();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
         Table({{{29, 30, 31}, kSetRun}});
         Deal({{52, 0, 2}});
         MyTurnDrawn();
@@ -248,7 +248,7 @@ TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
 }
 
 TEST_F(RackAdding, TheJokerPanelHoldsALongRunAndItsTwoButtons) {
-    GameCore::playerData_didOpenned[0] = true;
+    GameManager::liveTable().playerData_didOpenned[0] = true;
     Table({{{27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37}, kSetRun}});  // eleven, room at both ends
     Deal({{52, 0, 2}});
     MyTurnDrawn();

@@ -167,18 +167,18 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         MyTurnDrawn();
         gm()->table.card_index = 105 - c.deckLeft;
         DragTo(Aim(Card(0)), DiscardAt(), 20);
-        EXPECT_EQ(GameCore::playerPointDatas_positive[1][0], c.points) << c.name;
+        EXPECT_EQ(GameManager::liveTable().playerPointDatas_positive[1][0], c.points) << c.name;
         EXPECT_EQ(Messages("İşler kart attınız!!!"), c.penalty ? 1 : 0) << c.name;
         if (c.finisher == -2) {
-            EXPECT_FALSE(GameCore::handEnd.ended) << c.name;
+            EXPECT_FALSE(lumora::GameCore::handEnd.ended) << c.name;
             EXPECT_EQ(GameLogic::in_game_player_turn, 1) << c.name;
         } else {
-            EXPECT_TRUE(GameCore::handEnd.ended) << c.name;
-            EXPECT_EQ(GameCore::handEnd.finisher, c.finisher) << c.name;
+            EXPECT_TRUE(lumora::GameCore::handEnd.ended) << c.name;
+            EXPECT_EQ(lumora::GameCore::handEnd.finisher, c.finisher) << c.name;
         }
         ExpectRecordsAgree();
-        GameCore::playerPointDatas_positive = {};
-        GameCore::handEnd = {};
+        GameManager::liveTable().playerPointDatas_positive = {};
+        lumora::GameCore::handEnd = {};
         gm()->rackMessages.clear();
     }
 }
@@ -187,7 +187,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
     for (const bool pairsMode : {false, true}) {
         Rebuild();
         DealFourteen();
-        GameCore::isClickedCiftButton = pairsMode;
+        GameManager::liveTable().isClickedCiftButton = pairsMode;
         const engine::GameObject* picture = gm()->ChangeDropCardsImageOnDropTable(40);
         ASSERT_NE(picture->GetComponent<CardNumberHolder>(), nullptr);
         EXPECT_EQ(picture->GetComponent<CardNumberHolder>()->numberOfOpenedCard, 40);

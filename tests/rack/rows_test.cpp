@@ -210,7 +210,7 @@ TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
     g->OpenHand();
     g->PlayerIsle();
     EXPECT_EQ(RowCodes(0), before);
-    EXPECT_FALSE(GameCore::isClickedCiftButton);
+    EXPECT_FALSE(GameManager::liveTable().isClickedCiftButton);
     EXPECT_TRUE(gm()->table.middleCardSetList.empty());
     Up(at);
     Run(0.6);

@@ -255,7 +255,7 @@ TEST_F(BotMoves, RunGrowsAtBothEndsWithNamesInStep) {
         {H(3), {H(3), H(4), H(5), H(6), H(7), H(8)}},
         {H(2), {H(2), H(3), H(4), H(5), H(6), H(7), H(8)}},
     };
-    GameCore::playerData_didOpenned[1] = true;
+    GameManager::liveTable().playerData_didOpenned[1] = true;
     Lay({H(5), H(6), H(7)}, lumora::kSetRun, 2, 0.0f);
     for (const Addition& a : additions) {
         Hand(1, {a.code, S(2), S(3)});
@@ -272,7 +272,7 @@ TEST_F(BotMoves, RunGrowsAtBothEndsWithNamesInStep) {
 }
 
 TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
-    GameCore::playerData_didOpenned[1] = true;
+    GameManager::liveTable().playerData_didOpenned[1] = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 3, 0.0f);
     Step();
     GameObject* tableJoker = gm_->middleSmallCardObjects[0][1].Get();
@@ -385,7 +385,7 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
 // The human's joker taken back by the rack's move joins the rack once, when its
 // flight lands.
 TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
-    GameCore::playerData_didOpenned[0] = true;
+    GameManager::liveTable().playerData_didOpenned[0] = true;
     GameCore::canThrowCard = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
     Hand(0, {S(8), H(2), H(3)});
@@ -504,7 +504,7 @@ TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
     EXPECT_EQ(gen_->names, AINameGenerator::DefaultNames());
 
     // A later hand of the match: the stored names again, the opening amounts gone.
-    GameCore::numOfPlayedGame = 2;
+    GameManager::liveTable().numOfPlayedGame = 2;
     gm_->AI_1_Name->text += " (67)";
     gen_->ChangeBotNames();
     EXPECT_EQ(Shown(), first);
@@ -512,7 +512,7 @@ TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
     // A new match draws again; a run of new matches shows more than one set.
     bool changed = false;
     for (int i = 0; i < 10 && !changed; ++i) {
-        GameCore::numOfPlayedGame = 0;
+        GameManager::liveTable().numOfPlayedGame = 0;
         gen_->ChangeBotNames();
         changed = Shown() != first;
     }
@@ -524,7 +524,7 @@ TEST_F(BotNames, ShortPoolChangesNothing) {
     store().DeleteKey(keys::BotNames);
     store().DeleteKey(keys::Bot_1_Name);
     const auto before = Shown();
-    GameCore::numOfPlayedGame = 0;
+    GameManager::liveTable().numOfPlayedGame = 0;
     gen_->ChangeBotNames();
     EXPECT_EQ(Shown(), before);
     EXPECT_FALSE(store().HasKey(keys::BotNames));
