@@ -441,19 +441,12 @@ void GameManager::TableFromRuleState(int seat) {
     using lumora::GameCore;
     using lumora::GameLogic;
     lumora::Table& t = table;
-    t.player_turn = GameLogic::player_turn;
     t.in_game_player_turn = seat;
     t.phase = t.countTheCards(seat) >= lumora::kHandSlots ? lumora::Phase::MayDiscard
                                                            : lumora::Phase::MayDraw;
     t.takenDiscard = lumora::kEmpty;
     t.lastDrawn = lumora::kEmpty;
     t.handEnd = GameCore::handEnd;
-}
-
-void GameManager::RuleStateFromTable() {
-    using lumora::GameCore;
-    using lumora::GameLogic;
-    const lumora::Table& t = table;
 }
 
 lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
@@ -469,7 +462,6 @@ lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora:
     const lumora::MoveResult result = table.apply(move, &events);
     if (!result.ok) return result;
     if (traced) lumora::traceEvents(table, events);
-    RuleStateFromTable();
     TakeHandEndPoints(events);
     return result;
 }
@@ -546,8 +538,7 @@ void GameManager::PlayBotTurn(int seat) {
             return;
         }
         lumora::traceEvents(table, events);
-        RuleStateFromTable();
-        TakeHandEndPoints(events);
+            TakeHandEndPoints(events);
         ShowBotMove(seat, move, events, turnDelay, laid);
         if (move.type == lumora::MoveType::Discard) return;
     }

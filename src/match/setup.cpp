@@ -82,7 +82,6 @@ void GameManager::DealOnTable(bool newMatch) {
     ShowBotNames();
     // The match as the scene's options and the last hand left it.
     TableFromRuleState(GameLogic::in_game_player_turn);
-    table.player_turn = GameLogic::player_turn;
     table.tempMinTotalOpen = GameManager::liveTable().tempMinTotalOpen;
     // The doubling mode is set from the stored option right after the deal.
     table.tempIsKatlamali = false;
@@ -104,7 +103,7 @@ void GameManager::DealOnTable(bool newMatch) {
     if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) PreloadRewardedVideo();
     ClearCardPullFromCorner();
     SetPairsButtonLabel("textList_19");
-    const bool humanStarts = GameLogic::player_turn == lumora::kHumanPlayer;
+    const bool humanStarts = table.player_turn == lumora::kHumanPlayer;
     SetDiscardPileReceivesHits(!humanStarts);
     if (humanStarts) {
         OpenCardsThrowBG(true);
@@ -119,10 +118,8 @@ void GameManager::DealOnTable(bool newMatch) {
 void GameManager::RuleStateFromDeal() {
     using lumora::GameLogic;
     const lumora::Table& t = table;
-    GameLogic::player_turn = t.player_turn;
     GameLogic::in_game_player_turn = t.in_game_player_turn;
     GameCore::handEnd = t.handEnd;
-    RuleStateFromTable();
 }
 
 void GameManager::InitGame() {
@@ -183,7 +180,7 @@ void GameManager::InitGame() {
     }
 
     // 10. Card objects of all hands; the rack arc once per run.
-    cardCount = GameLogic::player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
+    cardCount = table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
                                                               : lumora::kDealtCards;
     CreateCardSprites();
     if (!isEllipseCreated) {

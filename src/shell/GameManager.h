@@ -162,7 +162,6 @@ class GameManager : public engine::Component, public lumora::TableView {
     // joker has never been traced, and the recorded traces keep it so).
     bool AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay,
                       bool traced = true);
-    void RuleStateFromTable();
     // A move that ended the hand: the table scored it; its points go to the rule state
     // the score board reads, and the hand-end routine does not score again.
     void TakeHandEndPoints(const lumora::Events& events);

@@ -32,7 +32,7 @@ protected:
             backend().engine().Reset();
             GameCore::resetForTests();
             BuildGame(seed, {.dealAnimation = false});
-            if (GameLogic::player_turn == starter) return gm();
+            if (gm()->table.player_turn == starter) return gm();
         }
         ADD_FAILURE() << "no seed below 200 lets player " << starter << " start";
         return gm();
