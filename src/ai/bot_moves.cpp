@@ -333,8 +333,8 @@ void GameManager::CreateTweenForJokerAI(int playerID) {
     // A bot's hand got the joker from the rules already; only its flight is left.
     lumora::log::debug("CreateTweenForJokerAI çalıştı");
     if (lumora::log::debugEnabled())
-        lumora::log::debug("JokerX " + std::to_string(lumora::GamePlayHelper::jokerX) +
-                           " JokerY:" + std::to_string(lumora::GamePlayHelper::jokerY));
+        lumora::log::debug("JokerX " + std::to_string(jokerX) +
+                           " JokerY:" + std::to_string(jokerY));
     if (playerID == lumora::kHumanPlayer) {
         canTouchable = false;
         // The rack lands the joker (givePlayerJoker) only when it expects it. The
@@ -380,8 +380,8 @@ GameObject* GameManager::MakeFlyingJoker() {
     joker->SetTag("AnimationCards");
     // (jokerX, jokerY) is the table card's top-left corner; start over its middle.
     const float tableWidth = smallCardWidth * tableCardScale;
-    joker->SetPosition({lumora::GamePlayHelper::jokerX + tableWidth / 2.0f,
-                        lumora::GamePlayHelper::jokerY - smallCardHeight * tableCardScale / 2.0f});
+    joker->SetPosition({jokerX + tableWidth / 2.0f,
+                        jokerY - smallCardHeight * tableCardScale / 2.0f});
     engine::Image* image = joker->AddComponent<engine::Image>();
     image->raycastTarget = false;
     image->sprite = facePicture(lumora::cardFileNameOf(lumora::kJoker));
@@ -475,8 +475,8 @@ void GameManager::ShowAddedCard(int seat, const lumora::Events& events, size_t i
         float x = 0.0f;
         float y = 0.0f;
         GetTableCardPosition(e.meld, e.position, x, y);
-        lumora::GamePlayHelper::jokerX = x;
-        lumora::GamePlayHelper::jokerY = y;
+        jokerX = x;
+        jokerY = y;
         DestroyJoker(e.meld, e.position);
         CreateTweenForJokerAI(seat);
     } else if (e.position == 0) {

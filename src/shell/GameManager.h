@@ -140,6 +140,9 @@ class GameManager : public engine::Component, public lumora::TableView {
     // table.apply makes them, and the scene shows their events with its own timing.
     lumora::Table table;
     std::array<lumora::BotPlayer, lumora::kPlayerCount> bots;  // seats 1..3
+    // Where the flight of a joker taken back starts: its table card's top-left corner.
+    float jokerX = 0.0f;
+    float jokerY = 0.0f;
     // The last bot turn's lay-down time: its discard flies playSpeedTurn after it.
     float botTurnDelay = 0.0f;
     // Plays the whole turn of computer player `seat` and starts its animations; the
