@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameCore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "log/Log.h"

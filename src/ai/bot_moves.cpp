@@ -11,8 +11,6 @@
 #include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/Sprite.h"
@@ -439,7 +437,6 @@ void GameManager::DestroyOnTweenFromCornerFinish(Handle<GameObject> latestGo,
 
 void GameManager::TableFromRuleState(int seat) {
     using lumora::GameCore;
-    using lumora::GameLogic;
     lumora::Table& t = table;
     t.in_game_player_turn = seat;
     t.phase = t.countTheCards(seat) >= lumora::kHandSlots ? lumora::Phase::MayDiscard

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "core/GameCore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "localization/Varnel.h"

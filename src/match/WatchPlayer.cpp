@@ -4,9 +4,7 @@
 
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/Random.h"
-#include "ai/GameAI.h"
 #include "engine/Components.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -19,8 +17,6 @@
 
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GameAI;
-using lumora::GamePlayHelper;
 
 namespace {
 

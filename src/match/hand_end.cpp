@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Store.h"

@@ -9,7 +9,6 @@
 #include "ai/AINameGenerator.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"

@@ -2,10 +2,8 @@
 // passing the turn on, seat 0's draw and discard, and the warning line.
 #include <string>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/Random.h"
 #include "core/MoveTrace.h"
 #include "engine/Platform.h"
@@ -17,7 +15,6 @@
 #include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
 
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
 

@@ -5,7 +5,6 @@
 #include <limits>
 #include <set>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "core/Random.h"

@@ -2,10 +2,8 @@
 // button, the joker-side choice, and a table joker coming to the rack.
 #include <algorithm>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
@@ -14,10 +12,8 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GamePlayHelper;
 
 namespace {
 

@@ -2,9 +2,6 @@
 // the order and rows of the card objects, never the hand.
 #include <span>
 
-#include "ai/GameAI.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
@@ -12,8 +9,6 @@
 #include "shell/GameManager.h"
 
 using engine::GameObject;
-using lumora::GameAI;
-using lumora::GameCore;
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"

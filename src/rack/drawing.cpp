@@ -4,10 +4,8 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
@@ -20,7 +18,6 @@ using engine::GameObject;
 using engine::Vec2;
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GamePlayHelper;
 
 namespace {
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/MoveTrace.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -18,10 +16,8 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GamePlayHelper;
 using TableMelds = lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>;
 
 namespace {

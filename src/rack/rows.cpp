@@ -5,10 +5,6 @@
 #include <numbers>
 #include <set>
 
-#include "ai/GameAI.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
@@ -20,9 +16,6 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameCore;
-using lumora::GameLogic;
-using lumora::GamePlayHelper;
 
 namespace {
 

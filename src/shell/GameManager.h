@@ -17,8 +17,6 @@
 
 #include "ai/SoundSource.h"
 #include "core/Card.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "core/TableView.h"
 #include "engine/Components.h"
 #include "engine/GameObject.h"

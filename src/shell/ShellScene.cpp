@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
@@ -23,7 +22,6 @@ namespace keys = lumora::settings::keys;
 using engine::GameObject;
 using engine::Vec2;
 using lumora::GameCore;
-using lumora::GameLogic;
 
 namespace lumora::shell {
 

@@ -8,14 +8,12 @@
 
 #include "SceneFixture.h"
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "localization/LocalizationManager.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
 
 using lumora::GameCore;
-using lumora::GameLogic;
 using lumora::kEmpty;
 using lumora::kJoker;
 

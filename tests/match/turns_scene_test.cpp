@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "engine/Engine.h"
@@ -18,7 +17,6 @@
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "core/GameCore.h"
 #include "engine/Engine.h"
 #include "match/SceneCheck.h"
 #include "match/WatchPlayer.h"

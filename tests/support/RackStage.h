@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "core/Card.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "shell/GameManager.h"

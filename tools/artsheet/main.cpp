@@ -16,7 +16,6 @@
 
 #include "shell/GameManager.h"
 #include "core/Card.h"
-#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Store.h"
 #include "engine/sdl/SdlBackend.h"
@@ -216,7 +215,6 @@ int main(int argc, char** argv) {
 
     // 5. The score board after hand 5 of 7.
     felt();
-    using lumora::GameCore;
     GameManager::liveTable().finishNum = 7;
     GameManager::liveTable().numOfPlayedGame = 5;
     const int hands[6][4] = {{0, 0, 0, 0},        {-100, 56, 100, 87}, {34, -200, 100, 61},

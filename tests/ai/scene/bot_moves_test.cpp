@@ -8,10 +8,8 @@
 #include "../BotFixture.h"
 #include "SceneFixture.h"
 #include "ai/AINameGenerator.h"
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/MiddleCardSet.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
@@ -28,10 +26,8 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using lumora::CardList;
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GamePlayHelper;
 using lumora::kEmpty;
 using lumora::kJoker;
 using lumora::MiddleCardSet;
