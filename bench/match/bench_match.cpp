@@ -47,7 +47,7 @@ int tableCards(const GameManager& gm) {
 }
 
 int rackCards() {
-    return lumora::GameAI::countTheCards(lumora::kHumanPlayer);
+    return GameManager::liveTable().countTheCards(lumora::kHumanPlayer);
 }
 
 GameManager* watchedGame(uint64_t seed, int matches) {

@@ -41,17 +41,21 @@ GameManager* buildRackScene() {
     lumora::rack_stage::BuildStandIns(*gm);
     if (!gm->rackRoot) gm->BuildRack();
     gm->isGameStarted = true;
-    GameCore::numOfPlayedGame = 1;
-    GameCore::minTotalOpen = 51;
-    GameCore::playerData_didOpenned[0] = true;
+    GameManager::liveTable().numOfPlayedGame = 1;
+    GameManager::liveTable().minTotalOpen = 51;
+    GameManager::liveTable().playerData_didOpenned[0] = true;
     GameCore::canThrowCard = true;
     GameCore::canPullCard = false;
     lumora::GameLogic::in_game_player_turn = 0;
     const std::vector<CardList> melds = {{0, 1, 2, 3}, {13, 14, 15, 16, 17}, {26, 27, 28}, {4, 17, 30},
                                          {39, 40, 41, 42}, {8, 21, 34, 47}, {10, 11, 12},  {44, 45, 46, 52, 48, 49}};
     for (const CardList& m : melds) {
-        GameCore::middleCardSetList.emplace_back(m, m[0] % 13 == m[1] % 13 ? 1 : 0, true);
-        gm->CardSetsToMiddle(static_cast<int>(GameCore::middleCardSetList.size()) - 1, 1, -1.0f);
+        lumora::TableMeld meld;
+        for (int code : m) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
+        meld.setType = static_cast<std::int8_t>(m[0] % 13 == m[1] % 13 ? 1 : 0);
+        meld.owner = 1;
+        gm->table.middleCardSetList.push_back(meld);
+        gm->CardSetsToMiddle(static_cast<int>(gm->table.middleCardSetList.size()) - 1, 1, -1.0f);
     }
     lumora::rack_stage::EnsureTableCards(*gm);
     gm->UpdateMiddleCardPosition();

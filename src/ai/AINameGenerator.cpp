@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameCore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "log/Log.h"
@@ -53,7 +52,7 @@ engine::Text* AINameGenerator::label(int bot) const {
 void AINameGenerator::ChangeBotNames() {
     engine::KeyValueStore& store = engine::Storage();
     // A new match draws new names.
-    if (lumora::GameCore::numOfPlayedGame == 0 && store.HasKey(keys::BotNames)) {
+    if (GameManager::liveTable().numOfPlayedGame == 0 && store.HasKey(keys::BotNames)) {
         store.DeleteKey(keys::BotNames);
     }
     if (store.HasKey(keys::BotNames)) {

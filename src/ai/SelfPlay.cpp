@@ -4,10 +4,6 @@
 #include <bit>
 #include <utility>
 
-#include "ai/GameAI.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/Random.h"
 #include "match/Scoring.h"
 #include "rules/Melds.h"
@@ -403,61 +399,9 @@ int standInChooseDiscard(const Table& table) {
     return throwTile(loose.empty() ? all : loose, table.playerData_didOpenned[p]);
 }
 
-int standInChooseDiscard() {
-    const int p = kHumanPlayer;
-    CardList loose;
-    CardList all;
-    for (int code : GameLogic::playerCards[p]) {
-        if (code == kEmpty) continue;
-        all.push_back(code);
-        if (!GamePlayHelper::singleBotTileIsCheck(code, p)) loose.push_back(code);
-    }
-    if (all.empty()) return kEmpty;
-    return GameAI::findThrowTile(loose.empty() ? all : loose, p);
-}
-
 bool humanStandInTurn(Table& table, Stats& stats, std::string* refusal) {
     Mover mover(table, stats, refusal);
     return standInTurn(mover);
-}
-
-std::string checkCardConservation() {
-    std::array<int, kCardCodeCount> seen{};
-    // The first code out of range and where it was; the message is built only then.
-    int badCode = 0;
-    const char* badWhere = nullptr;
-    auto count = [&seen, &badCode, &badWhere](int code, const char* where) {
-        if (code < 0 || code > kJoker) {
-            if (badWhere == nullptr) {
-                badCode = code;
-                badWhere = where;
-            }
-            return;
-        }
-        ++seen[static_cast<size_t>(code)];
-    };
-    if (GameLogic::card_index < 0 || GameLogic::card_index >= kDeckSize) {
-        return "deck index " + std::to_string(GameLogic::card_index) + " outside the deck";
-    }
-    for (int i = GameLogic::card_index + 1; i < kDeckSize; ++i)
-        count(GameLogic::CardsInMainDeck[i], "the deck");
-    count(GameCore::GOSTERGE_CARD, "the indicator");
-    for (const auto& hand : GameLogic::playerCards) {
-        for (int code : hand) {
-            if (code != kEmpty) count(code, "a hand");
-        }
-    }
-    for (const MiddleCardSet& meld : GameCore::middleCardSetList) {
-        for (int code : meld.cardNumbers) count(code, "a table meld");
-    }
-    for (int code : GameCore::droppedCards) count(code, "the discard pile");
-    if (badWhere != nullptr) return "code " + std::to_string(badCode) + " in " + badWhere;
-    for (int code = 0; code < kCardCodeCount; ++code) {
-        if (seen[code] != kCopiesPerCode) {
-            return cardName(code) + " is in " + std::to_string(seen[code]) + " places, not 2";
-        }
-    }
-    return "";
 }
 
 Driver::Driver(Options options) : options_(std::move(options)) {

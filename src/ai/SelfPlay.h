@@ -41,10 +41,6 @@ struct Stats {
 // Counts what a move did into stats: first openings, penalties, discards taken.
 void countEvents(const Events& events, Stats& stats);
 
-// Checks of today's static rule state, for the scene that still plays on it: "" when
-// every card is in exactly one place (two copies of each code), else what is wrong.
-std::string checkCardConservation();
-
 // One turn of seat 0's stand-in. Policy: draw from the closed deck (unless it holds
 // 15 cards as the starter); arrange the rack as the align button does (arrangeRack);
 // read the rows with meld detection (readRackRow) and lay the series when the opening
@@ -62,11 +58,9 @@ bool humanStandInTurn(Table& table, Stats& stats, std::string* refusal = nullptr
 // The stand-in's turn in steps: after the draw, standInLayDown lays what the policy
 // lays (openings, then additions); standInChooseDiscard names the card it would
 // discard (kEmpty when the hand is empty). humanStandInTurn is the draw, these two
-// and the discard. The overload without a table reads the static rule state (the
-// watch driver plays the scene with it).
+// and the discard.
 bool standInLayDown(Table& table, Stats& stats, std::string* refusal = nullptr);
 int standInChooseDiscard(const Table& table);
-int standInChooseDiscard();
 
 class Driver {
 public:

@@ -11,8 +11,6 @@
 #include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/Sprite.h"
@@ -141,9 +139,9 @@ void GameManager::OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int
 }
 
 void GameManager::CardSetsToMiddle(int meldIndex, int playerID, float delayTime) {
-    const auto& melds = lumora::GameCore::middleCardSetList;
+    const auto& melds = table.middleCardSetList;
     if (meldIndex < 0 || static_cast<size_t>(meldIndex) >= melds.size()) return;
-    const lumora::CardList& codes = melds[static_cast<size_t>(meldIndex)].cardNumbers;
+    const auto& codes = melds[static_cast<size_t>(meldIndex)].cardNumbers;
     const int count = static_cast<int>(codes.size());
     for (int k = 0; k < count; ++k) {
         OpenAIHand(codes[static_cast<size_t>(k)], count, k, meldIndex, playerID, delayTime);
@@ -333,8 +331,8 @@ void GameManager::CreateTweenForJokerAI(int playerID) {
     // A bot's hand got the joker from the rules already; only its flight is left.
     lumora::log::debug("CreateTweenForJokerAI çalıştı");
     if (lumora::log::debugEnabled())
-        lumora::log::debug("JokerX " + std::to_string(lumora::GamePlayHelper::jokerX) +
-                           " JokerY:" + std::to_string(lumora::GamePlayHelper::jokerY));
+        lumora::log::debug("JokerX " + std::to_string(jokerX) +
+                           " JokerY:" + std::to_string(jokerY));
     if (playerID == lumora::kHumanPlayer) {
         canTouchable = false;
         // The rack lands the joker (givePlayerJoker) only when it expects it. The
@@ -380,8 +378,8 @@ GameObject* GameManager::MakeFlyingJoker() {
     joker->SetTag("AnimationCards");
     // (jokerX, jokerY) is the table card's top-left corner; start over its middle.
     const float tableWidth = smallCardWidth * tableCardScale;
-    joker->SetPosition({lumora::GamePlayHelper::jokerX + tableWidth / 2.0f,
-                        lumora::GamePlayHelper::jokerY - smallCardHeight * tableCardScale / 2.0f});
+    joker->SetPosition({jokerX + tableWidth / 2.0f,
+                        jokerY - smallCardHeight * tableCardScale / 2.0f});
     engine::Image* image = joker->AddComponent<engine::Image>();
     image->raycastTarget = false;
     image->sprite = facePicture(lumora::cardFileNameOf(lumora::kJoker));
@@ -439,91 +437,13 @@ void GameManager::DestroyOnTweenFromCornerFinish(Handle<GameObject> latestGo,
 
 void GameManager::TableFromRuleState(int seat) {
     using lumora::GameCore;
-    using lumora::GameLogic;
     lumora::Table& t = table;
-    // A new deal: the melds on the table are all new, and so are their owners.
-    bool sameDeal = true;
-    for (int i = 0; i < lumora::kDeckSize && sameDeal; ++i)
-        sameDeal = t.CardsInMainDeck[static_cast<size_t>(i)] == GameLogic::CardsInMainDeck[static_cast<size_t>(i)];
-    if (!sameDeal) t.middleCardSetList.clear();
-    for (int i = 0; i < lumora::kDeckSize; ++i)
-        t.CardsInMainDeck[static_cast<size_t>(i)] =
-            static_cast<std::int8_t>(GameLogic::CardsInMainDeck[static_cast<size_t>(i)]);
-    t.card_index = GameLogic::card_index;
-    for (int p = 0; p < lumora::kPlayerCount; ++p)
-        for (int s = 0; s < lumora::kHandSlots; ++s)
-            t.playerCards[p][s] = static_cast<std::int8_t>(GameLogic::playerCards[p][s]);
-    t.GOSTERGE_CARD = GameCore::GOSTERGE_CARD;
-    t.player_turn = GameLogic::player_turn;
     t.in_game_player_turn = seat;
     t.phase = t.countTheCards(seat) >= lumora::kHandSlots ? lumora::Phase::MayDiscard
                                                            : lumora::Phase::MayDraw;
     t.takenDiscard = lumora::kEmpty;
     t.lastDrawn = lumora::kEmpty;
-    t.droppedCards.clear();
-    for (int code : GameCore::droppedCards) t.droppedCards.push_back(static_cast<std::int8_t>(code));
-    // Melds the table does not know yet were laid by the human since the last bot turn.
-    lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> melds;
-    for (size_t i = 0; i < GameCore::middleCardSetList.size() && !melds.full(); ++i) {
-        const lumora::MiddleCardSet& set = GameCore::middleCardSetList[i];
-        lumora::TableMeld meld;
-        meld.setType = static_cast<std::int8_t>(set.setType);
-        for (int code : set.cardNumbers)
-            if (!meld.cardNumbers.full()) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-        meld.owner = static_cast<std::int8_t>(
-            i < t.middleCardSetList.size() ? t.middleCardSetList[i].owner : lumora::kHumanPlayer);
-        melds.push_back(meld);
-    }
-    t.middleCardSetList = melds;
-    t.minTotalOpen = GameCore::minTotalOpen;
-    t.minTotalOpenPair = GameCore::minTotalOpenPair;
-    t.isPairOpenned = GameCore::isPairOpenned;
-    t.isKatlamali = GameCore::isKatlamali;
-    t.IS_OPENNED_AND_FINISHED = GameCore::IS_OPENNED_AND_FINISHED;
-    t.isClickedCiftButton = GameCore::isClickedCiftButton;
-    t.playerData_didOpenned = GameCore::playerData_didOpenned;
-    t.playerData_isPair = GameCore::playerData_isPair;
-    for (int p = 0; p < lumora::kPlayerCount; ++p)
-        t.jokersOwed[p] = static_cast<std::int8_t>(lumora::GamePlayHelper::jokersOwed[p]);
-    t.tempMinTotalOpen = GameCore::tempMinTotalOpen;
-    t.finishNum = GameCore::finishNum;
-    t.numOfPlayedGame = GameCore::numOfPlayedGame;
-    t.playersTotalPoints = GameCore::playersTotalPoints;
-    t.playerPointDatas_positive = GameCore::playerPointDatas_positive;
-    t.playerPointDatas_negative = GameCore::playerPointDatas_negative;
     t.handEnd = GameCore::handEnd;
-}
-
-void GameManager::RuleStateFromTable() {
-    using lumora::GameCore;
-    using lumora::GameLogic;
-    const lumora::Table& t = table;
-    GameLogic::card_index = t.card_index;
-    for (int p = 0; p < lumora::kPlayerCount; ++p)
-        for (int s = 0; s < lumora::kHandSlots; ++s) GameLogic::playerCards[p][s] = t.playerCards[p][s];
-    GameCore::droppedCards.assign(t.droppedCards.begin(), t.droppedCards.end());
-    auto& statics = GameCore::middleCardSetList;
-    statics.resize(std::min(statics.size(), t.middleCardSetList.size()),
-                   lumora::MiddleCardSet({}, lumora::kSetRun, true));
-    for (size_t i = 0; i < t.middleCardSetList.size(); ++i) {
-        const lumora::TableMeld& meld = t.middleCardSetList[i];
-        const lumora::CardList codes(meld.cardNumbers.begin(), meld.cardNumbers.end());
-        if (i == statics.size()) {
-            statics.emplace_back(codes, meld.setType, true);
-        } else {
-            statics[i].cardNumbers = codes;
-            statics[i].setType = meld.setType;
-        }
-    }
-    GameCore::minTotalOpen = t.minTotalOpen;
-    GameCore::minTotalOpenPair = t.minTotalOpenPair;
-    GameCore::isPairOpenned = t.isPairOpenned;
-    GameCore::IS_OPENNED_AND_FINISHED = t.IS_OPENNED_AND_FINISHED;
-    GameCore::playerData_didOpenned = t.playerData_didOpenned;
-    GameCore::playerData_isPair = t.playerData_isPair;
-    GameCore::isClickedCiftButton = t.isClickedCiftButton;
-    GameCore::playerPointDatas_positive = t.playerPointDatas_positive;  // the penalties
-    for (int p = 0; p < lumora::kPlayerCount; ++p) lumora::GamePlayHelper::jokersOwed[p] = t.jokersOwed[p];
 }
 
 lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
@@ -539,7 +459,6 @@ lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora:
     const lumora::MoveResult result = table.apply(move, &events);
     if (!result.ok) return result;
     if (traced) lumora::traceEvents(table, events);
-    RuleStateFromTable();
     TakeHandEndPoints(events);
     return result;
 }
@@ -553,8 +472,8 @@ void GameManager::ShowAddedCard(int seat, const lumora::Events& events, size_t i
         float x = 0.0f;
         float y = 0.0f;
         GetTableCardPosition(e.meld, e.position, x, y);
-        lumora::GamePlayHelper::jokerX = x;
-        lumora::GamePlayHelper::jokerY = y;
+        jokerX = x;
+        jokerY = y;
         DestroyJoker(e.meld, e.position);
         CreateTweenForJokerAI(seat);
     } else if (e.position == 0) {
@@ -572,7 +491,7 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
     move.slot = static_cast<std::int8_t>(slot);
     move.meld = static_cast<std::int8_t>(meld);
     move.end = end;
-    const lumora::GameLogic::Hand before = hand(lumora::kHumanPlayer);
+    const lumora::Table::Hand before = hand(lumora::kHumanPlayer);
     lumora::Events events;
     if (!ApplyHumanMove(move, events, traced).ok) return false;
     // A joker taken back joins the rack when its flight lands, in the lowest slot free
@@ -594,9 +513,6 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
 void GameManager::TakeHandEndPoints(const lumora::Events& events) {
     for (const lumora::Event& e : events) {
         if (e.type != lumora::EventType::HandOver) continue;
-        lumora::GameCore::playersTotalPoints = table.playersTotalPoints;
-        lumora::GameCore::playerPointDatas_positive = table.playerPointDatas_positive;
-        lumora::GameCore::playerPointDatas_negative = table.playerPointDatas_negative;
         handScoredOnTable = true;
     }
 }
@@ -619,8 +535,7 @@ void GameManager::PlayBotTurn(int seat) {
             return;
         }
         lumora::traceEvents(table, events);
-        RuleStateFromTable();
-        TakeHandEndPoints(events);
+            TakeHandEndPoints(events);
         ShowBotMove(seat, move, events, turnDelay, laid);
         if (move.type == lumora::MoveType::Discard) return;
     }
@@ -682,7 +597,7 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
                 for (const lumora::Event& after : events)
                     finished = finished || (after.type == EventType::HandOver && after.seat == seat);
                 if (finished) {
-                    GameCore::recordHandEnd(seat, e.card);
+                    lumora::GameCore::recordHandEnd(seat, e.card);
                     OnFinishAction(seat, e.card, throwDelay);
                     CreateTweenForBotThrow(seat, e.card, throwDelay, false);
                 } else {

@@ -7,16 +7,15 @@
 
 #include "AppOptions.h"
 #include "core/Card.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "core/Random.h"
+#include "rules/Table.h"
 
 namespace {
 
-std::string handLine(int player) {
+std::string handLine(const lumora::Table& table, int player) {
     std::string line;
     int count = 0;
-    for (int code : lumora::GameLogic::playerCards[player]) {
+    for (int code : table.playerCards[static_cast<size_t>(player)]) {
         if (code == lumora::kEmpty) continue;
         if (!line.empty()) line += ' ';
         line += lumora::cardName(code);
@@ -40,19 +39,20 @@ int runDealPrint(const AppOptions& options) {
     std::cout << "Seed: " << seed
               << (options.seed ? "" : " (replay with --seed " + std::to_string(seed) + ")") << '\n';
 
-    lumora::GameCore::StartNewGame();
+    lumora::Table table;
+    table.StartNewGame();
 
-    const int starter = lumora::GameLogic::player_turn;
-    std::cout << "Indicator: " << lumora::cardName(lumora::GameCore::GOSTERGE_CARD) << '\n';
+    const int starter = table.player_turn;
+    std::cout << "Indicator: " << lumora::cardName(table.GOSTERGE_CARD) << '\n';
     for (int p = 0; p < lumora::kPlayerCount; ++p) {
         const std::string who =
             p == lumora::kHumanPlayer ? "Player  " : "AI_" + std::to_string(p) + "    ";
-        std::cout << who << handLine(p) << (p == starter ? "  <- starts" : "") << '\n';
+        std::cout << who << handLine(table, p) << (p == starter ? "  <- starts" : "") << '\n';
     }
     std::cout << "Starter: "
               << (starter == lumora::kHumanPlayer ? std::string("Player")
                                                   : "AI_" + std::to_string(starter))
               << '\n';
-    std::cout << "Cards left in the deck: " << lumora::GameLogic::getNumOfCardsInMainDeck() << '\n';
+    std::cout << "Cards left in the deck: " << table.getNumOfCardsInMainDeck() << '\n';
     return 0;
 }

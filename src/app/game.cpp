@@ -164,7 +164,7 @@ int runHeadless(const AppOptions& options) {
         std::cout << lumora::rack::AutoplaySummary(*gm, *pointer, run.turns, run.wallSeconds, seed);
         if (!run.ok()) {
             std::cerr << "scene disagrees with the rules: " << run.failure << " (seed " << seed
-                      << ", match " << run.matches + 1 << ", hand " << lumora::GameCore::numOfPlayedGame
+                      << ", match " << run.matches + 1 << ", hand " << GameManager::liveTable().numOfPlayedGame
                       << ", turn " << run.turns << "; replay with --headless --autoplay --seed " << seed
                       << " --matches " << matches << ")\n";
             return 1;
@@ -192,7 +192,7 @@ int runHeadless(const AppOptions& options) {
     if (!failure.empty()) {
         std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed
                   << ", match " << watch->matchesFinished + 1 << ", hand "
-                  << lumora::GameCore::numOfPlayedGame << ", turn " << checkedTurns
+                  << GameManager::liveTable().numOfPlayedGame << ", turn " << checkedTurns
                   << "; replay with --headless --watch --seed " << seed << " --matches "
                   << matches << ")\n";
         return 1;

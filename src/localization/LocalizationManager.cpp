@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "core/GameCore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "localization/Varnel.h"
@@ -99,7 +98,7 @@ void LocalizationManager::ActivateLanguage() {
     engine::Text* pairsLabel = gm ? gm->CiftDizBtnText.Get() : nullptr;
     if (pairsLabel == nullptr) return;
     const std::string* pairsText =
-        lumora::GameCore::isClickedCiftButton
+        GameManager::liveTable().isClickedCiftButton
             ? table.Find(kPairsButtonPairsMode)
             : table.Find(kLabelKeyPrefix + std::to_string(kPairsButtonFirstLabel));
     if (pairsText != nullptr) pairsLabel->text = *pairsText;

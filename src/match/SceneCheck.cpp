@@ -99,7 +99,7 @@ std::string_view numberedName(char (&buf)[N], std::string_view prefix,
 }
 
 std::string checkTableCards(const GameManager& gm) {
-    const auto& melds = GameCore::middleCardSetList;
+    const auto& melds = gm.table.middleCardSetList;
     if (gm.middleSmallCardObjects.size() != melds.size()) {
         return std::to_string(melds.size()) + " table melds but " +
                std::to_string(gm.middleSmallCardObjects.size()) + " lists of table cards";
@@ -161,7 +161,7 @@ std::string checkDiscardPile(const GameManager& gm) {
 }
 
 std::string checkCounters(const GameManager& gm) {
-    const int deck = std::max(0, GameLogic::getNumOfCardsInMainDeck());
+    const int deck = std::max(0, GameManager::liveTable().getNumOfCardsInMainDeck());
     if (gm.deckCountText && gm.deckCountText->text != std::to_string(deck)) {
         return "deck counter shows " + gm.deckCountText->text + ", the deck holds " +
                std::to_string(deck);
@@ -200,7 +200,7 @@ std::string checkRack(const GameManager& gm) {
             }
             return "no card object for seat 0's slot " + std::to_string(slot) + " (" +
                    cardName(GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)]) + ";" + rows +
-                   "; ended " + std::to_string(GameCore::handEnd.ended) + " turn " +
+                   "; ended " + std::to_string(lumora::GameCore::handEnd.ended) + " turn " +
                    std::to_string(GameLogic::in_game_player_turn) + ")";
         }
     }
@@ -215,8 +215,9 @@ std::string checkTurn(const GameManager& gm) {
         if (!why.empty()) return why;
     }
     // The table as the last move left it holds a position the rules can reach.
+    // (Every card in exactly one place is one of its invariants.)
     if (std::string why = gm.table.check(); !why.empty()) return "the table: " + why;
-    return selfplay::checkCardConservation();
+    return "";
 }
 
 int countSceneObjects() {

@@ -303,7 +303,7 @@ void ScoreBoardScript::updatePoints() {
         if (h) h->color = kCellColor;
     for (int c = 0; c < kColumns; ++c) ChangeColorOfCurrentTurn(c, kCellColor);
 
-    if (GameCore::finishNum == 1) {
+    if (GameManager::liveTable().finishNum == 1) {
         for (Text* h : heads) setText(h, "");
         DisableRoundImages(false);
         for (Text* row : rowLabels) {
@@ -318,7 +318,7 @@ void ScoreBoardScript::updatePoints() {
     DisableRoundImages(true);
     // A hand number outside the tables (nothing played yet, or more hands than a match
     // holds) shows the nearest hands that exist instead of reading past the tables.
-    const int n = std::clamp(GameCore::numOfPlayedGame, 0, GameCore::MAX_HAND_NUMBER);
+    const int n = std::clamp(GameManager::liveTable().numOfPlayedGame, 0, GameCore::MAX_HAND_NUMBER);
     const int firstHand = n <= kColumns ? 1 : n - kColumns + 1;
     const int current = n <= kColumns ? n - 1 : kColumns - 1;
     for (int c = 0; c < kColumns; ++c) setText(heads[c], std::to_string(firstHand + c));
@@ -332,8 +332,8 @@ void ScoreBoardScript::updatePoints() {
         GameObject* o = row->gameObject();
         for (int c = 0; c < kColumns && c < o->childCount() - 1; ++c) {
             const int hand = firstHand + c;
-            const int value = GameCore::playerPointDatas_negative[hand][p] +
-                              GameCore::playerPointDatas_positive[hand][p];
+            const int value = GameManager::liveTable().playerPointDatas_negative[hand][p] +
+                              GameManager::liveTable().playerPointDatas_positive[hand][p];
             if (auto* cell = o->GetChild(c)->GetComponent<Text>())
                 cell->text = std::to_string(value);
         }
@@ -341,10 +341,10 @@ void ScoreBoardScript::updatePoints() {
 }
 
 void ScoreBoardScript::UpdateTotalScores() {
-    totalScoreOfPlayer = GameCore::playersTotalPoints[0];
-    totalScoreOfAI_1 = GameCore::playersTotalPoints[1];
-    totalScoreOfAI_2 = GameCore::playersTotalPoints[2];
-    totalScoreOfAI_3 = GameCore::playersTotalPoints[3];
+    totalScoreOfPlayer = GameManager::liveTable().playersTotalPoints[0];
+    totalScoreOfAI_1 = GameManager::liveTable().playersTotalPoints[1];
+    totalScoreOfAI_2 = GameManager::liveTable().playersTotalPoints[2];
+    totalScoreOfAI_3 = GameManager::liveTable().playersTotalPoints[3];
     WriteTheTotalScores();
 }
 

@@ -24,7 +24,7 @@ class ScoreBoardScript : public engine::Component {
     // The decorations behind the three hand columns.
     engine::Handle<engine::GameObject> round_0, round_1, round_2;
 
-    // Copies of GameCore::playersTotalPoints 0..3.
+    // Copies of GameManager::liveTable().playersTotalPoints 0..3.
     int totalScoreOfPlayer = 0;
     int totalScoreOfAI_1 = 0;
     int totalScoreOfAI_2 = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
+#include "rules/Table.h"
 #include "core/MoveTrace.h"
 
 namespace lumora::scoring {
@@ -47,34 +47,35 @@ HandScore scoreHand(int finisher, int cardNum, bool openedInFinishingTurn,
     return score;
 }
 
-int scoreCurrentHand(int finisher, int cardNum) {
+int scoreCurrentHand(Table& table, int finisher, int cardNum,
+                     const std::array<int, kPlayerCount>& cardsLeftPoints) {
     std::array<PlayerHand, kPlayerCount> players;
     for (int p = 0; p < kPlayerCount; ++p) {
-        players[p].opened = GameCore::playerData_didOpenned[p];
-        players[p].openedWithPairs = GameCore::playerData_isPair[p];
-        players[p].cardsLeftPoints = GameAI::getPunishmentPoint(p);
+        players[p].opened = table.playerData_didOpenned[p];
+        players[p].openedWithPairs = table.playerData_isPair[p];
+        players[p].cardsLeftPoints = cardsLeftPoints[p];
     }
     const HandScore score =
-        scoreHand(finisher, cardNum, GameCore::IS_OPENNED_AND_FINISHED, players);
-    const int h = GameCore::numOfPlayedGame;
-    if (h < 1 || h > GameCore::MAX_HAND_NUMBER) return score.multiplier;
+        scoreHand(finisher, cardNum, table.IS_OPENNED_AND_FINISHED, players);
+    const int h = table.numOfPlayedGame;
+    if (h < 1 || h > kMaxHandNumber) return score.multiplier;
     for (int p = 0; p < kPlayerCount; ++p) {
         // In-hand penalties (51 for an addable discard) are already in the row.
-        int& row = GameCore::playerPointDatas_positive[h][p];
+        int& row = table.playerPointDatas_positive[h][p];
         row = addSaturated(row, score.positive[p]);
         // The bonus row is written for everyone: the finisher's bonus, 0 for the rest.
-        GameCore::playerPointDatas_negative[h][p] = score.negative[p];
-        GameCore::playersTotalPoints[p] =
-            addSaturated(GameCore::playersTotalPoints[p], addSaturated(score.negative[p], row));
+        table.playerPointDatas_negative[h][p] = score.negative[p];
+        table.playersTotalPoints[p] =
+            addSaturated(table.playersTotalPoints[p], addSaturated(score.negative[p], row));
     }
     std::array<int, kPlayerCount> positive{};
     std::array<int, kPlayerCount> negative{};
     for (int p = 0; p < kPlayerCount; ++p) {
-        positive[p] = GameCore::playerPointDatas_positive[h][p];
-        negative[p] = GameCore::playerPointDatas_negative[h][p];
+        positive[p] = table.playerPointDatas_positive[h][p];
+        negative[p] = table.playerPointDatas_negative[h][p];
     }
     movetrace::handEnd(h, finisher, cardNum, score.multiplier, positive, negative,
-                       GameCore::playersTotalPoints);
+                       table.playersTotalPoints);
     return score.multiplier;
 }
 

@@ -5,6 +5,8 @@
 
 namespace lumora {
 
+struct Table;
+
 // The hand-end arithmetic: the multiplier, the per-hand tables and totals, the
 // result of a hand and of a match, and the points (coins) the human earns. The
 // scene's FinishGame calls these and presents what they return.
@@ -42,9 +44,11 @@ struct HandScore {
 HandScore scoreHand(int finisher, int cardNum, bool openedInFinishingTurn,
                     const std::array<PlayerHand, kPlayerCount>& players);
 
-// Scores the current hand (GameCore.numOfPlayedGame) from the match state: fills both
-// per-hand rows and adds them to GameCore.playersTotalPoints. Returns the multiplier.
-int scoreCurrentHand(int finisher, int cardNum);
+// Scores the table's current hand (numOfPlayedGame) from its match state: fills both
+// per-hand rows and adds them to playersTotalPoints. cardsLeftPoints: each hand's
+// getPunishmentPoint. Returns the multiplier.
+int scoreCurrentHand(Table& table, int finisher, int cardNum,
+                     const std::array<int, kPlayerCount>& cardsLeftPoints);
 
 // Result shown for a hand that is not the last one.
 HandResult handResult(int finisher);

@@ -1,23 +1,22 @@
 #include "match/WatchPlayer.h"
 
+#include <algorithm>
+
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/Random.h"
-#include "ai/GameAI.h"
 #include "engine/Components.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "engine/Input.h"
 #include "match/Scoring.h"
+#include "rules/RackReading.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GameAI;
-using lumora::GamePlayHelper;
 
 namespace {
 
@@ -25,8 +24,13 @@ bool shown(const engine::Handle<engine::GameObject>& o) {
     return o && o->activeInHierarchy();
 }
 
+lumora::CardList sortedCopy(lumora::CardList cards) {
+    std::sort(cards.begin(), cards.end());
+    return cards;
+}
+
 int cardsOnRack() {
-    return GameAI::countTheCards(lumora::kHumanPlayer);
+    return GameManager::liveTable().countTheCards(lumora::kHumanPlayer);
 }
 
 int cardsIn(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds) {
@@ -60,7 +64,7 @@ void WatchPlayer::Update() {
         return;
     }
     if (busy_ || !gm->isGameStarted) return;
-    if (GameCore::handEnd.ended) {
+    if (lumora::GameCore::handEnd.ended) {
         const bool newMatch = shown(gm->newGameButton);
         if (newMatch || shown(gm->newHandButton)) {
             busy_ = true;
@@ -78,7 +82,7 @@ void WatchPlayer::Update() {
 engine::Routine WatchPlayer::PlayTurn() {
     co_await engine::WaitForSeconds{thinkSeconds};
     GameManager* gm = GameManager::instance;
-    auto over = [] { return GameCore::handEnd.ended || GameManager::instance == nullptr; };
+    auto over = [] { return lumora::GameCore::handEnd.ended || GameManager::instance == nullptr; };
     if (over()) {
         busy_ = false;
         co_return;
@@ -97,12 +101,12 @@ engine::Routine WatchPlayer::PlayTurn() {
     // and open when the rows allow it; or, not yet opened, open with pairs when
     // enough stand on the rack; then add what fits.
     const int p = lumora::kHumanPlayer;
-    if (!GameCore::isClickedCiftButton) {
+    if (!GameManager::liveTable().isClickedCiftButton) {
         gm->AlignOnButtonClick();
-        const bool opened = GameCore::playerData_didOpenned[p];
+        const bool opened = GameManager::liveTable().playerData_didOpenned[p];
         const int seri = gm->rackReading.seriCount;
-        const bool allowed = (!opened && seri >= GameCore::minTotalOpen) ||
-                             (opened && !GameCore::playerData_isPair[p] && seri > 0);
+        const bool allowed = (!opened && seri >= GameManager::liveTable().minTotalOpen) ||
+                             (opened && !GameManager::liveTable().playerData_isPair[p] && seri > 0);
         if (allowed && cardsIn(gm->rackReading.series) < cardsOnRack()) {
             gm->OpenHand();
             for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
@@ -113,15 +117,15 @@ engine::Routine WatchPlayer::PlayTurn() {
         co_return;
     }
     {
-        const bool opened = GameCore::playerData_didOpenned[p];
+        const bool opened = GameManager::liveTable().playerData_didOpenned[p];
         lumora::CardList hand;
         for (int code : GameManager::hand(p))
             if (code != lumora::kEmpty) hand.push_back(code);
-        const int pairs = static_cast<int>(GameAI::getCiftPairs(GameAI::copyBotTiles(hand)).size());
-        const bool pairsNow = (!opened && pairs >= GameCore::minTotalOpenPair) ||
-                              (opened && GameCore::playerData_isPair[p] && pairs > 0);
+        const int pairs = static_cast<int>(lumora::findPairs(sortedCopy(hand)).size());
+        const bool pairsNow = (!opened && pairs >= GameManager::liveTable().minTotalOpenPair) ||
+                              (opened && GameManager::liveTable().playerData_isPair[p] && pairs > 0);
         if (pairsNow && 2 * pairs < cardsOnRack()) {
-            if (!GameCore::isClickedCiftButton) gm->AlignPairsOnButtonClick();  // pairs mode on
+            if (!GameManager::liveTable().isClickedCiftButton) gm->AlignPairsOnButtonClick();  // pairs mode on
             gm->AlignPairsOnButtonClick();
             if (gm->rackReading.pairCount > 0) {
                 gm->OpenHand();
@@ -133,7 +137,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         busy_ = false;
         co_return;
     }
-    if (GameCore::playerData_didOpenned[p]) {
+    if (GameManager::liveTable().playerData_didOpenned[p]) {
         gm->PlayerIsle();
         for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
         co_await engine::WaitForSeconds{thinkSeconds * 0.4f};
@@ -144,7 +148,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         co_return;
     }
 
-    const int code = lumora::selfplay::standInChooseDiscard();
+    const int code = lumora::selfplay::standInChooseDiscard(gm->table);
     int slot = -1;
     const auto& rack = GameManager::hand(p);
     for (int s = lumora::kHandSlots - 1; s >= 0 && code != lumora::kEmpty; --s) {
@@ -161,7 +165,7 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
     GameManager* gm = GameManager::instance;
     if (gm == nullptr) co_return;
     ++handsFinished;
-    const int finisher = GameCore::handEnd.finisher;
+    const int finisher = lumora::GameCore::handEnd.finisher;
     if (finisher >= 0 && finisher < lumora::kPlayerCount) {
         ++handsWonBy[static_cast<size_t>(finisher)];
     } else {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Store.h"
@@ -37,7 +36,7 @@ void GameManager::OnFinishAction(int playerId, int cardNum, float delayTime) {
     // One hand end per hand, whoever reports it first.
     if (handEndRunning) return;
     handEndRunning = true;
-    GameCore::recordHandEnd(playerId, cardNum);
+    lumora::GameCore::recordHandEnd(playerId, cardNum);
     GameCore::canPullCard = false;
     GameCore::canThrowCard = false;
     engine::CancelInvoke(this, "PlayBotHand");
@@ -54,11 +53,15 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) setActive(b, false);
     CloseCardsThrowBG();
 
-    const int hand = GameCore::numOfPlayedGame;
+    const int hand = GameManager::liveTable().numOfPlayedGame;
     // The table scored the hand when the move that ended it was made.
-    if (!handScoredOnTable) scoring::scoreCurrentHand(playerId, cardNum);
+    if (!handScoredOnTable) {
+        std::array<int, lumora::kPlayerCount> cardsLeft{};
+        for (int p = 0; p < lumora::kPlayerCount; ++p) cardsLeft[p] = table.getPunishmentPoint(p);
+        scoring::scoreCurrentHand(table, playerId, cardNum, cardsLeft);
+    }
     handScoredOnTable = true;
-    const bool lastHand = hand >= GameCore::finishNum;
+    const bool lastHand = hand >= GameManager::liveTable().finishNum;
 
     if (!lastHand) {
         switch (scoring::handResult(playerId)) {
@@ -73,7 +76,7 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
         setActive(newHandButton, true);
     } else {
         setActive(newGameButton, true);
-        const bool won = scoring::humanWinsMatch(GameCore::playersTotalPoints);
+        const bool won = scoring::humanWinsMatch(GameManager::liveTable().playersTotalPoints);
         if (won) {
             OnGameWinEvent();
             if (FireworksSpawner* fireworks = fireworksSpawner.Get()) fireworks->SetEnabled(true);
@@ -92,7 +95,7 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
             MoveHandEndButtons(true);
         }
         player1_earned =
-            scoring::player1Earned(GameCore::finishNum, GameCore::playersTotalPoints[0], won);
+            scoring::player1Earned(GameManager::liveTable().finishNum, GameManager::liveTable().playersTotalPoints[0], won);
         if (engine::Text* t = coinGainedText.Get()) t->text = "+" + std::to_string(player1_earned);
         UpdateCoins(player1_earned);
     }

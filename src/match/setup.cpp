@@ -9,7 +9,6 @@
 #include "ai/AINameGenerator.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -82,8 +81,7 @@ void GameManager::DealOnTable(bool newMatch) {
     ShowBotNames();
     // The match as the scene's options and the last hand left it.
     TableFromRuleState(GameLogic::in_game_player_turn);
-    table.player_turn = GameLogic::player_turn;
-    table.tempMinTotalOpen = GameCore::tempMinTotalOpen;
+    table.tempMinTotalOpen = GameManager::liveTable().tempMinTotalOpen;
     // The doubling mode is set from the stored option right after the deal.
     table.tempIsKatlamali = false;
     lumora::Events events;
@@ -101,10 +99,10 @@ void GameManager::DealOnTable(bool newMatch) {
     GameCore::middlePerOrder = -1;
     GameCore::middlePairOrder = -1;
     GameCore::didAPersonOpenned = false;
-    if (GameCore::numOfPlayedGame == GameCore::finishNum) PreloadRewardedVideo();
+    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) PreloadRewardedVideo();
     ClearCardPullFromCorner();
     SetPairsButtonLabel("textList_19");
-    const bool humanStarts = GameLogic::player_turn == lumora::kHumanPlayer;
+    const bool humanStarts = table.player_turn == lumora::kHumanPlayer;
     SetDiscardPileReceivesHits(!humanStarts);
     if (humanStarts) {
         OpenCardsThrowBG(true);
@@ -119,24 +117,14 @@ void GameManager::DealOnTable(bool newMatch) {
 void GameManager::RuleStateFromDeal() {
     using lumora::GameLogic;
     const lumora::Table& t = table;
-    for (int i = 0; i < lumora::kDeckSize; ++i)
-        GameLogic::CardsInMainDeck[static_cast<size_t>(i)] = t.CardsInMainDeck[static_cast<size_t>(i)];
-    GameLogic::player_turn = t.player_turn;
     GameLogic::in_game_player_turn = t.in_game_player_turn;
-    GameCore::GOSTERGE_CARD = t.GOSTERGE_CARD;
-    GameCore::numOfPlayedGame = t.numOfPlayedGame;
-    GameCore::isKatlamali = t.isKatlamali;
-    GameCore::playersTotalPoints = t.playersTotalPoints;
-    GameCore::playerPointDatas_positive = t.playerPointDatas_positive;
-    GameCore::playerPointDatas_negative = t.playerPointDatas_negative;
     GameCore::handEnd = t.handEnd;
-    RuleStateFromTable();
 }
 
 void GameManager::InitGame() {
     // 1. Result flag and the hand's opening minimum.
     playerWonLastGame = false;
-    GameCore::minTotalOpen = tempMinTotalOpen;
+    GameManager::liveTable().minTotalOpen = tempMinTotalOpen;
     WritePointsLabel(rackReading.seriCount);
 
     // 2. Doubling mode from the store.
@@ -191,7 +179,7 @@ void GameManager::InitGame() {
     }
 
     // 10. Card objects of all hands; the rack arc once per run.
-    cardCount = GameLogic::player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
+    cardCount = table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
                                                               : lumora::kDealtCards;
     CreateCardSprites();
     if (!isEllipseCreated) {
@@ -243,7 +231,7 @@ void afterDueInterstitial(GameManager& gm, void (*start)(GameManager&)) {
 void GameManager::RestartGame() {
     afterDueInterstitial(*this, [](GameManager& gm) {
         gm.ResetFireworks();
-        GameCore::numOfPlayedGame = 0;
+        GameManager::liveTable().numOfPlayedGame = 0;
         if (engine::GameObject* panel = gm.popUpPanel.Get()) panel->SetActive(false);
         gm.ChangeBotNamesOrShowThem();  // a new match: new names
         gm.OnGameStarted();
@@ -343,10 +331,10 @@ void GameManager::SetGameLenght() {
     auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
     if (ec != std::errc() || ptr != name.data() + name.size()) return;
     // The match cannot be made shorter than the hands already begun.
-    if (n < GameCore::numOfPlayedGame) return;
+    if (n < GameManager::liveTable().numOfPlayedGame) return;
 
     for (const auto& b : {buttonFor_1, buttonFor_3, buttonFor_5, buttonFor_7}) tint(b, false);
-    GameCore::finishNum = n;
+    GameManager::liveTable().finishNum = n;
     if (auto* img = pressed->GetComponent<engine::Image>()) {
         img->color = kSelectedOption;
     }
@@ -369,7 +357,7 @@ void GameManager::SetGameFinishCount(int finishGameCount) {
 
     // The hand in progress keeps its minimum; the next hand starts with this one.
     tempMinTotalOpen = finishGameCount;
-    GameCore::tempMinTotalOpen = finishGameCount;
+    GameManager::liveTable().tempMinTotalOpen = finishGameCount;
     WritePointsLabel(rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
     SetWarning(GetLocalizedText("Minimum açma miktarı gelecek oyun") + " " +
@@ -380,14 +368,14 @@ void GameManager::SetKatlamali() {
     engine::Storage().SetString(keys::GameMode, "Katlamali");
     showMode(*this, true);
     gameMode = GameMode::Katlamali;
-    GameCore::isKatlamali = true;
+    GameManager::liveTable().isKatlamali = true;
 }
 
 void GameManager::SetKatlamasiz() {
     engine::Storage().SetString(keys::GameMode, "Katlamasiz");
     showMode(*this, false);
     gameMode = GameMode::Katlamasiz;
-    GameCore::isKatlamali = false;
+    GameManager::liveTable().isKatlamali = false;
 }
 
 void GameManager::SetDefaultGameLenght() {
@@ -411,7 +399,7 @@ void GameManager::SetDefaultGameLenght() {
     } else {
         store.SetInt(keys::GameLenght, n);
     }
-    GameCore::finishNum = n;
+    GameManager::liveTable().finishNum = n;
     switch (n) {
         case 1: tint(buttonFor_1, true); break;
         case 3: tint(buttonFor_3, true); break;
@@ -427,8 +415,8 @@ void GameManager::SetDefaultGameFinishCount(int finishGameCount) {
         tint(gamePointList[i], kOpeningMinimums[i] == finishGameCount);
     }
     tempMinTotalOpen = finishGameCount;
-    GameCore::tempMinTotalOpen = finishGameCount;
-    GameCore::minTotalOpen = finishGameCount;
+    GameManager::liveTable().tempMinTotalOpen = finishGameCount;
+    GameManager::liveTable().minTotalOpen = finishGameCount;
     WritePointsLabel(rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
 }
@@ -446,7 +434,7 @@ void GameManager::SetGameModeOnStartOfTheGame() {
     }
     showMode(*this, katlamali);
     gameMode = katlamali ? GameMode::Katlamali : GameMode::Katlamasiz;
-    GameCore::isKatlamali = katlamali;
+    GameManager::liveTable().isKatlamali = katlamali;
 }
 
 void GameManager::FindTheGameMode() {
@@ -458,19 +446,19 @@ void GameManager::FindTheGameMode() {
 
 void GameManager::SetGameTurnText() {
     if (engine::Text* t = gameTurnFadeInText.Get()) {
-        t->text = std::to_string(GameCore::numOfPlayedGame) + "/" +
-                  std::to_string(GameCore::finishNum);
+        t->text = std::to_string(GameManager::liveTable().numOfPlayedGame) + "/" +
+                  std::to_string(GameManager::liveTable().finishNum);
     }
 }
 
 void GameManager::SendWarningOnStartOfTheGame() {
-    const std::string mode = GameCore::isKatlamali ? "oyun-Katlamalı Oyun" : "oyun-Katlamasız Oyun";
-    SetWarning(std::to_string(GameCore::numOfPlayedGame) + ". " + GetLocalizedText(mode));
+    const std::string mode = GameManager::liveTable().isKatlamali ? "oyun-Katlamalı Oyun" : "oyun-Katlamasız Oyun";
+    SetWarning(std::to_string(GameManager::liveTable().numOfPlayedGame) + ". " + GetLocalizedText(mode));
 }
 
 void GameManager::UpdateTotalDeckCardsOnStartOfGame() {
     if (engine::Text* t = deckCountText.Get()) {
-        t->text = std::to_string(std::max(0, GameLogic::getNumOfCardsInMainDeck()));
+        t->text = std::to_string(std::max(0, GameManager::liveTable().getNumOfCardsInMainDeck()));
     }
     const engine::Handle<engine::Text> counters[] = {AI_1_CardCount, AI_2_CardCount, AI_3_CardCount};
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
@@ -505,7 +493,7 @@ void GameManager::GiveGostergeCardToPlayer() {
 
 void GameManager::WritePointsLabel(int seriesTotal) {
     if (engine::Text* t = totalScoreText.Get()) {
-        t->text = std::to_string(seriesTotal) + "/" + std::to_string(GameCore::minTotalOpen);
+        t->text = std::to_string(seriesTotal) + "/" + std::to_string(GameManager::liveTable().minTotalOpen);
     }
 }
 

@@ -2,10 +2,8 @@
 // passing the turn on, seat 0's draw and discard, and the warning line.
 #include <string>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/Random.h"
 #include "core/MoveTrace.h"
 #include "engine/Platform.h"
@@ -17,7 +15,6 @@
 #include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
 
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
 
@@ -28,7 +25,7 @@ constexpr float kWarningFade = 0.3f;
 constexpr float kWarningShown = 2.0f;
 
 bool handOver() {
-    return GameCore::handEnd.ended;
+    return lumora::GameCore::handEnd.ended;
 }
 
 }  // namespace
@@ -96,8 +93,8 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
     if (handOver()) return;
 
     GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
-    if (GameLogic::getNumOfCardsInMainDeck() <= 0) {
-        GameCore::recordHandEnd(-1, -1);
+    if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) {
+        lumora::GameCore::recordHandEnd(-1, -1);
         OnFinishAction(-1, -1, GameCore::playSpeedTurn);
     } else if (GameLogic::in_game_player_turn != lumora::kHumanPlayer) {
         InvokePlayBot();
@@ -113,11 +110,11 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
 
 bool GameManager::PlayerDrawFromDeck() {
     if (handOver() || GameLogic::in_game_player_turn != lumora::kHumanPlayer ||
-        !GameCore::canPullCard || GameAI::countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
+        !GameCore::canPullCard || GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
         return false;
     }
-    if (GameLogic::getNumOfCardsInMainDeck() <= 0) {
-        GameCore::recordHandEnd(-1, -1);
+    if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) {
+        lumora::GameCore::recordHandEnd(-1, -1);
         OnFinishAction(-1, -1, GameCore::playSpeedTurn);
         return true;
     }

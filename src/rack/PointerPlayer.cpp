@@ -5,10 +5,8 @@
 #include <limits>
 #include <set>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/Random.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
@@ -19,6 +17,9 @@
 #include "rack/Aim.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
+#include "rules/Melds.h"
+#include "rules/RackReading.h"
+#include "rules/bots/BotPlayer.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
@@ -44,10 +45,29 @@ CardList handCodes() {
     return codes;
 }
 
+// Whether a card (not the joker) goes on table meld m, a card being left to discard.
+bool fitsMeld(int code, int m) {
+    const lumora::Table& table = GameManager::liveTable();
+    if (table.countTheCards(kHumanPlayer) < 2 || code < 0 || code >= kJoker) return false;
+    if (m < 0 || static_cast<size_t>(m) >= table.middleCardSetList.size()) return false;
+    size_t position = 0;
+    return lumora::melds::fitCard(table.middleCardSetList[static_cast<size_t>(m)], code, position) !=
+           lumora::melds::Fit::None;
+}
+
+// A card's points in a series: the joker 3, the ace 11, the court cards 10.
+int cardValue(int code) {
+    if (code == kJoker) return 3;
+    const int rank = code % lumora::kRankCount;
+    if (rank == lumora::kRankAce) return 11;
+    if (rank > lumora::kRankTen) return 10;
+    return rank + 2;
+}
+
 int pairsInHand() {
     CardList sorted = handCodes();
     std::sort(sorted.begin(), sorted.end());
-    return static_cast<int>(GameAI::getCiftPairs(sorted).size());
+    return static_cast<int>(lumora::findPairs(sorted).size());
 }
 
 bool iconShown(const GameObject* card) {
@@ -178,13 +198,13 @@ bool PointerPlayer::plan(GameManager& gm) {
     // An ad or service panel first, as a player would: press its own button (a
     // rewarded ad is watched to the end), and touch nothing under it meanwhile.
     // (Looked for only when the player could act: finding them walks the scene.)
-    const bool mayAct = GameCore::handEnd.ended || GameLogic::in_game_player_turn == kHumanPlayer;
+    const bool mayAct = lumora::GameCore::handEnd.ended || GameLogic::in_game_player_turn == kHumanPlayer;
     if (mayAct && lumora::services::ServicePanelOpen()) {
         const auto press = lumora::services::ServicePanelPress();
         if (press) click(*press);
         return press.has_value();
     }
-    if (GameCore::handEnd.ended) {
+    if (lumora::GameCore::handEnd.ended) {
         const bool newMatch = shown(gm.newGameButton);
         GameObject* button = (newMatch ? gm.newGameButton : gm.newHandButton).Get();
         if (!newMatch && !shown(gm.newHandButton)) return false;
@@ -245,14 +265,14 @@ bool PointerPlayer::plan(GameManager& gm) {
 }
 
 void PointerPlayer::planDraw(GameManager& gm) {
-    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer] || GameCore::isClickedCiftButton;
+    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer] || GameManager::liveTable().isClickedCiftButton;
     bool fromPile = false;
     if (!GameManager::pile().empty() && gm.pullCardFromThrownCards) {
         const int top = GameManager::pile().back();
         const CardList hand = handCodes();
         const bool pairsUp = std::find(hand.begin(), hand.end(), top) != hand.end();
-        const bool useful = (GameCore::isClickedCiftButton && pairsUp) ||
-                            (GamePlayHelper::singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker);
+        const bool useful = (GameManager::liveTable().isClickedCiftButton && pairsUp) ||
+                            (GameManager::liveTable().singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker);
         // Before opening a taken discard is sent back: now and then the player tries anyway.
         fromPile = opened ? (useful || random(4) == 0) : random(30) == 0;
     }
@@ -295,7 +315,7 @@ bool PointerPlayer::planTurn(GameManager& gm) {
 }
 
 bool PointerPlayer::planArrange(GameManager& gm) {
-    if (GameCore::isClickedCiftButton) return false;  // pairs are arranged by their button
+    if (GameManager::liveTable().isClickedCiftButton) return false;  // pairs are arranged by their button
     // Every third turn the player arranges by hand; otherwise, or when hand
     // arranging does not get there, the series button does it.
     const bool byHand = turns_ % 3 == 1;
@@ -309,8 +329,11 @@ bool PointerPlayer::planArrange(GameManager& gm) {
     }
     if (arrangeMoves_ < 0) return false;
 
-    GameAI::BotAI(handCodes(), kHumanPlayer, -1);
-    const CardList* target[3] = {&GameAI::_upperRow, &GameAI::_middleRow, &GameAI::_bottomRow};
+    const lumora::RackRows arranged = lumora::arrangeRack(GameManager::hand(kHumanPlayer));
+    const CardList rows[3] = {CardList(arranged.upper.begin(), arranged.upper.end()),
+                              CardList(arranged.middle.begin(), arranged.middle.end()),
+                              CardList(arranged.bottom.begin(), arranged.bottom.end())};
+    const CardList* target[3] = {&rows[0], &rows[1], &rows[2]};
     std::set<const GameObject*> placed;
     for (int r = 0; r < 3; ++r) {
         const GameManager::CardRow& row = *gm.RowList(r);
@@ -380,14 +403,14 @@ bool PointerPlayer::planArrange(GameManager& gm) {
 }
 
 bool PointerPlayer::planPairs(GameManager& gm) {
-    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
+    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
     const GameObject* button = gm.ciftDizButton ? gm.ciftDizButton->gameObject() : nullptr;
     if (!button || arrangeMoves_ == -2) return false;
-    if (!GameCore::isClickedCiftButton) {
+    if (!GameManager::liveTable().isClickedCiftButton) {
         if (opened) return false;
         // Four pairs already and the series far off: pairs are the better bet.
-        if (pairsInHand() >= GameCore::minTotalOpenPair - 1 &&
-            gm.rackReading.seriCount < GameCore::minTotalOpen - 10) {
+        if (pairsInHand() >= GameManager::liveTable().minTotalOpenPair - 1 &&
+            gm.rackReading.seriCount < GameManager::liveTable().minTotalOpen - 10) {
             planButtonPress(button);  // pairs mode on
             return true;
         }
@@ -400,14 +423,14 @@ bool PointerPlayer::planPairs(GameManager& gm) {
 
 bool PointerPlayer::planOpen(GameManager& gm) {
     if (openedThisTurn_ || !gm.openButton) return false;
-    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
-    const bool withPairs = GameCore::playerData_isPair[kHumanPlayer];
+    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
+    const bool withPairs = GameManager::liveTable().playerData_isPair[kHumanPlayer];
     const int seri = gm.rackReading.seriCount;
     const int pairs = gm.rackReading.pairCount;
     bool worth = false;
     if (!opened) {
-        worth = GameCore::isClickedCiftButton ? pairs >= GameCore::minTotalOpenPair - 1
-                                              : seri >= GameCore::minTotalOpen - 5;
+        worth = GameManager::liveTable().isClickedCiftButton ? pairs >= GameManager::liveTable().minTotalOpenPair - 1
+                                              : seri >= GameManager::liveTable().minTotalOpen - 5;
     } else {
         worth = withPairs ? pairs > 0 : seri > 0;
     }
@@ -418,8 +441,8 @@ bool PointerPlayer::planOpen(GameManager& gm) {
 }
 
 bool PointerPlayer::planAdd(GameManager& gm) {
-    if (!GameCore::playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
-    const int held = GameAI::countTheCards(kHumanPlayer);
+    if (!GameManager::liveTable().playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
+    const int held = GameManager::liveTable().countTheCards(kHumanPlayer);
     GameObject* table = gm.openedCards.Get();
     // A joker from the rack onto a meld that has room for it.
     if (!jokerTried_ && held >= 3) {
@@ -429,8 +452,8 @@ bool PointerPlayer::planAdd(GameManager& gm) {
             for (const auto& h : *gm.RowList(r))
                 if (h && gm.FindCardNum(h.Get()) == kJoker) joker = h.Get();
         if (joker) {
-            for (size_t m = 0; m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
-                const MiddleCardSet& meld = GameCore::middleCardSetList[m];
+            for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
+                const lumora::TableMeld& meld = GameManager::liveTable().middleCardSetList[m];
                 const bool takes = (meld.setType == kSetGroup && meld.cardNumbers.size() == 3) ||
                                    meld.setType == kSetRun;
                 if (!takes) continue;
@@ -455,8 +478,8 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         GameObject* card = addable[static_cast<size_t>(random(static_cast<int>(addable.size())))];
         const int code = gm.FindCardNum(card);
         for (size_t m = 0;
-             m < GameCore::middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
-            if (!GamePlayHelper::isleCard(code, kHumanPlayer, false, static_cast<int>(m), 0.0f)) continue;
+             m < GameManager::liveTable().middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
+            if (!fitsMeld(code, static_cast<int>(m))) continue;
             const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
             const std::optional<Vec2> start = aim::Card(*sight_, card);
             if (!at || !start || !hitsUnder(*at, table)) break;
@@ -491,8 +514,8 @@ void PointerPlayer::planDiscard(GameManager& gm) {
         stuck_ = "seat 0 could not discard";
         return;
     }
-    const bool opened = GameCore::playerData_didOpenned[kHumanPlayer];
-    const bool pairsMode = GameCore::isClickedCiftButton;
+    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
+    const bool pairsMode = GameManager::liveTable().isClickedCiftButton;
     const CardList hand = handCodes();
     GameObject* best = nullptr;
     int bestScore = -1000;
@@ -501,7 +524,7 @@ void PointerPlayer::planDiscard(GameManager& gm) {
             GameObject* card = h.Get();
             if (!card) continue;
             const int code = gm.FindCardNum(card);
-            int score = GamePlayHelper::getCardValue(code);
+            int score = cardValue(code);
             if (code == kJoker) score -= 100;
             if (iconShown(card)) score -= 50;             // fits the table: a 51 penalty
             if (dyeShown(card) && !opened && !pairsMode) score -= 30;  // part of a series on the rack

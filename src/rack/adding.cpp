@@ -2,10 +2,8 @@
 // button, the joker-side choice, and a table joker coming to the rack.
 #include <algorithm>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
@@ -14,10 +12,8 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GamePlayHelper;
 
 namespace {
 
@@ -25,7 +21,7 @@ GameManager* gm() { return GameManager::instance; }
 
 int tableJokers() {
     int n = 0;
-    for (const auto& meld : GameCore::middleCardSetList)
+    for (const auto& meld : GameManager::liveTable().middleCardSetList)
         n += static_cast<int>(std::count(meld.cardNumbers.begin(), meld.cardNumbers.end(), lumora::kJoker));
     return n;
 }
@@ -37,8 +33,9 @@ struct RunRoom {
 };
 
 RunRoom runRoom(int meldIndex) {
-    if (meldIndex < 0 || meldIndex >= static_cast<int>(GameCore::middleCardSetList.size())) return {};
-    const auto& meld = GameCore::middleCardSetList[static_cast<size_t>(meldIndex)];
+    const auto& melds = GameManager::liveTable().middleCardSetList;
+    if (meldIndex < 0 || meldIndex >= static_cast<int>(melds.size())) return {};
+    const auto& meld = melds[static_cast<size_t>(meldIndex)];
     if (meld.setType != lumora::kSetRun) return {};
     const auto& c = meld.cardNumbers;
     auto first = std::find_if(c.begin(), c.end(), [](int code) { return code != lumora::kJoker; });
@@ -58,21 +55,17 @@ void removeFromRack(GameObject* card, float destroyAfter) {
     engine::Destroy(card, destroyAfter);
 }
 
-// A table meld as the table model holds it.
+// A table meld as the table holds it.
 lumora::TableMeld tableMeldAt(int meldIndex) {
-    lumora::TableMeld meld;
-    if (meldIndex < 0 || meldIndex >= static_cast<int>(GameCore::middleCardSetList.size())) return meld;
-    const auto& set = GameCore::middleCardSetList[static_cast<size_t>(meldIndex)];
-    meld.setType = static_cast<std::int8_t>(set.setType);
-    for (int code : set.cardNumbers)
-        if (!meld.cardNumbers.full()) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-    return meld;
+    const auto& melds = GameManager::liveTable().middleCardSetList;
+    if (meldIndex < 0 || meldIndex >= static_cast<int>(melds.size())) return {};
+    return melds[static_cast<size_t>(meldIndex)];
 }
 
 }  // namespace
 
 int GameManager::MeldUnder(Vec2 p) const {
-    const size_t melds = std::min(GameCore::middleCardSetList.size(), middleSmallCardObjects.size());
+    const size_t melds = std::min(table.middleCardSetList.size(), middleSmallCardObjects.size());
     for (size_t i = 0; i < melds; ++i) {
         if (middleSmallCardObjects[i].empty()) continue;
         const GameObject* first = middleSmallCardObjects[i][0].Get();
@@ -81,7 +74,7 @@ int GameManager::MeldUnder(Vec2 p) const {
         first->WorldCorners(c);
         const float w = c[1].x - c[0].x;
         const float h = c[3].y - c[0].y;
-        const float n = static_cast<float>(GameCore::middleCardSetList[i].cardNumbers.size());
+        const float n = static_cast<float>(table.middleCardSetList[i].cardNumbers.size());
         const Vec2 topLeft = c[3];
         if (topLeft.x < p.x && p.x < topLeft.x + w * n && topLeft.y - h < p.y && p.y < topLeft.y)
             return static_cast<int>(i);
@@ -102,7 +95,7 @@ bool GameManager::ShowMeldFrame(Vec2 cardPosition) {
     first->WorldCorners(c);
     const float w = c[1].x - c[0].x;
     const float h = c[3].y - c[0].y;
-    const float n = static_cast<float>(GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
+    const float n = static_cast<float>(table.middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
     frame->SetActive(true);
     // A little larger than the meld, with bars of a fixed thickness.
     const float fw = w * n * 1.04f;
@@ -152,7 +145,7 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
         if (code == lumora::kJoker) {
             if (g->AddHumanCard(lumora::kJoker, slot, meld, lumora::JokerEnd::Auto, 0.0f)) {
                 added = true;
-            } else if (lumora::GameAI::countTheCards(lumora::kHumanPlayer) >= 2 &&
+            } else if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= 2 &&
                        lumora::melds::fitJoker(tableMeldAt(meld), true) == lumora::melds::JokerFit::Ambiguous) {
                 // Room at both ends of the run: the player picks the end.
                 g->jokerMeld = meld;
@@ -196,10 +189,10 @@ void DraggableItem::onPointerExitComplete() {
 
 void GameManager::PlayerIsle() {
     const int p = lumora::kHumanPlayer;
-    if (!canTouchable || draggingCard || !GameCore::playerData_didOpenned[p] ||
+    if (!canTouchable || draggingCard || !GameManager::liveTable().playerData_didOpenned[p] ||
         !GameCore::canThrowCard)
         return;
-    if (GameAI::countTheCards(p) == 1) {
+    if (GameManager::liveTable().countTheCards(p) == 1) {
         RackWarning("İşleyemezsiniz! Kartı atıp bitirebilirsiniz!");
         return;
     }
@@ -208,7 +201,7 @@ void GameManager::PlayerIsle() {
     for (int s = lumora::kHandSlots - 1; s >= 0; --s) {
         const int code = hand[static_cast<size_t>(s)];
         if (code != lumora::kEmpty && code != lumora::kJoker &&
-            GamePlayHelper::singleBotTileIsCheck(code, p))
+            GameManager::liveTable().singleBotTileIsCheck(code, p))
             candidates.push_back(s);
     }
     int k = 0;
@@ -216,8 +209,8 @@ void GameManager::PlayerIsle() {
     for (int slot : candidates) {
         const int code = hand[static_cast<size_t>(slot)];
         // Each added card leaves the hand at once, so the hand always keeps one to discard.
-        if (code == lumora::kEmpty || GameAI::countTheCards(p) < 2 ||
-            !GamePlayHelper::singleBotTileIsCheck(code, p))
+        if (code == lumora::kEmpty || GameManager::liveTable().countTheCards(p) < 2 ||
+            !GameManager::liveTable().singleBotTileIsCheck(code, p))
             continue;
         const int jokersBefore = tableJokers();
         if (!AddHumanCard(code, slot, -1, lumora::JokerEnd::Auto,
@@ -249,7 +242,7 @@ void GameManager::OpenJokerPanel() {
     panel->SetActive(true);
     panel->SetAsLastSibling();
     GameObject* centre = jokerCenterPanel.Get();
-    const auto& codes = GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers;
+    const auto& codes = table.middleCardSetList[static_cast<size_t>(m)].cardNumbers;
     const float w = smallCardWidth > 0.0f ? smallCardWidth : rackCardSize.x * 0.5f;
     // The meld and a button at each end share the panel's width: a long run gets
     // narrower places instead of running past the panel's edges.
@@ -304,7 +297,7 @@ bool jokerChoiceStillValid(int slot, int meldIndex, bool front) {
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
     if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
     if (GameLogic::in_game_player_turn != lumora::kHumanPlayer || !GameCore::canThrowCard) return false;
-    if (GameAI::countTheCards(lumora::kHumanPlayer) < 2) return false;
+    if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) < 2) return false;
     const RunRoom room = runRoom(meldIndex);
     return front ? room.below : room.above;
 }

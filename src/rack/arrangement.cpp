@@ -2,9 +2,6 @@
 // the order and rows of the card objects, never the hand.
 #include <span>
 
-#include "ai/GameAI.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
@@ -12,12 +9,10 @@
 #include "shell/GameManager.h"
 
 using engine::GameObject;
-using lumora::GameAI;
-using lumora::GameCore;
 
 namespace {
 
-lumora::CardList handCodes(const lumora::GameLogic::Hand& held) {
+lumora::CardList handCodes(const lumora::Table::Hand& held) {
     lumora::CardList codes;
     for (int code : held)
         if (code != lumora::kEmpty) codes.push_back(code);
@@ -37,8 +32,8 @@ void GameManager::AlignOnButtonClick() {
 
 void GameManager::AlignPairsOnButtonClick() {
     if (!canTouchable || draggingCard) return;
-    const bool opened = GameCore::playerData_didOpenned[lumora::kHumanPlayer];
-    if (!GameCore::isClickedCiftButton) {
+    const bool opened = GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer];
+    if (!GameManager::liveTable().isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
         lumora::Move move;
         move.type = lumora::MoveType::SwitchToPairs;
@@ -49,7 +44,7 @@ void GameManager::AlignPairsOnButtonClick() {
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
         if (engine::Text* text = totalScoreText.Get())
-            text->text = std::to_string(2 * GameAI::getPunishmentPoint(lumora::kHumanPlayer));
+            text->text = std::to_string(2 * GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }
     const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(hand(lumora::kHumanPlayer)));

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -116,7 +115,7 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
     if (overThrow && GameCore::canThrowCard) {
         if (!scaleTween_.IsActive()) scaleTween_ = engine::tween::Scale(card, 0.6f, 0.5f);
     } else if (overTable && GameCore::canThrowCard && !GameCore::canPullCard &&
-               GameCore::playerData_didOpenned[lumora::kHumanPlayer]) {
+               GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer]) {
         tableHighlight(e.position);
     }
 

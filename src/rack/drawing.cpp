@@ -4,10 +4,8 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
@@ -20,7 +18,6 @@ using engine::GameObject;
 using engine::Vec2;
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GamePlayHelper;
 
 namespace {
 
@@ -30,7 +27,7 @@ void warn(const char* key) {
     if (GameManager* g = gm()) g->RackWarning(key);
 }
 
-bool humanOpened() { return GameCore::playerData_didOpenned[lumora::kHumanPlayer]; }
+bool humanOpened() { return GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer]; }
 
 bool contains(const GameObject* area, Vec2 p) {
     Vec2 c[4];
@@ -65,7 +62,7 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
     }
     // A table joker on its way to the rack belongs to this turn: the discard waits for it.
     if (overThrow && GameCore::canThrowCard && g->jokersInFlight == 0) {
-        if (g->isCardPullFromCorner && !humanOpened() && !GameCore::isClickedCiftButton) {
+        if (g->isCardPullFromCorner && !humanOpened() && !GameManager::liveTable().isClickedCiftButton) {
             rewindTakenDiscard();
         } else {
             discard();
@@ -157,7 +154,7 @@ void DraggableItem::discard() {
     GameObject* pile = g->MakePilePicture(code);
     if (pile) pile->SetPosition(card->position());
     destroyDragCard();
-    const int left = lumora::GameAI::countTheCards(lumora::kHumanPlayer);
+    const int left = GameManager::liveTable().countTheCards(lumora::kHumanPlayer);
     for (const lumora::Event& e : events) {
         if (e.type != lumora::EventType::Penalty) continue;
         warn("İşler kart attınız!!!");
@@ -167,14 +164,14 @@ void DraggableItem::discard() {
     GameCore::canThrowCard = false;
     g->turnsPassed += 1;
     if (left == 0) {
-        GameCore::recordHandEnd(lumora::kHumanPlayer, code);
+        lumora::GameCore::recordHandEnd(lumora::kHumanPlayer, code);
         g->OnFinishAction(lumora::kHumanPlayer, code, GameCore::playSpeedTurn);
-    } else if (GameLogic::getNumOfCardsInMainDeck() > 0) {
-        GameCore::IS_OPENNED_AND_FINISHED = false;
+    } else if (GameManager::liveTable().getNumOfCardsInMainDeck() > 0) {
+        GameManager::liveTable().IS_OPENNED_AND_FINISHED = false;
         GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
         g->InvokePlayBot();
     } else {
-        GameCore::recordHandEnd(-1, -1);
+        lumora::GameCore::recordHandEnd(-1, -1);
         g->OnFinishAction(-1, -1, GameCore::playSpeedTurn);
     }
 }
@@ -390,7 +387,7 @@ void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
 }
 
 int PullCardFromDeckScript::takeCode() {
-    if (GameLogic::getNumOfCardsInMainDeck() <= 0) return lumora::kEmpty;
+    if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) return lumora::kEmpty;
     lumora::Move move;
     move.type = lumora::MoveType::DrawFromDeck;
     move.seat = lumora::kHumanPlayer;

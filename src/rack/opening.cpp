@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/MoveTrace.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -18,17 +16,15 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GamePlayHelper;
-using lumora::MiddleCardSet;
+using TableMelds = lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>;
 
 namespace {
 
 // The table's lines: melds go left to right with half a card between them, and a
 // meld that would run past `places` card places starts the next line.
-int tableLineCount(const std::vector<MiddleCardSet>& melds, size_t count, float places) {
+int tableLineCount(const TableMelds& melds, size_t count, float places) {
     float a = -1.0f;
     int line = 0;
     for (size_t m = 0; m < count; ++m) {
@@ -52,7 +48,7 @@ struct TableLines {
 
 // The table area's own lines while they fit above its bottom; past that the wide
 // span, then the wide span at smaller and smaller sizes. Widths in full-size cards.
-TableLines fitTableLines(const std::vector<MiddleCardSet>& melds, size_t count, float cardHeight,
+TableLines fitTableLines(const TableMelds& melds, size_t count, float cardHeight,
                          float areaHeight, float extraLeft, float extraRight) {
     auto fits = [&](const TableLines& t) {
         const int lines = tableLineCount(melds, count, t.places);
@@ -127,17 +123,17 @@ void GameManager::OpenHand() {
     // Lay what stands on the rack now, not what an earlier reading saw.
     UpdateCardSets();
     const int p = lumora::kHumanPlayer;
-    const bool opened = GameCore::playerData_didOpenned[p];
-    const bool openedPairs = GameCore::playerData_isPair[p];
-    const bool pairsMode = GameCore::isClickedCiftButton;
+    const bool opened = GameManager::liveTable().playerData_didOpenned[p];
+    const bool openedPairs = GameManager::liveTable().playerData_isPair[p];
+    const bool pairsMode = GameManager::liveTable().isClickedCiftButton;
     const lumora::RackReading& reading = rackReading;
     const int seri = reading.seriCount;
     const int pairs = reading.pairCount;
-    const int held = GameAI::countTheCards(p);
+    const int held = GameManager::liveTable().countTheCards(p);
 
-    bool laySeries = !pairsMode && ((!opened && seri >= GameCore::minTotalOpen) ||
+    bool laySeries = !pairsMode && ((!opened && seri >= GameManager::liveTable().minTotalOpen) ||
                                     (opened && !openedPairs && seri > 0));
-    if (!laySeries && GameCore::isKatlamali && seri > 50 && !opened && !pairsMode &&
+    if (!laySeries && GameManager::liveTable().isKatlamali && seri > 50 && !opened && !pairsMode &&
         held > meldCardCount(reading.series)) {
         lumora::CardList rest;
         for (int code : GameManager::hand(p))
@@ -148,7 +144,7 @@ void GameManager::OpenHand() {
             }
         }
         const auto addable = std::count_if(rest.begin(), rest.end(), [p](int code) {
-            return GamePlayHelper::singleBotTileIsCheck(code, p);
+            return GameManager::liveTable().singleBotTileIsCheck(code, p);
         });
         if (addable >= static_cast<long>(rest.size()) - 1) laySeries = true;
     }
@@ -167,7 +163,7 @@ void GameManager::OpenHand() {
         return;
     }
 
-    const bool layPairs = (!opened && pairs >= GameCore::minTotalOpenPair) || (opened && openedPairs && pairs > 0);
+    const bool layPairs = (!opened && pairs >= GameManager::liveTable().minTotalOpenPair) || (opened && openedPairs && pairs > 0);
     if (layPairs && candidatesMatchHand(reading.pairs)) {
         if (held == 2 * pairs) {
             RackWarning("Açmak için atılacak kart gerekli!");
@@ -175,7 +171,7 @@ void GameManager::OpenHand() {
         }
         if (!LayRackMelds(reading.pairs, true)) return;
         if (!opened) {
-            GameCore::isClickedCiftButton = true;
+            GameManager::liveTable().isClickedCiftButton = true;
             DeleteCardDyes();
             SetPairsButtonLabel("ÇİFT\nDİZ");
             GameCore::didAPersonOpenned = true;
@@ -185,17 +181,17 @@ void GameManager::OpenHand() {
         return;
     }
 
-    if (pairs + 1 == GameCore::minTotalOpenPair || pairs + 2 == GameCore::minTotalOpenPair) {
+    if (pairs + 1 == GameManager::liveTable().minTotalOpenPair || pairs + 2 == GameManager::liveTable().minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
         SetWarning(GetLocalizedText("Elinizde en az") + " " +
-                   std::to_string(GameCore::minTotalOpenPair) + " " +
+                   std::to_string(GameManager::liveTable().minTotalOpenPair) + " " +
                    GetLocalizedText("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {
         rackMessages["Serilerin toplamı en az"] += 1;
         SetWarning(GetLocalizedText("Serilerin toplamı en az") + " " +
-                   std::to_string(GameCore::minTotalOpen) + " " + GetLocalizedText("olmalı!"));
+                   std::to_string(GameManager::liveTable().minTotalOpen) + " " + GetLocalizedText("olmalı!"));
         return;
     }
     RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");
@@ -331,7 +327,7 @@ void GameManager::OnCompleteOpenHandTween() {
 void GameManager::UpdateMiddleCardPosition() {
     namespace L = lumora::layout;
     const float move = GameCore::playSpeedSmallCardMove;
-    const size_t melds = std::min(GameCore::middleCardSetList.size(), middleSmallCardObjects.size());
+    const size_t melds = std::min(table.middleCardSetList.size(), middleSmallCardObjects.size());
     // The wide span reaches past the table area on either side, in card widths.
     float extraLeft = 0.0f;
     float extraRight = 0.0f;
@@ -343,7 +339,7 @@ void GameManager::UpdateMiddleCardPosition() {
         extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / smallCardWidth;
         areaHeight = c[3].y - c[0].y;
     }
-    const TableLines lines = fitTableLines(GameCore::middleCardSetList, melds, smallCardHeight,
+    const TableLines lines = fitTableLines(table.middleCardSetList, melds, smallCardHeight,
                                            areaHeight, extraLeft, extraRight);
     tableCardScale = lines.scale;
     const float w = smallCardWidth * lines.scale;
@@ -352,7 +348,7 @@ void GameManager::UpdateMiddleCardPosition() {
     int b = 0;
     for (size_t m = 0; m < melds; ++m) {
         const auto& cards = middleSmallCardObjects[m];
-        const float n = static_cast<float>(GameCore::middleCardSetList[m].cardNumbers.size());
+        const float n = static_cast<float>(table.middleCardSetList[m].cardNumbers.size());
         if (a + n + 0.5f > lines.places) {
             b += 1;
             a = -1.0f;

@@ -5,10 +5,6 @@
 #include <numbers>
 #include <set>
 
-#include "ai/GameAI.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
@@ -20,9 +16,6 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameCore;
-using lumora::GameLogic;
-using lumora::GamePlayHelper;
 
 namespace {
 
@@ -269,19 +262,8 @@ void GameManager::MarkForIsCard(GameObject* card) {
 namespace {
 
 // The table melds as the reading takes them.
-lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> readingMelds() {
-    lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds> melds;
-    for (const lumora::MiddleCardSet& set : GameCore::middleCardSetList) {
-        if (melds.full()) break;
-        lumora::TableMeld meld;
-        meld.setType = static_cast<std::int8_t>(set.setType);
-        for (int code : set.cardNumbers) {
-            if (meld.cardNumbers.full()) break;
-            meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
-        }
-        melds.push_back(meld);
-    }
-    return melds;
+const lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>& readingMelds() {
+    return GameManager::liveTable().middleCardSetList;
 }
 
 }  // namespace
@@ -309,7 +291,7 @@ void GameManager::UpdateCardSets() {
             codes.push_back(FindCardNum(h.Get()));
             slots.push_back(FindIndexOnThePlayerCardList(h.Get()));
         }
-        lumora::readRackRow(rackReading, codes, slots, GameCore::isClickedCiftButton, melds, held,
+        lumora::readRackRow(rackReading, codes, slots, GameManager::liveTable().isClickedCiftButton, melds, held,
                             &display);
         for (size_t k = 0; k < row.size() && k < display.size(); ++k) {
             GameObject* card = row[k].Get();
@@ -333,13 +315,13 @@ void GameManager::UpdateCardSets() {
 void GameManager::WriteRackPoints() {
     engine::Text* text = totalScoreText.Get();
     if (!text) return;
-    if (GameCore::playerData_didOpenned[lumora::kHumanPlayer] || GameCore::isClickedCiftButton) {
-        int points = lumora::GameAI::getPunishmentPoint(lumora::kHumanPlayer);
-        if (GameCore::isClickedCiftButton) points *= 2;
+    if (GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer] || GameManager::liveTable().isClickedCiftButton) {
+        int points = GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer);
+        if (GameManager::liveTable().isClickedCiftButton) points *= 2;
         text->text = std::to_string(points);
     } else {
         text->text =
-            std::to_string(rackReading.seriCount) + "/" + std::to_string(GameCore::minTotalOpen);
+            std::to_string(rackReading.seriCount) + "/" + std::to_string(GameManager::liveTable().minTotalOpen);
     }
 }
 

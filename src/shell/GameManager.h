@@ -17,8 +17,6 @@
 
 #include "ai/SoundSource.h"
 #include "core/Card.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "core/TableView.h"
 #include "engine/Components.h"
 #include "engine/GameObject.h"
@@ -62,13 +60,19 @@ class GameManager : public engine::Component, public lumora::TableView {
         if (lumora::TableView::Get() == this) lumora::TableView::Set(nullptr);
     }
 
-    // --- The rule state the scene reads. Every read and write of a hand or of the
-    //     discard pile by the scene goes through these two, so that moving the scene
-    //     onto another rule model changes only them.
-    static lumora::GameLogic::Hand& hand(int seat) {
-        return lumora::GameLogic::playerCards[static_cast<size_t>(seat)];
+    // --- The hands and the discard pile are the table's (the live controller's).
+    using Pile = lumora::FixedList<std::int8_t, lumora::kDeckSize>;
+    static lumora::Table::Hand& hand(int seat) {
+        return instance->table.playerCards[static_cast<size_t>(seat)];
     }
-    static std::vector<int>& pile() { return lumora::GameCore::droppedCards; }
+    static Pile& pile() { return instance->table.droppedCards; }
+    // The live controller's table, for code with no controller at hand (with none
+    // alive, a table of a match not started).
+    static lumora::Table& liveTable() {
+        static lumora::Table none;
+        return instance ? instance->table : none;
+    }
+
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
     //     points with their stored-value cipher (src/settings/preferences.cpp).
@@ -134,6 +138,9 @@ class GameManager : public engine::Component, public lumora::TableView {
     // table.apply makes them, and the scene shows their events with its own timing.
     lumora::Table table;
     std::array<lumora::BotPlayer, lumora::kPlayerCount> bots;  // seats 1..3
+    // Where the flight of a joker taken back starts: its table card's top-left corner.
+    float jokerX = 0.0f;
+    float jokerY = 0.0f;
     // The last bot turn's lay-down time: its discard flies playSpeedTurn after it.
     float botTurnDelay = 0.0f;
     // Plays the whole turn of computer player `seat` and starts its animations; the
@@ -156,7 +163,6 @@ class GameManager : public engine::Component, public lumora::TableView {
     // joker has never been traced, and the recorded traces keep it so).
     bool AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay,
                       bool traced = true);
-    void RuleStateFromTable();
     // A move that ended the hand: the table scored it; its points go to the rule state
     // the score board reads, and the hand-end routine does not score again.
     void TakeHandEndPoints(const lumora::Events& events);
@@ -523,7 +529,7 @@ class GameManager : public engine::Component, public lumora::TableView {
     //     left-handed mirroring (src/shell/layout.cpp, src/shell/table.cpp).
     engine::Handle<engine::GameObject> canvas;
     engine::Handle<engine::GameObject> openedCards;  // parent of every table card
-    // Table cards: one inner list per meld of GameCore::middleCardSetList, in meld order.
+    // Table cards: one inner list per meld of table.middleCardSetList, in meld order.
     std::vector<std::vector<engine::Handle<engine::GameObject>>> middleSmallCardObjects;
     std::vector<ObjectDelay> cardobjects_delay;
     float smallCardWidth = 0.0f;

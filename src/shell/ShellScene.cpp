@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -497,7 +496,7 @@ void OpenOptionsPanel(GameManager& gm) {
         Image* img = length.Get();
         if (!img) continue;
         GameObject* b = img->gameObject();
-        const bool allowed = std::atoi(b->name().c_str()) >= lumora::GameCore::numOfPlayedGame;
+        const bool allowed = std::atoi(b->name().c_str()) >= GameManager::liveTable().numOfPlayedGame;
         if (auto* button = b->GetComponent<engine::Button>()) button->interactable = allowed;
         if (GameObject* label = b->Find("Text")) {
             if (auto* t = label->GetComponent<Text>()) t->color.a = allowed ? 1.0f : 0.35f;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
@@ -23,7 +22,6 @@ namespace keys = lumora::settings::keys;
 using engine::GameObject;
 using engine::Vec2;
 using lumora::GameCore;
-using lumora::GameLogic;
 
 namespace lumora::shell {
 
@@ -97,7 +95,7 @@ void GameManager::GetYValuesOfCards() {
 }
 
 void GameManager::CreateGostergeCard() {
-    gostergeCard.emplace(GameCore::GOSTERGE_CARD);
+    gostergeCard.emplace(table.GOSTERGE_CARD);
     GameObject* d = deck.Get();
     GameObject* card = GameObject::Create("DropCard", canvas.Get());
     card->SetTag("Card_drop");
@@ -107,7 +105,7 @@ void GameManager::CreateGostergeCard() {
     img->sprite = lumora::shell::CardPicture(gostergeCard->cardFileName);
     if (img->sprite) img->SetNativeSize();
     img->raycastTarget = false;
-    card->AddComponent<CardNumberHolder>(GameCore::GOSTERGE_CARD);
+    card->AddComponent<CardNumberHolder>(table.GOSTERGE_CARD);
     if (d != nullptr) {
         // Just below the deck, sticking out above it.
         card->SetSiblingIndex(d->GetSiblingIndex());

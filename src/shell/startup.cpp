@@ -258,12 +258,12 @@ void GameManager::AfterStartAnimation() {
     isGameStarted = true;
     if (GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(false);
     if (engine::Text* label = coinText.Get()) label->text = std::to_string(newTotalCoin);
-    if (lumora::GameCore::numOfPlayedGame != 0) {
+    if (GameManager::liveTable().numOfPlayedGame != 0) {
         StartNewHand();
     } else {
         StartNewGame();
     }
-    lumora::log::info("hand " + std::to_string(lumora::GameCore::numOfPlayedGame) +
+    lumora::log::info("hand " + std::to_string(GameManager::liveTable().numOfPlayedGame) +
                       " started, player " + std::to_string(lumora::GameLogic::in_game_player_turn) +
                       " on turn");
 }

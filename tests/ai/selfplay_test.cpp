@@ -72,15 +72,16 @@ TEST_F(SelfPlay, ChecksCatchLostDuplicatedAndInvalidCards) {
     Options o;
     o.seed = 5;
     o.length = 1;
-    GameCore::finishNum = 1;
-    GameCore::StartNewGame();
-    EXPECT_EQ(selfplay::checkCardConservation(), "");
-    const int card = GameLogic::playerCards[1][0];
-    GameCore::droppedCards.push_back(card);  // a discard that never left the hand
-    EXPECT_NE(selfplay::checkCardConservation(), "");
-    GameCore::droppedCards.clear();
-    GameLogic::playerCards[1][0] = kEmpty;  // a card lost
-    EXPECT_NE(selfplay::checkCardConservation(), "");
+    Table table;
+    table.finishNum = 1;
+    table.StartNewGame();
+    EXPECT_EQ(table.check(), "");
+    Table duplicated = table;
+    duplicated.droppedCards.push_back(table.playerCards[1][0]);  // a discard that never left the hand
+    EXPECT_NE(duplicated.check(), "");
+    Table lost = table;
+    lost.playerCards[1][0] = kEmpty;  // a card lost
+    EXPECT_NE(lost.check(), "");
 
     struct Row {
         CardList cards;

@@ -254,7 +254,7 @@ TEST_F(Localization, TheLanguageButtonCyclesAndStoresEachChoice) {
     EXPECT_EQ(highlight->color, engine::Color::Clear());
 
     // In pairs mode the arrange-pairs button shows its second label.
-    lumora::GameCore::isClickedCiftButton = true;
+    GameManager::liveTable().isClickedCiftButton = true;
     lm->ActivateLanguage();
     EXPECT_EQ(gm->CiftDizBtnText->text, "ÇİFT\nDİZ");
 }

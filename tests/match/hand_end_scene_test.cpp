@@ -8,14 +8,12 @@
 
 #include "SceneFixture.h"
 #include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "localization/LocalizationManager.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
 
 using lumora::GameCore;
-using lumora::GameLogic;
 using lumora::kEmpty;
 using lumora::kJoker;
 
@@ -43,18 +41,18 @@ protected:
     void EndHand(int hand, int length, const std::array<Seat, 4>& seats, int finisher, int card,
                  bool openedThisTurn = false, std::array<int, 4> totals = {}) {
         BuildGame(6, {.dealAnimation = false});
-        GameCore::playersTotalPoints = totals;
-        GameCore::numOfPlayedGame = hand;
-        GameCore::finishNum = length;
-        GameCore::IS_OPENNED_AND_FINISHED = openedThisTurn;
+        GameManager::liveTable().playersTotalPoints = totals;
+        GameManager::liveTable().numOfPlayedGame = hand;
+        GameManager::liveTable().finishNum = length;
+        GameManager::liveTable().IS_OPENNED_AND_FINISHED = openedThisTurn;
         for (int p = 0; p < 4; ++p) {
-            GameCore::playerData_didOpenned[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].opened;
-            GameCore::playerData_isPair[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].pairs;
-            auto& cards = GameLogic::playerCards[static_cast<size_t>(p)];
+            GameManager::liveTable().playerData_didOpenned[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].opened;
+            GameManager::liveTable().playerData_isPair[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].pairs;
+            auto& cards = GameManager::liveTable().playerCards[static_cast<size_t>(p)];
             cards.fill(kEmpty);
             for (int k = 0; k < seats[static_cast<size_t>(p)].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
         }
-        GameCore::recordHandEnd(finisher, card);
+        lumora::GameCore::recordHandEnd(finisher, card);
         gm()->OnFinishAction(finisher, card, 0.5f);
         Run(1.0);
     }
@@ -67,7 +65,7 @@ protected:
 
 TEST_F(HandEnd, TheHumansFinishIsAWinOfTheHand) {
     EndHand(2, 5, {Seat{true, false, 0}, {true, false, 3}, {false, false, 3}, {true, true, 3}}, 0, 5);
-    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 60}));
+    EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 60}));
     EXPECT_EQ(Result(), Text("KAZANDINIZ"));
     EXPECT_TRUE(gm()->cupImg->gameObject()->activeSelf());
     EXPECT_EQ(gm()->cupImg->sprite, gm()->cupSpriteWin);
@@ -82,7 +80,7 @@ TEST_F(HandEnd, TheHumansFinishIsAWinOfTheHand) {
 TEST_F(HandEnd, ABotFinishingWithTheJokerAfterAPairsOpeningInTheSameTurnPaysEightfold) {
     EndHand(1, 3, {Seat{true, false, 3}, {true, true, 3}, {true, true, 0}, {false, false, 3}}, 2,
             kJoker, true);
-    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{240, 480, -800, 800}));
+    EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{240, 480, -800, 800}));
     EXPECT_EQ(Result(), Text("KAYBETTİNİZ"));
     EXPECT_EQ(gm()->cupImg->sprite, gm()->cupSpriteLose);
     EXPECT_FALSE(gm()->playerWonLastGame);
@@ -91,7 +89,7 @@ TEST_F(HandEnd, ABotFinishingWithTheJokerAfterAPairsOpeningInTheSameTurnPaysEigh
 TEST_F(HandEnd, AnEmptyDeckIsADrawWithoutACup) {
     EndHand(1, 3, {Seat{true, false, 3}, {false, false, 3}, {true, false, 0}, {false, false, 0}}, -1,
             -1);
-    EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{30, 100, 0, 100}));
+    EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{30, 100, 0, 100}));
     EXPECT_EQ(Result(), Text("BERABERE"));
     EXPECT_FALSE(gm()->cupImg->gameObject()->activeSelf());
 }
@@ -117,7 +115,7 @@ TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
         events.clear();
         EndHand(row.length, row.length, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1,
                 false, row.totals);
-        EXPECT_EQ(GameCore::playersTotalPoints, row.totals);
+        EXPECT_EQ(GameManager::liveTable().playersTotalPoints, row.totals);
         EXPECT_EQ(Result(), Text(row.won ? "KAZANDINIZ" : "KAYBETTİNİZ"));
         EXPECT_EQ(events, std::vector<std::string>{row.won ? "event_game_win" : "event_game_lost"});
         EXPECT_EQ(gm()->player1_earned, row.earned);
@@ -146,22 +144,22 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
             store().DeleteAll();
             const int hand = length == 3 ? 2 : 1;
             BuildGame(6, {.dealAnimation = false});
-            GameCore::numOfPlayedGame = hand;
-            GameCore::finishNum = length;
+            GameManager::liveTable().numOfPlayedGame = hand;
+            GameManager::liveTable().finishNum = length;
             for (int p = 0; p < 4; ++p) {
                 const auto i = static_cast<size_t>(p);
-                GameCore::playerData_didOpenned[i] = seats[i].opened;
-                auto& cards = GameLogic::playerCards[i];
+                GameManager::liveTable().playerData_didOpenned[i] = seats[i].opened;
+                auto& cards = GameManager::liveTable().playerCards[i];
                 cards.fill(kEmpty);
                 for (int k = 0; k < seats[i].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
             }
-            GameCore::recordHandEnd(0, 5);
+            lumora::GameCore::recordHandEnd(0, 5);
             gm()->OnFinishAction(0, 5, 0.5f);
             if (whileTheResultShows) Run(1.0);
             gm()->OnFinishAction(-1, -1, 0.0f);
             Run(1.0);
-            EXPECT_EQ(GameCore::playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 30}));
-            EXPECT_EQ(GameCore::playerPointDatas_negative[hand][0], -100);
+            EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 30}));
+            EXPECT_EQ(GameManager::liveTable().playerPointDatas_negative[hand][0], -100);
             EXPECT_EQ(Result(), Text("KAZANDINIZ"));
             if (length == 1) {
                 EXPECT_EQ(

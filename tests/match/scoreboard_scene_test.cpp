@@ -32,11 +32,11 @@ class ScoreBoard : public ::testing::Test {
     // Hand h as the hand end leaves it: penalties in the positive table, the
     // finisher's bonus in the negative one, totals summed.
     void playHand(int h, std::array<int, 4> positive, std::array<int, 4> negative = {}) {
-        GameCore::numOfPlayedGame = h;
+        GameManager::liveTable().numOfPlayedGame = h;
         for (int p = 0; p < 4; ++p) {
-            GameCore::playerPointDatas_positive[h][p] = positive[p];
-            GameCore::playerPointDatas_negative[h][p] = negative[p];
-            GameCore::playersTotalPoints[p] += positive[p] + negative[p];
+            GameManager::liveTable().playerPointDatas_positive[h][p] = positive[p];
+            GameManager::liveTable().playerPointDatas_negative[h][p] = negative[p];
+            GameManager::liveTable().playersTotalPoints[p] += positive[p] + negative[p];
         }
     }
 
@@ -89,7 +89,7 @@ TEST_F(ScoreBoard, BuiltHiddenWithFourRowsOfThreeCellsAndATotal) {
 }
 
 TEST_F(ScoreBoard, AfterHandOneOfFive) {
-    GameCore::finishNum = 5;
+    GameManager::liveTable().finishNum = 5;
     playHand(1, {0, 56, 100, 30}, {-100, 0, 0, 0});
     board->ShowScoreBoard();
     EXPECT_EQ(headings(), (std::array<std::string, 3>{"1", "2", "3"}));
@@ -102,7 +102,7 @@ TEST_F(ScoreBoard, AfterHandOneOfFive) {
 }
 
 TEST_F(ScoreBoard, AfterHandFiveOfSevenShowsTheLastThreeHands) {
-    GameCore::finishNum = 7;
+    GameManager::liveTable().finishNum = 7;
     for (int h = 1; h <= 5; ++h) playHand(h, {h, 10 * h, 100 * h, 7});
     board->ShowScoreBoard();
     EXPECT_EQ(headings(), (std::array<std::string, 3>{"3", "4", "5"}));
@@ -115,7 +115,7 @@ TEST_F(ScoreBoard, AfterHandFiveOfSevenShowsTheLastThreeHands) {
 }
 
 TEST_F(ScoreBoard, AFinishersCellIsTheBonusPlusThatHandsPenalties) {
-    GameCore::finishNum = 3;
+    GameManager::liveTable().finishNum = 3;
     // Bot 2 discarded an addable card (51), then finished with the joker (x2).
     playHand(1, {100, 51 + 0, 66, 200}, {0, 0, 0, 0});
     playHand(2, {40, 80, 51, 200}, {0, 0, -200, 0});
@@ -125,7 +125,7 @@ TEST_F(ScoreBoard, AFinishersCellIsTheBonusPlusThatHandsPenalties) {
 }
 
 TEST_F(ScoreBoard, AOneHandMatchShowsOnlyNamesAndTotals) {
-    GameCore::finishNum = 1;
+    GameManager::liveTable().finishNum = 1;
     store.SetString("Bot_1_Name", "Ayşe");
     playHand(1, {0, 35, 100, 12}, {-100, 0, 0, 0});
     board->ShowScoreBoard();
@@ -140,7 +140,7 @@ TEST_F(ScoreBoard, AOneHandMatchShowsOnlyNamesAndTotals) {
 
 TEST_F(ScoreBoard, OnlyTheCurrentHandIsHighlightedAcrossHandsAndMatches) {
     // Highlights from earlier hands, and from the previous match, do not stay behind.
-    GameCore::finishNum = 5;
+    GameManager::liveTable().finishNum = 5;
     playHand(1, {1, 1, 1, 1});
     board->ShowScoreBoard();
     playHand(2, {2, 2, 2, 2});
@@ -151,14 +151,14 @@ TEST_F(ScoreBoard, OnlyTheCurrentHandIsHighlightedAcrossHandsAndMatches) {
     EXPECT_EQ(tinted(), (std::array{false, false, true}));
 
     GameCore::StartNewGame();  // a new match: hand 1 again
-    GameCore::numOfPlayedGame = 1;
+    GameManager::liveTable().numOfPlayedGame = 1;
     board->ShowScoreBoard();
     EXPECT_EQ(tinted(), (std::array{true, false, false}));
     EXPECT_EQ(headings(), (std::array<std::string, 3>{"1", "2", "3"}));
 }
 
 TEST_F(ScoreBoard, HandNumbersOutsideTheTablesStayInside) {
-    GameCore::finishNum = 7;
+    GameManager::liveTable().finishNum = 7;
     struct Case {
         int numOfPlayedGame;
         std::array<std::string, 3> headings;
@@ -171,7 +171,7 @@ TEST_F(ScoreBoard, HandNumbersOutsideTheTablesStayInside) {
                           Case{12, {"5", "6", "7"}, {false, false, true}},
                           Case{-2, {"1", "2", "3"}, {false, false, false}}}) {
         SCOPED_TRACE(c.numOfPlayedGame);
-        GameCore::numOfPlayedGame = c.numOfPlayedGame;
+        GameManager::liveTable().numOfPlayedGame = c.numOfPlayedGame;
         board->updatePoints();
         EXPECT_EQ(headings(), c.headings);
         EXPECT_EQ(tinted(), c.tinted);
@@ -196,7 +196,7 @@ TEST_F(ScoreBoard, RowNamesComeFromTheTableAndTheNamePicker) {
     store.SetString("Bot_1_Name", "Ayşe");
     store.SetString("Bot_2_Name", "Mehmet");
 
-    GameCore::finishNum = 3;
+    GameManager::liveTable().finishNum = 3;
     playHand(1, {1, 2, 3, 4});
     board->ShowScoreBoard();
     EXPECT_EQ(row(0)->text, "Deniz");
@@ -226,7 +226,7 @@ TEST_F(ScoreBoard, OpensOnTopAndTheResumeControlSlidesItAway) {
     backend.Step();
     board->popUpOptionPanel = options;
     board->coinGainedText->text = "+40";
-    GameCore::finishNum = 3;
+    GameManager::liveTable().finishNum = 3;
     playHand(1, {5, 5, 5, 5});
     board->ShowScoreBoard();
     EXPECT_TRUE(board->IsShown());

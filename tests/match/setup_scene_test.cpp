@@ -66,9 +66,9 @@ private:
 
 TEST_F(MatchSetup, FirstRunStoresTheDefaultsItUses) {
     Game(3);
-    EXPECT_EQ(GameCore::finishNum, 5);
-    EXPECT_EQ(GameCore::minTotalOpen, 51);
-    EXPECT_FALSE(GameCore::isKatlamali);
+    EXPECT_EQ(GameManager::liveTable().finishNum, 5);
+    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 51);
+    EXPECT_FALSE(GameManager::liveTable().isKatlamali);
     EXPECT_EQ(gm()->gameMode, GameManager::GameMode::Katlamasiz);
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamasiz");
@@ -126,9 +126,9 @@ TEST_F(MatchSetup, BadStoredOptionsFallBackWithAWarning) {
         row.store(store());
         Game(5);
         ASSERT_TRUE(gm()->isGameStarted);
-        EXPECT_EQ(GameCore::finishNum, row.finishNum);
-        EXPECT_EQ(GameCore::minTotalOpen, row.minimum);
-        EXPECT_EQ(GameCore::isKatlamali, row.katlamali);
+        EXPECT_EQ(GameManager::liveTable().finishNum, row.finishNum);
+        EXPECT_EQ(GameManager::liveTable().minTotalOpen, row.minimum);
+        EXPECT_EQ(GameManager::liveTable().isKatlamali, row.katlamali);
         EXPECT_EQ(!warnings.empty(), row.warns);
         // The hand goes on from there.
         Run(20.0);
@@ -140,12 +140,12 @@ TEST_F(MatchSetup, MatchLengthCannotEndBeforeTheHandsBegun) {
     Game(3);
     NextHand();
     NextHand();
-    ASSERT_EQ(GameCore::numOfPlayedGame, 3);
+    ASSERT_EQ(GameManager::liveTable().numOfPlayedGame, 3);
     Press(gm()->buttonFor_1, &GameManager::SetGameLenght);
-    EXPECT_EQ(GameCore::finishNum, 5);
+    EXPECT_EQ(GameManager::liveTable().finishNum, 5);
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
     Press(gm()->buttonFor_3, &GameManager::SetGameLenght);
-    EXPECT_EQ(GameCore::finishNum, 3);
+    EXPECT_EQ(GameManager::liveTable().finishNum, 3);
     EXPECT_EQ(store().GetInt(keys::GameLenght), 3);
     EXPECT_EQ(LengthTints(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(gm()->gameTurnFadeInText->text, "3/3");
@@ -160,28 +160,28 @@ TEST_F(MatchSetup, OpeningMinimumTakesEffectAtTheNextHand) {
     Game(3);
     engine::Input::SetSelected(gm()->gamePointList[2]->gameObject());
     gm()->SetGameFinishCount(81);
-    EXPECT_EQ(GameCore::minTotalOpen, 51);
+    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 51);
     EXPECT_EQ(gm()->totalScoreText->text.substr(gm()->totalScoreText->text.find('/')), "/51");
     EXPECT_EQ(MinimumTints(), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(store().GetInt(keys::GameFinishCount), 81);
     EXPECT_EQ(WarningLine(), LocalizationManager::Localize("Minimum açma miktarı gelecek oyun") +
                                  " 81 " + LocalizationManager::Localize("olarak ayarlanacak!"));
     NextHand();
-    EXPECT_EQ(GameCore::minTotalOpen, 81);
+    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 81);
 }
 
 TEST_F(MatchSetup, DoublingModeAppliesAtOnceAndIsAnnounced) {
     Game(3);
     gm()->SetKatlamali();
-    EXPECT_TRUE(GameCore::isKatlamali);
+    EXPECT_TRUE(GameManager::liveTable().isKatlamali);
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamali");
     EXPECT_EQ(gm()->katlamaliGO->color.a, 1.0f);
     EXPECT_EQ(gm()->katlamasizGO->color.a, 0.0f);
     NextHand();
-    EXPECT_TRUE(GameCore::isKatlamali);
+    EXPECT_TRUE(GameManager::liveTable().isKatlamali);
     EXPECT_EQ(WarningLine(), "2. " + LocalizationManager::Localize("oyun-Katlamalı Oyun"));
     gm()->SetKatlamasiz();
-    EXPECT_FALSE(GameCore::isKatlamali);
+    EXPECT_FALSE(GameManager::liveTable().isKatlamali);
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamasiz");
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
 #include "engine/Engine.h"
@@ -18,7 +17,6 @@
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
 
@@ -32,14 +30,14 @@ protected:
             backend().engine().Reset();
             GameCore::resetForTests();
             BuildGame(seed, {.dealAnimation = false});
-            if (GameLogic::player_turn == starter) return gm();
+            if (gm()->table.player_turn == starter) return gm();
         }
         ADD_FAILURE() << "no seed below 200 lets player " << starter << " start";
         return gm();
     }
     int AnyRackSlot() const {
         for (int s = 0; s < lumora::kHandSlots; ++s)
-            if (GameLogic::playerCards[0][static_cast<size_t>(s)] != lumora::kEmpty) return s;
+            if (GameManager::liveTable().playerCards[0][static_cast<size_t>(s)] != lumora::kEmpty) return s;
         return -1;
     }
     // Steps until `done` or `seconds` pass, recording every change of the player on turn.
@@ -58,7 +56,7 @@ TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
     GameStartedBy(0);
     EXPECT_TRUE(GameCore::canThrowCard);
     EXPECT_FALSE(GameCore::canPullCard);
-    EXPECT_EQ(GameAI::countTheCards(0), 15);
+    EXPECT_EQ(GameManager::liveTable().countTheCards(0), 15);
     EXPECT_FALSE(gm()->PlayerDrawFromDeck()) << "a starter holding 15 cards does not draw";
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
     EXPECT_FALSE(GameCore::canThrowCard);
@@ -73,16 +71,16 @@ TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
 // finishing in one turn.
 TEST_F(Turns, ABotFinishingRightAfterTheHumansOpeningTurnIsNotDoubled) {
     GameStartedBy(0);
-    GameCore::IS_OPENNED_AND_FINISHED = true;  // as the human's opening this turn leaves it
+    GameManager::liveTable().IS_OPENNED_AND_FINISHED = true;  // as the human's opening this turn leaves it
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
     // Bot 1 has opened and holds nothing: it finishes with the card it draws.
-    GameCore::playerData_didOpenned[1] = true;
-    GameLogic::playerCards[1].fill(lumora::kEmpty);
-    ASSERT_TRUE(RunUntil([] { return GameCore::handEnd.ended; }, 30.0));
-    ASSERT_EQ(GameCore::handEnd.finisher, 1);
-    const int card = GameCore::handEnd.cardNum;
+    GameManager::liveTable().playerData_didOpenned[1] = true;
+    GameManager::liveTable().playerCards[1].fill(lumora::kEmpty);
+    ASSERT_TRUE(RunUntil([] { return lumora::GameCore::handEnd.ended; }, 30.0));
+    ASSERT_EQ(lumora::GameCore::handEnd.finisher, 1);
+    const int card = lumora::GameCore::handEnd.cardNum;
     Run(GameCore::playSpeedTurn + 2.0);
-    EXPECT_EQ(GameCore::playerPointDatas_negative[1][1],
+    EXPECT_EQ(GameManager::liveTable().playerPointDatas_negative[1][1],
               -100 * lumora::scoring::handMultiplier(card, false, false));
 }
 
@@ -90,10 +88,10 @@ TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
     // Bot 2 starts (15 cards, no draw); bot 3 draws the deck's last card; the human
     // would be next.
     GameStartedBy(2);
-    GameLogic::card_index = lumora::kDeckSize - 2;
-    const auto turns = TurnsUntil([] { return GameCore::handEnd.ended; }, 60.0);
+    gm()->table.card_index = lumora::kDeckSize - 2;
+    const auto turns = TurnsUntil([] { return lumora::GameCore::handEnd.ended; }, 60.0);
     EXPECT_EQ(turns, (std::vector<int>{2, 3, 0}));
-    EXPECT_EQ(GameCore::handEnd.finisher, -1);
+    EXPECT_EQ(lumora::GameCore::handEnd.finisher, -1);
     EXPECT_FALSE(GameCore::canPullCard);
     Run(GameCore::playSpeedTurn + 0.5);
     EXPECT_EQ(gm()->gameResultText->text, LocalizationManager::Localize("BERABERE") + "!");
@@ -102,10 +100,10 @@ TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
 
 TEST_F(Turns, TheHumansDiscardOnAnEmptyDeckEndsTheHandWithoutAFinisher) {
     GameStartedBy(0);
-    GameLogic::card_index = lumora::kDeckSize - 1;
+    gm()->table.card_index = lumora::kDeckSize - 1;
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
-    EXPECT_TRUE(GameCore::handEnd.ended);
-    EXPECT_EQ(GameCore::handEnd.finisher, -1);
+    EXPECT_TRUE(lumora::GameCore::handEnd.ended);
+    EXPECT_EQ(lumora::GameCore::handEnd.finisher, -1);
     EXPECT_EQ(GameLogic::in_game_player_turn, 0) << "no turn passes on";
 }
 
@@ -148,13 +146,13 @@ TEST_F(Turns, ANewHandAskedForDuringTheDealStartsThatHand) {
     gm()->gameObject()->AddComponent<WatchPlayer>();  // seat 0's turns pass too
     for (const double into : {0.5 /* the opening card */, 2.5 /* the deal */}) {
         SCOPED_TRACE(into);
-        const int hand = GameCore::numOfPlayedGame;
+        const int hand = GameManager::liveTable().numOfPlayedGame;
         gm()->LoadNewHand();
         Run(into);
         ASSERT_FALSE(gm()->isGameStarted);
         gm()->LoadNewHand();
         ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 20.0));
-        EXPECT_EQ(GameCore::numOfPlayedGame, hand + 1);
+        EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, hand + 1);
         const long long before = gm()->turnsPassed;
         ASSERT_TRUE(RunUntil([&] { return gm()->turnsPassed > before; }, 60.0));
         EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
@@ -183,7 +181,7 @@ TEST_F(Turns, TheCleanUpLeavesNothingOfTheLastHand) {
         if (k % 3 == 2) Run(15.0);
         gm()->LoadNewHand();
         ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 10.0));
-        EXPECT_TRUE(GameCore::droppedCards.empty());
+        EXPECT_TRUE(GameManager::pile().empty());
         EXPECT_EQ(gm()->thrownCardImgParent->childCount(), 0);
         const long long before = gm()->turnsPassed;
         ASSERT_TRUE(RunUntil([&] { return gm()->turnsPassed > before; }, 60.0));

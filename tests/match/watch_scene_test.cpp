@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "core/GameCore.h"
 #include "engine/Engine.h"
 #include "match/SceneCheck.h"
 #include "match/WatchPlayer.h"
@@ -26,7 +25,7 @@ TEST(WatchMode, SeededMatchesPlayToTheirEndWithTheSceneInStep) {
             lumora::match::RunWatchedMatches(scene.backend, *gm, *watch);
         EXPECT_EQ(run.failure, "");
         EXPECT_EQ(run.matches, 2);
-        EXPECT_EQ(run.hands, 2 * lumora::GameCore::finishNum);
+        EXPECT_EQ(run.hands, 2 * GameManager::liveTable().finishNum);
         EXPECT_GT(watch->turnsPlayed, 0);
         int finished = watch->handsDeckEmpty;
         for (int n : watch->handsWonBy) finished += n;

@@ -58,17 +58,17 @@ protected:
         g->InitDeck();  // the deck is seen, as once a hand has started
         g->isGameStarted = true;
         g->canTouchable = true;
-        GameCore::numOfPlayedGame = 1;
-        GameCore::minTotalOpen = 51;
-        GameCore::minTotalOpenPair = 5;
-        GameCore::droppedCards.clear();
-        GameCore::middleCardSetList.clear();
+        GameManager::liveTable().numOfPlayedGame = 1;
+        GameManager::liveTable().minTotalOpen = 51;
+        GameManager::liveTable().minTotalOpenPair = 5;
+        GameManager::pile().clear();
+        g->table.middleCardSetList.clear();
         GameCore::canPullCard = false;
         GameCore::canThrowCard = false;
         GameLogic::in_game_player_turn = 0;
         // A deck that does not run out in a test: draws come from `nextDraw`.
-        GameLogic::card_index = 40;
-        for (auto& h : GameLogic::playerCards) h.fill(kEmpty);
+        g->table.card_index = 40;
+        for (auto& h : GameManager::liveTable().playerCards) h.fill(kEmpty);
     }
 
     // Deals `rows` to the rack (upper, middle, lower), one slot per card in order.
@@ -90,14 +90,18 @@ protected:
         GameCore::canThrowCard = true;
         gm()->SetDiscardPileReceivesHits(false);
     }
-    void NextDraw(int code) { GameLogic::CardsInMainDeck[static_cast<size_t>(GameLogic::card_index + 1)] = code; }
+    void NextDraw(int code) {
+        auto& t = gm()->table;
+        t.CardsInMainDeck[static_cast<size_t>(t.card_index + 1)] = static_cast<std::int8_t>(code);
+    }
 
     // Melds on the table, with table cards for the drop hit test.
     void Table(const std::vector<std::pair<CardList, int>>& melds) {
-        GameCore::middleCardSetList.clear();
+        auto& laid = gm()->table.middleCardSetList;
+        laid.clear();
         for (const auto& [codes, type] : melds) {
-            GameCore::middleCardSetList.emplace_back(codes, type, true);
-            const int m = static_cast<int>(GameCore::middleCardSetList.size()) - 1;
+            laid.push_back(MeldOf(codes, type, 1));
+            const int m = static_cast<int>(laid.size()) - 1;
             gm()->CardSetsToMiddle(m, 1, -1.0f);
         }
         rack_stage::EnsureTableCards(*gm());

@@ -11,10 +11,10 @@ class RackAdding : public RackFixture {
 protected:
     void SetUp() override {
         RackFixture::SetUp();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
     }
-    int Held() const { return GameAI::countTheCards(kHumanPlayer); }
-    const CardList& Meld(int m) const { return GameCore::middleCardSetList[static_cast<size_t>(m)].cardNumbers; }
+    int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
+    CardList Meld(int m) const { return MeldCodes(m); }
     GO* CardWithCode(int code) {
         for (int r = 0; r < 3; ++r)
             for (const auto& h : *gm()->RowList(r))
@@ -34,8 +34,9 @@ protected:
     // A computer player lays a meld, as its turn does: the rules first, then the
     // table cards and the table layout.
     void BotLays(const CardList& codes) {
-        GameCore::middleCardSetList.emplace_back(codes, kSetRun, true);
-        const int m = static_cast<int>(GameCore::middleCardSetList.size()) - 1;
+        auto& laid = gm()->table.middleCardSetList;
+        laid.push_back(MeldOf(codes, kSetRun, 1));
+        const int m = static_cast<int>(laid.size()) - 1;
         gm()->CardSetsToMiddle(m, 1, -1.0f);
         rack_stage::EnsureTableCards(*gm());
         gm()->UpdateMiddleCardPosition();
@@ -66,11 +67,11 @@ TEST_F(RackAdding, TheAddButtonAlwaysLeavesOneCardToDiscard) {
 TEST_F(RackAdding, TheAddButtonDoesNothingBeforeOpeningOrDrawingAndNeverTakesAJoker) {
     Table({{{29, 30, 31}, kSetRun}});
     Deal({{52, 28, 0}});
-    GameCore::playerData_didOpenned[0] = false;
+    GameManager::liveTable().playerData_didOpenned[0] = false;
     MyTurnDrawn();
     Press(gm()->isleButton.Get());
     EXPECT_EQ(Held(), 3);
-    GameCore::playerData_didOpenned[0] = true;
+    GameManager::liveTable().playerData_didOpenned[0] = true;
     MyTurnToDraw();
     Press(gm()->isleButton.Get());
     EXPECT_EQ(Held(), 3);
@@ -79,7 +80,7 @@ TEST_F(RackAdding, TheAddButtonDoesNothingBeforeOpeningOrDrawingAndNeverTakesAJo
     Run(0.5);
     EXPECT_EQ(Held(), 2);
     EXPECT_EQ(Meld(0), (CardList{28, 29, 30, 31}));
-    EXPECT_EQ(GameLogic::playerCards[0][0], kJoker);
+    EXPECT_EQ(GameManager::liveTable().playerCards[0][0], kJoker);
     ExpectRecordsAgree();
 }
 
@@ -105,7 +106,7 @@ TEST_F(RackAdding, TheMeldUnderThePointerIsFramedAndTakesTheCard) {
     for (const int how : {0, 1, 2}) {  // a flick, a slide, the fixture's steady drag
         SCOPED_TRACE(how);
         Rebuild();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
         Table({{{29, 30, 31}, kSetRun}, {{42, 43, 44}, kSetRun}});
         Deal({{45, 0, 2, 4}});  // 8♠ fits only the second run
         MyTurnDrawn();
@@ -162,7 +163,7 @@ TEST_F(RackAdding, AMeldOfACrowdedTableTakesADropWhereItIsDrawn) {
 TEST_F(RackAdding, ACardLeavingTheTableComesBackToFullSize) {
     for (const bool sameFrame : {true, false}) {
         Rebuild();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
         Table({{{29, 30, 31}, kSetRun}});
         Deal({{45, 0, 2, 4}});
         MyTurnDrawn();
@@ -202,7 +203,7 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
     for (const bool panel : {true, false}) {
         SCOPED_TRACE(panel ? "panel open" : "joker flying");
         Rebuild();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
         if (panel) {
             Table({{{29, 30, 31}, kSetRun}});
             Deal({{52, 0, 2}, {13, 14, 15}});  // a joker for the run, 2♣3♣4♣ to lay
@@ -216,11 +217,11 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
             DropOnMeld(45, 0);
             ASSERT_EQ(gm()->jokersInFlight, 1);
         }
-        const size_t melds = GameCore::middleCardSetList.size();
+        const size_t melds = gm()->table.middleCardSetList.size();
         const int held = Held();
         gm()->OpenHand();
         Run(0.2);
-        EXPECT_EQ(GameCore::middleCardSetList.size(), melds);
+        EXPECT_EQ(gm()->table.middleCardSetList.size(), melds);
         EXPECT_EQ(Held(), held);
         EXPECT_EQ(RowCodes(1), (std::vector<int>{13, 14, 15}));
     }
@@ -229,7 +230,7 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
 TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
     for (const bool left : {true, false}) {
         Rebuild();
-        GameCore::playerData_didOpenned[0] = true;
+        GameManager::liveTable().playerData_didOpenned[0] = true;
         Table({{{29, 30, 31}, kSetRun}});
         Deal({{52, 0, 2}});
         MyTurnDrawn();
@@ -247,7 +248,7 @@ TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
 }
 
 TEST_F(RackAdding, TheJokerPanelHoldsALongRunAndItsTwoButtons) {
-    GameCore::playerData_didOpenned[0] = true;
+    GameManager::liveTable().playerData_didOpenned[0] = true;
     Table({{{27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37}, kSetRun}});  // eleven, room at both ends
     Deal({{52, 0, 2}});
     MyTurnDrawn();
@@ -311,10 +312,20 @@ TEST_F(RackAdding, TheAddOnMarkFollowsEveryChangeOfTheTableAndTheRack) {
     EXPECT_EQ(Marked(), (CardList{14, 28, 45}));
 
     // The bot adds the other 8♠: the rack's 8♠ no longer fits, its 9♠ does.
-    GameLogic::playerCards[1][0] = 45;
-    GameLogic::playerCards[1][1] = 3;
-    GameLogic::playerCards[1][2] = 5;
-    ASSERT_TRUE(GamePlayHelper::isleCard(45, 1, true, -1, 0.0f));
+    GameManager::liveTable().playerCards[1][0] = 45;
+    GameManager::liveTable().playerCards[1][1] = 3;
+    GameManager::liveTable().playerCards[1][2] = 5;
+    {
+        lumora::Table& t = gm()->table;
+        t.in_game_player_turn = 1;
+        t.phase = lumora::Phase::MayDiscard;
+        t.playerData_didOpenned[1] = true;
+        lumora::Move add;
+        add.type = lumora::MoveType::AddCard;
+        add.seat = 1;
+        add.card = 45;
+        ASSERT_TRUE(t.apply(add).ok);
+    }
     rack_stage::EnsureTableCards(*gm());
     gm()->UpdateMiddleCardPosition();
     EXPECT_EQ(Marked(), (CardList{14, 28, 46}));
@@ -404,7 +415,7 @@ TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {
     DropOnMeld(45, 0);
     ASSERT_EQ(gm()->jokersInFlight, 1);
     DragTo(Aim(CardWithCode(0)), DiscardAt(), 6);
-    EXPECT_TRUE(GameCore::droppedCards.empty());
+    EXPECT_TRUE(GameManager::pile().empty());
     EXPECT_EQ(GameLogic::in_game_player_turn, 0);
     Run(2.5);
     EXPECT_EQ(Held(), 3);

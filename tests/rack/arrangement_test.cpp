@@ -16,9 +16,9 @@ TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) 
 
     Press(g->ciftDizButton.Get());
     Run(0.5);
-    EXPECT_TRUE(GameCore::isClickedCiftButton);
+    EXPECT_TRUE(GameManager::liveTable().isClickedCiftButton);
     EXPECT_FALSE(Card(0)->GetChild(0)->activeSelf());  // no tints in pairs mode
-    EXPECT_EQ(g->totalScoreText->text, std::to_string(2 * GameAI::getPunishmentPoint(0)));
+    EXPECT_EQ(g->totalScoreText->text, std::to_string(2 * GameManager::liveTable().getPunishmentPoint(0)));
     EXPECT_EQ(g->CiftDizBtnText->text, g->GetLocalizedText("ÇİFT\nDİZ"));
     for (int s = 0; s < 9; ++s) EXPECT_NEAR(At(Card(s)).x, before[static_cast<size_t>(s)].x, 0.01f);
 
@@ -34,10 +34,10 @@ TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) 
 
 TEST_F(RackArrangement, AfterASeriesOpeningThePairsButtonDoesNothing) {
     Deal({{33, 34, 35}, {3, 20, 3}, {}});
-    GameCore::playerData_didOpenned[0] = true;
+    GameManager::liveTable().playerData_didOpenned[0] = true;
     Press(gm()->ciftDizButton.Get());
     Press(gm()->ciftDizButton.Get());
-    EXPECT_FALSE(GameCore::isClickedCiftButton);
+    EXPECT_FALSE(GameManager::liveTable().isClickedCiftButton);
     EXPECT_EQ(RowCodes(1), (std::vector<int>{3, 20, 3}));
 }
 
@@ -47,7 +47,7 @@ TEST_F(RackArrangement, TheSeriesButtonPutsRunsAndGroupsTogetherAtAnyTime) {
     Press(gm()->seriDizButton.Get());
     Run(0.5);
     EXPECT_GE(gm()->rackReading.seriCount, 51);
-    EXPECT_EQ(GameAI::countTheCards(0), 14);
+    EXPECT_EQ(GameManager::liveTable().countTheCards(0), 14);
     ExpectRecordsAgree();
     // Not while an opening or a joker choice is being carried out.
     gm()->canTouchable = false;

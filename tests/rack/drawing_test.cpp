@@ -10,7 +10,7 @@ protected:
     // Fourteen cards with no series: 5 + 5 + 4.
     void DealFourteen() { Deal({{0, 2, 4, 6, 8}, {13, 16, 19, 22, 25}, {27, 30, 33, 36}}); }
     V RackMiddle() const { return InRow(0, 960.0f); }
-    int Held() const { return GameAI::countTheCards(kHumanPlayer); }
+    int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
 };
 
 TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
@@ -18,12 +18,12 @@ TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
     MyTurnToDraw();
     NextDraw(45);
     DragPath({DeckAt(), RackMiddle(), DiscardAt()});
-    EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{45}));
+    EXPECT_EQ(lumora::testing::PileCodes(), (std::vector<int>{45}));
     EXPECT_EQ(Held(), 14);
     EXPECT_FALSE(GameCore::canThrowCard);
     EXPECT_EQ(GameLogic::in_game_player_turn, 1);
     // The fifteenth card took slot 14 and left it empty again.
-    EXPECT_EQ(GameLogic::playerCards[0][14], kEmpty);
+    EXPECT_EQ(GameManager::liveTable().playerCards[0][14], kEmpty);
     EXPECT_EQ(Messages("İşler kart attınız!!!"), 0);
     ExpectRecordsAgree();
 }
@@ -70,14 +70,14 @@ TEST_F(RackDrawing, ADiscardedSlotIsTheNextDrawnCardsSlot) {
     ASSERT_NE(slot3, nullptr);
     const int code3 = gm()->FindCardNum(slot3);
     DragTo(Aim(slot3), DiscardAt(), 20);
-    EXPECT_EQ(GameLogic::playerCards[0][3], kEmpty);
-    EXPECT_EQ(GameCore::droppedCards.back(), code3);
+    EXPECT_EQ(GameManager::liveTable().playerCards[0][3], kEmpty);
+    EXPECT_EQ(GameManager::pile().back(), code3);
     ExpectRecordsAgree();
 
     MyTurnToDraw();
     NextDraw(50);
     DragTo(DeckAt(), RackMiddle(), 20);
-    EXPECT_EQ(GameLogic::playerCards[0][3], 50);
+    EXPECT_EQ(GameManager::liveTable().playerCards[0][3], 50);
     EXPECT_NE(Card(3), nullptr);
     ExpectRecordsAgree();
 }
@@ -109,7 +109,7 @@ TEST_F(RackDrawing, RefusedPressesAndDropsChangeNothing) {
     DragTo(Aim(Card(0)), DiscardAt(), 20);
     EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
     EXPECT_EQ(Held(), 14);
-    EXPECT_TRUE(GameCore::droppedCards.empty());
+    EXPECT_TRUE(GameManager::pile().empty());
     ExpectRowLaidOut(0);
     // Onto a meld on the table before opening: back without a message.
     Table({{{29, 30, 31}, kSetRun}});
@@ -139,7 +139,7 @@ TEST_F(RackDrawing, ACardDroppedOnThePileBeforeTheDrawIsRefusedWithTheMessage) {
         }
         EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1) << (fast ? "flick" : "slide");
         EXPECT_EQ(Held(), 14);
-        EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{40}));
+        EXPECT_EQ(lumora::testing::PileCodes(), (std::vector<int>{40}));
         EXPECT_EQ(RowCodes(0), row);
         ExpectRowLaidOut(0);
         ExpectRecordsAgree();
@@ -165,20 +165,20 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         Rebuild();
         Deal(c.rows);
         MyTurnDrawn();
-        GameLogic::card_index = 105 - c.deckLeft;
+        gm()->table.card_index = 105 - c.deckLeft;
         DragTo(Aim(Card(0)), DiscardAt(), 20);
-        EXPECT_EQ(GameCore::playerPointDatas_positive[1][0], c.points) << c.name;
+        EXPECT_EQ(GameManager::liveTable().playerPointDatas_positive[1][0], c.points) << c.name;
         EXPECT_EQ(Messages("İşler kart attınız!!!"), c.penalty ? 1 : 0) << c.name;
         if (c.finisher == -2) {
-            EXPECT_FALSE(GameCore::handEnd.ended) << c.name;
+            EXPECT_FALSE(lumora::GameCore::handEnd.ended) << c.name;
             EXPECT_EQ(GameLogic::in_game_player_turn, 1) << c.name;
         } else {
-            EXPECT_TRUE(GameCore::handEnd.ended) << c.name;
-            EXPECT_EQ(GameCore::handEnd.finisher, c.finisher) << c.name;
+            EXPECT_TRUE(lumora::GameCore::handEnd.ended) << c.name;
+            EXPECT_EQ(lumora::GameCore::handEnd.finisher, c.finisher) << c.name;
         }
         ExpectRecordsAgree();
-        GameCore::playerPointDatas_positive = {};
-        GameCore::handEnd = {};
+        GameManager::liveTable().playerPointDatas_positive = {};
+        lumora::GameCore::handEnd = {};
         gm()->rackMessages.clear();
     }
 }
@@ -187,7 +187,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
     for (const bool pairsMode : {false, true}) {
         Rebuild();
         DealFourteen();
-        GameCore::isClickedCiftButton = pairsMode;
+        GameManager::liveTable().isClickedCiftButton = pairsMode;
         const engine::GameObject* picture = gm()->ChangeDropCardsImageOnDropTable(40);
         ASSERT_NE(picture->GetComponent<CardNumberHolder>(), nullptr);
         EXPECT_EQ(picture->GetComponent<CardNumberHolder>()->numberOfOpenedCard, 40);
@@ -196,7 +196,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
         MyTurnToDraw();
         DragTo(PileAt(), RackMiddle(), 20);
         ASSERT_EQ(Held(), 15);
-        EXPECT_TRUE(GameCore::droppedCards.empty());
+        EXPECT_TRUE(GameManager::pile().empty());
         EXPECT_TRUE(gm()->isCardPullFromCorner);
         ExpectRecordsAgree();
 
@@ -204,7 +204,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
         Run(1.2);
         if (!pairsMode) {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 1);
-            EXPECT_EQ(GameCore::droppedCards, (std::vector<int>{40}));
+            EXPECT_EQ(lumora::testing::PileCodes(), (std::vector<int>{40}));
             EXPECT_EQ(Held(), 14);
             EXPECT_TRUE(GameCore::canPullCard);
             EXPECT_FALSE(GameCore::canThrowCard);
@@ -212,8 +212,8 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
             EXPECT_EQ(gm()->thrownCardImgParent->childCount(), 1);
         } else {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 0);
-            ASSERT_FALSE(GameCore::droppedCards.empty());
-            EXPECT_EQ(GameCore::droppedCards.front(), 0);  // the computer players go on after it
+            ASSERT_FALSE(GameManager::pile().empty());
+            EXPECT_EQ(GameManager::pile().front(), 0);  // the computer players go on after it
             EXPECT_NE(GameLogic::in_game_player_turn, 0);
         }
         ExpectRecordsAgree();

@@ -11,7 +11,7 @@ class RackOpening : public RackFixture {
 protected:
     // Seven cards that form nothing.
     const CardList loose{0, 20, 45, 50, 24, 7, 29};
-    int Held() const { return GameAI::countTheCards(kHumanPlayer); }
+    int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
 };
 
 TEST_F(RackOpening, OpenButtonChecksInOrder) {
@@ -40,17 +40,17 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
         Press(gm()->openButton.Get());
         Run(3.0);
         if (!c.message) {
-            EXPECT_TRUE(GameCore::playerData_didOpenned[0]) << c.name;
-            EXPECT_FALSE(GameCore::playerData_isPair[0]) << c.name;
-            EXPECT_TRUE(GameCore::IS_OPENNED_AND_FINISHED) << c.name;
-            EXPECT_EQ(GameCore::middleCardSetList.size(), 2u) << c.name;
+            EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]) << c.name;
+            EXPECT_FALSE(GameManager::liveTable().playerData_isPair[0]) << c.name;
+            EXPECT_TRUE(GameManager::liveTable().IS_OPENNED_AND_FINISHED) << c.name;
+            EXPECT_EQ(gm()->table.middleCardSetList.size(), 2u) << c.name;
             EXPECT_EQ(Held(), 7) << c.name;
             EXPECT_TRUE(gm()->canTouchable) << c.name;
-            EXPECT_EQ(gm()->totalScoreText->text, std::to_string(GameAI::getPunishmentPoint(0))) << c.name;
+            EXPECT_EQ(gm()->totalScoreText->text, std::to_string(GameManager::liveTable().getPunishmentPoint(0))) << c.name;
         } else {
             EXPECT_EQ(Messages(c.message), 1) << c.name;
-            EXPECT_FALSE(GameCore::playerData_didOpenned[0]) << c.name;
-            EXPECT_TRUE(GameCore::middleCardSetList.empty()) << c.name;
+            EXPECT_FALSE(GameManager::liveTable().playerData_didOpenned[0]) << c.name;
+            EXPECT_TRUE(gm()->table.middleCardSetList.empty()) << c.name;
             EXPECT_EQ(Held(), held) << c.name;
         }
         ExpectRecordsAgree();
@@ -62,7 +62,7 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
 // as words, with a blank on either side of the number.
 TEST_F(RackOpening, FourPairsOfFiveSayHowManyAreNeeded) {
     Varnel::Localization::Language = "tr";
-    GameCore::playerData_didOpenned[0] = true;  // opened with series, nothing to lay
+    GameManager::liveTable().playerData_didOpenned[0] = true;  // opened with series, nothing to lay
     Deal({{0, 0, 1, 1, 3, 3}, {13, 13}, {30, 45, 50, 40}});
     MyTurnDrawn();
     Press(gm()->openButton.Get());
@@ -82,10 +82,10 @@ TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {
     MyTurnDrawn();
     Press(gm()->openButton.Get());
     Run(3.0);
-    EXPECT_TRUE(GameCore::playerData_didOpenned[0]);
-    EXPECT_TRUE(GameCore::playerData_isPair[0]);
-    EXPECT_TRUE(GameCore::isClickedCiftButton);
-    EXPECT_EQ(GameCore::middleCardSetList.size(), 5u);
+    EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]);
+    EXPECT_TRUE(GameManager::liveTable().playerData_isPair[0]);
+    EXPECT_TRUE(GameManager::liveTable().isClickedCiftButton);
+    EXPECT_EQ(gm()->table.middleCardSetList.size(), 5u);
     EXPECT_EQ(Held(), 4);
     EXPECT_EQ(gm()->CiftDizBtnText->text, gm()->GetLocalizedText("ÇİFT\nDİZ"));
     ExpectRecordsAgree();
@@ -94,25 +94,25 @@ TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {
 TEST_F(RackOpening, OpenedWithPairsASeriesAloneLaysNothingAndSaysNothing) {
     Deal({{33, 34, 35}, loose, {}});
     MyTurnDrawn();
-    GameCore::playerData_didOpenned[0] = GameCore::playerData_isPair[0] = true;
-    GameCore::isClickedCiftButton = true;
+    GameManager::liveTable().playerData_didOpenned[0] = GameManager::liveTable().playerData_isPair[0] = true;
+    GameManager::liveTable().isClickedCiftButton = true;
     Press(gm()->openButton.Get());
     EXPECT_TRUE(gm()->rackMessages.empty());
-    EXPECT_TRUE(GameCore::middleCardSetList.empty());
+    EXPECT_TRUE(gm()->table.middleCardSetList.empty());
     EXPECT_EQ(Held(), 10);
 }
 
 TEST_F(RackOpening, DoublingModeOpensBelowTheRaisedMinimumWhenAllButOneCardFitsTheTable) {
     Table({{{29, 30, 31}, kSetRun}});  // 5♥ 6♥ 7♥ laid by a bot
     Deal({{47, 48, 49, 50}, {3, 16, 42}, {28, 32, 0}});
-    GameCore::isKatlamali = true;
-    GameCore::minTotalOpen = 61;
+    GameManager::liveTable().isKatlamali = true;
+    GameManager::liveTable().minTotalOpen = 61;
     MyTurnDrawn();
     Press(gm()->openButton.Get());
     Run(3.0);
-    EXPECT_TRUE(GameCore::playerData_didOpenned[0]);
-    EXPECT_EQ(GameCore::middleCardSetList.size(), 3u);
-    EXPECT_EQ(GameCore::minTotalOpen, 61);  // 55 + 1 is not higher
+    EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]);
+    EXPECT_EQ(gm()->table.middleCardSetList.size(), 3u);
+    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 61);  // 55 + 1 is not higher
     ExpectRecordsAgree();
 }
 
@@ -163,7 +163,7 @@ TEST_F(RackOpening, ACrowdedTableStaysAboveTheRackClearOfTheDeckAndTheDiscardAre
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rebuild();
-        GameCore::GOSTERGE_CARD = 5;
+        gm()->table.GOSTERGE_CARD = 5;
         gm()->CreateGostergeCard();
         Deal({{0, 13, 26, 39, 1, 14, 27, 40}});  // a full upper row
         std::vector<std::pair<CardList, int>> melds;

@@ -13,7 +13,7 @@ protected:
         return p;
     }
     bool PlayUntilTurnPasses(double seconds = 60.0) {
-        return RunUntil([] { return GameLogic::in_game_player_turn != 0 || GameCore::handEnd.ended; }, seconds);
+        return RunUntil([] { return GameLogic::in_game_player_turn != 0 || lumora::GameCore::handEnd.ended; }, seconds);
     }
 };
 
@@ -27,10 +27,10 @@ TEST_F(PointerPlayerTurn, DrawsBuildsTheSeriesByDragOpensAddsAndDiscards) {
     ASSERT_TRUE(PlayUntilTurnPasses());
     EXPECT_EQ(player->stuck(), "");
     EXPECT_GT(player->gestures, 6);  // the series were built card by card
-    EXPECT_TRUE(GameCore::playerData_didOpenned[0]);
+    EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]);
     EXPECT_EQ(gm()->rackOpeningsSeries, 1);
     EXPECT_GE(gm()->rackAdditions, 1);
-    EXPECT_EQ(GameCore::droppedCards.size(), 1u);
+    EXPECT_EQ(GameManager::pile().size(), 1u);
     EXPECT_EQ(GameLogic::in_game_player_turn, 1);
     ExpectRecordsAgree();
 }
@@ -41,7 +41,7 @@ TEST_F(PointerPlayerTurn, ChoosesPairsWhenTheSeriesFallShort) {
     MyTurnToDraw();
     NextDraw(22);
     ASSERT_TRUE(PlayUntilTurnPasses());
-    EXPECT_TRUE(GameCore::playerData_isPair[0]);
+    EXPECT_TRUE(GameManager::liveTable().playerData_isPair[0]);
     EXPECT_EQ(gm()->rackOpeningsPairs, 1);
     ExpectRecordsAgree();
 }

@@ -210,8 +210,8 @@ TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
     g->OpenHand();
     g->PlayerIsle();
     EXPECT_EQ(RowCodes(0), before);
-    EXPECT_FALSE(GameCore::isClickedCiftButton);
-    EXPECT_TRUE(GameCore::middleCardSetList.empty());
+    EXPECT_FALSE(GameManager::liveTable().isClickedCiftButton);
+    EXPECT_TRUE(gm()->table.middleCardSetList.empty());
     Up(at);
     Run(0.6);
     ExpectRecordsAgree();
@@ -285,8 +285,8 @@ TEST_F(RackRows, AFlickToThePileLeavesTheOtherCardsInTheirOrder) {
                     Gesture(Aim(card), pile, steps, steps == 8 ? 0.5 : 1.0);
                     EXPECT_EQ(without(RowCodes(0)), others);
                     if (drawn) {
-                        ASSERT_FALSE(GameCore::droppedCards.empty());
-                        EXPECT_EQ(GameCore::droppedCards.front(), code);
+                        ASSERT_FALSE(GameManager::pile().empty());
+                        EXPECT_EQ(GameManager::pile().front(), code);
                     } else {
                         EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
                         EXPECT_EQ(gm()->LineOfCard(card), 0);

@@ -150,7 +150,7 @@ TEST_F(InterstitialAtTheHandEnd, ItShowsWhenThePlayerPressesNextHandNotOverTheRe
     Step();
     EXPECT_EQ(house().interstitialPanel(), nullptr);
     EXPECT_FALSE(gm()->newHandButton->activeInHierarchy()) << "the press takes effect on the close";
-    EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 2);
+    EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 2);
 
     // Within the initial gap: the next press starts the hand at once, with no ad.
     endHand(2);

@@ -64,7 +64,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
         {"3",
          [](engine::MemoryStore& s, GameManager& g) {
              EXPECT_EQ(s.GetInt(keys::GameLenght), 3);
-             EXPECT_EQ(lumora::GameCore::finishNum, 3);
+             EXPECT_EQ(GameManager::liveTable().finishNum, 3);
              EXPECT_EQ(g.buttonFor_3->color, kTint);
              EXPECT_EQ(g.buttonFor_5->color, engine::Color::White());
          }},
@@ -81,7 +81,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
         {"Katlamali",
          [](engine::MemoryStore& s, GameManager& g) {
              EXPECT_EQ(s.GetString(keys::GameMode), "Katlamali");
-             EXPECT_TRUE(lumora::GameCore::isKatlamali);
+             EXPECT_TRUE(GameManager::liveTable().isKatlamali);
              EXPECT_EQ(g.katlamaliGO->color.a, 1.0f);
              EXPECT_EQ(g.katlamasizGO->color.a, 0.0f);
          }},
@@ -156,10 +156,10 @@ TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     lumora::GameCore::resetForTests();
     static_cast<engine::MemoryStore&>(store()) = saved;
     GameManager* gm = Open();
-    EXPECT_EQ(lumora::GameCore::finishNum, 7);
+    EXPECT_EQ(GameManager::liveTable().finishNum, 7);
     EXPECT_EQ(gm->buttonFor_7->color, kTint);
     EXPECT_EQ(gm->gamePointList[3]->color, kTint);
-    EXPECT_EQ(lumora::GameCore::minTotalOpen, 101);
+    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 101);
     EXPECT_EQ(gm->katlamaliGO->color.a, 1.0f);
     EXPECT_EQ(gm->audioClosedGO->color.a, 1.0f);
     EXPECT_EQ(platform().MasterVolume(), 0.0f);
@@ -169,14 +169,14 @@ TEST_F(OptionsPanel, LengthsShorterThanTheHandsPlayedAreGreyedOutAndTakeNoPress)
     GameManager* gm = Open();
     backend().PressBack();
     Run(0.6);
-    lumora::GameCore::numOfPlayedGame = 3;  // in the third hand of the match
+    GameManager::liveTable().numOfPlayedGame = 3;  // in the third hand of the match
     lumora::shell::OpenOptionsPanel(*gm);
     Run(0.6);
     const auto* one = gm->buttonFor_1->gameObject()->Find("Text")->GetComponent<engine::Text>();
     EXPECT_LT(one->color.a, 0.5f);
     Press("1");
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
-    EXPECT_EQ(lumora::GameCore::finishNum, 5);
+    EXPECT_EQ(GameManager::liveTable().finishNum, 5);
     Press("3");  // the current hand becomes the last
     EXPECT_EQ(store().GetInt(keys::GameLenght), 3);
     EXPECT_EQ(gm->buttonFor_3->color, kTint);

@@ -76,15 +76,15 @@ TEST_P(StartSequence, TheMatchStartsExactlyOnceWhenTheSplashAndTheDealAreDone) {
     if (c.startsAfter > 0) {
         Run(c.startsAfter - 0.2);
         EXPECT_FALSE(gm->isGameStarted);
-        EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 0);
+        EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 0);
     }
     Run(0.4);
     EXPECT_TRUE(gm->isGameStarted);
-    EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 1);
+    EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
     EXPECT_TRUE(lumora::GameCore::isGameServicesLoaded);
     // Nothing else asks for a second start later on.
     Run(15);
-    EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 1);
+    EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
     EXPECT_FALSE(gm->isGameStartSequenceRunning);
     EXPECT_FALSE(gm->onAnimationStartPosition->activeSelf());
     if (!c.animate) {
@@ -128,7 +128,7 @@ TEST_F(Startup, ASkippedSplashAndTheCreationStepStartTheMatchOnce) {
         Run(c.animate ? kDealSeconds + 0.4 : 0.4);
         EXPECT_TRUE(gm->isGameStarted);
         Run(15);
-        EXPECT_EQ(lumora::GameCore::numOfPlayedGame, 1);
+        EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
         EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                                 [](const std::string& l) { return l.rfind("hand ", 0) == 0; }),
                   1);
@@ -261,12 +261,12 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
     EXPECT_FALSE(gm->layerHighLight->activeSelf());
 
     const int turn = lumora::GameLogic::in_game_player_turn;
-    const int played = lumora::GameCore::numOfPlayedGame;
+    const int played = GameManager::liveTable().numOfPlayedGame;
     logged.clear();
     engine::NotifyPause(false);
     Run(0.5);
     EXPECT_FALSE(Logged("GAMEPAUSED"));
-    EXPECT_EQ(lumora::GameCore::numOfPlayedGame, played);
+    EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, played);
     EXPECT_EQ(lumora::GameLogic::in_game_player_turn, turn);
 
     // The home key pauses the same way.

@@ -68,11 +68,11 @@ TEST_F(TableScene, TheIndicatorSticksOutFromUnderTheDeck) {
     EXPECT_GT(indicator->position().y, deck->position().y);
     EXPECT_EQ(indicator->localRotation(), 90.0f);
     EXPECT_EQ(indicator->GetComponent<engine::Image>()->sprite,
-              lumora::shell::CardPicture(lumora::cardFileNameOf(lumora::GameCore::GOSTERGE_CARD)));
+              lumora::shell::CardPicture(lumora::cardFileNameOf(GameManager::liveTable().GOSTERGE_CARD)));
     EXPECT_EQ(gm->deckCountText->text, "48");
     for (const auto& [counter, seat] : {std::pair{gm->AI_1_CardCount, 1}, {gm->AI_2_CardCount, 2},
                                         {gm->AI_3_CardCount, 3}}) {
-        const int held = lumora::GameLogic::player_turn == seat ? 15 : 14;
+        const int held = GameManager::liveTable().player_turn == seat ? 15 : 14;
         EXPECT_EQ(counter->text, std::to_string(held)) << "seat " << seat;
     }
 }

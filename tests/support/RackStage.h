@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "core/Card.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "shell/GameManager.h"
@@ -82,9 +80,9 @@ inline void EnsureTableCards(GameManager& gm) {
         GameManager* g = &gm;
         GO* table = g->openedCards.Get();
         auto& objs = g->middleSmallCardObjects;
-        for (size_t m = 0; m < GameCore::middleCardSetList.size(); ++m) {
+        for (size_t m = 0; m < g->table.middleCardSetList.size(); ++m) {
             if (objs.size() <= m) objs.emplace_back();
-            const auto& codes = GameCore::middleCardSetList[m].cardNumbers;
+            const auto& codes = g->table.middleCardSetList[m].cardNumbers;
             while (objs[m].size() < codes.size()) {
                 const size_t p = objs[m].size();
                 GO* o = GO::Create("Element_" + std::to_string(m) + "_" + std::to_string(p), table);
@@ -103,7 +101,7 @@ inline void EnsureTableCards(GameManager& gm) {
 inline void Deal(GameManager& g, const std::vector<CardList>& rows) {
     CardList codes;
     for (const CardList& r : rows) codes.insert(codes.end(), r.begin(), r.end());
-    auto& hand = GameLogic::playerCards[kHumanPlayer];
+    auto& hand = GameManager::liveTable().playerCards[kHumanPlayer];
     hand.fill(kEmpty);
     for (size_t i = 0; i < codes.size(); ++i) hand[i] = codes[i];
     g.cardCount = static_cast<int>(codes.size());

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "ai/GameAI.h"
 #include "core/GameCore.h"
@@ -29,6 +31,29 @@
 #include "shell/TableScene.h"
 
 namespace lumora::testing {
+
+// The live table's discard pile as codes, oldest first, and a pile set from codes.
+inline std::vector<int> PileCodes() {
+    const auto& pile = GameManager::pile();
+    return std::vector<int>(pile.begin(), pile.end());
+}
+// A table meld of these codes laid by owner.
+inline TableMeld MeldOf(const CardList& codes, int type, int owner) {
+    TableMeld meld;
+    for (int code : codes) meld.cardNumbers.push_back(static_cast<std::int8_t>(code));
+    meld.setType = static_cast<std::int8_t>(type);
+    meld.owner = static_cast<std::int8_t>(owner);
+    return meld;
+}
+// The codes of table meld m.
+inline CardList MeldCodes(int m) {
+    const auto& meld = GameManager::liveTable().middleCardSetList[static_cast<size_t>(m)];
+    return CardList(meld.cardNumbers.begin(), meld.cardNumbers.end());
+}
+inline void SetPile(std::initializer_list<int> codes) {
+    GameManager::pile().clear();
+    for (int code : codes) GameManager::pile().push_back(static_cast<std::int8_t>(code));
+}
 
 // Everything one scene run needs, in construction order; usable outside gtest
 // (tools, benchmarks).

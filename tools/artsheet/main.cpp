@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/GameManager.h"
 #include "core/Card.h"
-#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Store.h"
 #include "engine/sdl/SdlBackend.h"
@@ -215,16 +215,15 @@ int main(int argc, char** argv) {
 
     // 5. The score board after hand 5 of 7.
     felt();
-    using lumora::GameCore;
-    GameCore::finishNum = 7;
-    GameCore::numOfPlayedGame = 5;
+    GameManager::liveTable().finishNum = 7;
+    GameManager::liveTable().numOfPlayedGame = 5;
     const int hands[6][4] = {{0, 0, 0, 0},        {-100, 56, 100, 87}, {34, -200, 100, 61},
                              {12, 45, -100, 151}, {100, 33, 28, -400}, {-100, 79, 200, 100}};
     for (int h = 1; h <= 5; ++h) {
         for (int p = 0; p < 4; ++p) {
-            (hands[h][p] < 0 ? GameCore::playerPointDatas_negative
-                             : GameCore::playerPointDatas_positive)[h][p] = hands[h][p];
-            GameCore::playersTotalPoints[p] += hands[h][p];
+            (hands[h][p] < 0 ? GameManager::liveTable().playerPointDatas_negative
+                             : GameManager::liveTable().playerPointDatas_positive)[h][p] = hands[h][p];
+            GameManager::liveTable().playersTotalPoints[p] += hands[h][p];
         }
     }
     store.SetString("Bot_1_Name", "Ayşe");

@@ -186,7 +186,7 @@ struct Page {
 
     bool busy() const {
         return GameManager::instance && !gm->canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
-               lumora::GameAI::countTheCards(lumora::kHumanPlayer) >= 13;
+               GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= 13;
     }
 
     // The busiest table frames: a computer player's discard flying over 30 or more table
@@ -263,7 +263,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
         out += ",\"turns\":" + std::to_string(gm->turnsPassed);
         out += ",\"canPull\":" + std::string(lumora::GameCore::canPullCard ? "true" : "false");
         out += ",\"canThrow\":" + std::string(lumora::GameCore::canThrowCard ? "true" : "false");
-        out += ",\"rack\":" + std::to_string(lumora::GameAI::countTheCards(lumora::kHumanPlayer));
+        out += ",\"rack\":" + std::to_string(GameManager::liveTable().countTheCards(lumora::kHumanPlayer));
         if (engine::GameObject* deck = gm->deck.Get())
             out += ",\"deck\":" + point(deck->position());
         if (engine::GameObject* area = gm->throwCardPanel.Get())

@@ -8,10 +8,8 @@
 #include "../BotFixture.h"
 #include "SceneFixture.h"
 #include "ai/AINameGenerator.h"
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/MiddleCardSet.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
@@ -28,10 +26,8 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using lumora::CardList;
-using lumora::GameAI;
 using lumora::GameCore;
 using lumora::GameLogic;
-using lumora::GamePlayHelper;
 using lumora::kEmpty;
 using lumora::kJoker;
 using lumora::MiddleCardSet;
@@ -51,9 +47,8 @@ protected:
         gm_->startOnCreate = false;
         Step();
         StandInTable();
-        for (auto& hand : GameLogic::playerCards) hand.fill(kEmpty);
-        GameCore::middleCardSetList.clear();
-        GameCore::droppedCards.clear();
+        for (auto& hand : GameManager::liveTable().playerCards) hand.fill(kEmpty);
+        GameManager::pile().clear();
     }
     void TearDown() override { lumora::log::setSink(previousSink_); }
 
@@ -120,12 +115,33 @@ protected:
         return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size());
     }
 
-    // Lays a meld the way the rules do and returns its index.
-    static int Lay(const CardList& codes, int type, int player, float delay) {
-        return GameAI::cardSetsToMiddle(MiddleCardSet(codes, type, true), player, delay);
+    // Lays a meld on the table and shows it as a bot's opening does; its index.
+    int Lay(const CardList& codes, int type, int player, float delay) {
+        auto& melds = gm_->table.middleCardSetList;
+        melds.push_back(lumora::testing::MeldOf(codes, type, player));
+        const int m = static_cast<int>(melds.size()) - 1;
+        gm_->CardSetsToMiddle(m, player, delay);
+        return m;
+    }
+    // Seat `player` adds a card on the table (meld -1: the first that fits) and the
+    // scene shows it as the bot turn does; false when the table refuses it.
+    bool Add(int player, int code, int meld, float delay) {
+        gm_->table.in_game_player_turn = player;
+        gm_->table.phase = lumora::Phase::MayDiscard;
+        gm_->table.playerData_didOpenned[static_cast<size_t>(player)] = true;
+        lumora::Move add;
+        add.type = lumora::MoveType::AddCard;
+        add.seat = static_cast<std::int8_t>(player);
+        add.card = static_cast<std::int8_t>(code);
+        add.meld = static_cast<std::int8_t>(meld);
+        lumora::Events events;
+        if (!gm_->table.apply(add, &events).ok) return false;
+        for (size_t i = 0; i < events.size(); ++i)
+            if (events[i].type == lumora::EventType::CardAdded) gm_->ShowAddedCard(player, events, i, delay);
+        return true;
     }
     static void Hand(int player, const CardList& codes) {
-        auto& hand = GameLogic::playerCards[static_cast<size_t>(player)];
+        auto& hand = GameManager::liveTable().playerCards[static_cast<size_t>(player)];
         hand.fill(kEmpty);
         std::copy(codes.begin(), codes.end(), hand.begin());
     }
@@ -133,7 +149,7 @@ protected:
     // Every table meld has one table card per card, in meld order, named after its
     // place and showing its code; "" when they agree.
     std::string TableDisagreement() const {
-        const auto& melds = GameCore::middleCardSetList;
+        const auto& melds = gm_->table.middleCardSetList;
         if (gm_->middleSmallCardObjects.size() != melds.size()) return "meld count differs";
         for (size_t m = 0; m < melds.size(); ++m) {
             const auto& codes = melds[m].cardNumbers;
@@ -235,34 +251,33 @@ TEST_F(BotMoves, RunGrowsAtBothEndsWithNamesInStep) {
         {H(3), {H(3), H(4), H(5), H(6), H(7), H(8)}},
         {H(2), {H(2), H(3), H(4), H(5), H(6), H(7), H(8)}},
     };
-    GameCore::playerData_didOpenned[1] = true;
+    GameManager::liveTable().playerData_didOpenned[1] = true;
     Lay({H(5), H(6), H(7)}, lumora::kSetRun, 2, 0.0f);
     for (const Addition& a : additions) {
         Hand(1, {a.code, S(2), S(3)});
-        ASSERT_TRUE(GamePlayHelper::isleCard(a.code, 1, true, -1, 0.5f)) << a.code;
-        EXPECT_EQ(GameCore::middleCardSetList[0].cardNumbers, a.after);
+        ASSERT_TRUE(Add(1, a.code, -1, 0.5f)) << a.code;
+        EXPECT_EQ(lumora::testing::MeldCodes(0), a.after);
         EXPECT_EQ(TableDisagreement(), "") << "after adding " << a.code;
     }
     // A bot's joker goes to the top while there is room, else to the front.
     const int top = Lay({H(12), H(13), H(14)}, lumora::kSetRun, 2, 0.0f);
     Hand(1, {kJoker, S(2), S(3)});
-    ASSERT_TRUE(GamePlayHelper::isleJoker(kJoker, 1, true, top));
-    EXPECT_EQ(GameCore::middleCardSetList[1].cardNumbers, (CardList{kJoker, H(12), H(13), H(14)}));
+    ASSERT_TRUE(Add(1, kJoker, top, 0.0f));
+    EXPECT_EQ(lumora::testing::MeldCodes(1), (CardList{kJoker, H(12), H(13), H(14)}));
     EXPECT_EQ(TableDisagreement(), "");
 }
 
 TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
-    GameCore::playerData_didOpenned[1] = true;
+    GameManager::liveTable().playerData_didOpenned[1] = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 3, 0.0f);
     Step();
     GameObject* tableJoker = gm_->middleSmallCardObjects[0][1].Get();
     ASSERT_NE(tableJoker, nullptr);
     Hand(1, {S(8), H(2), H(3)});
 
-    ASSERT_TRUE(GamePlayHelper::isleCard(S(8), 1, true, meld, 1.0f));
-    GameAI::disableTile(1, S(8));
-    GamePlayHelper::takeOwedJokers(1);
-    const auto& hand = GameLogic::playerCards[1];
+    // Player 1 adds the eight in the joker's place, on the table, as its turn does.
+    ASSERT_TRUE(Add(1, S(8), meld, 1.0f));
+    const auto& hand = GameManager::liveTable().playerCards[1];
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
     EXPECT_EQ(TableDisagreement(), "");
     EXPECT_EQ(CodeOf(gm_->middleSmallCardObjects[0][1].Get()), S(8));
@@ -290,13 +305,13 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
     for (bool nextMove : {false, true}) {
         SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
         const int code = nextMove ? H(10) : S(4);
-        GameCore::droppedCards.push_back(code);
+        GameManager::pile().push_back(static_cast<std::int8_t>(code));
         gm_->CreateTweenForBotThrow(2, code, 1.5f, nextMove);
         GameObject* top = pile->GetChild(pile->childCount() - 1);
         EXPECT_EQ(top->tag(), "Card_drop");
         EXPECT_EQ(top->name().rfind("DropCard_", 0), 0u);
         EXPECT_EQ(CodeOf(top), code);
-        EXPECT_EQ(gm_->PilePictures().size(), GameCore::droppedCards.size());
+        EXPECT_EQ(gm_->PilePictures().size(), GameManager::pile().size());
         EXPECT_FLOAT_EQ(top->localScale().x, 0.6f);
         EXPECT_EQ(AlphaOf(top), 0.0f);
         EXPECT_EQ(top->position(), seat);
@@ -344,11 +359,11 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     ASSERT_NE(joker, nullptr);
     EXPECT_EQ(joker->tag(), "AnimationCards");
 
-    GameCore::droppedCards = {H(3)};
+    lumora::testing::SetPile({H(3)});
     gm_->CreateTweenForBotThrow(3, H(3), 0.0f, false);
     GameObject* pile = gm_->thrownCardImgParent.Get();
     const int pileLayer = pile->GetSiblingIndex();
-    GameCore::droppedCards.pop_back();
+    GameManager::pile().pop_back();
     gm_->TweenFromCorner(1);
     EXPECT_TRUE(gm_->PilePictures().empty());  // the flying picture no longer shows the pile
     EXPECT_NE(pile->GetSiblingIndex(), pileLayer);
@@ -357,40 +372,38 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     engine::Destroy(joker);
     engine::Destroy(pile->GetChild(pile->childCount() - 1));
     Run(2.0);
-    const auto& human = GameLogic::playerCards[0];
+    const auto& human = GameManager::liveTable().playerCards[0];
     EXPECT_EQ(std::count(human.begin(), human.end(), kJoker), 0);
     EXPECT_EQ(gm_->jokersInFlight, 0);  // nothing is awaited any more
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
 }
 
-// The human's joker arrives once, whether the rack's move took it or another caller.
+// The human's joker taken back by the rack's move joins the rack once, when its
+// flight lands.
 TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
-    for (bool rackExpects : {false, true}) {
-        SCOPED_TRACE(rackExpects ? "the rack's move" : "another caller");
-        GameCore::middleCardSetList.clear();
-        gm_->middleSmallCardObjects.clear();
-        GameCore::playerData_didOpenned[0] = true;
-        const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
-        Hand(0, {S(8), H(2), H(3)});
-        ASSERT_TRUE(GamePlayHelper::isleCard(S(8), 0, true, meld, 0.0f));
-        GameAI::disableTile(0, S(8));
-        if (rackExpects) gm_->ExpectJokerFlight();
-        Run(1.5);
-        const auto& hand = GameLogic::playerCards[0];
-        EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
-        EXPECT_EQ(gm_->jokersInFlight, 0);
-        EXPECT_TRUE(gm_->canTouchable);
-        EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
-        Run(1.0);
-    }
+    GameManager::liveTable().playerData_didOpenned[0] = true;
+    GameCore::canThrowCard = true;
+    const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
+    Hand(0, {S(8), H(2), H(3)});
+    ASSERT_TRUE(gm_->AddHumanCard(S(8), 0, meld, lumora::JokerEnd::Auto, 0.0f, false));
+    gm_->ExpectJokerFlight();
+    const auto& hand = GameManager::liveTable().playerCards[0];
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 0);  // not before it lands
+    Run(1.5);
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
+    EXPECT_EQ(gm_->jokersInFlight, 0);
+    EXPECT_TRUE(gm_->canTouchable);
+    EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
+    Run(1.0);
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
 }
 
 TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
-    GameCore::droppedCards = {H(3)};
+    lumora::testing::SetPile({H(3)});
     gm_->CreateTweenForBotThrow(3, H(3), 0.0f, false);
     GameObject* pile = gm_->thrownCardImgParent.Get();
     const int pileLayer = pile->GetSiblingIndex();
-    GameCore::droppedCards.pop_back();
+    GameManager::pile().pop_back();
     gm_->TweenFromCorner(2);
     Run(GameCore::playSpeedFromCornerToBot + 0.1);
     EXPECT_EQ(pile->childCount(), 0);
@@ -406,20 +419,20 @@ TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
         for (GameObject* pic : gm_->PilePictures()) out.push_back(CodeOf(pic));
         return out;
     };
-    GameCore::droppedCards = {H(3), S(5)};
+    lumora::testing::SetPile({H(3), S(5)});
     gm_->SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3), S(5)}));
 
-    GameCore::droppedCards.pop_back();
+    GameManager::pile().pop_back();
     gm_->TweenFromCorner(2);  // S(5) flies to seat 2
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
     gm_->SyncDiscardPile();  // nothing to change: the flying picture is not destroyed twice
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
 
-    GameCore::droppedCards = {H(3), H(9), S(2)};
+    lumora::testing::SetPile({H(3), H(9), S(2)});
     gm_->SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3), H(9), S(2)}));
-    GameCore::droppedCards = {H(3)};
+    lumora::testing::SetPile({H(3)});
     gm_->SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
     Run(GameCore::playSpeedFromCornerToBot + 0.1);
@@ -431,33 +444,32 @@ TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
 // Bots play a whole hand among themselves; after every turn's flights the table
 // shows the rule state.
 TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
-    GameCore::StartNewGame();
+    gm_->table.StartNewGame();
     engine::CancelInvoke(gm_);
     gm_->middleSmallCardObjects.clear();
     int turns = 0;
-    int player = 1;
-    while (!GameCore::handEnd.ended && turns < 200) {
-        GameAI::BotAI(GameLogic::toCardList(player), player, -1);
+    while (!gm_->table.handEnd.ended && turns < 200) {
+        // Every seat plays as a computer player here, the human's too.
+        gm_->PlayBotTurn(gm_->table.in_game_player_turn);
         // The turn passing is not under test: only the flights are.
         engine::StopAllCoroutines(gm_);
         engine::CancelInvoke(gm_);
         ASSERT_EQ(TableDisagreement(), "") << "turn " << turns << " seed 3";
-        ASSERT_EQ(gm_->PilePictures().size(), GameCore::droppedCards.size());
-        if (!GameCore::droppedCards.empty()) {
+        ASSERT_EQ(gm_->PilePictures().size(), GameManager::pile().size());
+        if (!GameManager::pile().empty()) {
             GameObject* pile = gm_->thrownCardImgParent.Get();
             ASSERT_GT(pile->childCount(), 0);
             EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)),
-                      GameCore::droppedCards.back());
-            EXPECT_EQ(CodeOf(gm_->PilePictures().back()), GameCore::droppedCards.back());
+                      GameManager::pile().back());
+            EXPECT_EQ(CodeOf(gm_->PilePictures().back()), GameManager::pile().back());
         }
         Run(4.0);
         ASSERT_EQ(CountTagged("TempCardObject"), 0);
         ASSERT_EQ(CountTagged("AnimationCards"), 0);
-        player = player % 3 + 1;
         ++turns;
     }
-    EXPECT_TRUE(GameCore::handEnd.ended);
-    EXPECT_FALSE(GameCore::middleCardSetList.empty());
+    EXPECT_TRUE(gm_->table.handEnd.ended);
+    EXPECT_FALSE(gm_->table.middleCardSetList.empty());
 }
 
 // The table's own generator, which drew when the scene started.
@@ -488,7 +500,7 @@ TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
     EXPECT_EQ(gen_->names, AINameGenerator::DefaultNames());
 
     // A later hand of the match: the stored names again, the opening amounts gone.
-    GameCore::numOfPlayedGame = 2;
+    GameManager::liveTable().numOfPlayedGame = 2;
     gm_->AI_1_Name->text += " (67)";
     gen_->ChangeBotNames();
     EXPECT_EQ(Shown(), first);
@@ -496,7 +508,7 @@ TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
     // A new match draws again; a run of new matches shows more than one set.
     bool changed = false;
     for (int i = 0; i < 10 && !changed; ++i) {
-        GameCore::numOfPlayedGame = 0;
+        GameManager::liveTable().numOfPlayedGame = 0;
         gen_->ChangeBotNames();
         changed = Shown() != first;
     }
@@ -508,7 +520,7 @@ TEST_F(BotNames, ShortPoolChangesNothing) {
     store().DeleteKey(keys::BotNames);
     store().DeleteKey(keys::Bot_1_Name);
     const auto before = Shown();
-    GameCore::numOfPlayedGame = 0;
+    GameManager::liveTable().numOfPlayedGame = 0;
     gen_->ChangeBotNames();
     EXPECT_EQ(Shown(), before);
     EXPECT_FALSE(store().HasKey(keys::BotNames));
