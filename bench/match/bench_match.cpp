@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Sprite.h"
@@ -36,8 +34,6 @@ constexpr double kFrame = 1.0 / 60;
 void resetRules() {
     lumora::GameCore::resetForTests();
     lumora::GameLogic::resetForTests();
-    lumora::GamePlayHelper::resetForTests();
-    lumora::GameAI::resetForTests();
 }
 
 int tableCards(const GameManager& gm) {

@@ -8,10 +8,8 @@
 
 #include "BenchSupport.h"
 #include "RackStage.h"
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -31,8 +29,6 @@ using lumora::GameCore;
 GameManager* buildRackScene() {
     lumora::GameCore::resetForTests();
     lumora::GameLogic::resetForTests();
-    lumora::GamePlayHelper::resetForTests();
-    lumora::GameAI::resetForTests();
     lumora::shell::TableSceneOptions options;
     options.startFirstHand = false;
     GameManager* gm = lumora::shell::BuildTableScene(options);

@@ -8,10 +8,8 @@
 #include <string>
 
 #include "AppOptions.h"
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/JsonFileStore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -138,8 +136,6 @@ int runHeadless(const AppOptions& options) {
     }
     lumora::GameCore::resetForTests();
     lumora::GameLogic::resetForTests();
-    lumora::GamePlayHelper::resetForTests();
-    lumora::GameAI::resetForTests();
 
     SettingsForRun settings(options);
     engine::sdl::SdlPlatform download;  // the advertising configuration is a real download

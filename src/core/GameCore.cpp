@@ -1,7 +1,6 @@
 #include "core/GameCore.h"
 
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "core/MoveTrace.h"
 #include "core/Random.h"
 #include "core/TableView.h"
@@ -54,8 +53,6 @@ void GameCore::StartNewHand() {
     playerData_didOpenned.fill(false);
     playerData_isPair.fill(false);
     for (auto& hand : GameLogic::playerCards) hand.fill(kEmpty);
-    // A joker still owed from the last hand must not turn up in the new one.
-    GamePlayHelper::jokersOwed.fill(0);
 
     // The indicator is deck slot 0 of the final order and out of play; never the joker.
     do {

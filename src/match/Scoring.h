@@ -30,7 +30,7 @@ int handMultiplier(int cardNum, bool finisherOpenedWithPairs, bool openedInFinis
 struct PlayerHand {
     bool opened = false;
     bool openedWithPairs = false;
-    int cardsLeftPoints = 0;  // GameAI.getPunishmentPoint of the hand
+    int cardsLeftPoints = 0;  // Table::getPunishmentPoint of the hand
 };
 
 struct HandScore {

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "log/Log.h"
 #include "core/TableView.h"
 
@@ -74,8 +72,6 @@ protected:
         view = RecordingView{};
         GameLogic::resetForTests();
         GameCore::resetForTests();
-        GamePlayHelper::resetForTests();
-        GameAI::resetForTests();
         for (auto& hand : GameLogic::playerCards) hand.fill(kEmpty);
         GameCore::numOfPlayedGame = 1;
         GameCore::minTotalOpen = 51;
@@ -104,10 +100,6 @@ protected:
         GameCore::playerData_didOpenned[player] = true;
         GameCore::playerData_isPair[player] = withPairs;
     }
-    static void play(int player, int cardOnCorner = kEmpty) {
-        GameAI::BotAI(GameLogic::toCardList(player), player, cardOnCorner);
-    }
-    static int held(int player) { return GameAI::countTheCards(player); }
     static int penalty(int player) { return GameCore::playerPointDatas_positive[1][player]; }
 
     RecordingView view;

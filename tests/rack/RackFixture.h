@@ -15,10 +15,8 @@
 
 #include "RackStage.h"
 #include "SceneFixture.h"
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Sight.h"
@@ -40,8 +38,6 @@ protected:
         backend().engine().Reset();
         GameCore::resetForTests();
         GameLogic::resetForTests();
-        GamePlayHelper::resetForTests();
-        GameAI::resetForTests();
         build();
     }
 

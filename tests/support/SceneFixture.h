@@ -16,10 +16,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -63,8 +61,6 @@ class SceneHarness {
     explicit SceneHarness(double frameDt = 1.0 / 60.0) : backend(frameDt) {
         lumora::GameCore::resetForTests();
         lumora::GameLogic::resetForTests();
-        lumora::GamePlayHelper::resetForTests();
-        lumora::GameAI::resetForTests();
         engine::SetStorage(&store);
         platform.Install(&random);
         engine::Time::SetTimeScale(1.0f);

@@ -18,10 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/GameAI.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/GamePlayHelper.h"
 #include "engine/JsonFileStore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -86,8 +84,6 @@ uint64_t chooseSeed(const PageOptions& o) {
 void resetRules() {
     lumora::GameCore::resetForTests();
     lumora::GameLogic::resetForTests();
-    lumora::GamePlayHelper::resetForTests();
-    lumora::GameAI::resetForTests();
 }
 
 int tableCards(const GameManager& gm) {
