@@ -8,23 +8,10 @@
 #include "core/GameLogic.h"
 #include "log/Log.h"
 #include "core/TableView.h"
+#include "../rules/RulesTestSupport.h"
 
 namespace lumora::testing {
 
-// Card codes by suit and face value 2..14 (11 jack, 12 queen, 13 king, 14 ace).
-constexpr int D(int face) {
-    return 0 * kRankCount + face - 2;
-}
-constexpr int C(int face) {
-    return 1 * kRankCount + face - 2;
-}
-constexpr int H(int face) {
-    return 2 * kRankCount + face - 2;
-}
-constexpr int S(int face) {
-    return 3 * kRankCount + face - 2;
-}
-constexpr int J = kJoker;
 
 // Records what a bot turn asks the table to show.
 struct RecordingView : TableView {

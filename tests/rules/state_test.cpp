@@ -12,24 +12,11 @@
 #include "rules/Table.h"
 #include "rules/TableBuilder.h"
 #include "rules/TableJson.h"
+#include "RulesTestSupport.h"
 
 namespace lumora::testing {
 namespace {
 
-// Card codes by suit and face value 2..14 (11 jack .. 14 ace).
-constexpr int D(int face) {
-    return 0 * kRankCount + face - 2;
-}
-constexpr int C(int face) {
-    return 1 * kRankCount + face - 2;
-}
-constexpr int H(int face) {
-    return 2 * kRankCount + face - 2;
-}
-constexpr int S(int face) {
-    return 3 * kRankCount + face - 2;
-}
-constexpr int J = kJoker;
 
 // ---- Every position of today's self-play ----
 
