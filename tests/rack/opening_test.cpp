@@ -157,7 +157,7 @@ TEST_F(RackOpening, ACrowdedTableStaysAboveTheRackClearOfTheDeckAndTheDiscardAre
     const Case cases[] = {
         {"five lines at full size", {8, 4, 4, 3, 4, 5, 3, 5, 4, 4, 3}},
         {"thirty-five runs of three", std::vector<size_t>(35, 3)},
-        {"fifty-three pairs", std::vector<size_t>(53, 2)},
+        {"fifty-two pairs, the most the table holds", std::vector<size_t>(52, 2)},
         {"eight runs of thirteen", std::vector<size_t>(8, 13)},
     };
     for (const Case& c : cases) {
