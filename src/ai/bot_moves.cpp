@@ -482,8 +482,7 @@ void GameManager::ShowAddedCard(int seat, const lumora::Events& events, size_t i
     CreateOpenedCardsForAI(e.card, e.position, e.meld, seat, delay);
 }
 
-bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay,
-                               bool traced) {
+bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay) {
     lumora::Move move;
     move.type = lumora::MoveType::AddCard;
     move.seat = lumora::kHumanPlayer;
@@ -493,7 +492,7 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
     move.end = end;
     const lumora::Table::Hand before = hand(lumora::kHumanPlayer);
     lumora::Events events;
-    if (!ApplyHumanMove(move, events, traced).ok) return false;
+    if (!ApplyHumanMove(move, events).ok) return false;
     // A joker taken back joins the rack when its flight lands, in the lowest slot free
     // then (givePlayerJoker): until then the hand does not hold it.
     bool jokerBack = false;

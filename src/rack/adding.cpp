@@ -309,7 +309,7 @@ void GameManager::onJokerButtonLeft() {
     const int m = jokerMeld;
     const int slot = jokerSlot;
     if (!jokerChoiceStillValid(slot, m, true)) return;
-    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Front, 0.0f, false)) return;
+    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Front, 0.0f)) return;
     UpdateMiddleCardPosition();
     removeFromRack(RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;
@@ -322,7 +322,7 @@ void GameManager::onJokerButtonRight() {
     const int m = jokerMeld;
     const int slot = jokerSlot;
     if (!jokerChoiceStillValid(slot, m, false)) return;
-    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Back, 0.0f, false)) return;
+    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Back, 0.0f)) return;
     UpdateMiddleCardPosition();
     removeFromRack(RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;

@@ -159,10 +159,8 @@ class GameManager : public engine::Component, public lumora::TableView {
     void ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay);
     // The human's addition on the table (meld -1: the first that fits); false when the
     // table refuses it. The card's slot is empty afterwards; a joker taken back joins
-    // the rack when its flight lands. traced false: no trace lines (the end panel's
-    // joker has never been traced, and the recorded traces keep it so).
-    bool AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay,
-                      bool traced = true);
+    // the rack when its flight lands.
+    bool AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay);
     // A move that ended the hand: the table scored it; its points go to the rule state
     // the score board reads, and the hand-end routine does not score again.
     void TakeHandEndPoints(const lumora::Events& events);

@@ -385,7 +385,7 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
     GameCore::canThrowCard = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
     Hand(0, {S(8), H(2), H(3)});
-    ASSERT_TRUE(gm_->AddHumanCard(S(8), 0, meld, lumora::JokerEnd::Auto, 0.0f, false));
+    ASSERT_TRUE(gm_->AddHumanCard(S(8), 0, meld, lumora::JokerEnd::Auto, 0.0f));
     gm_->ExpectJokerFlight();
     const auto& hand = GameManager::liveTable().playerCards[0];
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 0);  // not before it lands
