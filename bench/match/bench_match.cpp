@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Sprite.h"
@@ -32,8 +30,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 void resetRules() {
-    lumora::GameCore::resetForTests();
-    lumora::GameLogic::resetForTests();
 }
 
 int tableCards(const GameManager& gm) {
@@ -86,7 +82,7 @@ void BM_BotTurnBusiestFrame(benchmark::State& state) {
                 } else {
                     backend.Frame(kFrame);
                 }
-                if (lumora::GameCore::handEnd.ended) {
+                if (gm->handOverShown) {
                     backend.engine().Reset();
                     gm = watchedGame(++seed, 0);
                     backend.Frame(0.0);

@@ -8,8 +8,6 @@
 
 #include "BenchSupport.h"
 #include "RackStage.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -23,12 +21,9 @@
 namespace {
 
 using lumora::CardList;
-using lumora::GameCore;
 
 // Fifteen cards with two series and a pair, and eight melds (33 cards) on the table.
 GameManager* buildRackScene() {
-    lumora::GameCore::resetForTests();
-    lumora::GameLogic::resetForTests();
     lumora::shell::TableSceneOptions options;
     options.startFirstHand = false;
     GameManager* gm = lumora::shell::BuildTableScene(options);
@@ -40,9 +35,11 @@ GameManager* buildRackScene() {
     GameManager::liveTable().numOfPlayedGame = 1;
     GameManager::liveTable().minTotalOpen = 51;
     GameManager::liveTable().playerData_didOpenned[0] = true;
-    GameCore::canThrowCard = true;
-    GameCore::canPullCard = false;
-    lumora::GameLogic::in_game_player_turn = 0;
+    gm->canThrowCard = true;
+    gm->canPullCard = false;
+    gm->shownTurn = 0;
+    gm->table.in_game_player_turn = 0;
+    gm->table.phase = lumora::Phase::MayDiscard;
     const std::vector<CardList> melds = {{0, 1, 2, 3}, {13, 14, 15, 16, 17}, {26, 27, 28}, {4, 17, 30},
                                          {39, 40, 41, 42}, {8, 21, 34, 47}, {10, 11, 12},  {44, 45, 46, 52, 48, 49}};
     for (const CardList& m : melds) {

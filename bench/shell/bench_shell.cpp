@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Store.h"
@@ -21,8 +19,6 @@
 namespace {
 
 void resetRules() {
-    lumora::GameCore::resetForTests();
-    lumora::GameLogic::resetForTests();
 }
 
 constexpr double kFrame = 1.0 / 60;
@@ -94,7 +90,7 @@ void BM_IdleWaitingForThePlayer(benchmark::State& state) {
             // Fast-forward the bots' turns until the player is to draw.
             backend.Frame(0.0);
             for (int f = 0; f < 60 * 120; ++f) {
-                if (lumora::GameLogic::in_game_player_turn == 0 && lumora::GameCore::canPullCard &&
+                if (gm->shownTurn == 0 && gm->canPullCard &&
                     engine::tween::ActiveCount() < 8) {
                     break;
                 }
@@ -124,7 +120,7 @@ void BM_IdleWaitingForThePlayer(benchmark::State& state) {
             bench::ReportFrameTimes(state, frameMs);
             state.counters["cpu_share_of_core"] = (bench::CpuSeconds() - cpuStart) / 10.0;
             state.counters["drawn_frames_per_s"] = (backend.drawnFrames() - framesStart) / 10.0;
-            state.counters["players_turn"] = lumora::GameLogic::in_game_player_turn == 0;
+            state.counters["players_turn"] = gm->shownTurn == 0;
         }
         engine::SetStorage(nullptr);
     }

@@ -10,7 +10,6 @@
 
 #include "ai/SoundSource.h"
 #include "core/Card.h"
-#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/Sprite.h"
@@ -410,9 +409,9 @@ void GameManager::TweenFromCorner(int playerID) {
     engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerID)) {
         flight.Append(
-            tween::Move(card, seat->position(), lumora::GameCore::playSpeedFromCornerToBot));
+            tween::Move(card, seat->position(), playSpeedFromCornerToBot));
     } else {
-        flight.AppendInterval(lumora::GameCore::playSpeedFromCornerToBot);
+        flight.AppendInterval(playSpeedFromCornerToBot);
     }
     flight.Join(tween::Rotate(card, kCornerTurn[playerID], kCornerTurnSeconds))
         .AppendCallback([self, taken, pileHandle, pileIndex] {
@@ -435,26 +434,8 @@ void GameManager::DestroyOnTweenFromCornerFinish(Handle<GameObject> latestGo,
 
 // --- A computer player's turn on the table ------------------------------------
 
-void GameManager::TableFromRuleState(int seat) {
-    using lumora::GameCore;
-    lumora::Table& t = table;
-    t.in_game_player_turn = seat;
-    t.phase = t.countTheCards(seat) >= lumora::kHandSlots ? lumora::Phase::MayDiscard
-                                                           : lumora::Phase::MayDraw;
-    t.takenDiscard = lumora::kEmpty;
-    t.lastDrawn = lumora::kEmpty;
-    t.handEnd = GameCore::handEnd;
-}
-
 lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
                                                bool traced) {
-    const int seat = lumora::kHumanPlayer;
-    TableFromRuleState(seat);
-    table.phase = lumora::GameCore::canThrowCard ? lumora::Phase::MayDiscard : lumora::Phase::MayDraw;
-    if (isCardPullFromCorner) {
-        const int taken = FindCardNum(firstDropCard.Get());
-        if (taken != lumora::kEmpty) table.takenDiscard = taken;
-    }
     events.clear();
     const lumora::MoveResult result = table.apply(move, &events);
     if (!result.ok) return result;
@@ -517,8 +498,11 @@ void GameManager::TakeHandEndPoints(const lumora::Events& events) {
 }
 
 void GameManager::PlayBotTurn(int seat) {
-    TableFromRuleState(seat);
-    float turnDelay = lumora::GameCore::playSpeedFromCornerToBot;
+    if (table.in_game_player_turn != seat || table.phase == lumora::Phase::HandOver) {
+        lumora::log::error("PlayBotTurn: player " + std::to_string(seat) + " is not on turn");
+        return;
+    }
+    float turnDelay = playSpeedFromCornerToBot;
     bool laid = false;
     botTurnDelay = turnDelay;
     lumora::BotPlayer& bot = bots[static_cast<size_t>(seat)];
@@ -544,8 +528,7 @@ void GameManager::PlayBotTurn(int seat) {
 void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
                               float& turnDelay, bool& laid) {
     using lumora::EventType;
-    using lumora::GameCore;
-    const float openStep = GameCore::playSpeedOpenHand;
+    const float openStep = playSpeedOpenHand;
     int laidInMove = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         const lumora::Event& e = events[i];
@@ -572,7 +555,7 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
             }
             case EventType::MeldLaid:
                 CardSetsToMiddle(e.meld, seat,
-                                 GameCore::playSpeedFromCornerToBot +
+                                 playSpeedFromCornerToBot +
                                      openStep * static_cast<float>(laidInMove));
                 // Series are laid with a sound each; pairs go down quietly.
                 if (!move.pairs) PlayBotOpenSound(0.8f, seat, laidInMove, 1);
@@ -591,12 +574,11 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
                 if (laid) UpdateMiddleCardPosition();
                 laid = false;
                 botTurnDelay = turnDelay;
-                const float throwDelay = turnDelay + GameCore::playSpeedTurn;
+                const float throwDelay = turnDelay + playSpeedTurn;
                 bool finished = false;
                 for (const lumora::Event& after : events)
                     finished = finished || (after.type == EventType::HandOver && after.seat == seat);
                 if (finished) {
-                    lumora::GameCore::recordHandEnd(seat, e.card);
                     OnFinishAction(seat, e.card, throwDelay);
                     CreateTweenForBotThrow(seat, e.card, throwDelay, false);
                 } else {

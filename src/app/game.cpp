@@ -8,8 +8,6 @@
 #include <string>
 
 #include "AppOptions.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/JsonFileStore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -134,8 +132,6 @@ int runHeadless(const AppOptions& options) {
         std::cerr << "lumora: cannot write the trace to " << options.trace << "\n";
         return 2;
     }
-    lumora::GameCore::resetForTests();
-    lumora::GameLogic::resetForTests();
 
     SettingsForRun settings(options);
     engine::sdl::SdlPlatform download;  // the advertising configuration is a real download

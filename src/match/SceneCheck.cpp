@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "ai/SelfPlay.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Engine.h"
 #include "rack/DraggableItem.h"
 #include "shell/CardNumberHolder.h"
@@ -200,8 +198,8 @@ std::string checkRack(const GameManager& gm) {
             }
             return "no card object for seat 0's slot " + std::to_string(slot) + " (" +
                    cardName(GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)]) + ";" + rows +
-                   "; ended " + std::to_string(lumora::GameCore::handEnd.ended) + " turn " +
-                   std::to_string(GameLogic::in_game_player_turn) + ")";
+                   "; ended " + std::to_string(gm.table.handEnd.ended) + " turn " +
+                   std::to_string(gm.table.in_game_player_turn) + ")";
         }
     }
     return gm.CheckRackRecords();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/GameCore.h"
 #include "engine/Store.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
@@ -19,7 +18,6 @@ using engine::GameObject;
 using engine::Text;
 using engine::TextAlign;
 using engine::Vec2;
-using lumora::GameCore;
 
 // Board layout, in the panel's own coordinates (its centre is 0,0, y up).
 constexpr Vec2 kPanelSize{1040, 660};
@@ -318,7 +316,7 @@ void ScoreBoardScript::updatePoints() {
     DisableRoundImages(true);
     // A hand number outside the tables (nothing played yet, or more hands than a match
     // holds) shows the nearest hands that exist instead of reading past the tables.
-    const int n = std::clamp(GameManager::liveTable().numOfPlayedGame, 0, GameCore::MAX_HAND_NUMBER);
+    const int n = std::clamp(GameManager::liveTable().numOfPlayedGame, 0, lumora::kMaxHandNumber);
     const int firstHand = n <= kColumns ? 1 : n - kColumns + 1;
     const int current = n <= kColumns ? n - 1 : kColumns - 1;
     for (int c = 0; c < kColumns; ++c) setText(heads[c], std::to_string(firstHand + c));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/GameCore.h"
 #include "rules/Table.h"
 #include "core/MoveTrace.h"
 
@@ -93,18 +92,6 @@ int player1Earned(int finishNum, int humanTotal, bool humanWon) {
     if (e < 0) e = 0;
     if (humanWon) e *= 3;
     return static_cast<int>(std::clamp<long long>(e + finishNum * 5LL, 0, INT_MAX / 2));
-}
-
-bool totalsAddUp(int handsScored) {
-    for (int p = 0; p < kPlayerCount; ++p) {
-        int sum = 0;  // added up as scoreCurrentHand adds them
-        for (int h = 1; h <= handsScored && h <= GameCore::MAX_HAND_NUMBER; ++h) {
-            sum = addSaturated(sum, addSaturated(GameCore::playerPointDatas_negative[h][p],
-                                                 GameCore::playerPointDatas_positive[h][p]));
-        }
-        if (sum != GameCore::playersTotalPoints[p]) return false;
-    }
-    return true;
 }
 
 }  // namespace lumora::scoring

@@ -40,7 +40,7 @@ struct HandScore {
 };
 
 // Pure scoring of one hand. finisher is a player index or -1; openedInFinishingTurn is
-// GameCore.IS_OPENNED_AND_FINISHED at the hand end.
+// the table's IS_OPENNED_AND_FINISHED at the hand end.
 HandScore scoreHand(int finisher, int cardNum, bool openedInFinishingTurn,
                     const std::array<PlayerHand, kPlayerCount>& players);
 
@@ -60,9 +60,6 @@ bool humanWinsMatch(const std::array<int, kPlayerCount>& totals);
 // negative, tripled for a win, plus 5 per hand (GameManager.player1_earned). At most
 // half the int range, as the X2 offer pays and shows twice this.
 int player1Earned(int finishNum, int humanTotal, bool humanWon);
-
-// Whether the totals equal the sum of the per-hand rows of hands 1..handsScored.
-bool totalsAddUp(int handsScored);
 
 }  // namespace scoring
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "core/Random.h"
 #include "engine/Components.h"
 #include "engine/Time.h"
@@ -15,8 +13,6 @@
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
-using lumora::GameCore;
-using lumora::GameLogic;
 
 namespace {
 
@@ -64,7 +60,7 @@ void WatchPlayer::Update() {
         return;
     }
     if (busy_ || !gm->isGameStarted) return;
-    if (lumora::GameCore::handEnd.ended) {
+    if (gm->handOverShown) {
         const bool newMatch = shown(gm->newGameButton);
         if (newMatch || shown(gm->newHandButton)) {
             busy_ = true;
@@ -72,8 +68,8 @@ void WatchPlayer::Update() {
         }
         return;
     }
-    if (GameLogic::in_game_player_turn != lumora::kHumanPlayer || !gm->canTouchable) return;
-    if (GameCore::canPullCard || GameCore::canThrowCard) {
+    if (gm->shownTurn != lumora::kHumanPlayer || !gm->canTouchable) return;
+    if (gm->canPullCard || gm->canThrowCard) {
         busy_ = true;
         engine::StartCoroutine(this, PlayTurn());
     }
@@ -82,13 +78,13 @@ void WatchPlayer::Update() {
 engine::Routine WatchPlayer::PlayTurn() {
     co_await engine::WaitForSeconds{thinkSeconds};
     GameManager* gm = GameManager::instance;
-    auto over = [] { return lumora::GameCore::handEnd.ended || GameManager::instance == nullptr; };
+    auto over = [] { return GameManager::instance == nullptr || GameManager::instance->handOverShown; };
     if (over()) {
         busy_ = false;
         co_return;
     }
     ++turnsPlayed;
-    if (GameCore::canPullCard) {
+    if (gm->canPullCard) {
         gm->PlayerDrawFromDeck();
         co_await engine::WaitForSeconds{thinkSeconds * 0.6f};
         if (over()) {
@@ -165,7 +161,7 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
     GameManager* gm = GameManager::instance;
     if (gm == nullptr) co_return;
     ++handsFinished;
-    const int finisher = lumora::GameCore::handEnd.finisher;
+    const int finisher = gm->table.handEnd.finisher;
     if (finisher >= 0 && finisher < lumora::kPlayerCount) {
         ++handsWonBy[static_cast<size_t>(finisher)];
     } else {

@@ -2,7 +2,6 @@
 // score board and the buttons to the next hand or a new match.
 #include <string>
 
-#include "core/GameCore.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Store.h"
@@ -15,7 +14,6 @@
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 
-using lumora::GameCore;
 namespace L = lumora::layout;
 namespace scoring = lumora::scoring;
 
@@ -36,9 +34,9 @@ void GameManager::OnFinishAction(int playerId, int cardNum, float delayTime) {
     // One hand end per hand, whoever reports it first.
     if (handEndRunning) return;
     handEndRunning = true;
-    lumora::GameCore::recordHandEnd(playerId, cardNum);
-    GameCore::canPullCard = false;
-    GameCore::canThrowCard = false;
+    handOverShown = true;
+    canPullCard = false;
+    canThrowCard = false;
     engine::CancelInvoke(this, "PlayBotHand");
     engine::CancelInvoke(this, "NextPlayerMove");
     UpdateTotalDeckCardsOnStartOfGame();

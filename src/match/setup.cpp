@@ -7,8 +7,6 @@
 #include <string>
 
 #include "ai/AINameGenerator.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -21,8 +19,6 @@
 
 namespace keys = lumora::settings::keys;
 namespace defaults = lumora::settings::defaults;
-using lumora::GameCore;
-using lumora::GameLogic;
 
 namespace {
 
@@ -77,10 +73,8 @@ void GameManager::StartNewHand() {
 }
 
 void GameManager::DealOnTable(bool newMatch) {
-    using lumora::GameLogic;
     ShowBotNames();
     // The match as the scene's options and the last hand left it.
-    TableFromRuleState(GameLogic::in_game_player_turn);
     table.tempMinTotalOpen = GameManager::liveTable().tempMinTotalOpen;
     // The doubling mode is set from the stored option right after the deal.
     table.tempIsKatlamali = false;
@@ -91,14 +85,10 @@ void GameManager::DealOnTable(bool newMatch) {
         table.StartNewHand(&events);
     }
     lumora::traceEvents(table, events);
-    RuleStateFromDeal();
+    shownTurn = table.in_game_player_turn;
+    handOverShown = false;
     handScoredOnTable = false;
 
-    GameCore::turnCount = 0;
-    GameCore::tile_counter = 0;
-    GameCore::middlePerOrder = -1;
-    GameCore::middlePairOrder = -1;
-    GameCore::didAPersonOpenned = false;
     if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) PreloadRewardedVideo();
     ClearCardPullFromCorner();
     SetPairsButtonLabel("textList_19");
@@ -109,16 +99,9 @@ void GameManager::DealOnTable(bool newMatch) {
     } else {
         CloseCardsThrowBG();
     }
-    GameCore::canPullCard = false;
-    GameCore::canThrowCard = humanStarts;
+    canPullCard = false;
+    canThrowCard = humanStarts;
     if (!humanStarts) InvokePlayBot();
-}
-
-void GameManager::RuleStateFromDeal() {
-    using lumora::GameLogic;
-    const lumora::Table& t = table;
-    GameLogic::in_game_player_turn = t.in_game_player_turn;
-    GameCore::handEnd = t.handEnd;
 }
 
 void GameManager::InitGame() {
@@ -385,7 +368,7 @@ void GameManager::SetDefaultGameLenght() {
     if (store.HasKey(keys::GameLenght)) {
         const std::optional<int> stored = storedInt(keys::GameLenght);
         // Lengths the per-hand tables cannot hold would break the scoring.
-        if (stored && *stored >= GameCore::MIN_HAND_NUMBER && *stored <= GameCore::MAX_HAND_NUMBER) {
+        if (stored && *stored >= lumora::kMinHandNumber && *stored <= lumora::kMaxHandNumber) {
             n = *stored;
             if (n % 2 == 0) {
                 lumora::log::warning("stored GameLenght " + std::to_string(n) +

@@ -2,8 +2,6 @@
 // passing the turn on, seat 0's draw and discard, and the warning line.
 #include <string>
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "core/Random.h"
 #include "core/MoveTrace.h"
 #include "engine/Platform.h"
@@ -15,28 +13,22 @@
 #include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
 
-using lumora::GameCore;
-using lumora::GameLogic;
-
 namespace {
 
 constexpr float kWarningBackgroundAlpha = 0.3137255f;  // 80 of 255
 constexpr float kWarningFade = 0.3f;
 constexpr float kWarningShown = 2.0f;
 
-bool handOver() {
-    return lumora::GameCore::handEnd.ended;
-}
-
 }  // namespace
 
 void GameManager::InvokePlayBot() {
-    engine::Invoke(this, "PlayBotHand", GameCore::playSpeedTurn, [this] { PlayBotHand(); });
+    engine::Invoke(this, "PlayBotHand", playSpeedTurn, [this] { PlayBotHand(); });
 }
 
 void GameManager::PlayBotHand() {
-    const int p = GameLogic::in_game_player_turn;
-    if (handOver() || p < 1 || p >= lumora::kPlayerCount) {
+    const int p = shownTurn;
+    if (handOverShown || p < 1 || p >= lumora::kPlayerCount || p != table.in_game_player_turn ||
+        table.phase == lumora::Phase::HandOver) {
         lumora::log::warning("PlayBotHand: no computer player on turn (player " +
                              std::to_string(p) + ")");
         return;
@@ -47,9 +39,9 @@ void GameManager::PlayBotHand() {
     // turn on. Should it not (no flight could start), the pile is made to match
     // and the turn passes after the same wait, so the hand still goes on.
     SyncDiscardPile();
-    if (handOver()) return;  // the hand-end routine has been started
+    if (handOverShown) return;  // the hand-end routine has been started
     if (!discardFlightStarted) {
-        const float wait = botTurnDelay + GameCore::playSpeedTurn + 1.0f;
+        const float wait = botTurnDelay + playSpeedTurn + 1.0f;
         engine::Invoke(this, "NextPlayerMove", wait, [this] { NextPlayerMove({}, -1); });
     }
 }
@@ -90,16 +82,16 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
     if (engine::GameObject* holder = parent.Get(); holder && indexOfCardParent >= 0) {
         holder->SetSiblingIndex(indexOfCardParent);
     }
-    if (handOver()) return;
+    if (handOverShown) return;
 
-    GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
-    if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) {
-        lumora::GameCore::recordHandEnd(-1, -1);
-        OnFinishAction(-1, -1, GameCore::playSpeedTurn);
-    } else if (GameLogic::in_game_player_turn != lumora::kHumanPlayer) {
+    // The discard has landed: the scene shows what the table did with the turn.
+    if (table.phase == lumora::Phase::HandOver) {
+        // The deck ran out with that discard.
+        OnFinishAction(table.handEnd.finisher, table.handEnd.cardNum, playSpeedTurn);
+    } else if ((shownTurn = table.in_game_player_turn) != lumora::kHumanPlayer) {
         InvokePlayBot();
     } else {
-        GameCore::canPullCard = true;
+        canPullCard = true;
         OpenPullCardAnimation(true);
         SetDiscardPileReceivesHits(true);
         isCardPullFromCorner = false;
@@ -109,14 +101,9 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
 }
 
 bool GameManager::PlayerDrawFromDeck() {
-    if (handOver() || GameLogic::in_game_player_turn != lumora::kHumanPlayer ||
-        !GameCore::canPullCard || GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
+    if (handOverShown || shownTurn != lumora::kHumanPlayer || !canPullCard ||
+        table.countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
         return false;
-    }
-    if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) {
-        lumora::GameCore::recordHandEnd(-1, -1);
-        OnFinishAction(-1, -1, GameCore::playSpeedTurn);
-        return true;
     }
     const engine::Vec2 from = deck ? deck->position() : engine::Vec2{};
     const int slot = FirstFreeSlot();
@@ -125,10 +112,15 @@ bool GameManager::PlayerDrawFromDeck() {
     move.seat = lumora::kHumanPlayer;
     lumora::Events events;
     if (!ApplyHumanMove(move, events).ok) return false;
+    if (table.phase == lumora::Phase::HandOver) {
+        // Nothing was left to draw: the hand ends with no finisher.
+        OnFinishAction(table.handEnd.finisher, table.handEnd.cardNum, playSpeedTurn);
+        return true;
+    }
     engine::GameObject* card = ShowCardInHand(slot, from);
     if (card == nullptr) return false;
-    GameCore::canPullCard = false;
-    GameCore::canThrowCard = true;
+    canPullCard = false;
+    canThrowCard = true;
     isCardPullFromCorner = false;
     SetDiscardPileReceivesHits(false);
     OpenCardsThrowBG(true);
@@ -143,8 +135,7 @@ bool GameManager::PlayerDrawFromDeck() {
 }
 
 bool GameManager::PlayerDiscard(int slot) {
-    if (handOver() || GameLogic::in_game_player_turn != lumora::kHumanPlayer ||
-        !GameCore::canThrowCard || draggingCard) {
+    if (handOverShown || shownTurn != lumora::kHumanPlayer || !canThrowCard || draggingCard) {
         return false;
     }
     engine::GameObject* card = RackCardOfSlot(slot);

@@ -5,8 +5,6 @@
 #include <limits>
 #include <set>
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "core/Random.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
@@ -198,13 +196,13 @@ bool PointerPlayer::plan(GameManager& gm) {
     // An ad or service panel first, as a player would: press its own button (a
     // rewarded ad is watched to the end), and touch nothing under it meanwhile.
     // (Looked for only when the player could act: finding them walks the scene.)
-    const bool mayAct = lumora::GameCore::handEnd.ended || GameLogic::in_game_player_turn == kHumanPlayer;
+    const bool mayAct = gm.handOverShown || gm.shownTurn == kHumanPlayer;
     if (mayAct && lumora::services::ServicePanelOpen()) {
         const auto press = lumora::services::ServicePanelPress();
         if (press) click(*press);
         return press.has_value();
     }
-    if (lumora::GameCore::handEnd.ended) {
+    if (gm.handOverShown) {
         const bool newMatch = shown(gm.newGameButton);
         GameObject* button = (newMatch ? gm.newGameButton : gm.newHandButton).Get();
         if (!newMatch && !shown(gm.newHandButton)) return false;
@@ -229,7 +227,7 @@ bool PointerPlayer::plan(GameManager& gm) {
     }
     handCounted_ = false;
     handEndSince_ = -1.0;
-    if (GameLogic::in_game_player_turn != kHumanPlayer) {
+    if (gm.shownTurn != kHumanPlayer) {
         turnKey_ = -1;
         return false;
     }
@@ -249,7 +247,7 @@ bool PointerPlayer::plan(GameManager& gm) {
     }
     // Cards still gliding would not be where the pointer aims: wait for the rack.
     if (!gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard || rackMoving(gm)) return false;
-    if (GameCore::canPullCard) {
+    if (gm.canPullCard) {
         if (++drawTries_ > 6) {
             stuck_ = "seat 0 could not draw";
             return false;
@@ -260,7 +258,7 @@ bool PointerPlayer::plan(GameManager& gm) {
         openedThisTurn_ = jokerTried_ = dropTried_ = false;
         return true;
     }
-    if (!GameCore::canThrowCard) return false;
+    if (!gm.canThrowCard) return false;
     return planTurn(gm);
 }
 

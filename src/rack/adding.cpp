@@ -2,8 +2,6 @@
 // button, the joker-side choice, and a table joker coming to the rack.
 #include <algorithm>
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
@@ -12,8 +10,6 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameCore;
-using lumora::GameLogic;
 
 namespace {
 
@@ -190,7 +186,7 @@ void DraggableItem::onPointerExitComplete() {
 void GameManager::PlayerIsle() {
     const int p = lumora::kHumanPlayer;
     if (!canTouchable || draggingCard || !GameManager::liveTable().playerData_didOpenned[p] ||
-        !GameCore::canThrowCard)
+        !canThrowCard)
         return;
     if (GameManager::liveTable().countTheCards(p) == 1) {
         RackWarning("İşleyemezsiniz! Kartı atıp bitirebilirsiniz!");
@@ -214,7 +210,7 @@ void GameManager::PlayerIsle() {
             continue;
         const int jokersBefore = tableJokers();
         if (!AddHumanCard(code, slot, -1, lumora::JokerEnd::Auto,
-                          GameCore::playSpeedOpenHand * static_cast<float>(k)))
+                          playSpeedOpenHand * static_cast<float>(k)))
             continue;
         ++k;
         any = true;
@@ -296,7 +292,7 @@ namespace {
 bool jokerChoiceStillValid(int slot, int meldIndex, bool front) {
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
     if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
-    if (GameLogic::in_game_player_turn != lumora::kHumanPlayer || !GameCore::canThrowCard) return false;
+    if (gm()->shownTurn != lumora::kHumanPlayer || !gm()->canThrowCard) return false;
     if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) < 2) return false;
     const RunRoom room = runRoom(meldIndex);
     return front ? room.below : room.above;
@@ -344,8 +340,8 @@ void GameManager::givePlayerJoker(GameObject* jokerImage) {
     if (!AddCardToHand(lumora::kJoker, at)) return;
     rackJokersTaken += 1;
     UpdateTotalDeckCardsOnStartOfGame();
-    GameCore::canThrowCard = true;
-    GameCore::canPullCard = false;
+    canThrowCard = true;
+    canPullCard = false;
     SetDiscardPileReceivesHits(false);
     for (int r = 0; r < 3; ++r) SortLine(r);
     SortAllLines();

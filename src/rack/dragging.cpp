@@ -2,7 +2,6 @@
 // highlight, and the return of a released card to its place.
 #include <algorithm>
 
-#include "core/GameCore.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -14,7 +13,6 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameCore;
 
 namespace {
 
@@ -72,8 +70,8 @@ void DraggableItem::OnPointerDown(engine::PointerEventData& e) {
 }
 
 void DraggableItem::OnPointerDownForPullingCard(engine::PointerEventData& e) {
-    GameCore::canThrowCard = true;
-    GameCore::canPullCard = false;
+    gm()->canThrowCard = true;
+    gm()->canPullCard = false;
     if (GameManager* g = gm()) g->SetDiscardPileReceivesHits(false);
     pickUp(e);
 }
@@ -112,9 +110,9 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
 
     const bool overThrow = throwCardArea && throwCardArea->isPointerInArea;
     const bool overTable = handleArea && handleArea->isInHandleArea;
-    if (overThrow && GameCore::canThrowCard) {
+    if (overThrow && gm()->canThrowCard) {
         if (!scaleTween_.IsActive()) scaleTween_ = engine::tween::Scale(card, 0.6f, 0.5f);
-    } else if (overTable && GameCore::canThrowCard && !GameCore::canPullCard &&
+    } else if (overTable && gm()->canThrowCard && !gm()->canPullCard &&
                GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer]) {
         tableHighlight(e.position);
     }

@@ -4,8 +4,6 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "core/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
@@ -16,8 +14,6 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameCore;
-using lumora::GameLogic;
 
 namespace {
 
@@ -51,7 +47,7 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
                                              contains(throwCardArea->gameObject(), e.position));
     const bool overTable = handleArea && handleArea->isInHandleArea;
 
-    if (throwCardArea && handleArea && !GameCore::canThrowCard && (overThrow || overTable)) {
+    if (throwCardArea && handleArea && !gm()->canThrowCard && (overThrow || overTable)) {
         g->draggingCard.Reset();
         SendBackToFirstLocation();
         // Back to the place the drag left it in, wherever it was let go.
@@ -61,7 +57,7 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
         return;
     }
     // A table joker on its way to the rack belongs to this turn: the discard waits for it.
-    if (overThrow && GameCore::canThrowCard && g->jokersInFlight == 0) {
+    if (overThrow && gm()->canThrowCard && g->jokersInFlight == 0) {
         if (g->isCardPullFromCorner && !humanOpened() && !GameManager::liveTable().isClickedCiftButton) {
             rewindTakenDiscard();
         } else {
@@ -69,7 +65,7 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
         }
         return;
     }
-    if (overTable && GameCore::canThrowCard && !GameCore::canPullCard && humanOpened()) {
+    if (overTable && gm()->canThrowCard && !gm()->canPullCard && humanOpened()) {
         dropOnTable(e);
         return;
     }
@@ -106,8 +102,8 @@ void DraggableItem::rewindTakenDiscard() {
         returned = g->ApplyHumanMove(move, events).ok;
     }
     g->isCardPullFromCorner = false;
-    GameCore::canThrowCard = false;
-    GameCore::canPullCard = true;
+    g->canThrowCard = false;
+    g->canPullCard = true;
     g->OpenPullCardAnimation(true);
     if (!returned) {
         lumora::log::error("the taken discard is no longer on the rack");
@@ -154,25 +150,20 @@ void DraggableItem::discard() {
     GameObject* pile = g->MakePilePicture(code);
     if (pile) pile->SetPosition(card->position());
     destroyDragCard();
-    const int left = GameManager::liveTable().countTheCards(lumora::kHumanPlayer);
     for (const lumora::Event& e : events) {
         if (e.type != lumora::EventType::Penalty) continue;
         warn("İşler kart attınız!!!");
         engine::Sound().Play(engine::sounds::Lose);
     }
     g->UpdateCardSets();
-    GameCore::canThrowCard = false;
+    g->canThrowCard = false;
     g->turnsPassed += 1;
-    if (left == 0) {
-        lumora::GameCore::recordHandEnd(lumora::kHumanPlayer, code);
-        g->OnFinishAction(lumora::kHumanPlayer, code, GameCore::playSpeedTurn);
-    } else if (GameManager::liveTable().getNumOfCardsInMainDeck() > 0) {
-        GameManager::liveTable().IS_OPENNED_AND_FINISHED = false;
-        GameLogic::in_game_player_turn = (GameLogic::in_game_player_turn + 1) % lumora::kPlayerCount;
-        g->InvokePlayBot();
+    if (g->table.phase == lumora::Phase::HandOver) {
+        // The last card, or the last discard of an empty deck.
+        g->OnFinishAction(g->table.handEnd.finisher, g->table.handEnd.cardNum, g->playSpeedTurn);
     } else {
-        lumora::GameCore::recordHandEnd(-1, -1);
-        g->OnFinishAction(-1, -1, GameCore::playSpeedTurn);
+        g->shownTurn = g->table.in_game_player_turn;
+        g->InvokePlayBot();
     }
 }
 
@@ -241,7 +232,7 @@ void HandleScript::OnPointerEnter(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g) return;
     GameObject* card = g->draggingCard.Get();
-    if (card && GameCore::canThrowCard && !GameCore::canPullCard && humanOpened()) {
+    if (card && gm()->canThrowCard && !gm()->canPullCard && humanOpened()) {
         tween.Kill();
         tween = engine::tween::Scale(card, 0.24f, 0.6f);
         if (engine::Image* fade = middleFade.Get()) engine::tween::Fade(fade, 0.8f, 0.5f);
@@ -285,7 +276,7 @@ void PullCardSource::OnDrag(engine::PointerEventData& e) {
         item->OnDrag(e);
         return;
     }
-    if (!GameCore::canPullCard || isCardAdded) return;
+    if (!gm()->canPullCard || isCardAdded) return;
     proxy->SetPosition(e.position);
     proxy->SetAsLastSibling();
     if (engine::Image* img = image()) img->color = {1, 1, 1, 1};
@@ -369,8 +360,8 @@ void PullCardSource::OnCancel(engine::PointerEventData& e) {
 void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g || !g->isGameStarted) return;
-    if (!GameCore::canPullCard || GameLogic::in_game_player_turn != lumora::kHumanPlayer) {
-        warn(GameCore::canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
+    if (!gm()->canPullCard || gm()->shownTurn != lumora::kHumanPlayer) {
+        warn(gm()->canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
         return;
     }
     if (g->draggingCard) return;
@@ -433,11 +424,11 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
 void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g || !g->isGameStarted) return;
-    const bool mayTake = GameCore::canPullCard &&
-                         GameLogic::in_game_player_turn == lumora::kHumanPlayer &&
+    const bool mayTake = gm()->canPullCard &&
+                         gm()->shownTurn == lumora::kHumanPlayer &&
                          !GameManager::pile().empty();
     if (!mayTake) {
-        if (!GameCore::canThrowCard) {
+        if (!gm()->canThrowCard) {
             warn("Sıra sizde değil!");
         } else {
             warn("Kart atmalısınız!");
@@ -493,7 +484,7 @@ void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
     pressed_ = false;
     GameObject* proxy = gameObject();
     GameManager* g = gm();
-    if (!isCardAdded && GameCore::canPullCard) {
+    if (!isCardAdded && gm()->canPullCard) {
         engine::Handle<PullCardFromThrownCards> self(this);
         const Vec2 home = g && g->thrownCardImgParent ? g->thrownCardImgParent->position()
                                                       : proxy->position();

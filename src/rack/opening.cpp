@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "core/MoveTrace.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -16,8 +14,6 @@
 
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameCore;
-using lumora::GameLogic;
 using TableMelds = lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>;
 
 namespace {
@@ -112,11 +108,11 @@ GameObject* GameManager::RackCardOfSlot(int slot) const {
 
 void GameManager::OpenHand() {
     if (!canTouchable || draggingCard) return;
-    if (GameLogic::in_game_player_turn != lumora::kHumanPlayer) {
+    if (shownTurn != lumora::kHumanPlayer) {
         RackWarning("Sizin sıranız degil!");
         return;
     }
-    if (!GameCore::canThrowCard) {
+    if (!canThrowCard) {
         RackWarning("Kart çekmeden açamazsınız!");
         return;
     }
@@ -155,7 +151,6 @@ void GameManager::OpenHand() {
         }
         if (!LayRackMelds(reading.series, false)) return;
         if (!opened) {
-            GameCore::didAPersonOpenned = true;
             SetPairsButtonLabel("ÇİFT\nDİZ");
             rackOpeningsSeries += 1;
         }
@@ -174,7 +169,6 @@ void GameManager::OpenHand() {
             GameManager::liveTable().isClickedCiftButton = true;
             DeleteCardDyes();
             SetPairsButtonLabel("ÇİFT\nDİZ");
-            GameCore::didAPersonOpenned = true;
             rackOpeningsPairs += 1;
         }
         OpenHandWhenTweenFinishs();
@@ -239,8 +233,8 @@ bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lu
 
 void GameManager::OpenHandWhenTweenFinishs() {
     canTouchable = false;
-    const float d = GameCore::playSpeedSmallCardMove;
-    const float t = GameCore::playSpeedTurn;
+    const float d = playSpeedSmallCardMove;
+    const float t = playSpeedTurn;
     const auto melds = meldsBeingLaid;
     for (size_t i = 0; i < melds.size(); ++i) {
         const lumora::RackCandidate& laid = melds[i];
@@ -326,7 +320,7 @@ void GameManager::OnCompleteOpenHandTween() {
 
 void GameManager::UpdateMiddleCardPosition() {
     namespace L = lumora::layout;
-    const float move = GameCore::playSpeedSmallCardMove;
+    const float move = playSpeedSmallCardMove;
     const size_t melds = std::min(table.middleCardSetList.size(), middleSmallCardObjects.size());
     // The wide span reaches past the table area on either side, in card widths.
     float extraLeft = 0.0f;

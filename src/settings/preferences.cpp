@@ -2,7 +2,6 @@
 // speed and the enciphered cumulative points.
 #include <charconv>
 
-#include "core/GameCore.h"
 #include "log/Log.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -118,11 +117,10 @@ void GameManager::SetGameSpeed() {
         // No slider in this scene: keep the stored speed.
         v = store.GetFloat(keys::GameSpeed, defaults::GameSpeed);
     }
-    using lumora::GameCore;
-    GameCore::playSpeedOpenHand = 0.3f - 0.15f * v;
-    GameCore::playSpeedTurn = 1.0f - 0.55f * v;
-    GameCore::playSpeedFromCornerToBot = GameCore::playSpeedTurn;
-    GameCore::playSpeedSmallCardMove = 0.5f - 0.25f * v;
+    playSpeedOpenHand = 0.3f - 0.15f * v;
+    playSpeedTurn = 1.0f - 0.55f * v;
+    playSpeedFromCornerToBot = playSpeedTurn;
+    playSpeedSmallCardMove = 0.5f - 0.25f * v;
 }
 
 void GameManager::RestoreGameSpeed() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameCore.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -21,7 +20,7 @@ using engine::Vec2;
 
 void LogoAnimator::Start() {
     if (engine::Engine::Current().screenWidth() <= kNarrowScreen) splashScreenIsActivated = false;
-    if (!lumora::GameCore::splashScreen || !splashScreenIsActivated || animationSprites.empty()) {
+    if ((GameManager::instance && !GameManager::instance->splashScreen) || !splashScreenIsActivated || animationSprites.empty()) {
         Finish();
         return;
     }
@@ -63,7 +62,7 @@ void LogoAnimator::Finish() {
     finished_ = true;
     engine::CancelInvoke(this);
     if (GameManager::instance) GameManager::instance->PlayAfterSplashScreenAnimation();
-    lumora::GameCore::splashScreen = false;
+    if (GameManager::instance) GameManager::instance->splashScreen = false;
     gameObject()->SetActive(false);
 }
 

@@ -5,8 +5,7 @@
 //
 // Every group names the folder that defines it. Add members inside your own
 // group; empty groups are left with a blank line so each folder inserts without
-// touching another's lines. GameManager is also the TableView the rules call:
-// declare a TableView override in the group that defines it.
+// touching another's lines.
 #include <array>
 #include <functional>
 #include <map>
@@ -17,7 +16,6 @@
 
 #include "ai/SoundSource.h"
 #include "core/Card.h"
-#include "core/TableView.h"
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -41,7 +39,7 @@ struct ObjectDelay {
     float delay = 0.0f;
 };
 
-class GameManager : public engine::Component, public lumora::TableView {
+class GameManager : public engine::Component {
   public:
     // Doubling mode: every first opening raises the bar for the others.
     enum class GameMode { Katlamali = 0, Katlamasiz = 1 };
@@ -49,15 +47,10 @@ class GameManager : public engine::Component, public lumora::TableView {
     // The live controller; every caller reaches the table through it.
     static inline GameManager* instance = nullptr;
 
-    // The controller is also the view the rules show their moves through.
-    GameManager() {
-        instance = this;
-        lumora::TableView::Set(this);
-    }
+    GameManager() { instance = this; }
     GameManager(const GameManager&) = delete;
     ~GameManager() override {
         if (instance == this) instance = nullptr;
-        if (lumora::TableView::Get() == this) lumora::TableView::Set(nullptr);
     }
 
     // --- The hands and the discard pile are the table's (the live controller's).
@@ -116,7 +109,7 @@ class GameManager : public engine::Component, public lumora::TableView {
     // --- Rack buttons (src/rack/). The arrange-pairs button's label is also
     //     relabelled when the language changes.
     engine::Handle<engine::Text> CiftDizBtnText;
-    void SetPairsButtonLabel(const std::string& textKey) override;
+    void SetPairsButtonLabel(const std::string& textKey);
     // What the human did with the rack so far (the autoplay summary reads them).
     int rackOpeningsSeries = 0;
     int rackOpeningsPairs = 0;
@@ -151,9 +144,6 @@ class GameManager : public engine::Component, public lumora::TableView {
     // turnDelay and laid carry the turn's timing from move to move.
     void ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
                      float& turnDelay, bool& laid);
-    // The rack and the hand-end still keep the rule state of the static classes: the
-    // table is made up from it before a bot turn and gives back what each move changed.
-    void TableFromRuleState(int seat);
     // The table cards of an added card (events[index], a CardAdded) and the flight of a
     // joker it took back, the card appearing after delay.
     void ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay);
@@ -176,28 +166,28 @@ class GameManager : public engine::Component, public lumora::TableView {
                                                int listIndex, int indexInCardSet,
                                                int playerID, float delayTime);
     void CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
-                                float delayTime) override;
+                                float delayTime);
     // The table cards of the meld just appended (OpenAIHand per card).
-    void CardSetsToMiddle(int meldIndex, int playerID, float delayTime) override;
-    void ShiftTableCardsUp(int meldIndex) override;
-    void DestroyJoker(int meldIndex, int position) override;
+    void CardSetsToMiddle(int meldIndex, int playerID, float delayTime);
+    void ShiftTableCardsUp(int meldIndex);
+    void DestroyJoker(int meldIndex, int position);
     void PlayBotOpenSound(float wait, int playerID, int delayIndex,
-                          int delayMultiplier) override;
+                          int delayMultiplier);
     engine::Routine PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
                                          int delayMultiplier);
-    void PlayDrawSound() override;
-    void CreateTweenForAIBotsPull(int playerId) override;
+    void PlayDrawSound();
+    void CreateTweenForAIBotsPull(int playerId);
     void DestroyOnAIPullCard(engine::Handle<engine::GameObject> go);
     // A bot's discard: its picture goes on top of the pile, hidden at the bot's seat
     // until the flight shows it.
-    void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) override;
+    void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove);
     void CreateTweenForBotThrow(int playerId, engine::GameObject* card, float delayTime,
                                 bool nextMove);
     engine::GameObject* CreateBotDiscardPicture(int code);
-    void CreateTweenForJokerAI(int playerID) override;
+    void CreateTweenForJokerAI(int playerID);
     // The joker's picture over the table card it leaves ("JokerToAI" under the canvas).
     engine::GameObject* MakeFlyingJoker();
-    void TweenFromCorner(int playerID) override;
+    void TweenFromCorner(int playerID);
     void DestroyOnTweenFromCornerFinish(engine::Handle<engine::GameObject> latestGo,
                                         engine::Handle<engine::GameObject> latestGoParent,
                                         int indexOfLatestGoParent);
@@ -232,7 +222,6 @@ class GameManager : public engine::Component, public lumora::TableView {
     // The deal on the table (a new match first with newMatch), traced, given to the
     // rule state the rack still reads; the hand start's labels, hints and first turn.
     void DealOnTable(bool newMatch);
-    void RuleStateFromDeal();  // the whole table back after a deal
     void InitGame();
     // The new-match and next-hand buttons: a due interstitial shows first, and the
     // match or hand starts when it is closed.
@@ -249,16 +238,16 @@ class GameManager : public engine::Component, public lumora::TableView {
     void FindTheGameMode();
     void SetGameTurnText();
     void SendWarningOnStartOfTheGame();
-    void UpdateTotalDeckCardsOnStartOfGame() override;
+    void UpdateTotalDeckCardsOnStartOfGame();
     void UpdateCoins(int coin);
     void GiveGostergeCardToPlayer();
     // Rewrites the rack points label: series total on the rack "/" the minimum.
     void WritePointsLabel(int seriesTotal);
-    bool CanTouch() const override { return canTouchable; }
+    bool CanTouch() const { return canTouchable; }
     // Called by the clean-up once the last hand's objects are gone and before
     // the next start (the scene checks use it).
     std::function<void()> afterHandCleanUp;
-    void ShowBotNames() override;
+    void ShowBotNames();
     // The name picker draws or restores the bots' names; without one, the stored ones.
     void ChangeBotNamesOrShowThem();
     // Canvas scale and the reference image height, the units of the rack layout.
@@ -266,18 +255,29 @@ class GameManager : public engine::Component, public lumora::TableView {
 
     // --- Turns and the warning line (src/match/turns.cpp).
     bool canChangeHandOfPlayer = true;  // false while a bot's discard is flying
+    // What the scene shows of the table's turn. The table passes the turn when a move
+    // is made; the scene follows once the move's animation allows: a computer
+    // player's discard has landed on the pile, the human's card has left the rack.
+    int shownTurn = 1;            // the seat the turn marker and the gestures follow
+    bool canPullCard = true;      // the human may draw now
+    bool canThrowCard = false;    // the human may lay down and discard now
+    // Animation times from the game-speed option, in seconds (SetGameSpeed).
+    float playSpeedOpenHand = 0.3f;         // between the melds of one opening
+    float playSpeedTurn = 1.0f;             // a turn's pause and a discard's flight
+    float playSpeedFromCornerToBot = 1.0f;  // a draw flying to a computer player
+    float playSpeedSmallCardMove = 0.5f;    // a card gliding into a meld
     bool isCardPullFromCorner = false;  // the human's draw came from the discard pile
     engine::Handle<engine::Text> gameWarningText;
     engine::Handle<engine::Image> parentOfWarnings;  // the warning line's background
 
-    void InvokePlayBot() override;
+    void InvokePlayBot();
     void PlayBotHand();
     engine::Routine DelayTime(engine::Handle<engine::GameObject> card, float delayTime);
     void NextPlayerMove(engine::Handle<engine::GameObject> parent, int indexOfCardParent);
-    void SetWarning(const std::string& warningText) override;
+    void SetWarning(const std::string& warningText);
     engine::Routine WaitForWarning();
-    void ClearCardPullFromCorner() override { isCardPullFromCorner = false; }
-    std::string GetLocalizedText(const std::string& key) const override;
+    void ClearCardPullFromCorner() { isCardPullFromCorner = false; }
+    std::string GetLocalizedText(const std::string& key) const;
     // Seat 0's draw and discard as table operations: the rule change, the card
     // objects, the permission flags and passing the turn on. The watch player
     // plays through them; false when the move is not allowed now.
@@ -307,8 +307,11 @@ class GameManager : public engine::Component, public lumora::TableView {
     engine::Handle<engine::GameObject> handEndButtons;  // the score board's button row
     engine::Handle<engine::GameObject> buttonsPos_1;    // the buttons' place beside the X2 offer
     bool handEndRunning = false;  // FinishGame has started for this hand
+    // The hand end the scene shows: set when its routine starts, cleared by the next
+    // deal. The table's own record (table.handEnd) is made with the ending move.
+    bool handOverShown = false;
 
-    void OnFinishAction(int playerId, int cardNum, float delayTime) override;
+    void OnFinishAction(int playerId, int cardNum, float delayTime);
     engine::Routine FinishGame(int playerId, int cardNum, float delayTime);
     void OnGameWinEvent();
     void OnGameLoseEvent();
@@ -414,7 +417,7 @@ class GameManager : public engine::Component, public lumora::TableView {
 
     void OpenHand();
     void OpenHandWhenTweenFinishs();
-    void UpdateMiddleCardPosition() override;
+    void UpdateMiddleCardPosition();
     void DeleteFromRowWhenHandOpened(engine::GameObject* card);
     void DeleteCardDyes();
     void OnCompleteOpenHandTween();
@@ -481,6 +484,8 @@ class GameManager : public engine::Component, public lumora::TableView {
     // start short or run it a second time.
     bool startRequestedBeforeCreation = false;
     bool creationStepDone = false;
+    bool splashScreen = true;           // the logo still to play before the first deal
+    bool isGameServicesLoaded = false;  // the first start has finished
     engine::Handle<engine::GameObject> referanceImg;  // its height is a layout unit
     engine::Handle<engine::GameObject> buttonsPos_2;  // resting place of the hand-end buttons
     engine::Handle<engine::GameObject> onStartAnimationPosition;  // where dealt cards start
@@ -584,8 +589,8 @@ class GameManager : public engine::Component, public lumora::TableView {
     void SetLeftHanded();
     void SetRightHanded();
     void ChangeHand(bool isLeftHanded);
-    void OpenCardsThrowBG(bool openTutorial) override;
-    void CloseCardsThrowBG() override;
+    void OpenCardsThrowBG(bool openTutorial);
+    void CloseCardsThrowBG();
     void OpenPullCardAnimation(bool doKill);
     void ThrowCardArrowMoveSecondPos(bool isLeftHanded);
     void ThrowCardArrowMoveFirstPos(bool isLeftHanded);
@@ -597,10 +602,10 @@ class GameManager : public engine::Component, public lumora::TableView {
     // The pictures that show the discard pile, oldest first: the pile's live children
     // that carry a code (a taken picture flying away carries none any more).
     std::vector<engine::GameObject*> PilePictures() const;
-    void SetDiscardPileReceivesHits(bool receivesHits) override;
-    std::string GetBotNameLabel(int playerID) const override;
-    void SetBotNameLabel(int playerID, const std::string& text) override;
-    bool GetTableCardPosition(int meldIndex, int position, float& x, float& y) const override;
+    void SetDiscardPileReceivesHits(bool receivesHits);
+    std::string GetBotNameLabel(int playerID) const;
+    void SetBotNameLabel(int playerID, const std::string& text);
+    bool GetTableCardPosition(int meldIndex, int position, float& x, float& y) const;
 
     // --- Effects: turn marker, fireworks, panels (src/shell/table_effects.cpp).
     engine::Handle<engine::GameObject> turn_Animation_Player;  // the four turn markers
@@ -631,7 +636,7 @@ class GameManager : public engine::Component, public lumora::TableView {
     static inline std::function<void()> showRewardedVideo;  // the X2 button
     // The rules ask for a rewarded ad ahead of the X2 offer: when the last hand of a
     // match starts, and when a one-hand match is chosen (src/services/table_hooks.cpp).
-    void PreloadRewardedVideo() override;
+    void PreloadRewardedVideo();
     // The match end: shows the X2 offer (label, button, end-of-hand buttons moved) when
     // a rewarded ad is ready; true when it is shown. The reward pays once per offer.
     static inline std::function<bool()> offerDoublePoints;

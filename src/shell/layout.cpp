@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/GameCore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
@@ -21,7 +20,6 @@ namespace L = lumora::layout;
 namespace keys = lumora::settings::keys;
 using engine::GameObject;
 using engine::Vec2;
-using lumora::GameCore;
 
 namespace lumora::shell {
 
@@ -207,7 +205,7 @@ void GameManager::ChangeHand(bool isLeftHanded) {
     if (GameObject* indicator = dropCard.Get()) {
         indicator->SetLocalPosition(d->localPosition() + Vec2{0, L::kIndicatorRaise});
     }
-    if (GameCore::canPullCard) OpenPullCardAnimation(true);
+    if (canPullCard) OpenPullCardAnimation(true);
 }
 
 void GameManager::OpenCardsThrowBG(bool openTutorial) {

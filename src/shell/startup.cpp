@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -155,7 +153,7 @@ void GameManager::PlayAfterSplashScreenAnimation() {
     isGameStartSequenceRunning = true;
     if (animateOnStart) {
         isGameStarted = false;
-        AnimateLastSiblingBeforeAnimateOnStart(lumora::GameCore::splashScreen);
+        AnimateLastSiblingBeforeAnimateOnStart(splashScreen);
     } else {
         AfterStartAnimation();
     }
@@ -251,7 +249,7 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
 
 void GameManager::AfterStartAnimation() {
     isGameStartSequenceRunning = false;
-    lumora::GameCore::isGameServicesLoaded = true;
+    isGameServicesLoaded = true;
     if (GameObject* d = deck.Get()) {
         if (Image* img = d->GetComponent<Image>()) img->raycastTarget = true;
     }
@@ -264,7 +262,7 @@ void GameManager::AfterStartAnimation() {
         StartNewGame();
     }
     lumora::log::info("hand " + std::to_string(GameManager::liveTable().numOfPlayedGame) +
-                      " started, player " + std::to_string(lumora::GameLogic::in_game_player_turn) +
+                      " started, player " + std::to_string(shownTurn) +
                       " on turn");
 }
 

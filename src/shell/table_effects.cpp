@@ -1,7 +1,6 @@
 // GameManager's effects group: the turn marker and the fireworks of a won match.
 #include <string>
 
-#include "core/GameLogic.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "shell/Effects.h"
@@ -11,7 +10,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 void GameManager::TurnAnimationActivator() {
-    const int turn = lumora::GameLogic::in_game_player_turn;
+    const int turn = shownTurn;
     if (turn < 0 || turn > 3) return;
     const engine::Handle<GameObject> markers[4] = {turn_Animation_Player, turn_Animation_AI_1,
                                                    turn_Animation_AI_2, turn_Animation_AI_3};

@@ -11,13 +11,7 @@ namespace {
 using selfplay::Driver;
 using selfplay::Options;
 
-class SelfPlay : public BotFixture {
-protected:
-    void SetUp() override {
-        BotFixture::SetUp();
-        TableView::Set(nullptr);  // whole hands run with no table at all
-    }
-};
+class SelfPlay : public BotFixture {};
 
 TEST_F(SelfPlay, TwoThousandSeededHandsKeepEveryInvariant) {
     struct Config {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameCore.h"
 #include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
@@ -24,7 +23,6 @@ namespace {
 class Localization : public ::testing::Test {
   protected:
     void SetUp() override {
-        lumora::GameCore::resetForTests();
         Varnel::Localization::Language = "tr";
         engine::SetStorage(&store);
         engine::PlatformServices services;

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "core/GameCore.h"
 #include "localization/LocalizationManager.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
 
-using lumora::GameCore;
 using lumora::kEmpty;
 using lumora::kJoker;
 
@@ -52,7 +50,6 @@ protected:
             cards.fill(kEmpty);
             for (int k = 0; k < seats[static_cast<size_t>(p)].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
         }
-        lumora::GameCore::recordHandEnd(finisher, card);
         gm()->OnFinishAction(finisher, card, 0.5f);
         Run(1.0);
     }
@@ -110,7 +107,6 @@ TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         backend().engine().Reset();
-        GameCore::resetForTests();
         store().DeleteAll();
         events.clear();
         EndHand(row.length, row.length, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1,
@@ -140,7 +136,6 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
         for (const int length : {3, 1}) {
             SCOPED_TRACE(length);
             backend().engine().Reset();
-            GameCore::resetForTests();
             store().DeleteAll();
             const int hand = length == 3 ? 2 : 1;
             BuildGame(6, {.dealAnimation = false});
@@ -153,7 +148,6 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
                 cards.fill(kEmpty);
                 for (int k = 0; k < seats[i].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
             }
-            lumora::GameCore::recordHandEnd(0, 5);
             gm()->OnFinishAction(0, 5, 0.5f);
             if (whileTheResultShows) Run(1.0);
             gm()->OnFinishAction(-1, -1, 0.0f);

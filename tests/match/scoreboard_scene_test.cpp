@@ -1,11 +1,10 @@
 // The score board on the headless backend: its columns, highlight, names and totals
-// as the hand end leaves GameCore's point tables, and opening and closing it.
+// as the hand end leaves the table's point tables, and opening and closing it.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Store.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -18,12 +17,10 @@
 namespace {
 
 using engine::Color;
-using lumora::GameCore;
 
 class ScoreBoard : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameCore::resetForTests();
         engine::SetStorage(&store);
         board = ScoreBoardScript::Build();
     }
@@ -150,7 +147,7 @@ TEST_F(ScoreBoard, OnlyTheCurrentHandIsHighlightedAcrossHandsAndMatches) {
     board->ShowScoreBoard();
     EXPECT_EQ(tinted(), (std::array{false, false, true}));
 
-    GameCore::StartNewGame();  // a new match: hand 1 again
+    GameManager::liveTable().StartNewGame(nullptr);  // a new match: hand 1 again
     GameManager::liveTable().numOfPlayedGame = 1;
     board->ShowScoreBoard();
     EXPECT_EQ(tinted(), (std::array{true, false, false}));

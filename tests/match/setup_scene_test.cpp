@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Input.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
@@ -16,7 +14,6 @@
 #include "shell/GameManager.h"
 
 namespace keys = lumora::settings::keys;
-using lumora::GameCore;
 
 namespace {
 
@@ -120,7 +117,6 @@ TEST_F(MatchSetup, BadStoredOptionsFallBackWithAWarning) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         backend().engine().Reset();
-        GameCore::resetForTests();
         store().DeleteAll();
         warnings.clear();
         row.store(store());
@@ -227,10 +223,10 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
         Step();
         EXPECT_EQ(gm()->jokersInFlight, 0);
         ASSERT_TRUE(RunUntil([this] {
-            return lumora::GameLogic::in_game_player_turn == lumora::kHumanPlayer && gm()->canTouchable &&
-                   (GameCore::canPullCard || GameCore::canThrowCard);
+            return gm()->shownTurn == lumora::kHumanPlayer && gm()->canTouchable &&
+                   (gm()->canPullCard || gm()->canThrowCard);
         }, 120.0));
-        if (GameCore::canPullCard) {
+        if (gm()->canPullCard) {
             ASSERT_TRUE(gm()->PlayerDrawFromDeck());
         }
         Run(1.0);
@@ -246,7 +242,7 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
         }
         backend().PointerUp(to);
         Run(1.0);
-        EXPECT_NE(lumora::GameLogic::in_game_player_turn, lumora::kHumanPlayer) << "the discard passed the turn";
+        EXPECT_NE(gm()->shownTurn, lumora::kHumanPlayer) << "the discard passed the turn";
     }
 }
 

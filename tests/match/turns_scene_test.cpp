@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Engine.h"
 #include "localization/LocalizationManager.h"
 #include "match/SceneCheck.h"
@@ -17,8 +15,6 @@
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
-using lumora::GameCore;
-using lumora::GameLogic;
 
 namespace {
 
@@ -28,7 +24,6 @@ protected:
     GameManager* GameStartedBy(int starter) {
         for (uint64_t seed = 1; seed < 200; ++seed) {
             backend().engine().Reset();
-            GameCore::resetForTests();
             BuildGame(seed, {.dealAnimation = false});
             if (gm()->table.player_turn == starter) return gm();
         }
@@ -44,7 +39,7 @@ protected:
     std::vector<int> TurnsUntil(const std::function<bool()>& done, double seconds) {
         std::vector<int> turns;
         RunUntil([&] {
-            const int t = GameLogic::in_game_player_turn;
+            const int t = gm()->shownTurn;
             if (turns.empty() || turns.back() != t) turns.push_back(t);
             return done();
         }, seconds);
@@ -54,15 +49,15 @@ protected:
 
 TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
     GameStartedBy(0);
-    EXPECT_TRUE(GameCore::canThrowCard);
-    EXPECT_FALSE(GameCore::canPullCard);
+    EXPECT_TRUE(gm()->canThrowCard);
+    EXPECT_FALSE(gm()->canPullCard);
     EXPECT_EQ(GameManager::liveTable().countTheCards(0), 15);
     EXPECT_FALSE(gm()->PlayerDrawFromDeck()) << "a starter holding 15 cards does not draw";
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
-    EXPECT_FALSE(GameCore::canThrowCard);
-    const auto turns = TurnsUntil([] { return GameCore::canPullCard; }, 60.0);
+    EXPECT_FALSE(gm()->canThrowCard);
+    const auto turns = TurnsUntil([&] { return gm()->canPullCard; }, 60.0);
     EXPECT_EQ(turns, (std::vector<int>{1, 2, 3, 0}));
-    EXPECT_FALSE(GameCore::canThrowCard);
+    EXPECT_FALSE(gm()->canThrowCard);
     EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
 }
 
@@ -76,24 +71,24 @@ TEST_F(Turns, ABotFinishingRightAfterTheHumansOpeningTurnIsNotDoubled) {
     // Bot 1 has opened and holds nothing: it finishes with the card it draws.
     GameManager::liveTable().playerData_didOpenned[1] = true;
     GameManager::liveTable().playerCards[1].fill(lumora::kEmpty);
-    ASSERT_TRUE(RunUntil([] { return lumora::GameCore::handEnd.ended; }, 30.0));
-    ASSERT_EQ(lumora::GameCore::handEnd.finisher, 1);
-    const int card = lumora::GameCore::handEnd.cardNum;
-    Run(GameCore::playSpeedTurn + 2.0);
+    ASSERT_TRUE(RunUntil([&] { return gm()->handOverShown; }, 30.0));
+    ASSERT_EQ(gm()->table.handEnd.finisher, 1);
+    const int card = gm()->table.handEnd.cardNum;
+    Run(gm()->playSpeedTurn + 2.0);
     EXPECT_EQ(GameManager::liveTable().playerPointDatas_negative[1][1],
               -100 * lumora::scoring::handMultiplier(card, false, false));
 }
 
 TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
-    // Bot 2 starts (15 cards, no draw); bot 3 draws the deck's last card; the human
-    // would be next.
+    // Bot 2 starts (15 cards, no draw); bot 3 draws the deck's last card; with its
+    // discard the hand ends and no turn passes on.
     GameStartedBy(2);
     gm()->table.card_index = lumora::kDeckSize - 2;
-    const auto turns = TurnsUntil([] { return lumora::GameCore::handEnd.ended; }, 60.0);
-    EXPECT_EQ(turns, (std::vector<int>{2, 3, 0}));
-    EXPECT_EQ(lumora::GameCore::handEnd.finisher, -1);
-    EXPECT_FALSE(GameCore::canPullCard);
-    Run(GameCore::playSpeedTurn + 0.5);
+    const auto turns = TurnsUntil([&] { return gm()->handOverShown; }, 60.0);
+    EXPECT_EQ(turns, (std::vector<int>{2, 3}));
+    EXPECT_EQ(gm()->table.handEnd.finisher, -1);
+    EXPECT_FALSE(gm()->canPullCard);
+    Run(gm()->playSpeedTurn + 0.5);
     EXPECT_EQ(gm()->gameResultText->text, LocalizationManager::Localize("BERABERE") + "!");
     EXPECT_TRUE(gm()->newHandButton->activeSelf());
 }
@@ -102,9 +97,9 @@ TEST_F(Turns, TheHumansDiscardOnAnEmptyDeckEndsTheHandWithoutAFinisher) {
     GameStartedBy(0);
     gm()->table.card_index = lumora::kDeckSize - 1;
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
-    EXPECT_TRUE(lumora::GameCore::handEnd.ended);
-    EXPECT_EQ(lumora::GameCore::handEnd.finisher, -1);
-    EXPECT_EQ(GameLogic::in_game_player_turn, 0) << "no turn passes on";
+    EXPECT_TRUE(gm()->handOverShown);
+    EXPECT_EQ(gm()->table.handEnd.finisher, -1);
+    EXPECT_EQ(gm()->shownTurn, 0) << "no turn passes on";
 }
 
 TEST_F(Turns, ASecondWarningReplacesTheTextButFadesWithTheFirst) {

@@ -15,8 +15,6 @@
 
 #include "RackStage.h"
 #include "SceneFixture.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Sight.h"
@@ -36,8 +34,6 @@ protected:
     // A fresh scene and rule state, for a table of cases in one test.
     void Rebuild() {
         backend().engine().Reset();
-        GameCore::resetForTests();
-        GameLogic::resetForTests();
         build();
     }
 
@@ -59,9 +55,11 @@ protected:
         GameManager::liveTable().minTotalOpenPair = 5;
         GameManager::pile().clear();
         g->table.middleCardSetList.clear();
-        GameCore::canPullCard = false;
-        GameCore::canThrowCard = false;
-        GameLogic::in_game_player_turn = 0;
+        g->canPullCard = false;
+        g->canThrowCard = false;
+        g->shownTurn = 0;
+        g->table.in_game_player_turn = 0;
+        g->table.phase = lumora::Phase::MayDraw;  // a hand in play
         // A deck that does not run out in a test: draws come from `nextDraw`.
         g->table.card_index = 40;
         for (auto& h : GameManager::liveTable().playerCards) h.fill(kEmpty);
@@ -75,16 +73,22 @@ protected:
 
     // The human's turn, before the draw or after it.
     void MyTurnToDraw() {
-        GameLogic::in_game_player_turn = 0;
-        GameCore::canPullCard = true;
-        GameCore::canThrowCard = false;
+        SetTurn(0, true, false);
         gm()->SetDiscardPileReceivesHits(true);
     }
     void MyTurnDrawn() {
-        GameLogic::in_game_player_turn = 0;
-        GameCore::canPullCard = false;
-        GameCore::canThrowCard = true;
+        SetTurn(0, false, true);
         gm()->SetDiscardPileReceivesHits(false);
+    }
+    // The table's turn and phase (drawn: may lay down and discard), and the scene's
+    // gestures that follow them.
+    void SetTurn(int seat, bool mayDraw, bool drawn) {
+        GameManager* g = gm();
+        g->table.in_game_player_turn = seat;
+        g->table.phase = drawn ? lumora::Phase::MayDiscard : lumora::Phase::MayDraw;
+        g->shownTurn = seat;
+        g->canPullCard = mayDraw;
+        g->canThrowCard = drawn;
     }
     void NextDraw(int code) {
         auto& t = gm()->table;

@@ -416,7 +416,7 @@ TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {
     ASSERT_EQ(gm()->jokersInFlight, 1);
     DragTo(Aim(CardWithCode(0)), DiscardAt(), 6);
     EXPECT_TRUE(GameManager::pile().empty());
-    EXPECT_EQ(GameLogic::in_game_player_turn, 0);
+    EXPECT_EQ(gm()->shownTurn, 0);
     Run(2.5);
     EXPECT_EQ(Held(), 3);
     ExpectRecordsAgree();

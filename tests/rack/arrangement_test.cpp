@@ -43,7 +43,7 @@ TEST_F(RackArrangement, AfterASeriesOpeningThePairsButtonDoesNothing) {
 
 TEST_F(RackArrangement, TheSeriesButtonPutsRunsAndGroupsTogetherAtAnyTime) {
     Deal({{33, 0, 2, 20, 34}, {15, 45, 35, 24}, {41, 50, 36, 7, 29}});
-    GameLogic::in_game_player_turn = 2;  // not the human's turn: arranging still works
+    SetTurn(2, false, false);  // not the human's turn: arranging still works
     Press(gm()->seriDizButton.Get());
     Run(0.5);
     EXPECT_GE(gm()->rackReading.seriCount, 51);

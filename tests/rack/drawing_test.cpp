@@ -20,8 +20,8 @@ TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
     DragPath({DeckAt(), RackMiddle(), DiscardAt()});
     EXPECT_EQ(lumora::testing::PileCodes(), (std::vector<int>{45}));
     EXPECT_EQ(Held(), 14);
-    EXPECT_FALSE(GameCore::canThrowCard);
-    EXPECT_EQ(GameLogic::in_game_player_turn, 1);
+    EXPECT_FALSE(gm()->canThrowCard);
+    EXPECT_EQ(gm()->shownTurn, 1);
     // The fifteenth card took slot 14 and left it empty again.
     EXPECT_EQ(GameManager::liveTable().playerCards[0][14], kEmpty);
     EXPECT_EQ(Messages("İşler kart attınız!!!"), 0);
@@ -34,8 +34,8 @@ TEST_F(RackDrawing, TheDeckProxyReleasedBeforeTheRackTakesNothing) {
     DragTo(DeckAt(), DeckAt() + V{-40.0f, -60.0f});
     Run(1.2);
     EXPECT_EQ(Held(), 14);
-    EXPECT_TRUE(GameCore::canPullCard);
-    EXPECT_FALSE(GameCore::canThrowCard);
+    EXPECT_TRUE(gm()->canPullCard);
+    EXPECT_FALSE(gm()->canThrowCard);
     EXPECT_NEAR(gm()->pullCardDFromDeckScript->gameObject()->position().x, gm()->deck->position().x, 0.5f);
     ExpectRecordsAgree();
 }
@@ -48,7 +48,7 @@ TEST_F(RackDrawing, LeftHandedTheDeckIsDrawnFromWhereItStands) {
     DragTo(DeckAt(), RackMiddle(), 20);
     Run(1.2);
     EXPECT_EQ(Held(), 15);
-    EXPECT_FALSE(GameCore::canPullCard);
+    EXPECT_FALSE(gm()->canPullCard);
     // Back on the right, the proxy is on the deck again.
     gm()->SetRightHanded();
     const V proxy = gm()->pullCardDFromDeckScript->gameObject()->position();
@@ -63,7 +63,7 @@ TEST_F(RackDrawing, ADiscardedSlotIsTheNextDrawnCardsSlot) {
     NextDraw(45);
     DragTo(DeckAt(), RackMiddle(), 20);
     EXPECT_EQ(Held(), 15);
-    EXPECT_TRUE(GameCore::canThrowCard);
+    EXPECT_TRUE(gm()->canThrowCard);
     ExpectRecordsAgree();
 
     GO* slot3 = Card(3);
@@ -95,9 +95,7 @@ TEST_F(RackDrawing, RefusedPressesAndDropsChangeNothing) {
         {"already drawn", false, true, 0, "Kart atmalısınız!"},
     };
     for (const Case& c : cases) {
-        GameCore::canPullCard = c.pull;
-        GameCore::canThrowCard = c.thrown;
-        GameLogic::in_game_player_turn = c.turn;
+        SetTurn(c.turn, c.pull, c.thrown);
         const int before = Messages(c.deckMessage);
         DragTo(DeckAt(), RackMiddle(), 20);
         EXPECT_EQ(Messages(c.deckMessage), before + 1) << c.name;
@@ -170,15 +168,14 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         EXPECT_EQ(GameManager::liveTable().playerPointDatas_positive[1][0], c.points) << c.name;
         EXPECT_EQ(Messages("İşler kart attınız!!!"), c.penalty ? 1 : 0) << c.name;
         if (c.finisher == -2) {
-            EXPECT_FALSE(lumora::GameCore::handEnd.ended) << c.name;
-            EXPECT_EQ(GameLogic::in_game_player_turn, 1) << c.name;
+            EXPECT_FALSE(gm()->handOverShown) << c.name;
+            EXPECT_EQ(gm()->shownTurn, 1) << c.name;
         } else {
-            EXPECT_TRUE(lumora::GameCore::handEnd.ended) << c.name;
-            EXPECT_EQ(lumora::GameCore::handEnd.finisher, c.finisher) << c.name;
+            EXPECT_TRUE(gm()->handOverShown) << c.name;
+            EXPECT_EQ(gm()->table.handEnd.finisher, c.finisher) << c.name;
         }
         ExpectRecordsAgree();
         GameManager::liveTable().playerPointDatas_positive = {};
-        lumora::GameCore::handEnd = {};
         gm()->rackMessages.clear();
     }
 }
@@ -192,7 +189,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
         ASSERT_NE(picture->GetComponent<CardNumberHolder>(), nullptr);
         EXPECT_EQ(picture->GetComponent<CardNumberHolder>()->numberOfOpenedCard, 40);
         // The next player's turn waits past the checks below.
-        GameCore::playSpeedTurn = 10.0f;
+        gm()->playSpeedTurn = 10.0f;
         MyTurnToDraw();
         DragTo(PileAt(), RackMiddle(), 20);
         ASSERT_EQ(Held(), 15);
@@ -206,15 +203,15 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 1);
             EXPECT_EQ(lumora::testing::PileCodes(), (std::vector<int>{40}));
             EXPECT_EQ(Held(), 14);
-            EXPECT_TRUE(GameCore::canPullCard);
-            EXPECT_FALSE(GameCore::canThrowCard);
-            EXPECT_EQ(GameLogic::in_game_player_turn, 0);
+            EXPECT_TRUE(gm()->canPullCard);
+            EXPECT_FALSE(gm()->canThrowCard);
+            EXPECT_EQ(gm()->shownTurn, 0);
             EXPECT_EQ(gm()->thrownCardImgParent->childCount(), 1);
         } else {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 0);
             ASSERT_FALSE(GameManager::pile().empty());
             EXPECT_EQ(GameManager::pile().front(), 0);  // the computer players go on after it
-            EXPECT_NE(GameLogic::in_game_player_turn, 0);
+            EXPECT_NE(gm()->shownTurn, 0);
         }
         ExpectRecordsAgree();
     }

@@ -33,9 +33,7 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
     for (const Case& c : cases) {
         Rebuild();
         Deal(c.rows);
-        GameLogic::in_game_player_turn = c.turn;
-        GameCore::canThrowCard = c.drawn;
-        GameCore::canPullCard = false;
+        SetTurn(c.turn, false, c.drawn);
         const int held = Held();
         Press(gm()->openButton.Get());
         Run(3.0);

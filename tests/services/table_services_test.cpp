@@ -70,7 +70,7 @@ TEST_F(TableServices, APressOnTheBannerShowsAnInterstitial) {
         return house.banner() && house.banner()->activeInHierarchy() &&
                house.IsInterstitialReady(ads->adUnitId);
     }, 20.0));
-    ASSERT_FALSE(lumora::GameCore::handEnd.ended);
+    ASSERT_FALSE(gm()->handOverShown);
     backend().Click(centre);
     Step();
     EXPECT_NE(house.interstitialPanel(), nullptr);
@@ -97,7 +97,7 @@ TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
         const bool open = house.interstitialPanel() != nullptr;
         if (open && !wasOpen) {
             ++interstitials;
-            if (!lumora::GameCore::handEnd.ended) problem = "an interstitial during a hand";
+            if (!gm()->handOverShown) problem = "an interstitial during a hand";
         }
         wasOpen = open;
         const bool offerUp = gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy();
@@ -121,8 +121,7 @@ class InterstitialAtTheHandEnd : public TableServices {
 protected:
     // Ends the hand being played (seat `finisher` goes out) and lets the result show.
     void endHand(int finisher) {
-        ASSERT_TRUE(RunUntil([] { return !lumora::GameCore::handEnd.ended; }, 30.0));
-        lumora::GameCore::recordHandEnd(finisher, 5);
+        ASSERT_TRUE(RunUntil([&] { return !gm()->handOverShown; }, 30.0));
         gm()->OnFinishAction(finisher, 5, 0.7f);
         Run(5.0);
         ASSERT_TRUE(gm()->newHandButton->activeInHierarchy());
@@ -144,7 +143,7 @@ TEST_F(InterstitialAtTheHandEnd, ItShowsWhenThePlayerPressesNextHandNotOverTheRe
     Step();
     ASSERT_NE(house().interstitialPanel(), nullptr);
     Run(2.0);
-    EXPECT_TRUE(lumora::GameCore::handEnd.ended) << "the next hand waits for the ad";
+    EXPECT_TRUE(gm()->handOverShown) << "the next hand waits for the ad";
     pressNextHand();  // a second press under the ad does not start a second hand
     ASSERT_TRUE(lumora::services::CloseServicePanel());
     Step();
@@ -173,8 +172,7 @@ TEST_F(InterstitialAtTheHandEnd, AtAMatchEndItWaitsForNewMatchBesideTheX2Offer) 
     start();
     ASSERT_TRUE(RunUntil(
         [&] { return house().IsInterstitialReady(runtime->components().ads->adUnitId); }, 20.0));
-    ASSERT_TRUE(RunUntil([] { return !lumora::GameCore::handEnd.ended; }, 30.0));
-    lumora::GameCore::recordHandEnd(2, 5);
+    ASSERT_TRUE(RunUntil([&] { return !gm()->handOverShown; }, 30.0));
     gm()->OnFinishAction(2, 5, 0.7f);
     Run(5.0);
     ASSERT_TRUE(gm()->newGameButton->activeInHierarchy());

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -39,7 +38,6 @@ class RecordingAudio : public engine::Audio {
 class Preferences : public ::testing::Test {
   protected:
     void SetUp() override {
-        lumora::GameCore::resetForTests();
         Varnel::Localization::Language = "tr";
         GameManager::openAdDebugger = nullptr;
         engine::SetStorage(&store);
@@ -117,8 +115,7 @@ TEST_F(Preferences, SoundButtonsStoreAndShowTheState) {
 }
 
 TEST_F(Preferences, GameSpeedSetsThePlaySpeedsAndIsStored) {
-    using lumora::GameCore;
-    struct Case {
+        struct Case {
         float v, openHand, turn, smallMove;
     };
     const Case cases[] = {
@@ -127,10 +124,10 @@ TEST_F(Preferences, GameSpeedSetsThePlaySpeedsAndIsStored) {
         SCOPED_TRACE(c.v);
         gm->gameSpeedSlider->SetValueWithoutNotify(c.v);
         gm->SetGameSpeed();
-        EXPECT_FLOAT_EQ(GameCore::playSpeedOpenHand, c.openHand);
-        EXPECT_FLOAT_EQ(GameCore::playSpeedTurn, c.turn);
-        EXPECT_FLOAT_EQ(GameCore::playSpeedFromCornerToBot, c.turn);
-        EXPECT_FLOAT_EQ(GameCore::playSpeedSmallCardMove, c.smallMove);
+        EXPECT_FLOAT_EQ(gm->playSpeedOpenHand, c.openHand);
+        EXPECT_FLOAT_EQ(gm->playSpeedTurn, c.turn);
+        EXPECT_FLOAT_EQ(gm->playSpeedFromCornerToBot, c.turn);
+        EXPECT_FLOAT_EQ(gm->playSpeedSmallCardMove, c.smallMove);
         EXPECT_FLOAT_EQ(store.GetFloat(keys::GameSpeed), c.v);
     }
 }
@@ -139,12 +136,12 @@ TEST_F(Preferences, HandSetupPutsTheStoredSpeedOnTheSlider) {
     gm->RestoreGameSpeed();  // nothing stored: slowest
     EXPECT_FLOAT_EQ(gm->gameSpeedSlider->value(), 0.0f);
     EXPECT_TRUE(store.HasKey(keys::GameSpeed));
-    EXPECT_FLOAT_EQ(lumora::GameCore::playSpeedTurn, 1.0f);
+    EXPECT_FLOAT_EQ(gm->playSpeedTurn, 1.0f);
 
     store.SetFloat(keys::GameSpeed, 1.0f);
     gm->RestoreGameSpeed();
     EXPECT_FLOAT_EQ(gm->gameSpeedSlider->value(), 1.0f);
-    EXPECT_FLOAT_EQ(lumora::GameCore::playSpeedTurn, 0.45f);
+    EXPECT_FLOAT_EQ(gm->playSpeedTurn, 0.45f);
 }
 
 TEST_F(Preferences, PlayerNameIsStoredAsTypedAndOnlyTheExactTriggerOpensTheAdDebugger) {
@@ -306,7 +303,7 @@ TEST_F(Preferences, ControlsOnTheSceneCallTheirHandlers) {
     slider->WorldCorners(corners);
     backend.Click({corners[1].x - 1.0f, slider->position().y});
     EXPECT_GT(store.GetFloat(keys::GameSpeed), 0.95f);
-    EXPECT_LT(lumora::GameCore::playSpeedTurn, 0.5f);
+    EXPECT_LT(gm->playSpeedTurn, 0.5f);
 }
 
 }  // namespace

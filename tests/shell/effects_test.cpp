@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
@@ -63,7 +61,10 @@ class Splash : public Effects, public ::testing::WithParamInterface<SplashCase> 
 TEST_P(Splash, PlaysOnlyOnWideScreensOncePerLaunch) {
     const SplashCase c = GetParam();
     scene.backend.engine().SetScreenSize(c.screenWidth, 720);
-    lumora::GameCore::splashScreen = !c.alreadyPlayed;
+    // The controller the logo reports to; it keeps whether the logo has played.
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->startOnCreate = false;
+    gm->splashScreen = !c.alreadyPlayed;
 
     GameObject* logo = GameObject::Create("Logo");
     logo->AddComponent<Image>();
@@ -78,7 +79,7 @@ TEST_P(Splash, PlaysOnlyOnWideScreensOncePerLaunch) {
         EXPECT_TRUE(animator->finished());
         EXPECT_FALSE(logo->activeSelf());
         EXPECT_FALSE(stored);
-        EXPECT_FALSE(lumora::GameCore::splashScreen);
+        EXPECT_FALSE(gm->splashScreen);
         return;
     }
     EXPECT_TRUE(stored);
@@ -93,7 +94,7 @@ TEST_P(Splash, PlaysOnlyOnWideScreensOncePerLaunch) {
     scene.Run(0.2);
     EXPECT_TRUE(animator->finished());
     EXPECT_FALSE(logo->activeSelf());
-    EXPECT_FALSE(lumora::GameCore::splashScreen);
+    EXPECT_FALSE(gm->splashScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, Splash,
@@ -335,12 +336,12 @@ TEST_F(Effects, TurnMarkerFollowsThePlayerOnTurn) {
     gm->turn_Animation_AI_3 = markers[3];
 
     for (int turn : {2, 0, 3}) {
-        lumora::GameLogic::in_game_player_turn = turn;
+        gm->shownTurn = turn;
         gm->TurnAnimationActivator();
         for (int p = 0; p < 4; ++p) EXPECT_EQ(markers[p]->activeSelf(), p == turn) << turn;
         EXPECT_EQ(gm->activeTurnAnimation.Get(), markers[turn]);
     }
-    lumora::GameLogic::in_game_player_turn = 7;  // no such player: nothing changes
+    gm->shownTurn = 7;  // no such player: nothing changes
     gm->TurnAnimationActivator();
     EXPECT_TRUE(markers[3]->activeSelf());
     EXPECT_EQ(gm->activeTurnAnimation.Get(), markers[3]);

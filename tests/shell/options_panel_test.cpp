@@ -7,7 +7,6 @@
 #include <string>
 
 #include "SceneFixture.h"
-#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
@@ -121,7 +120,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
     GameObject* slider = gm->popUpPanel->FindDeep("gameSpeedSlider");
     backend().Click(slider->position() + engine::Vec2{slider->size().x / 2 - 1, 0});
     EXPECT_GT(store().GetFloat(keys::GameSpeed), 0.95f);
-    EXPECT_LT(lumora::GameCore::playSpeedTurn, 0.5f);
+    EXPECT_LT(gm->playSpeedTurn, 0.5f);
 
     // Resume slides the pop-up away.
     Press("resumeOptions");
@@ -153,7 +152,6 @@ TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     // A new launch on the same stored settings.
     engine::MemoryStore saved = store();
     scene.backend.engine().Reset();
-    lumora::GameCore::resetForTests();
     static_cast<engine::MemoryStore&>(store()) = saved;
     GameManager* gm = Open();
     EXPECT_EQ(GameManager::liveTable().finishNum, 7);
@@ -228,7 +226,6 @@ TEST_F(OptionsPanel, TouchingTheNameFieldWithoutTypingKeepsTheName) {
     for (const char* stored : {static_cast<const char*>(nullptr), "Ayşe"}) {
         SCOPED_TRACE(stored ? stored : "no name yet");
         scene.backend.engine().Reset();
-        lumora::GameCore::resetForTests();
         store().DeleteKey(keys::PlayerName);
         if (stored) store().SetString(keys::PlayerName, stored);
         GameManager* gm = Open();
@@ -269,7 +266,6 @@ TEST_F(OptionsPanel, ANameIsKeptToWhatItsPlateShows) {
     std::string huge;
     for (int i = 0; i < 100000; ++i) huge += "ğ";
     scene.backend.engine().Reset();
-    lumora::GameCore::resetForTests();
     store().SetString(keys::PlayerName, huge);
     gm = Open();
     std::string first24;

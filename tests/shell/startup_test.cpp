@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "core/GameCore.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -40,9 +39,12 @@ protected:
     }
     void TearDown() override { lumora::log::setSink(previousSink_); }
 
-    GameManager* BuildWithShell(uint64_t seed, lumora::shell::ShellSceneOptions options) {
+    // splashPlayed: the logo has already played in this launch.
+    GameManager* BuildWithShell(uint64_t seed, lumora::shell::ShellSceneOptions options,
+                                bool splashPlayed = false) {
         scene.random.Seed(seed);
         scene.gm = lumora::shell::BuildTableScene();
+        scene.gm->splashScreen = !splashPlayed;
         lumora::shell::BuildShellScene(*scene.gm, options);
         Step();
         return scene.gm;
@@ -81,7 +83,7 @@ TEST_P(StartSequence, TheMatchStartsExactlyOnceWhenTheSplashAndTheDealAreDone) {
     Run(0.4);
     EXPECT_TRUE(gm->isGameStarted);
     EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
-    EXPECT_TRUE(lumora::GameCore::isGameServicesLoaded);
+    EXPECT_TRUE(gm->isGameServicesLoaded);
     // Nothing else asks for a second start later on.
     Run(15);
     EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
@@ -118,12 +120,10 @@ TEST_F(Startup, ASkippedSplashAndTheCreationStepStartTheMatchOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         backend().engine().Reset();
-        lumora::GameCore::resetForTests();
         logged.clear();
-        lumora::GameCore::splashScreen = !c.splashPlayed;
         backend().engine().SetScreenSize(c.screenWidth, 720);
         if (c.splashBeforeTable) GameObject::Create("EarlySplash")->AddComponent<LogoAnimator>();
-        GameManager* gm = BuildWithShell(11, {!c.splashBeforeTable, c.animate});
+        GameManager* gm = BuildWithShell(11, {!c.splashBeforeTable, c.animate}, c.splashPlayed);
         ASSERT_NE(gm, nullptr);
         Run(c.animate ? kDealSeconds + 0.4 : 0.4);
         EXPECT_TRUE(gm->isGameStarted);
@@ -260,14 +260,14 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
     Step();
     EXPECT_FALSE(gm->layerHighLight->activeSelf());
 
-    const int turn = lumora::GameLogic::in_game_player_turn;
+    const int turn = gm->shownTurn;
     const int played = GameManager::liveTable().numOfPlayedGame;
     logged.clear();
     engine::NotifyPause(false);
     Run(0.5);
     EXPECT_FALSE(Logged("GAMEPAUSED"));
     EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, played);
-    EXPECT_EQ(lumora::GameLogic::in_game_player_turn, turn);
+    EXPECT_EQ(gm->shownTurn, turn);
 
     // The home key pauses the same way.
     backend().PressHome();

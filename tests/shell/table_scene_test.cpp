@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Components.h"
 #include "settings/StoredKeys.h"
 #include "shell/CardPictures.h"
@@ -23,11 +21,10 @@ namespace {
 using TableScene = lumora::testing::SceneFixture;
 using engine::Vec2;
 
-TEST_F(TableScene, BuildsAControllerThatIsTheRulesView) {
+TEST_F(TableScene, BuildsTheLiveController) {
     GameManager* manager = Build(7);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(GameManager::instance, manager);
-    EXPECT_EQ(lumora::TableView::Get(), manager);
 }
 
 TEST(RackArc, PointsSpanTheWidthWithTheTopInTheMiddle) {
@@ -168,12 +165,12 @@ bool quadsOverlap(const engine::Vec2 (&a)[4], const engine::Vec2 (&b)[4]) {
 // either hand.
 TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
-    ASSERT_TRUE(RunUntil([] {
-        return lumora::GameLogic::in_game_player_turn == lumora::kHumanPlayer &&
-               (lumora::GameCore::canPullCard || lumora::GameCore::canThrowCard);
+    ASSERT_TRUE(RunUntil([&] {
+        return gm->shownTurn == lumora::kHumanPlayer &&
+               (gm->canPullCard || gm->canThrowCard);
     }, 120.0));
     Run(1.0);
-    if (lumora::GameCore::canPullCard) {
+    if (gm->canPullCard) {
         ASSERT_TRUE(gm->PlayerDrawFromDeck());
     }
     Run(1.0);

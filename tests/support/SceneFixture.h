@@ -6,7 +6,7 @@
 //   class MyTest : public SceneFixture {};
 //   TEST_F(MyTest, Something) {
 //       Build(42);                   // scene built, first hand dealt
-//       RunUntil([] { return lumora::GameLogic::in_game_player_turn == 0; }, 60);
+//       RunUntil([&] { return gm->shownTurn == 0; }, 60);
 //       ...
 //   }
 #include <gtest/gtest.h>
@@ -16,8 +16,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -59,8 +57,6 @@ class SceneHarness {
   public:
     // frameDt: seconds per headless frame (long frames play whole matches quickly).
     explicit SceneHarness(double frameDt = 1.0 / 60.0) : backend(frameDt) {
-        lumora::GameCore::resetForTests();
-        lumora::GameLogic::resetForTests();
         engine::SetStorage(&store);
         platform.Install(&random);
         engine::Time::SetTimeScale(1.0f);
@@ -70,7 +66,6 @@ class SceneHarness {
         backend.engine().Reset();
         engine::ResetPlatform();
         engine::SetStorage(nullptr);
-        lumora::TableView::Set(nullptr);
     }
     SceneHarness(const SceneHarness&) = delete;
     SceneHarness& operator=(const SceneHarness&) = delete;

@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "engine/JsonFileStore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -79,11 +77,6 @@ uint64_t chooseSeed(const PageOptions& o) {
     if (o.seeded) return o.seed;
     std::random_device device;
     return (static_cast<uint64_t>(device()) << 32) ^ device();
-}
-
-void resetRules() {
-    lumora::GameCore::resetForTests();
-    lumora::GameLogic::resetForTests();
 }
 
 int tableCards(const GameManager& gm) {
@@ -196,10 +189,9 @@ struct Page {
             } else {
                 backend.Frame(1.0 / 60);
             }
-            if (lumora::GameCore::handEnd.ended) {
+            if (gm->handOverShown) {
                 services.reset();
                 backend.engine().Reset();
-                resetRules();
                 engine::Rng().Seed(++seed);
                 lumora::shell::TableSceneOptions scene;
                 scene.splash = false;
@@ -255,10 +247,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
     out += gm ? "true" : "false";
     out += ",\"paused\":" + std::string(engine::IsPaused() ? "true" : "false");
     if (gm) {
-        out += ",\"turn\":" + std::to_string(lumora::GameLogic::in_game_player_turn);
+        out += ",\"turn\":" + std::to_string(gm->shownTurn);
         out += ",\"turns\":" + std::to_string(gm->turnsPassed);
-        out += ",\"canPull\":" + std::string(lumora::GameCore::canPullCard ? "true" : "false");
-        out += ",\"canThrow\":" + std::string(lumora::GameCore::canThrowCard ? "true" : "false");
+        out += ",\"canPull\":" + std::string(gm->canPullCard ? "true" : "false");
+        out += ",\"canThrow\":" + std::string(gm->canThrowCard ? "true" : "false");
         out += ",\"rack\":" + std::to_string(GameManager::liveTable().countTheCards(lumora::kHumanPlayer));
         if (engine::GameObject* deck = gm->deck.Get())
             out += ",\"deck\":" + point(deck->position());

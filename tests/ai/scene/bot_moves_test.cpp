@@ -8,8 +8,6 @@
 #include "../BotFixture.h"
 #include "SceneFixture.h"
 #include "ai/AINameGenerator.h"
-#include "core/GameCore.h"
-#include "core/GameLogic.h"
 #include "core/MiddleCardSet.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
@@ -26,8 +24,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using lumora::CardList;
-using lumora::GameCore;
-using lumora::GameLogic;
 using lumora::kEmpty;
 using lumora::kJoker;
 using lumora::MiddleCardSet;
@@ -172,8 +168,8 @@ protected:
 };
 
 TEST_F(BotMoves, SecondMeldOfABotStartsHiddenAtItsSeatAndWaitsForItsTurn) {
-    const float first = GameCore::playSpeedFromCornerToBot;
-    const float second = first + GameCore::playSpeedOpenHand;
+    const float first = gm()->playSpeedFromCornerToBot;
+    const float second = first + gm()->playSpeedOpenHand;
     Lay({S(9), H(9), lumora::testing::D(9)}, lumora::kSetGroup, 2, first);
     gm_->PlayBotOpenSound(0.8f, 2, 0, 1);
     const int meld = Lay({H(12), H(13), H(14)}, lumora::kSetRun, 2, second);
@@ -301,10 +297,15 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
 TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
     GameObject* pile = gm_->thrownCardImgParent.Get();
     const Vec2 seat = gm_->card_Img_AI_2->gameObject()->position();
-    const int turn = GameLogic::in_game_player_turn;
+    const int turn = gm()->shownTurn;
     for (bool nextMove : {false, true}) {
         SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
         const int code = nextMove ? H(10) : S(4);
+        if (nextMove) {
+            // The table passed the turn with the discard; the scene shows it on landing.
+            gm_->table.in_game_player_turn = (turn + 1) % 4;
+            gm_->table.phase = lumora::Phase::MayDraw;
+        }
         GameManager::pile().push_back(static_cast<std::int8_t>(code));
         gm_->CreateTweenForBotThrow(2, code, 1.5f, nextMove);
         GameObject* top = pile->GetChild(pile->childCount() - 1);
@@ -325,15 +326,16 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
             Run(5.0);
             EXPECT_EQ(AlphaOf(top), 0.0f);
             EXPECT_EQ(top->position(), seat);
-            EXPECT_EQ(GameLogic::in_game_player_turn, turn);
+            EXPECT_EQ(gm()->shownTurn, turn);
         } else {
             // Shown after the delay, on the pile a second later, and the turn passes.
             Run(1.4);
             EXPECT_EQ(AlphaOf(top), 0.0f);
+            EXPECT_EQ(gm()->shownTurn, turn) << "not before the card lands";
             Run(1.2);
             EXPECT_EQ(AlphaOf(top), 1.0f);
             EXPECT_EQ(top->position(), pile->position());
-            EXPECT_EQ(GameLogic::in_game_player_turn, (turn + 1) % 4);
+            EXPECT_EQ(gm()->shownTurn, (turn + 1) % 4);
         }
     }
 }
@@ -382,7 +384,9 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
 // flight lands.
 TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
     GameManager::liveTable().playerData_didOpenned[0] = true;
-    GameCore::canThrowCard = true;
+    gm_->table.in_game_player_turn = gm_->shownTurn = 0;
+    gm_->table.phase = lumora::Phase::MayDiscard;
+    gm()->canThrowCard = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
     Hand(0, {S(8), H(2), H(3)});
     ASSERT_TRUE(gm_->AddHumanCard(S(8), 0, meld, lumora::JokerEnd::Auto, 0.0f));
@@ -405,7 +409,7 @@ TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
     const int pileLayer = pile->GetSiblingIndex();
     GameManager::pile().pop_back();
     gm_->TweenFromCorner(2);
-    Run(GameCore::playSpeedFromCornerToBot + 0.1);
+    Run(gm()->playSpeedFromCornerToBot + 0.1);
     EXPECT_EQ(pile->childCount(), 0);
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
 }
@@ -435,7 +439,7 @@ TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
     lumora::testing::SetPile({H(3)});
     gm_->SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
-    Run(GameCore::playSpeedFromCornerToBot + 0.1);
+    Run(gm()->playSpeedFromCornerToBot + 0.1);
     GameObject* pile = gm_->thrownCardImgParent.Get();
     EXPECT_EQ(pile->childCount(), 1);
     EXPECT_EQ(CodeOf(pile->GetChild(0)), H(3));
