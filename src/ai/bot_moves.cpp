@@ -474,16 +474,12 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
     const lumora::Table::Hand before = hand(lumora::kHumanPlayer);
     lumora::Events events;
     if (!ApplyHumanMove(move, events).ok) return false;
-    // A joker taken back joins the rack when its flight lands, in the lowest slot free
-    // then (givePlayerJoker): until then the hand does not hold it.
-    bool jokerBack = false;
-    for (const lumora::Event& e : events) jokerBack = jokerBack || e.type == lumora::EventType::JokerReturned;
-    auto& held = hand(lumora::kHumanPlayer);
-    for (int s = 0; s < lumora::kHandSlots && jokerBack; ++s) {
-        if (held[static_cast<size_t>(s)] == lumora::kJoker && before[static_cast<size_t>(s)] != lumora::kJoker) {
-            held[static_cast<size_t>(s)] = lumora::kEmpty;
-            jokerBack = false;
-        }
+    // A joker taken back is in the hand at once; its card shows on the rack when its
+    // flight lands (givePlayerJoker).
+    const auto& held = hand(lumora::kHumanPlayer);
+    for (int s = 0; s < lumora::kHandSlots; ++s) {
+        if (held[static_cast<size_t>(s)] == lumora::kJoker && before[static_cast<size_t>(s)] != lumora::kJoker)
+            jokerSlotsAwaited.push_back(s);
     }
     for (size_t i = 0; i < events.size(); ++i)
         if (events[i].type == lumora::EventType::CardAdded) ShowAddedCard(lumora::kHumanPlayer, events, i, delay);

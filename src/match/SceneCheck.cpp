@@ -190,6 +190,8 @@ std::string checkRack(const GameManager& gm) {
     }
     for (int slot = 0; slot < kHandSlots; ++slot) {
         if (GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)] == kEmpty) continue;
+        const auto& awaited = gm.jokerSlotsAwaited;
+        if (std::find(awaited.begin(), awaited.end(), slot) != awaited.end()) continue;  // in flight
         if (!shown[static_cast<size_t>(slot)]) {
             std::string rows;
             for (int r = 0; r < 3; ++r) {

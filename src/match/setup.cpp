@@ -241,6 +241,7 @@ void GameManager::OnGameStarted() {
     // A joker flying to the rack went with its tweens and never lands: the next
     // hand's rack must not wait for it.
     jokersInFlight = 0;
+    jokerSlotsAwaited.clear();
 
     // 3. Leftover pictures of flights, discards and sounds.
     for (const char* tag : {"WillBeDeleted", "AnimationCards", "Card_drop", "TempCardObject"}) {

@@ -337,7 +337,13 @@ void GameManager::givePlayerJoker(GameObject* jokerImage) {
     if (jokerImage) engine::Destroy(jokerImage);
     if (jokersInFlight <= 0) return;  // this joker has already arrived
     jokersInFlight -= 1;
-    if (!AddCardToHand(lumora::kJoker, at)) return;
+    if (jokerSlotsAwaited.empty()) {
+        lumora::log::error("givePlayerJoker: no joker of the hand is awaited");
+        return;
+    }
+    const int slot = jokerSlotsAwaited.front();
+    jokerSlotsAwaited.erase(jokerSlotsAwaited.begin());
+    if (!ShowCardInHand(slot, at)) return;
     rackJokersTaken += 1;
     UpdateTotalDeckCardsOnStartOfGame();
     canThrowCard = true;

@@ -374,16 +374,6 @@ int GameManager::FirstFreeSlot() const {
     return -1;
 }
 
-GameObject* GameManager::AddCardToHand(int code, Vec2 worldPosition) {
-    const int slot = FirstFreeSlot();
-    if (slot < 0) {
-        lumora::log::error("AddCardToHand: no free slot for " + lumora::cardName(code));
-        return nullptr;
-    }
-    hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] = code;
-    return ShowCardInHand(slot, worldPosition);
-}
-
 GameObject* GameManager::ShowCardInHand(int slot, Vec2 worldPosition) {
     if (slot < 0 || slot >= lumora::kHandSlots ||
         hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] == lumora::kEmpty) {

@@ -374,9 +374,6 @@ class GameManager : public engine::Component {
     // code, row) and a DraggableItem.
     engine::GameObject* CreateRackCardObject(int slot);
     engine::SpritePtr FindCardSprite(const std::string& cardFileName) const;
-    // A new card enters the hand: lowest free slot, its object and a row.
-    // Null (and nothing changed) when every slot is taken.
-    engine::GameObject* AddCardToHand(int code, engine::Vec2 worldPosition);
     // The card object of a card the hand already holds in `slot` (the table's move put
     // it there), placed in the first row with room. Null when the slot is empty.
     engine::GameObject* ShowCardInHand(int slot, engine::Vec2 worldPosition);
@@ -391,6 +388,9 @@ class GameManager : public engine::Component {
     engine::Handle<ThrowCard> throwCardArea;  // the discard area's drop target
     engine::Handle<HandleScript> handleScript;  // the table area's drop target
     int jokersInFlight = 0;  // table jokers on their way to the rack
+    // The hand slots where the table put those jokers, oldest first: the rack shows
+    // each one's card when its flight lands.
+    std::vector<int> jokerSlotsAwaited;
     // Rack refusals and penalties shown so far, by message key (for the summaries).
     std::map<std::string, int> rackMessages;
 

@@ -312,7 +312,10 @@ TEST_F(RackRows, ADrawnCardGoesToTheFirstRowWithRoom) {
     for (const Case& c : cases) {
         Rebuild();
         Deal(c.rows);
-        GO* card = gm()->AddCardToHand(45, {960.0f, 600.0f});
+        // A card the hand has just been given, shown in the first row with room.
+        const int slot = gm()->FirstFreeSlot();
+        GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)] = 45;
+        GO* card = gm()->ShowCardInHand(slot, {960.0f, 600.0f});
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(gm()->LineOfCard(card), c.row) << c.rows[0].size() << "/" << c.rows[1].size();
     }

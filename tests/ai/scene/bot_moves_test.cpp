@@ -380,8 +380,8 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
 }
 
-// The human's joker taken back by the rack's move joins the rack once, when its
-// flight lands.
+// The human's joker taken back by the rack's move is in the hand at once and joins
+// the rack once, when its flight lands.
 TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
     GameManager::liveTable().playerData_didOpenned[0] = true;
     gm_->table.in_game_player_turn = gm_->shownTurn = 0;
@@ -392,14 +392,24 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
     ASSERT_TRUE(gm_->AddHumanCard(S(8), 0, meld, lumora::JokerEnd::Auto, 0.0f));
     gm_->ExpectJokerFlight();
     const auto& hand = GameManager::liveTable().playerCards[0];
-    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 0);  // not before it lands
-    Run(1.5);
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
+    auto jokersOnRack = [&] {
+        int n = 0;
+        for (int r = 0; r < 3; ++r)
+            for (const auto& card : *gm_->RowList(r))
+                n += card && gm_->FindCardNum(card.Get()) == kJoker;
+        return n;
+    };
+    EXPECT_EQ(jokersOnRack(), 0);  // not before it lands
+    Run(1.5);
+    EXPECT_EQ(jokersOnRack(), 1);
+    EXPECT_TRUE(gm_->jokerSlotsAwaited.empty());
     EXPECT_EQ(gm_->jokersInFlight, 0);
     EXPECT_TRUE(gm_->canTouchable);
     EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
     Run(1.0);
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
+    EXPECT_EQ(jokersOnRack(), 1);
 }
 
 TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
