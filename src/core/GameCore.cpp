@@ -1,8 +1,8 @@
 #include "core/GameCore.h"
 
+#include "base/Random.h"
 #include "core/GameLogic.h"
 #include "core/MoveTrace.h"
-#include "core/Random.h"
 #include "core/TableView.h"
 
 namespace lumora {

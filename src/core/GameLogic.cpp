@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "base/Random.h"
 #include "log/Log.h"
-#include "core/Random.h"
 
 namespace lumora {
 

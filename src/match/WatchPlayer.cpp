@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Random.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/Random.h"
 #include "engine/Components.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"

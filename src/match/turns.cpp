@@ -2,9 +2,9 @@
 // passing the turn on, seat 0's draw and discard, and the warning line.
 #include <string>
 
+#include "base/Random.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/Random.h"
 #include "core/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"

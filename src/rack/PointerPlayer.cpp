@@ -5,9 +5,9 @@
 #include <limits>
 #include <set>
 
+#include "base/Random.h"
 #include "core/GameCore.h"
 #include "core/GameLogic.h"
-#include "core/Random.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Sight.h"

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "core/TableView.h"
 #include "engine/Components.h"
@@ -23,6 +22,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/SoundSource.h"
 #include "engine/Sprite.h"
 #include "rules/RackReading.h"
 #include "rules/Table.h"
