@@ -142,10 +142,17 @@ def findings(src, layers):
             found.setdefault(key, []).append(f"  src/{rel}:{number}")
     for (a, b), where in pairs.items():
         if a < b and (b, a) in pairs:
-            found[f"mutual {a} <-> {b}"] = (
-                [f"  {a} -> {b}: {w}" for w in where] +
-                [f"  {b} -> {a}: {w}" for w in pairs[(b, a)]])
+            found[f"mutual {a} <-> {b}"] = (_some(f"{a} -> {b}", where) +
+                                            _some(f"{b} -> {a}", pairs[(b, a)]))
     return found
+
+
+def _some(direction, where, most=5):
+    """The first includes of one direction of a pair; a folder may have hundreds."""
+    lines = [f"  {direction}: {w}" for w in where[:most]]
+    if len(where) > most:
+        lines.append(f"  {direction}: and {len(where) - most} more")
+    return lines
 
 
 def read_baseline(path):
@@ -159,9 +166,10 @@ def check(src, baseline_path, layers, out=sys.stdout):
     """Prints what fails and returns the exit code."""
     found = findings(src, layers)
     baseline = read_baseline(baseline_path)
+    shown = os.path.relpath(baseline_path)
     failed = False
     if baseline != sorted(set(baseline)):
-        print(f"{baseline_path}: lines must be sorted and unique", file=out)
+        print(f"{shown}: lines must be sorted and unique", file=out)
         failed = True
     tolerated = set(baseline)
     for key in sorted(found):
@@ -173,8 +181,9 @@ def check(src, baseline_path, layers, out=sys.stdout):
     for key in baseline:
         if key not in found:
             failed = True
-            print(f"{baseline_path}: no longer found, remove the line: {key}", file=out)
-    print(f"{len(found)} findings, {len(baseline)} tolerated by the baseline", file=out)
+            print(f"{shown}: no longer found, remove the line (or run --prune-baseline): {key}",
+                  file=out)
+    print(f"{len(found)} findings, {len(baseline)} lines in the baseline", file=out)
     return 1 if failed else 0
 
 
