@@ -4,7 +4,7 @@
 #include <bit>
 #include <utility>
 
-#include "core/Random.h"
+#include "base/Random.h"
 #include "match/Scoring.h"
 #include "rules/Melds.h"
 #include "rules/RackReading.h"

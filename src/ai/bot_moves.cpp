@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <string>
 
-#include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
+#include "engine/SoundSource.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "log/Log.h"

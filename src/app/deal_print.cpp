@@ -6,8 +6,8 @@
 #include <string>
 
 #include "AppOptions.h"
+#include "base/Random.h"
 #include "core/Card.h"
-#include "core/Random.h"
 #include "rules/Table.h"
 
 namespace {

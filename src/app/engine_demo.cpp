@@ -1,6 +1,6 @@
 #include "AppOptions.h"
 #include "app/demo/DemoScene.h"
-#include "core/Random.h"
+#include "base/Random.h"
 #include "engine/JsonFileStore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"

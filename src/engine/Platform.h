@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Random.h"
+#include "base/Random.h"
 
 // Services the game asks of the device, each behind a small interface so the SDL
 // backend, the headless backend and tests can each supply their own. Until a backend

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Random.h"
+#include "base/Random.h"
 #include "engine/Components.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"

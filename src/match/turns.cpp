@@ -2,7 +2,7 @@
 // passing the turn on, seat 0's draw and discard, and the warning line.
 #include <string>
 
-#include "core/Random.h"
+#include "base/Random.h"
 #include "core/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"

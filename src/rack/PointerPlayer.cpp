@@ -5,7 +5,7 @@
 #include <limits>
 #include <set>
 
-#include "core/Random.h"
+#include "base/Random.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Sight.h"

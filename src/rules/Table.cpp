@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/Random.h"
+#include "base/Random.h"
 #include "match/Scoring.h"
 #include "rules/Melds.h"
 

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/SoundSource.h"
 #include "engine/Sprite.h"
 #include "rules/RackReading.h"
 #include "rules/Table.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ai/AINameGenerator.h"
-#include "ai/SoundSource.h"
 #include "core/Card.h"
 #include "engine/Platform.h"
 #include "engine/Components.h"
+#include "engine/SoundSource.h"
 #include "engine/Store.h"
 #include "localization/LanguageControls.h"
 #include "localization/LocalizationManager.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/Random.h"
+#include "base/Random.h"
 #include "rules/Table.h"
 #include "rules/bots/BotPlayer.h"
 

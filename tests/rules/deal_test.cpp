@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Random.h"
+#include "base/Random.h"
 #include "rules/Table.h"
 
 namespace lumora::testing {

@@ -1,4 +1,4 @@
-#include "ai/SoundSource.h"
+#include "engine/SoundSource.h"
 
 #include "engine/Platform.h"
 #include "engine/Time.h"

@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Checks that the #include "..." lines of src/ follow the direction between folders.
+
+The layers, from the bottom up (a folder may include only folders of the layers below
+it, and not even all of those: LAYERS below lists each folder's allowed set):
+
+  log, base     logging and the seeded random source: what every other folder uses.
+  core          the card codes and the old static rule classes (GameCore, GameLogic),
+                being folded into rules.
+  rules         the table model, meld reading, scoring and the bots' decisions: plain
+                values, no engine, no scene, no I/O.
+  engine        our small engine (scene objects, components, tweens, input, store);
+                it never includes the game.
+  engine/headless, engine/sdl, engine/web
+                the backends: each speaks to the engine only, never to another backend.
+  settings, localization
+                stored settings and the text tables, used by the scene.
+  shell         the scene core: GameManager, layout, painting, art and effects.
+  services, rack, ai, match
+                the scene components built on the scene core: advertising and
+                leaderboard, the human's rack, the computer players on the table and
+                their names, turns and hand ends with the score board.
+  app           the run modes and the program: the only folder that picks a backend.
+
+A finding is an include against the table (upward or sideways), or a pair of folders
+that include each other. Findings tolerated for now are listed, sorted, in
+tools/include_baseline.txt; the check fails on any finding missing from it and on any
+line of it that no longer occurs, so the list only shrinks. Findings are keyed by file
+and included header, not by line number, so editing above an include keeps its key.
+
+  check_includes.py [--root DIR] [--baseline FILE]   check (exit 1 on a failure)
+  check_includes.py --prune-baseline                 drop the lines no longer found
+  check_includes.py --self-test                      check the checker on a small tree
+"""
+
+import argparse
+import os
+import re
+import sys
+import tempfile
+
+# Each folder of src/ and the folders it may include, bottom layer first. A folder's
+# subfolders belong to it unless they are listed themselves (engine's backends).
+_BOTTOM = ["log", "base"]
+_RULES = _BOTTOM + ["core", "rules"]
+_ENGINE = _BOTTOM + ["engine"]
+_SCENE_BASE = _RULES + _ENGINE + ["settings", "localization"]
+LAYERS = [
+    ("log", []),
+    ("base", ["log"]),
+    ("core", _BOTTOM),
+    ("rules", _BOTTOM + ["core"]),
+    ("engine", _BOTTOM),
+    ("engine/headless", _ENGINE),
+    ("engine/sdl", _ENGINE),
+    ("engine/web", _ENGINE),
+    ("settings", _RULES + _ENGINE),
+    ("localization", _RULES + _ENGINE + ["settings"]),
+    ("shell", _SCENE_BASE),
+    ("services", _SCENE_BASE + ["shell"]),
+    ("rack", _SCENE_BASE + ["shell"]),
+    ("ai", _SCENE_BASE + ["shell"]),
+    ("match", _SCENE_BASE + ["shell", "rack", "ai"]),
+    ("app", _SCENE_BASE + ["shell", "services", "rack", "ai", "match",
+             "engine/headless", "engine/sdl", "engine/web"]),
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
+
+
+def check_table(layers):
+    """The table must name known folders only and allow nothing upward (no cycle)."""
+    seen = set()
+    for folder, allowed in layers:
+        for other in allowed:
+            if other not in seen:
+                raise SystemExit(f"layer table: {folder} may include {other}, "
+                                 "which is not a layer below it")
+        seen.add(folder)
+
+
+def folder_of(path, layers):
+    """The table folder a path under src/ belongs to (longest match), or None."""
+    best = None
+    for folder, _ in layers:
+        if path == folder or path.startswith(folder + "/"):
+            if best is None or len(folder) > len(best):
+                best = folder
+    return best
+
+
+def scan(src, layers):
+    """Every include between two folders: (file, line, header, from, to)."""
+    edges = []
+    for dirpath, dirnames, filenames in os.walk(src):
+        dirnames.sort()
+        for name in sorted(filenames):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            full = os.path.join(dirpath, name)
+            rel = os.path.relpath(full, src).replace(os.sep, "/")
+            with open(full, encoding="utf-8", errors="replace") as f:
+                for number, text in enumerate(f, 1):
+                    m = INCLUDE.match(text)
+                    if not m:
+                        continue
+                    header = m.group(1)
+                    # Resolved as the compiler does: next to the file, then from src/.
+                    # A header found in neither place is not ours.
+                    local = os.path.normpath(os.path.join(os.path.dirname(rel), header))
+                    if os.path.isfile(os.path.join(src, local)):
+                        target = local.replace(os.sep, "/")
+                    elif os.path.isfile(os.path.join(src, header)):
+                        target = os.path.normpath(header).replace(os.sep, "/")
+                    else:
+                        continue
+                    edges.append((rel, number, target,
+                                  folder_of(rel, layers), folder_of(target, layers)))
+    return edges
+
+
+def findings(src, layers):
+    """{key: [report lines]}; the key is what the baseline lists."""
+    rank = {folder: i for i, folder in enumerate(f for f, _ in layers)}
+    allowed = dict(layers)
+    found = {}
+    pairs = {}
+    for rel, number, target, a, b in scan(src, layers):
+        if a is None or b is None:
+            unknown = rel if a is None else target
+            key = f"unlisted {unknown.split('/')[0]}"
+            found.setdefault(key, []).append(
+                f"  src/{rel}:{number}: folder of src/{unknown} is not in the layer table")
+            continue
+        if a == b:
+            continue
+        pairs.setdefault((a, b), []).append(f"src/{rel}:{number}")
+        if b not in allowed[a]:
+            kind = "upward" if rank[b] > rank[a] else "sideways"
+            key = f"{kind} {a} -> {b}: {rel} includes {target}"
+            found.setdefault(key, []).append(f"  src/{rel}:{number}")
+    for (a, b), where in pairs.items():
+        if a < b and (b, a) in pairs:
+            found[f"mutual {a} <-> {b}"] = (_some(f"{a} -> {b}", where) +
+                                            _some(f"{b} -> {a}", pairs[(b, a)]))
+    return found
+
+
+def _some(direction, where, most=5):
+    """The first includes of one direction of a pair; a folder may have hundreds."""
+    lines = [f"  {direction}: {w}" for w in where[:most]]
+    if len(where) > most:
+        lines.append(f"  {direction}: and {len(where) - most} more")
+    return lines
+
+
+def read_baseline(path):
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [line.rstrip("\n") for line in f if line.strip()]
+
+
+def check(src, baseline_path, layers, out=sys.stdout):
+    """Prints what fails and returns the exit code."""
+    found = findings(src, layers)
+    baseline = read_baseline(baseline_path)
+    shown = os.path.relpath(baseline_path)
+    failed = False
+    if baseline != sorted(set(baseline)):
+        print(f"{shown}: lines must be sorted and unique", file=out)
+        failed = True
+    tolerated = set(baseline)
+    for key in sorted(found):
+        if key not in tolerated:
+            failed = True
+            print(key, file=out)
+            for line in found[key]:
+                print(line, file=out)
+    for key in baseline:
+        if key not in found:
+            failed = True
+            print(f"{shown}: no longer found, remove the line (or run --prune-baseline): {key}",
+                  file=out)
+    print(f"{len(found)} findings, {len(baseline)} lines in the baseline", file=out)
+    return 1 if failed else 0
+
+
+def prune(src, baseline_path, layers):
+    found = findings(src, layers)
+    kept = sorted(k for k in set(read_baseline(baseline_path)) if k in found)
+    with open(baseline_path, "w", encoding="utf-8") as f:
+        f.writelines(k + "\n" for k in kept)
+    print(f"{len(kept)} lines kept in {baseline_path}")
+
+
+def self_test():
+    """A small tree: one upward include, a mutual pair, an include next to the file."""
+    with tempfile.TemporaryDirectory() as root:
+        src = os.path.join(root, "src")
+        files = {
+            "log/Log.h": '#include "engine/Engine.h"\n',  # upward
+            "engine/Engine.h": '#include "log/Log.h"\n#include "Time.h"\n',
+            "engine/Time.h": '#include <chrono>\n#include "Missing.h"\n',
+            "rules/Table.cpp": '// #include "engine/Engine.h"\n#include "log/Log.h"\n',
+        }
+        for rel, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(src, rel)), exist_ok=True)
+            with open(os.path.join(src, rel), "w") as f:
+                f.write(text)
+        expected = {"upward log -> engine: log/Log.h includes engine/Engine.h",
+                    "mutual engine <-> log"}
+        got = set(findings(src, LAYERS))
+        problems = []
+        if got != expected:
+            problems.append(f"findings {sorted(got)}, expected {sorted(expected)}")
+        baseline = os.path.join(root, "baseline.txt")
+        quiet = open(os.devnull, "w")
+        cases = [  # baseline lines, expected exit code
+            ([], 1),
+            (sorted(expected), 0),
+            (sorted(expected | {"upward rules -> engine: rules/X.h includes engine/Y.h"}), 1),
+            (sorted(expected, reverse=True), 1),
+        ]
+        for lines, code in cases:
+            with open(baseline, "w") as f:
+                f.writelines(line + "\n" for line in lines)
+            if check(src, baseline, LAYERS, quiet) != code:
+                problems.append(f"baseline {lines}: exit code should be {code}")
+        with open(os.path.join(src, "log", "Log.h"), "w") as f:
+            f.write('#include "tools/Thing.h"\n')
+        os.makedirs(os.path.join(src, "tools"))
+        open(os.path.join(src, "tools", "Thing.h"), "w").close()
+        if "unlisted tools" not in findings(src, LAYERS):
+            problems.append("an include of a folder missing from the table is not reported")
+        quiet.close()
+    for p in problems:
+        print("self-test:", p)
+    print("self-test", "failed" if problems else "passed")
+    return 1 if problems else 0
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=os.path.dirname(here), help="the repository")
+    parser.add_argument("--baseline", help="default: tools/include_baseline.txt of root")
+    parser.add_argument("--prune-baseline", action="store_true")
+    parser.add_argument("--self-test", action="store_true")
+    args = parser.parse_args()
+    check_table(LAYERS)
+    if args.self_test:
+        return self_test()
+    src = os.path.join(args.root, "src")
+    baseline = args.baseline or os.path.join(args.root, "tools", "include_baseline.txt")
+    if args.prune_baseline:
+        prune(src, baseline, LAYERS)
+        return 0
+    return check(src, baseline, LAYERS)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
