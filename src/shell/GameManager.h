@@ -25,6 +25,8 @@
 #include "rules/RackReading.h"
 #include "rules/Table.h"
 #include "rules/bots/BotPlayer.h"
+// [rack include]
+// [table include]
 
 class DraggableItem;
 class FireworksSpawner;
@@ -65,6 +67,11 @@ class GameManager : public engine::Component {
         static lumora::Table none;
         return instance ? instance->table : none;
     }
+
+    // --- The scene's components, each in its folder's own header. Each is given this
+    //     coordinator by reference when it is made and reaches the others through it.
+    // [rack component]
+    // [table component]
 
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
