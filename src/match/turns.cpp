@@ -14,13 +14,14 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 
 using lumora::GameCore;
 using lumora::GameLogic;
 
 namespace {
 
-constexpr float kWarningBackgroundAlpha = 0.3137255f;  // 80 of 255
+using lumora::layout::kWarningBackgroundAlpha;
 constexpr float kWarningFade = 0.3f;
 constexpr float kWarningShown = 2.0f;
 

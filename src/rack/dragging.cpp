@@ -11,6 +11,7 @@
 #include "rack/RackCard.h"
 #include "rack/RackRules.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -18,7 +19,7 @@ using lumora::GameCore;
 
 namespace {
 
-constexpr float kHighlightAlpha = 150.0f / 255.0f;
+constexpr float kHighlightAlpha = lumora::layout::kRowHighlightAlpha;
 
 GameManager* gm() { return GameManager::instance; }
 

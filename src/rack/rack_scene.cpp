@@ -13,6 +13,8 @@
 #include "rack/DraggableItem.h"
 #include "shell/Art.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
+#include "shell/SceneKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -20,15 +22,11 @@ using engine::Vec2;
 
 namespace {
 
-// Places of the rack's own controls on the 1920x1080 canvas (y up).
-constexpr Vec2 kButtonSize{190.0f, 96.0f};
-constexpr Vec2 kOpenButton{1790.0f, 330.0f};
-constexpr Vec2 kIsleButton{1790.0f, 214.0f};
-constexpr Vec2 kSeriButton{130.0f, 330.0f};
-constexpr Vec2 kCiftButton{130.0f, 214.0f};
-constexpr Vec2 kJokerPanelSize{1100.0f, 330.0f};
-constexpr Color kButtonColour{0.12f, 0.35f, 0.22f, 0.95f};
-constexpr Color kLabelColour{1.0f, 1.0f, 1.0f, 1.0f};
+namespace R = lumora::layout::rack;
+using lumora::shell::AddClick;
+using lumora::shell::AddImage;
+using lumora::shell::MakeObject;
+using lumora::shell::MakeText;
 
 // Calls a GameManager operation when the rack's button is clicked.
 class RackUpdater : public engine::Component {
@@ -38,24 +36,17 @@ public:
     }
 };
 
-constexpr Vec2 kButtonLabelInset{16.0f, 8.0f};
-
+// A rack button at the canvas point `at`, its bold label (child name + "Text")
+// keeping off the edge.
 engine::Button* makeButton(GameObject* parent, const std::string& name, Vec2 at,
                            const std::string& label, engine::Handle<engine::Text>* labelOut,
                            std::function<void()> onClick) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetSize(kButtonSize);
+    GameObject* o = MakeObject(name, parent, {0, 0}, R::kButtonSize);
     o->SetPosition(at);
-    auto* image = o->AddComponent<engine::Image>();
-    image->color = kButtonColour;
-    auto* button = o->AddComponent<engine::Button>();
-    button->onClick = std::move(onClick);
-    GameObject* textObject = GameObject::Create(name + "Text", o);
-    textObject->SetSize(kButtonSize - kButtonLabelInset);  // the label keeps off the edge
-    auto* text = textObject->AddComponent<engine::Text>();
-    text->text = label;
-    text->color = kLabelColour;
-    text->fontSize = 28;
+    AddImage(o, R::kButtonColour, true);
+    engine::Button* button = AddClick(o, std::move(onClick));
+    engine::Text* text = MakeText(name + "Text", o, {0, 0}, R::kButtonSize - R::kButtonLabelInset,
+                                  label, 28, R::kLabelColour);
     text->style = engine::FontStyle::Bold;
     if (labelOut) *labelOut = text;
     return button;
@@ -71,12 +62,11 @@ void ensureHitArea(GameObject* o) {
     image->raycastTarget = true;
 }
 
+// A clear area over the canvas point `at` that takes the pointer.
 GameObject* proxyOver(GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetSize(size);
+    GameObject* o = MakeObject(name, parent, {0, 0}, size);
     o->SetPosition(at);
-    auto* image = o->AddComponent<engine::Image>();
-    image->color = Color::Clear();
+    AddImage(o, Color::Clear(), true);
     return o;
 }
 
@@ -202,34 +192,36 @@ void GameManager::BuildRack() {
         label->SetSize({260.0f, 48.0f});
         label->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
         auto* text = label->AddComponent<engine::Text>();
-        text->color = kLabelColour;
+        text->color = R::kLabelColour;
         text->fontSize = 30;
         totalScoreText = text;
     }
 
     // Buttons.
-    openButton = makeButton(rack, "OpenHandButton", kOpenButton, GetLocalizedText("textList_17"), nullptr,
-                            [this] { OpenHand(); });
-    isleButton = makeButton(rack, "IsleButton", kIsleButton, GetLocalizedText("textList_20"), nullptr,
-                            [this] { PlayerIsle(); });
-    seriDizButton = makeButton(rack, "SeriDizButton", kSeriButton, GetLocalizedText("textList_18"), nullptr,
-                               [this] { AlignOnButtonClick(); });
-    ciftDizButton = makeButton(rack, "CiftDizButton", kCiftButton, GetLocalizedText("textList_19"),
-                               &CiftDizBtnText, [this] { AlignPairsOnButtonClick(); });
+    openButton = makeButton(rack, "OpenHandButton", R::kOpenButton, GetLocalizedText("textList_17"),
+                            nullptr, [this] { OpenHand(); });
+    isleButton = makeButton(rack, "IsleButton", R::kIsleButton, GetLocalizedText("textList_20"),
+                            nullptr, [this] { PlayerIsle(); });
+    seriDizButton =
+        makeButton(rack, "SeriDizButton", R::kSeriButton, GetLocalizedText("textList_18"), nullptr,
+                   [this] { AlignOnButtonClick(); });
+    ciftDizButton =
+        makeButton(rack, "CiftDizButton", R::kCiftButton, GetLocalizedText("textList_19"),
+                   &CiftDizBtnText, [this] { AlignPairsOnButtonClick(); });
     if (PullCardFromThrownCards* pile = pullCardFromThrownCards.Get()) pile->isleBtn = isleButton;
 
     // The joker-side panel: the meld between a button for each end.
     GameObject* panel = GameObject::Create("HandleJokerPanel", rack);
-    panel->SetSize(kJokerPanelSize);
+    panel->SetSize(R::kJokerPanelSize);
     panel->SetPosition({engine::kCanvasWidth * 0.5f, engine::kCanvasHeight * 0.55f});
     auto* panelImage = panel->AddComponent<engine::Image>();
     panelImage->color = {0.05f, 0.1f, 0.08f, 0.92f};
     GameObject* prompt = GameObject::Create("JokerPrompt", panel);
-    prompt->SetSize({kJokerPanelSize.x, 60.0f});
-    prompt->SetLocalPosition({0.0f, kJokerPanelSize.y * 0.5f - 40.0f});
+    prompt->SetSize({R::kJokerPanelSize.x, 60.0f});
+    prompt->SetLocalPosition({0.0f, R::kJokerPanelSize.y * 0.5f - 40.0f});
     auto* promptText = prompt->AddComponent<engine::Text>();
     promptText->text = GetLocalizedText("textList_4");
-    promptText->color = kLabelColour;
+    promptText->color = R::kLabelColour;
     promptText->fontSize = 28;
     GameObject* centre = GameObject::Create("JokerCenterPanel", panel);
     centre->SetSize({0.0f, 0.0f});
@@ -257,7 +249,9 @@ void GameManager::BuildRack() {
             rightButton = b;
         }
     }
-    makeButton(panel, "JokerPanelClose", panel->position() + Vec2{kJokerPanelSize.x * 0.5f - 60.0f, -kJokerPanelSize.y * 0.5f + 60.0f},
+    makeButton(panel, "JokerPanelClose",
+               panel->position() +
+                   Vec2{R::kJokerPanelSize.x * 0.5f - 60.0f, -R::kJokerPanelSize.y * 0.5f + 60.0f},
                "X", nullptr, [this] { HandleJokerPanelClose(); })
         ->gameObject()
         ->SetSize({80.0f, 80.0f});

@@ -1,81 +1,24 @@
 #include "settings/PreferenceControls.h"
 
-#include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
+#include "shell/SceneKit.h"
 
 namespace lumora::settings {
 
-namespace {
-
-// Layout of the options panel, in canvas units relative to the panel's centre.
-namespace layout {
-constexpr engine::Vec2 kPanelSize{900, 640};
-constexpr engine::Vec2 kToggleSize{300, 90};
-constexpr engine::Vec2 kSoundOnPos{-170, 220};
-constexpr engine::Vec2 kSoundOffPos{170, 220};
-constexpr engine::Vec2 kMarkSize{36, 36};
-constexpr engine::Vec2 kMarkOffset{-120, 0};
-constexpr engine::Vec2 kFieldSize{640, 80};
-constexpr engine::Vec2 kFieldPos{0, 90};
-constexpr engine::Vec2 kNameLabelSize{640, 60};
-constexpr engine::Vec2 kNameLabelPos{0, 0};
-constexpr engine::Vec2 kSliderSize{520, 30};
-constexpr engine::Vec2 kSliderPos{60, -100};
-constexpr engine::Vec2 kSliderHandleSize{40, 56};
-constexpr engine::Vec2 kSpeedLabelSize{160, 60};
-constexpr engine::Vec2 kSpeedLabelPos{-320, -100};
-constexpr engine::Vec2 kCoinSize{640, 70};
-constexpr engine::Vec2 kCoinPos{0, -220};
-constexpr engine::Color kPanelColour{0.08f, 0.25f, 0.16f, 0.92f};
-constexpr engine::Color kControlColour{0.93f, 0.90f, 0.82f, 1.0f};
-constexpr engine::Color kMarkColour{0.20f, 0.70f, 0.30f, 1.0f};
-constexpr engine::Color kSliderTrack{0.35f, 0.35f, 0.35f, 1.0f};
-constexpr engine::Color kSliderFill{0.95f, 0.75f, 0.20f, 1.0f};
-constexpr int kLabelFont = 34;
-}  // namespace layout
-
-engine::GameObject* box(const char* name, engine::GameObject* parent, engine::Vec2 pos,
-                        engine::Vec2 size) {
-    engine::GameObject* obj = engine::GameObject::Create(name, parent);
-    obj->SetSize(size);
-    obj->SetLocalPosition(pos);
-    return obj;
-}
-
-engine::Text* label(const char* name, engine::GameObject* parent, engine::Vec2 pos,
-                    engine::Vec2 size, engine::Color colour = engine::Color::Black()) {
-    engine::Text* text = box(name, parent, pos, size)->AddComponent<engine::Text>();
-    text->fontSize = layout::kLabelFont;
-    text->color = colour;
-    return text;
-}
-
-engine::Image* image(engine::GameObject* obj, engine::Color colour, bool receivesPointer) {
-    engine::Image* img = obj->AddComponent<engine::Image>();
-    img->color = colour;
-    img->raycastTarget = receivesPointer;
-    return img;
-}
-
-// A sound button with its label and the mark that shows the current state.
-engine::Image* soundToggle(const char* name, engine::GameObject* panel, engine::Vec2 pos,
-                           void (GameManager::*action)(), GameManager& gm,
-                           engine::Handle<engine::Text>& labelOut) {
-    engine::GameObject* button = box(name, panel, pos, layout::kToggleSize);
-    image(button, layout::kControlColour, true);
-    engine::Handle<GameManager> owner(&gm);
-    button->AddComponent<engine::Button>()->onClick = [owner, action] {
-        if (GameManager* g = owner.Get()) (g->*action)();
-    };
-    labelOut = label("Label", button, {30, 0}, {220, 80});
-    engine::GameObject* mark = box("Mark", button, layout::kMarkOffset, layout::kMarkSize);
-    return image(mark, layout::kMarkColour, false);
-}
-
-}  // namespace
+namespace options = lumora::layout::options;
+using engine::GameObject;
+using engine::Vec2;
+using shell::AddImage;
+using shell::MakeChoiceButton;
+using shell::MakeChoiceLabel;
+using shell::MakeLine;
+using shell::MakeObject;
+using shell::MakeSelectionMark;
+using shell::WhileAlive;
 
 void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint, GameManager& gm) {
     engine::Handle<GameManager> owner(&gm);
@@ -93,54 +36,86 @@ void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint,
     gm.inputField = &field;
 }
 
-PreferenceLabels BuildPreferenceControls(engine::GameObject* parent, GameManager& gm) {
+PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
     PreferenceLabels labels;
-    engine::Handle<GameManager> owner(&gm);
+    const float secondX = options::kWideChoiceX + options::kWideChoiceGap;
 
-    engine::GameObject* panel = box("PreferencesPanel", parent, {0, 0}, layout::kPanelSize);
-    image(panel, layout::kPanelColour, false);
+    // Sound: the frame shows which one is on.
+    GameObject* soundOn = MakeChoiceButton(
+        "SoundOn", content, {options::kWideChoiceX, options::kRowSound}, options::kWideChoiceSize,
+        WhileAlive(gm, [](GameManager& g) { g.OpenSound(); }));
+    labels.soundOn = MakeChoiceLabel(soundOn, "", 30);
+    gm.audioOpenGO = MakeSelectionMark(soundOn);
+    GameObject* soundOff = MakeChoiceButton("SoundOff", content, {secondX, options::kRowSound},
+                                            options::kWideChoiceSize,
+                                            WhileAlive(gm, [](GameManager& g) { g.CloseSound(); }));
+    labels.soundOff = MakeChoiceLabel(soundOff, "", 30);
+    gm.audioClosedGO = MakeSelectionMark(soundOff);
 
-    gm.audioOpenGO = soundToggle("SoundOnButton", panel, layout::kSoundOnPos,
-                                 &GameManager::OpenSound, gm, labels.soundOn);
-    gm.audioOpenGO->gameObject()->SetName("audioOpenGO");
-    gm.audioClosedGO = soundToggle("SoundOffButton", panel, layout::kSoundOffPos,
-                                   &GameManager::CloseSound, gm, labels.soundOff);
-    gm.audioClosedGO->gameObject()->SetName("audioClosedGO");
+    // Rack for the right or the left hand: the one not in use is dimmed.
+    GameObject* right = MakeChoiceButton(
+        "RightHanded", content, {options::kWideChoiceX, options::kRowHand},
+        options::kWideChoiceSize, WhileAlive(gm, [](GameManager& g) { g.SetRightHanded(); }));
+    labels.rightHanded = MakeChoiceLabel(right, "", 30);
+    gm.rightHandedImg = right->GetComponent<engine::Image>();
+    GameObject* left = MakeChoiceButton("LeftHanded", content, {secondX, options::kRowHand},
+                                        options::kWideChoiceSize,
+                                        WhileAlive(gm, [](GameManager& g) { g.SetLeftHanded(); }));
+    labels.leftHanded = MakeChoiceLabel(left, "", 30);
+    gm.leftHandedImg = left->GetComponent<engine::Image>();
 
-    // Name entry: the hint label shows while the field is empty.
-    engine::GameObject* field = box("inputField", panel, layout::kFieldPos, layout::kFieldSize);
-    image(field, layout::kControlColour, true);
-    engine::InputField* input = field->AddComponent<engine::InputField>();
-    input->textComponent = label("Text", field, {0, 0}, layout::kFieldSize);
-    labels.nameHint = label("Placeholder", field, {0, 0}, layout::kFieldSize,
-                            engine::Color{0.4f, 0.4f, 0.4f, 1.0f});
-    WireNameField(*input, labels.nameHint, gm);
-    gm.playerNameText = label("playerNameText", panel, layout::kNameLabelPos,
-                              layout::kNameLabelSize, engine::Color::White());
+    // Player name: stored when the field is confirmed or loses focus.
+    const float fieldX =
+        options::kFirstChoiceX - options::kChoiceSize.x / 2 + options::kFieldSize.x / 2;
+    GameObject* field =
+        MakeObject("inputField", content, {fieldX, options::kRowName}, options::kFieldSize);
+    AddImage(field, options::kControl, true);
+    auto* input = field->AddComponent<engine::InputField>();
+    // Select-all shows as a highlight behind the text.
+    GameObject* selection =
+        MakeObject("Selection", field, {0, 0}, options::kFieldSize - Vec2{16, 16});
+    AddImage(selection, {0.55f, 0.75f, 1.0f, 0.55f}, false);
+    selection->SetActive(false);
+    input->selectionMark = selection;
+    // A name longer than the box shows its end, where the typing is, at full size.
+    engine::Text* typed = MakeLine("Text", field, {10, 0}, options::kFieldSize - Vec2{30, 0}, 32,
+                                   options::kControlText, engine::TextAlign::MiddleLeft);
+    typed->shrinkToFit = false;
+    typed->overflow = engine::TextOverflow::KeepEnd;
+    input->textComponent = typed;
+    engine::Text* hint = MakeLine("Placeholder", field, {10, 0}, options::kFieldSize - Vec2{30, 0},
+                                  30, {0.45f, 0.45f, 0.45f, 1}, engine::TextAlign::MiddleLeft);
+    labels.nameHint = hint;
+    WireNameField(*input, hint, gm);
 
     // Game speed: 0 is the slowest setting, 1 the fastest.
-    engine::GameObject* sliderObj =
-        box("gameSpeedSlider", panel, layout::kSliderPos, layout::kSliderSize);
-    image(sliderObj, layout::kSliderTrack, true);
-    engine::GameObject* fill = box("Fill", sliderObj, {0, 0}, layout::kSliderSize);
-    image(fill, layout::kSliderFill, false);
-    engine::GameObject* handle = box("Handle", sliderObj, {0, 0}, layout::kSliderHandleSize);
-    image(handle, layout::kControlColour, false);
-    engine::Slider* slider = sliderObj->AddComponent<engine::Slider>();
+    labels.gameSpeed = shell::MakeRowCaption(content, options::kRowSpeed, "SpeedCaption");
+    const float sliderX =
+        options::kFirstChoiceX - options::kChoiceSize.x / 2 + options::kSliderSize.x / 2;
+    GameObject* sliderObj =
+        MakeObject("gameSpeedSlider", content, {sliderX, options::kRowSpeed}, options::kSliderSize);
+    AddImage(sliderObj, options::kSliderTrack, true);
+    // The bar is thinner than the knob: a press anywhere in the knob's height along
+    // the bar, or on the knob standing out past either end, reaches the slider.
+    GameObject* hitArea = MakeObject(
+        "HitArea", sliderObj, {0, 0},
+        {options::kSliderSize.x + options::kSliderHandleSize.x, options::kSliderHandleSize.y});
+    AddImage(hitArea, engine::Color{0, 0, 0, 0}, true);
+    GameObject* fill = MakeObject("Fill", sliderObj, {0, 0}, options::kSliderSize);
+    AddImage(fill, options::kSliderFill, false);
+    GameObject* handle = MakeObject("Handle", sliderObj, {0, 0}, options::kSliderHandleSize);
+    AddImage(handle, options::kCaption, true);
+    auto* slider = sliderObj->AddComponent<engine::Slider>();
     slider->minValue = 0.0f;
     slider->maxValue = 1.0f;
     slider->fill = fill;
     slider->handle = handle;
     slider->UpdateVisuals();
+    engine::Handle<GameManager> owner(&gm);
     slider->onValueChanged = [owner](float) {
         if (GameManager* g = owner.Get()) g->SetGameSpeed();
     };
     gm.gameSpeedSlider = slider;
-    labels.gameSpeed = label("SpeedLabel", panel, layout::kSpeedLabelPos, layout::kSpeedLabelSize,
-                             engine::Color::White());
-
-    gm.coinText =
-        label("coinText", panel, layout::kCoinPos, layout::kCoinSize, engine::Color::White());
     return labels;
 }
 
