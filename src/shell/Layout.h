@@ -255,6 +255,9 @@ inline constexpr engine::Color kRoundColor{1, 1, 1, 0.07f};
 inline constexpr engine::Color kStripeColor{1, 1, 1, 0.045f};
 inline constexpr engine::Color kResumeColor{0.30f, 0.72f, 0.38f, 1};
 inline constexpr float kBackdropAlpha = 160.0f;  // 0..255, as the panel slider takes it
+// Tint of the current hand's column, and of the other cells and headings.
+inline constexpr engine::Color kHighlightColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+inline constexpr engine::Color kCellColor{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace board
 
 // The question box (SceneAlerts), from its centre.
