@@ -211,43 +211,28 @@ void GameManager::BuildRack() {
     if (PullCardFromThrownCards* pile = pullCardFromThrownCards.Get()) pile->isleBtn = isleButton;
 
     // The joker-side panel: the meld between a button for each end.
-    GameObject* panel = GameObject::Create("HandleJokerPanel", rack);
-    panel->SetSize(R::kJokerPanelSize);
-    panel->SetPosition({engine::kCanvasWidth * 0.5f, engine::kCanvasHeight * 0.55f});
-    auto* panelImage = panel->AddComponent<engine::Image>();
-    panelImage->color = {0.05f, 0.1f, 0.08f, 0.92f};
-    GameObject* prompt = GameObject::Create("JokerPrompt", panel);
-    prompt->SetSize({R::kJokerPanelSize.x, 60.0f});
-    prompt->SetLocalPosition({0.0f, R::kJokerPanelSize.y * 0.5f - 40.0f});
-    auto* promptText = prompt->AddComponent<engine::Text>();
-    promptText->text = GetLocalizedText("textList_4");
-    promptText->color = R::kLabelColour;
-    promptText->fontSize = 28;
-    GameObject* centre = GameObject::Create("JokerCenterPanel", panel);
-    centre->SetSize({0.0f, 0.0f});
-    centre->SetLocalPosition({0.0f, 60.0f});
+    GameObject* panel = MakeObject("HandleJokerPanel", rack, {0, 0}, R::kJokerPanelSize);
+    panel->SetPosition(R::kJokerPanelPos);
+    AddImage(panel, R::kJokerPanelColour, true);
+    MakeText("JokerPrompt", panel, {0.0f, R::kJokerPanelSize.y * 0.5f - 40.0f},
+             {R::kJokerPanelSize.x, 60.0f}, GetLocalizedText("textList_4"), 28, R::kLabelColour);
+    GameObject* centre = MakeObject("JokerCenterPanel", panel, {0.0f, 60.0f}, {0.0f, 0.0f});
     jokerCenterPanel = centre;
+    // The end buttons hang from the centre's top-left; OpenJokerPanel spaces them.
     const float w = rackCardSize.x * 0.5f;
     for (int side = 0; side < 2; ++side) {
-        GameObject* b = GameObject::Create(side == 0 ? "LeftButton" : "RightButton", centre);
-        b->SetSize({w * 1.4f, w * 2.0f});
-        b->SetAnchor({0.0f, 1.0f});
+        GameObject* b = MakeObject(side == 0 ? "LeftButton" : "RightButton", centre, {0, 0},
+                                   {w * 1.4f, w * 2.0f}, {0.0f, 1.0f});
         b->SetPivot({0.0f, 1.0f});
-        auto* img = b->AddComponent<engine::Image>();
-        img->color = {1.0f, 0.8f, 0.2f, 1.0f};
-        auto* button = b->AddComponent<engine::Button>();
-        GameObject* arrow = GameObject::Create("Arrow", b);
-        arrow->SetSize(b->size());
-        auto* t = arrow->AddComponent<engine::Text>();
-        t->text = side == 0 ? "<" : ">";
-        t->fontSize = 48;
+        AddImage(b, R::kJokerEndColour, true);
         if (side == 0) {
-            button->onClick = [this] { onJokerButtonLeft(); };
+            AddClick(b, [this] { onJokerButtonLeft(); });
             leftButton = b;
         } else {
-            button->onClick = [this] { onJokerButtonRight(); };
+            AddClick(b, [this] { onJokerButtonRight(); });
             rightButton = b;
         }
+        MakeText("Arrow", b, {0, 0}, b->size(), side == 0 ? "<" : ">", 48, Color::Black());
     }
     makeButton(panel, "JokerPanelClose",
                panel->position() +

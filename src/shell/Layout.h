@@ -136,7 +136,11 @@ inline constexpr engine::Vec2 kIsleButton{1790.0f, 214.0f};
 inline constexpr engine::Vec2 kSeriButton{130.0f, 330.0f};
 inline constexpr engine::Vec2 kCiftButton{130.0f, 214.0f};
 inline constexpr engine::Vec2 kButtonLabelInset{16.0f, 8.0f};  // the label keeps off the edge
+// The joker-side panel, over the table's middle: the meld between a button for each end.
+inline constexpr engine::Vec2 kJokerPanelPos{kCanvasWidth * 0.5f, kCanvasHeight * 0.55f};
 inline constexpr engine::Vec2 kJokerPanelSize{1100.0f, 330.0f};
+inline constexpr engine::Color kJokerPanelColour{0.05f, 0.1f, 0.08f, 0.92f};
+inline constexpr engine::Color kJokerEndColour{1.0f, 0.8f, 0.2f, 1.0f};
 inline constexpr float kJokerPanelMargin = 30.0f;  // between the panel's edge and its end buttons
 inline constexpr engine::Color kButtonColour{0.12f, 0.35f, 0.22f, 0.95f};
 inline constexpr engine::Color kLabelColour{1.0f, 1.0f, 1.0f, 1.0f};
