@@ -25,7 +25,9 @@ namespace {
 namespace R = lumora::layout::rack;
 using lumora::shell::AddClick;
 using lumora::shell::AddImage;
+using lumora::shell::MakeImage;
 using lumora::shell::MakeObject;
+using lumora::shell::MakePicture;
 using lumora::shell::MakeText;
 
 // Calls a GameManager operation when the rack's button is clicked.
@@ -116,11 +118,11 @@ void GameManager::BuildRack() {
 
     // The row highlight (the shell makes it) and where it stands for each row.
     if (!layerHighLight) {
-        GameObject* hl = GameObject::Create("layerHighLight", rack);
-        hl->SetSize({engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f});
-        hl->AddComponent<engine::Image>()->color = {1.0f, 0.95f, 0.6f, 0.0f};
-        hl->SetActive(false);
-        layerHighLight = hl;
+        engine::Image* hl = MakeImage("layerHighLight", rack, {0, 0},
+                                      {engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f},
+                                      R::kRowHighlightColour);
+        hl->gameObject()->SetActive(false);
+        layerHighLight = hl->gameObject();
     }
     if (auto* img = layerHighLight->GetComponent<engine::Image>()) img->raycastTarget = false;
     if (GameObject* cards = playerCards.Get()) layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
@@ -143,13 +145,11 @@ void GameManager::BuildRack() {
         ensureHitArea(table);
         auto* handle = table->AddComponent<HandleScript>();
         handleScript = handle;
-        GameObject* fade = GameObject::Create("MiddleFade", table);
-        fade->SetSize(table->size());
-        auto* fadeImage = fade->AddComponent<engine::Image>();
-        fadeImage->sprite = engine::Sprites().AddSolid("rack_table_shade", 8, 8, 0, 0, 0, 90);
-        fadeImage->color = {1.0f, 1.0f, 1.0f, 0.0f};
-        fadeImage->raycastTarget = false;
-        fade->SetAsFirstSibling();
+        engine::Image* fadeImage =
+            MakePicture("MiddleFade", table, {0, 0}, table->size(),
+                        engine::Sprites().AddSolid("rack_table_shade", 8, 8, 0, 0, 0, 90),
+                        {1.0f, 1.0f, 1.0f, 0.0f});
+        fadeImage->gameObject()->SetAsFirstSibling();
         handle->middleFade = fadeImage;
         // The meld highlight frame: four bars around the meld under a dragged card.
         GameObject* frame = GameObject::Create("CardFollower", table->parent());
@@ -188,12 +188,9 @@ void GameManager::BuildRack() {
 
     // The points label under the rack, when the table has none.
     if (!totalScoreText) {
-        GameObject* label = GameObject::Create("TotalScoreText", rack);
-        label->SetSize({260.0f, 48.0f});
-        label->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
-        auto* text = label->AddComponent<engine::Text>();
-        text->color = R::kLabelColour;
-        text->fontSize = 30;
+        engine::Text* text =
+            MakeText("TotalScoreText", rack, {0, 0}, {260.0f, 48.0f}, "", 30, R::kLabelColour);
+        text->gameObject()->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
         totalScoreText = text;
     }
 

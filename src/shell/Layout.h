@@ -144,6 +144,8 @@ inline constexpr engine::Color kJokerEndColour{1.0f, 0.8f, 0.2f, 1.0f};
 inline constexpr float kJokerPanelMargin = 30.0f;  // between the panel's edge and its end buttons
 inline constexpr engine::Color kButtonColour{0.12f, 0.35f, 0.22f, 0.95f};
 inline constexpr engine::Color kLabelColour{1.0f, 1.0f, 1.0f, 1.0f};
+// The row highlight the rack makes when the shell has made none (shown by fading in).
+inline constexpr engine::Color kRowHighlightColour{1.0f, 0.95f, 0.6f, 0.0f};
 }  // namespace rack
 
 // The shell's objects, in canvas units from the canvas centre (y up).
