@@ -1,6 +1,7 @@
 #include "match/ScoreBoard.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/Store.h"
@@ -10,6 +11,8 @@
 #include "shell/Art.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
+#include "shell/SceneKit.h"
 
 namespace {
 
@@ -18,62 +21,13 @@ using engine::GameObject;
 using engine::Text;
 using engine::TextAlign;
 using engine::Vec2;
+using lumora::shell::AddImage;
+using lumora::shell::MakeLine;
+using lumora::shell::MakeObject;
+using lumora::shell::MakePicture;
 
-// Board layout, in the panel's own coordinates (its centre is 0,0, y up).
-constexpr Vec2 kPanelSize{1040, 660};
-// Below the canvas centre: the hand end's result line and cup stand above the panel
-// and must stay under the top seat's cards and name.
-constexpr Vec2 kShownPos{0, -90};
-constexpr Vec2 kHiddenPos{0, -900};  // below the canvas
-constexpr float kTitleY = 270;
-constexpr float kHeadingY = 188;
-constexpr float kFirstRowY = 110;
-constexpr float kRowStep = 76;
-constexpr float kNameX = -470;  // left edge of the name column
-constexpr Vec2 kNameSize{370, 72};
-constexpr float kColumnX[ScoreBoardScript::kColumns] = {-20, 130, 280};
-constexpr float kTotalX = 418;
-constexpr Vec2 kCellSize{140, 72};
-constexpr Vec2 kRoundSize{132, 380};  // a column's decoration: heading and four rows
-constexpr float kCoinY = -198;
-constexpr float kButtonRowY = -268;
-constexpr Vec2 kResumeSize{320, 88};
-constexpr int kTitleFont = 46;
-constexpr int kTextFont = 38;
-constexpr Color kTitleColor{1.0f, 0.86f, 0.45f, 1};
-constexpr Color kNameColor{0.92f, 0.92f, 0.95f, 1};
-constexpr Color kHumanNameColor{1.0f, 0.86f, 0.45f, 1};
-constexpr Color kTotalColor{1.0f, 1.0f, 1.0f, 1};
-constexpr Color kRoundColor{1, 1, 1, 0.07f};
-constexpr Color kStripeColor{1, 1, 1, 0.045f};
-constexpr Color kResumeColor{0.30f, 0.72f, 0.38f, 1};
-constexpr float kBackdropAlpha = 160.0f;  // 0..255, as the panel slider takes it
-
-Text* makeText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, int font,
-               TextAlign align, Color color, bool bold = false) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetSize(size);
-    o->SetLocalPosition(pos);
-    Text* t = o->AddComponent<Text>();
-    t->fontSize = font;
-    t->alignment = align;
-    t->color = color;
-    t->wrap = false;
-    t->style = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
-    return t;
-}
-
-engine::Image* makeImage(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                         engine::SpritePtr sprite, Color color, bool receivesPointer = false) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetSize(size);
-    o->SetLocalPosition(pos);
-    auto* img = o->AddComponent<engine::Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->raycastTarget = receivesPointer;
-    return img;
-}
+namespace B = lumora::layout::board;
+static_assert(std::size(B::kColumnX) == ScoreBoardScript::kColumns);
 
 std::string botNameKey(int bot) {
     switch (bot) {
@@ -92,88 +46,86 @@ void setText(Text* t, const std::string& s) {
 ScoreBoardScript* ScoreBoardScript::Build(GameObject* parent) {
     // The board covers the canvas with a darkening backdrop that also keeps the
     // pointer off the table; the panel slides in over it.
-    GameObject* root = GameObject::Create("ScoreBoard", parent);
-    root->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
-    auto* backdrop = root->AddComponent<engine::Image>();  // a plain dark rectangle
-    backdrop->color = Color{0, 0, 0, kBackdropAlpha / 255.0f};
-    backdrop->raycastTarget = true;
+    GameObject* root =
+        MakeObject("ScoreBoard", parent, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
+    AddImage(root, Color{0, 0, 0, B::kBackdropAlpha / 255.0f}, true);  // a plain dark rectangle
 
-    GameObject* panel = GameObject::Create("ScoreBoardPanel", root);
-    panel->SetSize(kPanelSize);
-    panel->SetLocalPosition(kShownPos);
-    auto* panelImage = panel->AddComponent<engine::Image>();
-    panelImage->sprite =
-        art::Panel(static_cast<int>(kPanelSize.x), static_cast<int>(kPanelSize.y));
-    panelImage->raycastTarget = true;
+    GameObject* panel = MakeObject("ScoreBoardPanel", root, B::kShownPos, B::kPanelSize);
+    AddImage(panel, Color::White(), true)->sprite =
+        art::Panel(static_cast<int>(B::kPanelSize.x), static_cast<int>(B::kPanelSize.y));
 
     // Column decorations behind the headings and cells, then row stripes.
     engine::SpritePtr roundSprite =
-        art::RoundedRect(static_cast<int>(kRoundSize.x), static_cast<int>(kRoundSize.y), 14);
-    const float roundY = (kHeadingY + kFirstRowY - 3 * kRowStep) / 2;
+        art::RoundedRect(static_cast<int>(B::kRoundSize.x), static_cast<int>(B::kRoundSize.y), 14);
+    const float roundY = (B::kHeadingY + B::kFirstRowY - 3 * B::kRowStep) / 2;
     GameObject* rounds[kColumns];
     for (int c = 0; c < kColumns; ++c) {
-        rounds[c] = makeImage("round_" + std::to_string(c), panel, {kColumnX[c], roundY},
-                              kRoundSize, roundSprite, kRoundColor)
+        rounds[c] = MakePicture("round_" + std::to_string(c), panel, {B::kColumnX[c], roundY},
+                                B::kRoundSize, roundSprite, B::kRoundColor)
                         ->gameObject();
     }
     for (int r = 0; r < 4; r += 2) {
-        makeImage("Stripe_" + std::to_string(r), panel, {0, kFirstRowY - r * kRowStep},
-                  {kPanelSize.x - 60, kRowStep - 6}, nullptr, kStripeColor);
+        MakePicture("Stripe_" + std::to_string(r), panel, {0, B::kFirstRowY - r * B::kRowStep},
+                    {B::kPanelSize.x - 60, B::kRowStep - 6}, nullptr, B::kStripeColor);
     }
 
-    Text* title = makeText("Title", panel, {0, kTitleY}, {900, 70}, kTitleFont,
-                           TextAlign::MiddleCenter, kTitleColor, true);
+    Text* title = MakeLine("Title", panel, {0, B::kTitleY}, {900, 70}, B::kTitleFont,
+                           B::kTitleColor, TextAlign::MiddleCenter, engine::FontStyle::Bold);
     Text* headings[kColumns];
     for (int c = 0; c < kColumns; ++c) {
-        headings[c] = makeText("turnText_" + std::to_string(c), panel, {kColumnX[c], kHeadingY},
-                               kCellSize, kTextFont, TextAlign::MiddleCenter, kCellColor, true);
+        headings[c] = MakeLine("turnText_" + std::to_string(c), panel,
+                               {B::kColumnX[c], B::kHeadingY}, B::kCellSize, B::kTextFont,
+                               kCellColor, TextAlign::MiddleCenter, engine::FontStyle::Bold);
     }
-    Text* totalHeading = makeText("TotalHeading", panel, {kTotalX, kHeadingY}, {150, 72},
-                                  kTextFont, TextAlign::MiddleCenter, kTitleColor, true);
+    Text* totalHeading =
+        MakeLine("TotalHeading", panel, {B::kTotalX, B::kHeadingY}, {150, 72}, B::kTextFont,
+                 B::kTitleColor, TextAlign::MiddleCenter, engine::FontStyle::Bold);
 
     // Four rows: a name label whose children are the three cells and the total.
     Text* names[4];
     Text* totals[4];
-    const float nameCx = kNameX + kNameSize.x / 2;
+    const float nameCx = B::kNameX + B::kNameSize.x / 2;
     for (int r = 0; r < 4; ++r) {
-        const float y = kFirstRowY - r * kRowStep;
-        names[r] = makeText("ScoreRow_" + std::to_string(r), panel, {nameCx, y}, kNameSize,
-                            kTextFont, TextAlign::MiddleLeft, r == 0 ? kHumanNameColor : kNameColor,
-                            r == 0);
+        const float y = B::kFirstRowY - r * B::kRowStep;
+        names[r] = MakeLine("ScoreRow_" + std::to_string(r), panel, {nameCx, y}, B::kNameSize,
+                            B::kTextFont, r == 0 ? B::kHumanNameColor : B::kNameColor,
+                            TextAlign::MiddleLeft,
+                            r == 0 ? engine::FontStyle::Bold : engine::FontStyle::Normal);
         for (int c = 0; c < kColumns; ++c) {
-            makeText("Cell_" + std::to_string(c), names[r]->gameObject(), {kColumnX[c] - nameCx, 0},
-                     kCellSize, kTextFont, TextAlign::MiddleCenter, kCellColor);
+            MakeLine("Cell_" + std::to_string(c), names[r]->gameObject(),
+                     {B::kColumnX[c] - nameCx, 0}, B::kCellSize, B::kTextFont, kCellColor);
         }
-        totals[r] = makeText("Total", names[r]->gameObject(), {kTotalX - nameCx, 0}, {150, 72},
-                             kTextFont, TextAlign::MiddleCenter, kTotalColor, true);
+        totals[r] = MakeLine("Total", names[r]->gameObject(), {B::kTotalX - nameCx, 0}, {150, 72},
+                             B::kTextFont, B::kTotalColor, TextAlign::MiddleCenter,
+                             engine::FontStyle::Bold);
     }
     names[0]->text = "";
     for (int r = 1; r < 4; ++r) names[r]->text = "AI_" + std::to_string(r);
 
-    Text* coins = makeText("CoinGained", panel, {0, kCoinY}, {600, 60}, kTextFont,
-                           TextAlign::MiddleCenter, kTitleColor, true);
+    Text* coins = MakeLine("CoinGained", panel, {0, B::kCoinY}, {600, 60}, B::kTextFont,
+                           B::kTitleColor, TextAlign::MiddleCenter, engine::FontStyle::Bold);
 
-    GameObject* buttonRow = GameObject::Create("ButtonRow", panel);
-    buttonRow->SetSize({kPanelSize.x - 80, kResumeSize.y});
-    buttonRow->SetLocalPosition({0, kButtonRowY});
-    engine::Image* resumeImage =
-        makeImage("ResumeButton", buttonRow, {0, 0}, kResumeSize,
-                  art::Button(static_cast<int>(kResumeSize.x), static_cast<int>(kResumeSize.y)),
-                  kResumeColor, true);
-    Text* resumeLabel = makeText("Label", resumeImage->gameObject(), {0, 2}, kResumeSize, 36,
-                                 TextAlign::MiddleCenter, Color::White(), true);
+    GameObject* buttonRow = MakeObject("ButtonRow", panel, {0, B::kButtonRowY},
+                                       {B::kPanelSize.x - 80, B::kResumeSize.y});
+    engine::Image* resumeImage = MakePicture(
+        "ResumeButton", buttonRow, {0, 0}, B::kResumeSize,
+        art::Button(static_cast<int>(B::kResumeSize.x), static_cast<int>(B::kResumeSize.y)),
+        B::kResumeColor);
+    Text* resumeLabel = MakeLine("Label", resumeImage->gameObject(), {0, 2}, B::kResumeSize, 36,
+                                 Color::White(), TextAlign::MiddleCenter, engine::FontStyle::Bold);
+    resumeImage->raycastTarget = true;
     resumeLabel->text = LocalizationManager::Localize("textList_6");
     auto* resume = resumeImage->gameObject()->AddComponent<engine::Button>();
 
     // The board slides like the other pop-ups: in from below, away downwards.
     auto* slider = root->AddComponent<PanelAnimator>();
     slider->child = panel;
-    slider->firstPos = kHiddenPos;
-    slider->referancePos = kShownPos;
-    slider->sendDownPosition = kHiddenPos;
+    slider->firstPos = B::kHiddenPos;
+    slider->referancePos = B::kShownPos;
+    slider->sendDownPosition = B::kHiddenPos;
     slider->panelAnimationTime = kSlideSeconds;
-    slider->shadowOpenAlpha = kBackdropAlpha;
-    panel->SetLocalPosition(kHiddenPos);
+    slider->shadowOpenAlpha = B::kBackdropAlpha;
+    panel->SetLocalPosition(B::kHiddenPos);
 
     // The component last: its start hides the board, which is finished by then.
     ScoreBoardScript* board = root->AddComponent<ScoreBoardScript>();

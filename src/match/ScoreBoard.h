@@ -1,22 +1,22 @@
 #pragma once
 // The score board shown after every hand: for the human and the three computer
 // players, the points of up to three hands of the match and the match totals. It
-// only reads GameCore's point tables, which the hand end fills.
+// only reads the table's point tables, which the hand end fills.
 #include <array>
 #include <functional>
 
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "shell/Layout.h"
 
 class ScoreBoardScript : public engine::Component {
   public:
     // The live board.
     static inline ScoreBoardScript* instance = nullptr;
 
-    // Tint of the current hand's column, and of the other cells and headings.
-    static constexpr engine::Color kHighlightColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-    static constexpr engine::Color kCellColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr engine::Color kHighlightColor = lumora::layout::board::kHighlightColor;
+    static constexpr engine::Color kCellColor = lumora::layout::board::kCellColor;
     static constexpr int kColumns = 3;
 
     // The options panel, slid away when the board opens.

@@ -16,6 +16,7 @@
 #include "rules/TableTrace.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 
 namespace keys = lumora::settings::keys;
 namespace defaults = lumora::settings::defaults;
@@ -24,8 +25,8 @@ namespace {
 
 constexpr int kOpeningMinimums[4] = {51, 71, 81, 101};
 // Option buttons: the selected one is tinted beige, the others white.
-constexpr engine::Color kSelectedOption{0.7411765f, 0.64705884f, 0.5176471f, 1.0f};
-constexpr engine::Color kUnselectedOption{1.0f, 1.0f, 1.0f, 1.0f};
+using lumora::layout::kSelectedOption;
+using lumora::layout::kUnselectedOption;
 
 void tint(const engine::Handle<engine::Image>& image, bool selected) {
     if (engine::Image* img = image.Get()) {

@@ -12,10 +12,11 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 
 namespace {
 
-constexpr float kWarningBackgroundAlpha = 0.3137255f;  // 80 of 255
+using lumora::layout::kWarningBackgroundAlpha;
 constexpr float kWarningFade = 0.3f;
 constexpr float kWarningShown = 2.0f;
 

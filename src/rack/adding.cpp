@@ -7,6 +7,7 @@
 #include "rack/DraggableItem.h"
 #include "rules/Melds.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -225,7 +226,7 @@ void GameManager::PlayerIsle() {
 void GameManager::DestroyCardDelay(int slot) { removeFromRack(RackCardOfSlot(slot), 0.1f); }
 
 namespace {
-constexpr float kJokerPanelMargin = 30.0f;  // between the panel's edge and its end buttons
+using lumora::layout::rack::kJokerPanelMargin;
 }  // namespace
 
 void GameManager::OpenJokerPanel() {

@@ -10,13 +10,14 @@
 #include "rack/RackCard.h"
 #include "rack/RackRules.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 
 using engine::GameObject;
 using engine::Vec2;
 
 namespace {
 
-constexpr float kHighlightAlpha = 150.0f / 255.0f;
+constexpr float kHighlightAlpha = lumora::layout::kRowHighlightAlpha;
 
 GameManager* gm() { return GameManager::instance; }
 

@@ -13,6 +13,8 @@
 #include "rack/DraggableItem.h"
 #include "shell/Art.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
+#include "shell/SceneKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -20,15 +22,13 @@ using engine::Vec2;
 
 namespace {
 
-// Places of the rack's own controls on the 1920x1080 canvas (y up).
-constexpr Vec2 kButtonSize{190.0f, 96.0f};
-constexpr Vec2 kOpenButton{1790.0f, 330.0f};
-constexpr Vec2 kIsleButton{1790.0f, 214.0f};
-constexpr Vec2 kSeriButton{130.0f, 330.0f};
-constexpr Vec2 kCiftButton{130.0f, 214.0f};
-constexpr Vec2 kJokerPanelSize{1100.0f, 330.0f};
-constexpr Color kButtonColour{0.12f, 0.35f, 0.22f, 0.95f};
-constexpr Color kLabelColour{1.0f, 1.0f, 1.0f, 1.0f};
+namespace R = lumora::layout::rack;
+using lumora::shell::AddClick;
+using lumora::shell::AddImage;
+using lumora::shell::MakeImage;
+using lumora::shell::MakeObject;
+using lumora::shell::MakePicture;
+using lumora::shell::MakeText;
 
 // Calls a GameManager operation when the rack's button is clicked.
 class RackUpdater : public engine::Component {
@@ -38,24 +38,17 @@ public:
     }
 };
 
-constexpr Vec2 kButtonLabelInset{16.0f, 8.0f};
-
+// A rack button at the canvas point `at`, its bold label (child name + "Text")
+// keeping off the edge.
 engine::Button* makeButton(GameObject* parent, const std::string& name, Vec2 at,
                            const std::string& label, engine::Handle<engine::Text>* labelOut,
                            std::function<void()> onClick) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetSize(kButtonSize);
+    GameObject* o = MakeObject(name, parent, {0, 0}, R::kButtonSize);
     o->SetPosition(at);
-    auto* image = o->AddComponent<engine::Image>();
-    image->color = kButtonColour;
-    auto* button = o->AddComponent<engine::Button>();
-    button->onClick = std::move(onClick);
-    GameObject* textObject = GameObject::Create(name + "Text", o);
-    textObject->SetSize(kButtonSize - kButtonLabelInset);  // the label keeps off the edge
-    auto* text = textObject->AddComponent<engine::Text>();
-    text->text = label;
-    text->color = kLabelColour;
-    text->fontSize = 28;
+    AddImage(o, R::kButtonColour, true);
+    engine::Button* button = AddClick(o, std::move(onClick));
+    engine::Text* text = MakeText(name + "Text", o, {0, 0}, R::kButtonSize - R::kButtonLabelInset,
+                                  label, 28, R::kLabelColour);
     text->style = engine::FontStyle::Bold;
     if (labelOut) *labelOut = text;
     return button;
@@ -71,12 +64,11 @@ void ensureHitArea(GameObject* o) {
     image->raycastTarget = true;
 }
 
+// A clear area over the canvas point `at` that takes the pointer.
 GameObject* proxyOver(GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetSize(size);
+    GameObject* o = MakeObject(name, parent, {0, 0}, size);
     o->SetPosition(at);
-    auto* image = o->AddComponent<engine::Image>();
-    image->color = Color::Clear();
+    AddImage(o, Color::Clear(), true);
     return o;
 }
 
@@ -126,11 +118,11 @@ void GameManager::BuildRack() {
 
     // The row highlight (the shell makes it) and where it stands for each row.
     if (!layerHighLight) {
-        GameObject* hl = GameObject::Create("layerHighLight", rack);
-        hl->SetSize({engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f});
-        hl->AddComponent<engine::Image>()->color = {1.0f, 0.95f, 0.6f, 0.0f};
-        hl->SetActive(false);
-        layerHighLight = hl;
+        engine::Image* hl = MakeImage("layerHighLight", rack, {0, 0},
+                                      {engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f},
+                                      R::kRowHighlightColour);
+        hl->gameObject()->SetActive(false);
+        layerHighLight = hl->gameObject();
     }
     if (auto* img = layerHighLight->GetComponent<engine::Image>()) img->raycastTarget = false;
     if (GameObject* cards = playerCards.Get()) layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
@@ -153,13 +145,11 @@ void GameManager::BuildRack() {
         ensureHitArea(table);
         auto* handle = table->AddComponent<HandleScript>();
         handleScript = handle;
-        GameObject* fade = GameObject::Create("MiddleFade", table);
-        fade->SetSize(table->size());
-        auto* fadeImage = fade->AddComponent<engine::Image>();
-        fadeImage->sprite = engine::Sprites().AddSolid("rack_table_shade", 8, 8, 0, 0, 0, 90);
-        fadeImage->color = {1.0f, 1.0f, 1.0f, 0.0f};
-        fadeImage->raycastTarget = false;
-        fade->SetAsFirstSibling();
+        engine::Image* fadeImage =
+            MakePicture("MiddleFade", table, {0, 0}, table->size(),
+                        engine::Sprites().AddSolid("rack_table_shade", 8, 8, 0, 0, 0, 90),
+                        {1.0f, 1.0f, 1.0f, 0.0f});
+        fadeImage->gameObject()->SetAsFirstSibling();
         handle->middleFade = fadeImage;
         // The meld highlight frame: four bars around the meld under a dragged card.
         GameObject* frame = GameObject::Create("CardFollower", table->parent());
@@ -198,66 +188,52 @@ void GameManager::BuildRack() {
 
     // The points label under the rack, when the table has none.
     if (!totalScoreText) {
-        GameObject* label = GameObject::Create("TotalScoreText", rack);
-        label->SetSize({260.0f, 48.0f});
-        label->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
-        auto* text = label->AddComponent<engine::Text>();
-        text->color = kLabelColour;
-        text->fontSize = 30;
+        engine::Text* text =
+            MakeText("TotalScoreText", rack, {0, 0}, {260.0f, 48.0f}, "", 30, R::kLabelColour);
+        text->gameObject()->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
         totalScoreText = text;
     }
 
     // Buttons.
-    openButton = makeButton(rack, "OpenHandButton", kOpenButton, GetLocalizedText("textList_17"), nullptr,
-                            [this] { OpenHand(); });
-    isleButton = makeButton(rack, "IsleButton", kIsleButton, GetLocalizedText("textList_20"), nullptr,
-                            [this] { PlayerIsle(); });
-    seriDizButton = makeButton(rack, "SeriDizButton", kSeriButton, GetLocalizedText("textList_18"), nullptr,
-                               [this] { AlignOnButtonClick(); });
-    ciftDizButton = makeButton(rack, "CiftDizButton", kCiftButton, GetLocalizedText("textList_19"),
-                               &CiftDizBtnText, [this] { AlignPairsOnButtonClick(); });
+    openButton = makeButton(rack, "OpenHandButton", R::kOpenButton, GetLocalizedText("textList_17"),
+                            nullptr, [this] { OpenHand(); });
+    isleButton = makeButton(rack, "IsleButton", R::kIsleButton, GetLocalizedText("textList_20"),
+                            nullptr, [this] { PlayerIsle(); });
+    seriDizButton =
+        makeButton(rack, "SeriDizButton", R::kSeriButton, GetLocalizedText("textList_18"), nullptr,
+                   [this] { AlignOnButtonClick(); });
+    ciftDizButton =
+        makeButton(rack, "CiftDizButton", R::kCiftButton, GetLocalizedText("textList_19"),
+                   &CiftDizBtnText, [this] { AlignPairsOnButtonClick(); });
     if (PullCardFromThrownCards* pile = pullCardFromThrownCards.Get()) pile->isleBtn = isleButton;
 
     // The joker-side panel: the meld between a button for each end.
-    GameObject* panel = GameObject::Create("HandleJokerPanel", rack);
-    panel->SetSize(kJokerPanelSize);
-    panel->SetPosition({engine::kCanvasWidth * 0.5f, engine::kCanvasHeight * 0.55f});
-    auto* panelImage = panel->AddComponent<engine::Image>();
-    panelImage->color = {0.05f, 0.1f, 0.08f, 0.92f};
-    GameObject* prompt = GameObject::Create("JokerPrompt", panel);
-    prompt->SetSize({kJokerPanelSize.x, 60.0f});
-    prompt->SetLocalPosition({0.0f, kJokerPanelSize.y * 0.5f - 40.0f});
-    auto* promptText = prompt->AddComponent<engine::Text>();
-    promptText->text = GetLocalizedText("textList_4");
-    promptText->color = kLabelColour;
-    promptText->fontSize = 28;
-    GameObject* centre = GameObject::Create("JokerCenterPanel", panel);
-    centre->SetSize({0.0f, 0.0f});
-    centre->SetLocalPosition({0.0f, 60.0f});
+    GameObject* panel = MakeObject("HandleJokerPanel", rack, {0, 0}, R::kJokerPanelSize);
+    panel->SetPosition(R::kJokerPanelPos);
+    AddImage(panel, R::kJokerPanelColour, true);
+    MakeText("JokerPrompt", panel, {0.0f, R::kJokerPanelSize.y * 0.5f - 40.0f},
+             {R::kJokerPanelSize.x, 60.0f}, GetLocalizedText("textList_4"), 28, R::kLabelColour);
+    GameObject* centre = MakeObject("JokerCenterPanel", panel, {0.0f, 60.0f}, {0.0f, 0.0f});
     jokerCenterPanel = centre;
+    // The end buttons hang from the centre's top-left; OpenJokerPanel spaces them.
     const float w = rackCardSize.x * 0.5f;
     for (int side = 0; side < 2; ++side) {
-        GameObject* b = GameObject::Create(side == 0 ? "LeftButton" : "RightButton", centre);
-        b->SetSize({w * 1.4f, w * 2.0f});
-        b->SetAnchor({0.0f, 1.0f});
+        GameObject* b = MakeObject(side == 0 ? "LeftButton" : "RightButton", centre, {0, 0},
+                                   {w * 1.4f, w * 2.0f}, {0.0f, 1.0f});
         b->SetPivot({0.0f, 1.0f});
-        auto* img = b->AddComponent<engine::Image>();
-        img->color = {1.0f, 0.8f, 0.2f, 1.0f};
-        auto* button = b->AddComponent<engine::Button>();
-        GameObject* arrow = GameObject::Create("Arrow", b);
-        arrow->SetSize(b->size());
-        auto* t = arrow->AddComponent<engine::Text>();
-        t->text = side == 0 ? "<" : ">";
-        t->fontSize = 48;
+        AddImage(b, R::kJokerEndColour, true);
         if (side == 0) {
-            button->onClick = [this] { onJokerButtonLeft(); };
+            AddClick(b, [this] { onJokerButtonLeft(); });
             leftButton = b;
         } else {
-            button->onClick = [this] { onJokerButtonRight(); };
+            AddClick(b, [this] { onJokerButtonRight(); });
             rightButton = b;
         }
+        MakeText("Arrow", b, {0, 0}, b->size(), side == 0 ? "<" : ">", 48, Color::Black());
     }
-    makeButton(panel, "JokerPanelClose", panel->position() + Vec2{kJokerPanelSize.x * 0.5f - 60.0f, -kJokerPanelSize.y * 0.5f + 60.0f},
+    makeButton(panel, "JokerPanelClose",
+               panel->position() +
+                   Vec2{R::kJokerPanelSize.x * 0.5f - 60.0f, -R::kJokerPanelSize.y * 0.5f + 60.0f},
                "X", nullptr, [this] { HandleJokerPanelClose(); })
         ->gameObject()
         ->SetSize({80.0f, 80.0f});

@@ -20,7 +20,7 @@ constexpr char kLayerName[] = "ServicesLayer";
 
 DesktopProviders::DesktopProviders(engine::KeyValueStore& store,
                                    std::function<std::string()> playerName)
-    : layer_(panel::Box(kLayerName, nullptr, {0, 0}, {1920, 1080})),
+    : layer_(shell::MakeObject(kLayerName, nullptr, {0, 0}, {1920, 1080})),
       ads_(layer_->AddComponent<HouseAdProvider>()),
       consent_(store, layer_.Get()),
       games_(store, layer_.Get(), std::move(playerName)),
@@ -71,9 +71,9 @@ namespace {
 // The line under the sign-in button that says why to sign in; it shows and hides
 // with the button.
 constexpr char kLoginHintKey[] = "textList_9";
-constexpr engine::Vec2 kLoginHintSize{420.0f, 56.0f};
-constexpr float kLoginHintGap = 6.0f;
-constexpr int kLoginHintFont = 22;
+using layout::services::kLoginHintFont;
+using layout::services::kLoginHintGap;
+using layout::services::kLoginHintSize;
 
 // Keeps the two buttons' labels (and the sign-in hint) in the current language.
 class LeaderboardButtonLabels : public engine::Component {
@@ -119,8 +119,8 @@ void DesktopServiceRuntime::buildLeaderboardButtons(const DesktopServicesConfig&
     labels->login = login->Find("Label")->GetComponent<engine::Text>();
     labels->board = board->Find("Label")->GetComponent<engine::Text>();
     const float hintY = -(config.leaderboardButtonSize.y + kLoginHintSize.y) / 2 - kLoginHintGap;
-    engine::Text* hint =
-        panel::Label("LoginHint", login, {0, hintY}, kLoginHintSize, "", kLoginHintFont, panel::kWhite);
+    engine::Text* hint = shell::MakeText("LoginHint", login, {0, hintY}, kLoginHintSize, "",
+                                         kLoginHintFont, panel::kWhite);
     labels->loginHint = hint;
     labels->Update();
 }

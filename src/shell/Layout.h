@@ -115,4 +115,185 @@ inline constexpr engine::Vec2 kButtonsPos1Offset{-190.0f, 0.0f};
 inline constexpr engine::Vec2 kRewardedButtonOffset{190.0f, 0.0f};
 inline constexpr engine::Vec2 kButtonSize{320.0f, 88.0f};
 
+// The table's own labels and marks (colours).
+inline constexpr engine::Color kLabelColour{0.97f, 0.95f, 0.88f, 1.0f};
+inline constexpr engine::Color kBadgeColour{0.10f, 0.12f, 0.10f, 0.85f};
+inline constexpr engine::Color kHighlight{1.0f, 0.92f, 0.45f,
+                                          0.0f};  // discard area, shown by the hint
+// The hand buttons of the options: the one not in use is dimmed to this alpha.
+inline constexpr float kDimmedAlpha = 100.0f / 255.0f;
+// A rack row's highlight while a card is held over it.
+inline constexpr float kRowHighlightAlpha = 150.0f / 255.0f;
+// The match options the table shows as chosen (tinted) or not.
+inline constexpr engine::Color kSelectedOption{0.7411765f, 0.64705884f, 0.5176471f, 1.0f};
+inline constexpr engine::Color kUnselectedOption{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The rack's own controls on the canvas (same coordinates as above).
+namespace rack {
+inline constexpr engine::Vec2 kButtonSize{190.0f, 96.0f};
+inline constexpr engine::Vec2 kOpenButton{1790.0f, 330.0f};
+inline constexpr engine::Vec2 kIsleButton{1790.0f, 214.0f};
+inline constexpr engine::Vec2 kSeriButton{130.0f, 330.0f};
+inline constexpr engine::Vec2 kCiftButton{130.0f, 214.0f};
+inline constexpr engine::Vec2 kButtonLabelInset{16.0f, 8.0f};  // the label keeps off the edge
+// The joker-side panel, over the table's middle: the meld between a button for each end.
+inline constexpr engine::Vec2 kJokerPanelPos{kCanvasWidth * 0.5f, kCanvasHeight * 0.55f};
+inline constexpr engine::Vec2 kJokerPanelSize{1100.0f, 330.0f};
+inline constexpr engine::Color kJokerPanelColour{0.05f, 0.1f, 0.08f, 0.92f};
+inline constexpr engine::Color kJokerEndColour{1.0f, 0.8f, 0.2f, 1.0f};
+inline constexpr float kJokerPanelMargin = 30.0f;  // between the panel's edge and its end buttons
+inline constexpr engine::Color kButtonColour{0.12f, 0.35f, 0.22f, 0.95f};
+inline constexpr engine::Color kLabelColour{1.0f, 1.0f, 1.0f, 1.0f};
+// The row highlight the rack makes when the shell has made none (shown by fading in).
+inline constexpr engine::Color kRowHighlightColour{1.0f, 0.95f, 0.6f, 0.0f};
+}  // namespace rack
+
+// The shell's objects, in canvas units from the canvas centre (y up).
+namespace shell {
+inline constexpr engine::Vec2 kDealStart{0, 40};  // the middle of the table, where the deal begins
+inline constexpr engine::Vec2 kPlayerDealTarget{0, -360};
+inline constexpr engine::Vec2 kSeatFallback[4] = {{-560, -330}, {800, 40}, {0, 440}, {-800, 40}};
+inline constexpr engine::Vec2 kTurnMarkerSize{272, 72};
+inline constexpr engine::Vec2 kRackHighlightPos{0, -400};
+// As wide as the rack between the deck and the discard pile, so the deck and the
+// pile are not tinted while a card is dragged on the rack.
+inline constexpr engine::Vec2 kRackHighlightSize{1290, 300};
+// The table's options button (kOptionsButtonPos above), from the centre.
+inline constexpr engine::Vec2 kOptionsButtonFromCentre{kOptionsButtonPos.x - kCanvasWidth / 2,
+                                                       kOptionsButtonPos.y - kCanvasHeight / 2};
+inline constexpr engine::Vec2 kOptionsButtonSize{96, 96};
+// Around the score board, which takes the middle of the table.
+inline constexpr engine::Vec2 kFireworkPlaces[6] = {{-700, 330}, {-760, 60},   {700, 330},
+                                                    {760, 60},   {-640, -250}, {640, -250}};
+inline constexpr engine::Vec2 kLogoPos{0, 70};
+inline constexpr engine::Vec2 kLogoTitlePos{0, -190};
+
+inline constexpr engine::Color kSplash{0.03f, 0.07f, 0.05f, 1};
+inline constexpr engine::Color kTitle{1.0f, 0.87f, 0.55f, 1};  // the logo's title, the points
+inline constexpr engine::Color kHighlight{1.0f, 0.9f, 0.55f, 0.10f};
+inline constexpr engine::Color kTurnMarker{1, 1, 1, 1};
+inline constexpr engine::Color kDealSpot{1.0f, 0.95f, 0.8f, 0.35f};
+inline constexpr engine::Color kOptionsButton{0.2f, 0.45f, 0.3f, 1};
+}  // namespace shell
+
+// The options pop-up's content, from its centre (y up).
+namespace options {
+inline constexpr engine::Vec2 kContentSize{1240, 900};
+inline constexpr float kFirstChoiceX = -250;
+inline constexpr engine::Vec2 kChoiceSize{150, 78};
+// Row captions, right-aligned in the column between the panel's frame and the
+// first choice, so a long caption shrinks rather than crossing the frame.
+inline constexpr float kCaptionLeft = -kContentSize.x / 2 + 50;
+inline constexpr float kCaptionRight = kFirstChoiceX - kChoiceSize.x / 2 - 40;
+// A button's label keeps clear of the button's rounded edge.
+inline constexpr engine::Vec2 kButtonLabelInset{28, 8};
+inline constexpr float kChoiceGap = 175;
+inline constexpr engine::Vec2 kWideChoiceSize{330, 78};
+inline constexpr float kWideChoiceGap = 360;
+// The first wide choice's centre: its left edge lines up with the first narrow choice's.
+inline constexpr float kWideChoiceX = kFirstChoiceX + kWideChoiceSize.x / 2 - kChoiceSize.x / 2;
+inline constexpr float kRowCoins = 360;
+inline constexpr float kRowLength = 265;
+inline constexpr float kRowMinimum = 170;
+inline constexpr float kRowMode = 75;
+inline constexpr float kRowSound = -20;
+inline constexpr float kRowHand = -115;
+inline constexpr float kRowName = -210;
+inline constexpr float kRowSpeed = -295;
+inline constexpr float kRowWarning = -345;
+inline constexpr float kRowResume = -395;
+inline constexpr engine::Vec2 kLanguagePos{520, 360};
+inline constexpr engine::Vec2 kFieldSize{560, 72};
+inline constexpr engine::Vec2 kSliderSize{520, 26};
+inline constexpr engine::Vec2 kSliderHandleSize{36, 56};
+inline constexpr engine::Vec2 kResumeSize{360, 80};
+inline constexpr float kPanelSlide = 1200;  // content starts below the screen and leaves above
+inline constexpr float kShadowAlpha = 170;  // 0..255, as the panel slider takes it
+
+inline constexpr engine::Color kControl{1, 1, 1, 1};  // tinted by the option setters
+inline constexpr engine::Color kControlText{0.1f, 0.1f, 0.1f, 1};
+inline constexpr engine::Color kCaption{0.95f, 0.93f, 0.86f, 1};
+inline constexpr engine::Color kMark{1.0f, 0.82f, 0.3f, 1};
+inline constexpr engine::Color kSliderTrack{0.3f, 0.3f, 0.3f, 1};
+inline constexpr engine::Color kSliderFill{0.95f, 0.75f, 0.2f, 1};
+inline constexpr engine::Color kWarning{1.0f, 0.85f, 0.45f, 1};
+}  // namespace options
+
+// The language button and the column of spare labels, from the canvas centre.
+namespace language {
+inline constexpr int kFlagWidth = 96;
+inline constexpr int kFlagHeight = 64;
+inline constexpr engine::Vec2 kButtonPos{840, 460};  // top-right corner of the canvas
+inline constexpr engine::Vec2 kButtonSize{96, 64};
+inline constexpr engine::Vec2 kSpareColumnStart{-940, 500};  // left edge of the column
+inline constexpr float kSpareRowHeight = 40.0f;
+inline constexpr engine::Vec2 kSpareLabelSize{480, 38};
+inline constexpr int kSpareFont = 18;
+}  // namespace language
+
+// The score board, in the panel's own coordinates (its centre is 0,0, y up).
+namespace board {
+inline constexpr engine::Vec2 kPanelSize{1040, 660};
+// Below the canvas centre: the hand end's result line and cup stand above the panel
+// and must stay under the top seat's cards and name.
+inline constexpr engine::Vec2 kShownPos{0, -90};
+inline constexpr engine::Vec2 kHiddenPos{0, -900};  // below the canvas
+inline constexpr float kTitleY = 270;
+inline constexpr float kHeadingY = 188;
+inline constexpr float kFirstRowY = 110;
+inline constexpr float kRowStep = 76;
+inline constexpr float kNameX = -470;  // left edge of the name column
+inline constexpr engine::Vec2 kNameSize{370, 72};
+inline constexpr float kColumnX[3] = {-20, 130, 280};
+inline constexpr float kTotalX = 418;
+inline constexpr engine::Vec2 kCellSize{140, 72};
+inline constexpr engine::Vec2 kRoundSize{132, 380};  // a column's decoration: heading and four rows
+inline constexpr float kCoinY = -198;
+inline constexpr float kButtonRowY = -268;
+inline constexpr engine::Vec2 kResumeSize{320, 88};
+inline constexpr int kTitleFont = 46;
+inline constexpr int kTextFont = 38;
+inline constexpr engine::Color kTitleColor{1.0f, 0.86f, 0.45f, 1};
+inline constexpr engine::Color kNameColor{0.92f, 0.92f, 0.95f, 1};
+inline constexpr engine::Color kHumanNameColor{1.0f, 0.86f, 0.45f, 1};
+inline constexpr engine::Color kTotalColor{1.0f, 1.0f, 1.0f, 1};
+inline constexpr engine::Color kRoundColor{1, 1, 1, 0.07f};
+inline constexpr engine::Color kStripeColor{1, 1, 1, 0.045f};
+inline constexpr engine::Color kResumeColor{0.30f, 0.72f, 0.38f, 1};
+inline constexpr float kBackdropAlpha = 160.0f;  // 0..255, as the panel slider takes it
+// Tint of the current hand's column, and of the other cells and headings.
+inline constexpr engine::Color kHighlightColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+inline constexpr engine::Color kCellColor{1.0f, 1.0f, 1.0f, 1.0f};
+}  // namespace board
+
+// The question box (SceneAlerts), from its centre.
+namespace alert {
+inline constexpr engine::Vec2 kBoxSize{820, 380};
+inline constexpr engine::Vec2 kButtonSize{280, 86};
+inline constexpr float kButtonY = -110;
+inline constexpr float kButtonX = 170;
+inline constexpr engine::Color kBackdrop{0, 0, 0, 0.55f};
+inline constexpr engine::Color kBox{0.96f, 0.94f, 0.89f, 1};
+inline constexpr engine::Color kInk{0.12f, 0.12f, 0.12f, 1};
+inline constexpr engine::Color kPositive{0.16f, 0.5f, 0.28f, 1};
+inline constexpr engine::Color kNegative{0.55f, 0.55f, 0.55f, 1};
+}  // namespace alert
+
+// The services' panels (sign-in, leaderboard, house ads, consent), from their centres.
+namespace services {
+inline constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.72f};
+inline constexpr engine::Color kCard{0.98f, 0.96f, 0.90f, 1.0f};
+inline constexpr engine::Color kInk{0.12f, 0.12f, 0.14f, 1.0f};
+inline constexpr engine::Color kAccent{0.85f, 0.18f, 0.16f, 1.0f};
+inline constexpr engine::Color kButton{0.16f, 0.45f, 0.28f, 1.0f};
+inline constexpr engine::Color kButtonGrey{0.45f, 0.45f, 0.48f, 1.0f};
+inline constexpr engine::Color kWhite = engine::Color::White();
+inline constexpr engine::Color kFelt{0.06f, 0.36f, 0.22f, 1.0f};  // the house ads' poster
+inline constexpr engine::Color kGold{0.96f, 0.78f, 0.25f, 1.0f};
+// The line under the sign-in button that says why to sign in.
+inline constexpr engine::Vec2 kLoginHintSize{420.0f, 56.0f};
+inline constexpr float kLoginHintGap = 6.0f;
+inline constexpr int kLoginHintFont = 22;
+}  // namespace services
+
 }  // namespace lumora::layout

@@ -7,6 +7,8 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "log/Log.h"
+#include "shell/Layout.h"
+#include "shell/SceneKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -15,33 +17,8 @@ using engine::Text;
 using engine::Vec2;
 
 namespace lumora::shell {
-namespace {
 
-constexpr Vec2 kBoxSize{820, 380};
-constexpr Vec2 kButtonSize{280, 86};
-constexpr float kButtonY = -110;
-constexpr float kButtonX = 170;
-constexpr Color kBackdrop{0, 0, 0, 0.55f};
-constexpr Color kBox{0.96f, 0.94f, 0.89f, 1};
-constexpr Color kInk{0.12f, 0.12f, 0.12f, 1};
-constexpr Color kPositive{0.16f, 0.5f, 0.28f, 1};
-constexpr Color kNegative{0.55f, 0.55f, 0.55f, 1};
-
-GameObject* box(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetSize(size);
-    o->SetLocalPosition(pos);
-    return o;
-}
-
-Text* label(const char* name, GameObject* parent, Vec2 pos, Vec2 size, int font, Color colour) {
-    auto* t = box(name, parent, pos, size)->AddComponent<Text>();
-    t->fontSize = font;
-    t->color = colour;
-    return t;
-}
-
-}  // namespace
+namespace A = lumora::layout::alert;
 
 bool AlertPanel::shown() const {
     return gameObject()->activeSelf();
@@ -71,27 +48,27 @@ void AlertPanel::Answer(bool positive) {
 
 AlertPanel* SceneAlerts::build() {
     GameObject* root = engine::Engine::Current().Root();
-    GameObject* overlay = box("Alert", root, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
-    auto* backdrop = overlay->AddComponent<Image>();
-    backdrop->color = kBackdrop;  // and it keeps the pointer off the table
-    GameObject* frame = box("AlertBox", overlay, {0, 0}, kBoxSize);
-    frame->AddComponent<Image>()->color = kBox;
+    GameObject* overlay =
+        MakeObject("Alert", root, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
+    AddImage(overlay, A::kBackdrop, true);  // and it keeps the pointer off the table
+    GameObject* frame = MakeObject("AlertBox", overlay, {0, 0}, A::kBoxSize);
+    AddImage(frame, A::kBox, true);
     auto* panel = overlay->AddComponent<AlertPanel>();
-    panel->title = label("Title", frame, {0, 130}, {760, 70}, 44, kInk);
+    panel->title = MakeText("Title", frame, {0, 130}, {760, 70}, "", 44, A::kInk);
     panel->title->style = engine::FontStyle::Bold;
-    panel->message = label("Message", frame, {0, 30}, {760, 120}, 34, kInk);
+    panel->message = MakeText("Message", frame, {0, 30}, {760, 120}, "", 34, A::kInk);
 
     engine::Handle<AlertPanel> handle(panel);
     auto button = [&](const char* name, float x, Color colour, bool positive) {
-        GameObject* b = box(name, frame, {x, kButtonY}, kButtonSize);
-        b->AddComponent<Image>()->color = colour;
-        b->AddComponent<engine::Button>()->onClick = [handle, positive] {
+        GameObject* b = MakeObject(name, frame, {x, A::kButtonY}, A::kButtonSize);
+        AddImage(b, colour, true);
+        AddClick(b, [handle, positive] {
             if (AlertPanel* p = handle.Get()) p->Answer(positive);
-        };
-        return label("Text", b, {0, 0}, kButtonSize, 36, Color::White());
+        });
+        return MakeText("Text", b, {0, 0}, A::kButtonSize, "", 36, Color::White());
     };
-    panel->negativeLabel = button("NegativeButton", -kButtonX, kNegative, false);
-    panel->positiveLabel = button("PositiveButton", kButtonX, kPositive, true);
+    panel->negativeLabel = button("NegativeButton", -A::kButtonX, A::kNegative, false);
+    panel->positiveLabel = button("PositiveButton", A::kButtonX, A::kPositive, true);
     overlay->SetActive(false);
     return panel;
 }

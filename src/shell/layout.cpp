@@ -43,8 +43,6 @@ int FillRackArc(int width, float rB, float topY, int stepSize, float* xs, float*
 
 namespace {
 
-constexpr float kDimmedAlpha = 100.0f / 255.0f;
-
 GameObject* objectOf(const engine::Handle<engine::Image>& image) {
     engine::Image* img = image.Get();
     return img ? img->gameObject() : nullptr;
@@ -54,7 +52,7 @@ void setHandImages(GameManager& gm, bool leftHanded) {
     engine::Image* on = (leftHanded ? gm.leftHandedImg : gm.rightHandedImg).Get();
     engine::Image* off = (leftHanded ? gm.rightHandedImg : gm.leftHandedImg).Get();
     if (on) on->color = engine::Color::White();
-    if (off) off->color = engine::Color{0, 0, 0, kDimmedAlpha};
+    if (off) off->color = engine::Color{0, 0, 0, L::kDimmedAlpha};
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 
 #include "ai/AINameGenerator.h"
 #include "core/Card.h"
-#include "engine/Platform.h"
 #include "engine/Components.h"
+#include "engine/Platform.h"
 #include "engine/SoundSource.h"
 #include "engine/Store.h"
-#include "localization/LanguageControls.h"
+#include "shell/LanguageControls.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "match/ScoreBoard.h"
@@ -21,7 +21,7 @@
 #include "shell/EffectArt.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
-#include "shell/SceneBuild.h"
+#include "shell/SceneKit.h"
 #include "shell/ShellScene.h"
 #include "shell/TableScene.h"
 
@@ -34,9 +34,9 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color kLabelColour{0.97f, 0.95f, 0.88f, 1.0f};
-constexpr Color kBadgeColour{0.10f, 0.12f, 0.10f, 0.85f};
-constexpr Color kHighlight{1.0f, 0.92f, 0.45f, 0.0f};  // discard area, shown by the hint
+using L::kBadgeColour;
+using L::kHighlight;
+using L::kLabelColour;
 
 void buildFelt(GameObject* canvas) {
     engine::Image* felt = MakeImage("Felt", canvas, {0, 0}, {L::kCanvasWidth, L::kCanvasHeight},

@@ -8,12 +8,12 @@
 #include "engine/Store.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
-#include "localization/LanguageControls.h"
+#include "shell/LanguageControls.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "log/Log.h"
 #include "settings/PlayerName.h"
-#include "settings/PreferenceControls.h"
+#include "shell/PreferenceControls.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 
@@ -33,8 +33,8 @@ class RecordingAudio : public engine::Audio {
     std::vector<float> volumes;
 };
 
-// A table controller with its preference controls on a headless scene, an empty
-// store, and recording sound and log.
+// A table controller with the options' preference controls (as the options pop-up
+// builds them) on a headless scene, an empty store, and recording sound and log.
 class Preferences : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -51,6 +51,9 @@ class Preferences : public ::testing::Test {
                 logged.push_back({level, std::string(line)});
             });
         gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        // The table's name label, which a stored name is written to (the table makes it).
+        gm->playerNameText =
+            engine::GameObject::Create("playerNameText")->AddComponent<engine::Text>();
         labels = lumora::settings::BuildPreferenceControls(nullptr, *gm);
     }
     void TearDown() override {

@@ -142,6 +142,30 @@ TEST_F(OptionsPanel, TheLanguageButtonRelabelsTheRackButtonsToo) {
     }
 }
 
+// The preference rows are made apart from the rest of the pop-up; their labels must
+// still be among those the language choice relabels.
+TEST_F(OptionsPanel, ThePreferenceLabelsFollowTheLanguage) {
+    Open();
+    const std::pair<const char*, const char*> labels[] = {
+        {"SoundOn", "textList_14"},    {"SoundOff", "textList_15"},
+        {"RightHanded", "textList_2"}, {"LeftHanded", "textList_3"},
+        {"Placeholder", "textList_1"}, {"SpeedCaption", "textList_21"}};
+    GameObject* content = gm()->popUpPanel->Find("Content");
+    ASSERT_NE(content, nullptr);
+    for (int press = 0; press < 5; ++press) {
+        Press("LanguageButton");
+        SCOPED_TRACE(Varnel::Localization::Language);
+        for (const auto& [name, key] : labels) {
+            GameObject* o = content->FindDeep(name);
+            ASSERT_NE(o, nullptr) << name;
+            if (GameObject* label = o->Find("Text")) o = label;  // a button's label
+            const auto* text = o->GetComponent<engine::Text>();
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_EQ(text->text, LocalizationManager::Localize(key)) << name;
+        }
+    }
+}
+
 TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     Open();
     Press("7");

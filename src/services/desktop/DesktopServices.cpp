@@ -81,9 +81,10 @@ void ConsentDialog::LoadAndShowFormIfRequired(Done dismissed) {
     const PanelTexts& t = texts();
     engine::GameObject* layer = Overlay("ConsentDialog", parent);
     dialog_ = layer;
-    Rect("Sheet", layer, {0, 0}, {1100, 560}, kCard);
-    Label("Title", layer, {0, 190}, {1000, 90}, str(t.consentTitle), 56)->style = engine::FontStyle::Bold;
-    Label("Message", layer, {0, 40}, {960, 200}, str(t.consentMessage), 38);
+    MakeImage("Sheet", layer, {0, 0}, {1100, 560}, kCard);
+    MakeText("Title", layer, {0, 190}, {1000, 90}, str(t.consentTitle), 56, kInk)->style =
+        engine::FontStyle::Bold;
+    MakeText("Message", layer, {0, 40}, {960, 200}, str(t.consentMessage), 38, kInk);
     MakeButton("AllowButton", layer, {220, -170}, {360, 110}, str(t.allow), kButton, [this] { Answer(true); });
     MakeButton("DeclineButton", layer, {-220, -170}, {360, 110}, str(t.decline), kButtonGrey,
                [this] { Answer(false); });
@@ -161,20 +162,24 @@ void LocalLeaderboard::ShowLeaderboard(const std::string&) {
     const PanelTexts& t = texts();
     engine::GameObject* layer = Overlay("LeaderboardScreen", parent);
     screen_ = layer;
-    Rect("Sheet", layer, {0, 0}, {1000, 900}, kCard);
-    Label("Title", layer, {0, 380}, {900, 90}, str(t.leaderboardTitle), 58)->style = engine::FontStyle::Bold;
+    MakeImage("Sheet", layer, {0, 0}, {1000, 900}, kCard);
+    MakeText("Title", layer, {0, 380}, {900, 90}, str(t.leaderboardTitle), 58, kInk)->style =
+        engine::FontStyle::Bold;
     const auto best = Best(10);
-    if (best.empty()) Label("Empty", layer, {0, 0}, {900, 80}, str(t.nobodyYet), 40);
+    if (best.empty()) MakeText("Empty", layer, {0, 0}, {900, 80}, str(t.nobodyYet), 40, kInk);
     float y = 280;
     for (size_t i = 0; i < best.size(); ++i, y -= 64) {
         const bool mine = signedIn_ && best[i].name == *signedIn_;
         const engine::Color ink = mine ? kAccent : kInk;
-        engine::GameObject* row = Box("Row_" + std::to_string(i + 1), layer, {0, y}, {860, 60});
-        Label("Place", row, {-380, 0}, {100, 60}, std::to_string(i + 1) + ".", 38, ink);
-        engine::Text* name = Label("Name", row, {-40, 0}, {560, 60}, shownName(best[i].name), 38, ink);
+        engine::GameObject* row =
+            MakeObject("Row_" + std::to_string(i + 1), layer, {0, y}, {860, 60});
+        MakeText("Place", row, {-380, 0}, {100, 60}, std::to_string(i + 1) + ".", 38, ink);
+        engine::Text* name =
+            MakeText("Name", row, {-40, 0}, {560, 60}, shownName(best[i].name), 38, ink);
         name->alignment = engine::TextAlign::MiddleLeft;
         name->wrap = false;
-        engine::Text* score = Label("Score", row, {330, 0}, {200, 60}, std::to_string(best[i].score), 38, ink);
+        engine::Text* score =
+            MakeText("Score", row, {330, 0}, {200, 60}, std::to_string(best[i].score), 38, ink);
         score->alignment = engine::TextAlign::MiddleRight;
         if (mine) name->style = score->style = engine::FontStyle::Bold;
     }
@@ -229,9 +234,10 @@ void RatePromptPanel::Show() {
     if (!parent || panel_) return;
     engine::GameObject* layer = Overlay("RatePrompt", parent);
     panel_ = layer;
-    Rect("Sheet", layer, {0, 0}, {1100, 560}, kCard);
-    Label("Title", layer, {0, 180}, {1000, 90}, texts_.title, 58)->style = engine::FontStyle::Bold;
-    Label("Message", layer, {0, 50}, {1000, 120}, texts_.message, 40);
+    MakeImage("Sheet", layer, {0, 0}, {1100, 560}, kCard);
+    MakeText("Title", layer, {0, 180}, {1000, 90}, texts_.title, 58, kInk)->style =
+        engine::FontStyle::Bold;
+    MakeText("Message", layer, {0, 50}, {1000, 120}, texts_.message, 40, kInk);
     MakeButton("RateButton", layer, {330, -160}, {300, 110}, texts_.rate, kButton, [this] {
         close();
         if (onRate_) onRate_();

@@ -15,21 +15,18 @@ using namespace panel;
 
 namespace {
 
-constexpr engine::Color kFelt{0.06f, 0.36f, 0.22f, 1.0f};
-constexpr engine::Color kGold{0.96f, 0.78f, 0.25f, 1.0f};
-
 // A small fan of card backs and faces: the house ad's own picture, made of rectangles.
 void drawCardFan(engine::GameObject* parent, engine::Vec2 centre, float scale) {
     const char* ranks[] = {"A", "K", "Q", "J", "10"};
     for (int i = 0; i < 5; ++i) {
         const float x = centre.x + (static_cast<float>(i) - 2.0f) * 70.0f * scale;
-        engine::Image* card = Rect("PromoCard_" + std::to_string(i), parent, {x, centre.y},
-                                   {120 * scale, 170 * scale}, kCard);
+        engine::Image* card = MakeImage("PromoCard_" + std::to_string(i), parent, {x, centre.y},
+                                        {120 * scale, 170 * scale}, kCard);
         card->gameObject()->SetLocalRotation((2.0f - static_cast<float>(i)) * 8.0f);
         // The rank in the upper-left corner, where a fanned card still shows it.
-        engine::Text* rank = Label("Rank", card->gameObject(), {-22 * scale, 48 * scale},
-                                   {70 * scale, 70 * scale}, ranks[i], static_cast<int>(44 * scale),
-                                   i % 2 ? kInk : kAccent);
+        engine::Text* rank = MakeText("Rank", card->gameObject(), {-22 * scale, 48 * scale},
+                                      {70 * scale, 70 * scale}, ranks[i],
+                                      static_cast<int>(44 * scale), i % 2 ? kInk : kAccent);
         rank->style = engine::FontStyle::Bold;
         rank->wrap = false;
     }
@@ -70,11 +67,11 @@ void HouseAdProvider::ShowInterstitial(const std::string& unit) {
     showingInterstitialUnit_ = unit;
     engine::GameObject* layer = Overlay("HouseInterstitial", gameObject());
     interstitial_ = layer;
-    Rect("Poster", layer, {0, 0}, {1400, 860}, kFelt);
-    Label("Title", layer, {0, 300}, {1200, 140}, "Lumora 101", 110, kGold)->style =
+    MakeImage("Poster", layer, {0, 0}, {1400, 860}, kFelt);
+    MakeText("Title", layer, {0, 300}, {1200, 140}, "Lumora 101", 110, kGold)->style =
         engine::FontStyle::Bold;
     drawCardFan(layer, {0, 20}, 1.6f);
-    Label("Tagline", layer, {0, -300}, {1200, 90}, "101 · ♠ ♥ ♦ ♣", 64, kWhite);
+    MakeText("Tagline", layer, {0, -300}, {1200, 90}, "101 · ♠ ♥ ♦ ♣", 64, kWhite);
     MakeButton(kCloseButtonName, layer, {640, 370}, {110, 110}, "X", kAccent,
                [this] { closeInterstitial(); }, 56);
     if (listener_) listener_->OnInterstitialDisplayed(unit);
@@ -113,12 +110,12 @@ void HouseAdProvider::ShowRewarded(const std::string& unit) {
     rewardPaid_ = false;
     engine::GameObject* layer = Overlay("HouseRewarded", gameObject());
     rewarded_ = layer;
-    Rect("Poster", layer, {0, 0}, {1400, 860}, kFelt);
-    Label("Title", layer, {0, 300}, {1200, 140}, "X2 " + LocalizationManager::Localize("PUAN"),
-          110, kGold)
+    MakeImage("Poster", layer, {0, 0}, {1400, 860}, kFelt);
+    MakeText("Title", layer, {0, 300}, {1200, 140}, "X2 " + LocalizationManager::Localize("PUAN"),
+             110, kGold)
         ->style = engine::FontStyle::Bold;
     drawCardFan(layer, {0, 40}, 1.4f);
-    countdown_ = Label("Countdown", layer, {0, -300}, {600, 120}, "", 96, kWhite);
+    countdown_ = MakeText("Countdown", layer, {0, -300}, {600, 120}, "", 96, kWhite);
     MakeButton(kCloseButtonName, layer, {640, 370}, {110, 110}, "X", kButtonGrey,
                [this] { closeRewarded(); }, 56);
     Update();
@@ -177,8 +174,8 @@ void HouseAdProvider::PrepareBanner() {
     engine::Image* face = strip->AddComponent<engine::Image>();
     face->color = kFelt;
     face->raycastTarget = false;  // a banner never takes a press meant for the table
-    Label("Text", strip, {0, 0}, bannerSize, "Lumora 101  ♠ ♥ ♦ ♣",
-          static_cast<int>(std::min(44.0f, bannerSize.y * 0.6f)), kGold)
+    MakeText("Text", strip, {0, 0}, bannerSize, "Lumora 101  ♠ ♥ ♦ ♣",
+             static_cast<int>(std::min(44.0f, bannerSize.y * 0.6f)), kGold)
         ->style = engine::FontStyle::Bold;
     strip->SetActive(false);
     banner_ = strip;
@@ -201,8 +198,8 @@ void HouseAdProvider::ShowMediationDebugger(const std::vector<std::string>& appS
     if (debugger_) return;
     engine::GameObject* layer = Overlay("HouseAdDebugger", gameObject());
     debugger_ = layer;
-    Rect("Sheet", layer, {0, 0}, {1300, 900}, kCard);
-    Label("Title", layer, {0, 380}, {1200, 80}, "Advertising debugger", 52)->style =
+    MakeImage("Sheet", layer, {0, 0}, {1300, 900}, kCard);
+    MakeText("Title", layer, {0, 380}, {1200, 80}, "Advertising debugger", 52, kInk)->style =
         engine::FontStyle::Bold;
     std::vector<std::string> lines{
         "Provider: house ads (desktop)",
@@ -212,7 +209,8 @@ void HouseAdProvider::ShowMediationDebugger(const std::vector<std::string>& appS
     lines.insert(lines.end(), appState.begin(), appState.end());
     float y = 300;
     for (size_t i = 0; i < lines.size() && y > -380; ++i, y -= 52) {
-        engine::Text* row = Label("Row_" + std::to_string(i), layer, {0, y}, {1200, 50}, lines[i], 32);
+        engine::Text* row =
+            MakeText("Row_" + std::to_string(i), layer, {0, y}, {1200, 50}, lines[i], 32, kInk);
         row->alignment = engine::TextAlign::MiddleLeft;
     }
     MakeButton(kCloseButtonName, layer, {590, 390}, {90, 90}, "X", kAccent, [this] {

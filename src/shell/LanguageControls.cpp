@@ -1,4 +1,4 @@
-#include "localization/LanguageControls.h"
+#include "shell/LanguageControls.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -9,25 +9,17 @@
 
 #include "engine/Sprite.h"
 #include "localization/LocalizationManager.h"
+#include "shell/Layout.h"
 #include "shell/Paint.h"
 
 namespace lumora {
 
 namespace {
 
-namespace layout {
-constexpr int kFlagWidth = 96;
-constexpr int kFlagHeight = 64;
-constexpr engine::Vec2 kButtonPos{840, 460};  // top-right corner of the canvas
-constexpr engine::Vec2 kButtonSize{96, 64};
-constexpr engine::Vec2 kSpareColumnStart{-940, 500};  // left edge of the column
-constexpr float kSpareRowHeight = 40.0f;
-constexpr engine::Vec2 kSpareLabelSize{480, 38};
-constexpr int kSpareFont = 18;
-}  // namespace layout
+namespace lang = lumora::layout::language;
 
-constexpr float kW = layout::kFlagWidth;
-constexpr float kH = layout::kFlagHeight;
+constexpr float kW = lang::kFlagWidth;
+constexpr float kH = lang::kFlagHeight;
 
 art::Rgba rgb(int r, int g, int b) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
@@ -106,10 +98,10 @@ void paintUnion(art::Canvas& c) {
 // Paints a flag and a thin dark edge, so a white part does not melt into the panel.
 template <typename Draw>
 engine::SpritePtr flag(const char* name, Draw draw) {
-    art::Canvas c(layout::kFlagWidth, layout::kFlagHeight);
+    art::Canvas c(lang::kFlagWidth, lang::kFlagHeight);
     draw(c);
     c.Fill(art::Subtract(rect(0, 0, kW, kH), rect(1, 1, kW - 1, kH - 1)), rgb(24, 24, 32));
-    return engine::Sprites().Add(name, layout::kFlagWidth, layout::kFlagHeight, c.TakeRgba8());
+    return engine::Sprites().Add(name, lang::kFlagWidth, lang::kFlagHeight, c.TakeRgba8());
 }
 
 }  // namespace
@@ -138,8 +130,8 @@ std::vector<engine::SpritePtr> MakeLanguageSprites() {
 
 LocalizationManager* BuildLanguageControls(engine::GameObject* parent) {
     engine::GameObject* button = engine::GameObject::Create("LanguageButton", parent);
-    button->SetSize(layout::kButtonSize);
-    button->SetLocalPosition(layout::kButtonPos);
+    button->SetSize(lang::kButtonSize);
+    button->SetLocalPosition(lang::kButtonPos);
     engine::Image* selector = button->AddComponent<engine::Image>();
 
     engine::GameObject* holder = engine::GameObject::Create("LocalizationManager", parent);
@@ -164,13 +156,13 @@ void AssignInterfaceLabels(LocalizationManager& manager,
         if (labels[i]) continue;
         engine::GameObject* obj =
             engine::GameObject::Create("textList_" + std::to_string(i), spareParent);
-        obj->SetSize(layout::kSpareLabelSize);
+        obj->SetSize(lang::kSpareLabelSize);
         obj->SetPivot({0.0f, 0.5f});
         obj->SetLocalPosition(
-            {layout::kSpareColumnStart.x,
-             layout::kSpareColumnStart.y - layout::kSpareRowHeight * static_cast<float>(i)});
+            {lang::kSpareColumnStart.x,
+             lang::kSpareColumnStart.y - lang::kSpareRowHeight * static_cast<float>(i)});
         engine::Text* text = obj->AddComponent<engine::Text>();
-        text->fontSize = layout::kSpareFont;
+        text->fontSize = lang::kSpareFont;
         text->alignment = engine::TextAlign::MiddleLeft;
         text->wrap = false;
         text->color = engine::Color::White();
