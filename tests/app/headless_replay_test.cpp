@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "LoopbackServer.h"
 
 namespace {
@@ -22,7 +24,11 @@ struct GameRun {
 };
 
 GameRun runGame(const std::string& arguments) {
-    const std::string logPath = ::testing::TempDir() + "lumora_replay_log.txt";
+    // A log file of this run only: a shared name let two test processes (or a run and
+    // the one before it) write into each other's log.
+    static int runs = 0;
+    const std::string logPath = ::testing::TempDir() + "lumora_replay_log_" +
+                                std::to_string(::getpid()) + "_" + std::to_string(++runs) + ".txt";
     const std::string command = std::string(LUMORA_BINARY) + " " + arguments + " 2>" + logPath;
     GameRun run;
     FILE* out = ::popen(command.c_str(), "r");
@@ -36,6 +42,7 @@ GameRun runGame(const std::string& arguments) {
     std::stringstream text;
     text << log.rdbuf();
     run.log = text.str();
+    std::remove(logPath.c_str());
     return run;
 }
 
