@@ -5,10 +5,8 @@ The layers, from the bottom up (a folder may include only folders of the layers 
 it, and not even all of those: LAYERS below lists each folder's allowed set):
 
   log, base     logging and the seeded random source: what every other folder uses.
-  core          the card codes and the old static rule classes (GameCore, GameLogic),
-                being folded into rules.
-  rules         the table model, meld reading, scoring and the bots' decisions: plain
-                values, no engine, no scene, no I/O.
+  rules         the card codes, the table model, meld reading, scoring and the bots'
+                decisions: plain values, no engine, no scene, no I/O.
   engine        our small engine (scene objects, components, tweens, input, store);
                 it never includes the game.
   engine/headless, engine/sdl, engine/web
@@ -20,7 +18,9 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
                 the scene components built on the scene core: advertising and
                 leaderboard, the human's rack, the computer players on the table and
                 their names, turns and hand ends with the score board.
-  app           the run modes and the program: the only folder that picks a backend.
+  app/modes     the run modes: self-play, the watch run, the pointer player and
+                autoplay, the scene check; they drive the headless backend.
+  app           the program: the only folder that picks a backend.
 
 A finding is an include against the table (upward or sideways), or a pair of folders
 that include each other. Findings tolerated for now are listed, sorted, in
@@ -42,14 +42,13 @@ import tempfile
 # Each folder of src/ and the folders it may include, bottom layer first. A folder's
 # subfolders belong to it unless they are listed themselves (engine's backends).
 _BOTTOM = ["log", "base"]
-_RULES = _BOTTOM + ["core", "rules"]
+_RULES = _BOTTOM + ["rules"]
 _ENGINE = _BOTTOM + ["engine"]
 _SCENE_BASE = _RULES + _ENGINE + ["settings", "localization"]
 LAYERS = [
     ("log", []),
     ("base", ["log"]),
-    ("core", _BOTTOM),
-    ("rules", _BOTTOM + ["core"]),
+    ("rules", _BOTTOM),
     ("engine", _BOTTOM),
     ("engine/headless", _ENGINE),
     ("engine/sdl", _ENGINE),
@@ -61,7 +60,9 @@ LAYERS = [
     ("rack", _SCENE_BASE + ["shell"]),
     ("ai", _SCENE_BASE + ["shell"]),
     ("match", _SCENE_BASE + ["shell", "rack", "ai"]),
-    ("app", _SCENE_BASE + ["shell", "services", "rack", "ai", "match",
+    ("app/modes", _SCENE_BASE + ["shell", "services", "rack", "ai", "match",
+                   "engine/headless"]),
+    ("app", _SCENE_BASE + ["shell", "services", "rack", "ai", "match", "app/modes",
              "engine/headless", "engine/sdl", "engine/web"]),
 ]
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "ai/SelfPlay.h"
+#include "app/modes/SelfPlay.h"
 #include "log/Log.h"
 #include "rules/RackReading.h"
 #include "rules/bots/BotPlayer.h"

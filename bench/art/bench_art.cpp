@@ -3,9 +3,9 @@
 // Painting happens once per process; a later engine only copies the pixels in.
 #include <benchmark/benchmark.h>
 
-#include "core/Card.h"
 #include "engine/Sprite.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "rules/Card.h"
 #include "shell/AllCardsHolder.h"
 #include "shell/Art.h"
 #include "shell/CardArt.h"

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <vector>
 
-#include "ai/SelfPlay.h"
+#include "app/modes/SelfPlay.h"
 #include "log/Log.h"
 #include "rules/bots/BotPlayer.h"
 

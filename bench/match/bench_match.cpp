@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "app/modes/WatchPlayer.h"
+#include "app/modes/WatchRun.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Sprite.h"
@@ -20,8 +22,6 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlBackend.h"
-#include "match/WatchPlayer.h"
-#include "match/WatchRun.h"
 #include "shell/GameManager.h"
 #include "shell/TableScene.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/SelfPlay.h"
+#include "app/modes/SelfPlay.h"
 #include "log/Log.h"
 #include "rules/Table.h"
 #include "rules/TableBuilder.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/SoundSource.h"

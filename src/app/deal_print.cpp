@@ -7,7 +7,7 @@
 
 #include "AppOptions.h"
 #include "base/Random.h"
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "rules/Table.h"
 
 namespace {

@@ -8,6 +8,10 @@
 #include <string>
 
 #include "AppOptions.h"
+#include "app/modes/Autoplay.h"
+#include "app/modes/PointerPlayer.h"
+#include "app/modes/WatchPlayer.h"
+#include "app/modes/WatchRun.h"
 #include "engine/JsonFileStore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -18,10 +22,6 @@
 #include "engine/headless/WaitingNetwork.h"
 #include "engine/sdl/SdlBackend.h"
 #include "log/Log.h"
-#include "match/WatchRun.h"
-#include "match/WatchPlayer.h"
-#include "rack/Autoplay.h"
-#include "rack/PointerPlayer.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneAlert.h"

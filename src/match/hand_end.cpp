@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "log/Log.h"
 #include "match/ScoreBoard.h"
-#include "match/Scoring.h"
+#include "rules/Scoring.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"

@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
-#include "match/Scoring.h"
+#include "rules/Scoring.h"
 #include "rules/TableTrace.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"

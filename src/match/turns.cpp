@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/Random.h"
-#include "core/MoveTrace.h"
+#include "rules/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Which card a rack card object ("Card_<slot>") stands for. The rack keeps only
 // this and where the object stands; the hand itself is the rule state.
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "engine/GameObject.h"
 
 class RackCard final : public engine::Component {

@@ -2,7 +2,7 @@
 // The arithmetic of the rack that does not need the scene: where a row's cards
 // stand on the arc, which row a pointer height names, and the rows of the
 // pairs arrangement. The scene code in this folder applies the results.
-#include "core/Card.h"
+#include "rules/Card.h"
 
 namespace lumora::rack {
 

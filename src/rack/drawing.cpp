@@ -4,7 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 
-#include "core/MoveTrace.h"
+#include "rules/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
 #include "log/Log.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/MoveTrace.h"
+#include "rules/MoveTrace.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "base/Random.h"
-#include "match/Scoring.h"
 #include "rules/Melds.h"
+#include "rules/Scoring.h"
 
 namespace lumora {
 

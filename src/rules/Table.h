@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/Card.h"
-#include "core/HandEndRecord.h"
-#include "core/MiddleCardSet.h"
+#include "rules/Card.h"
+#include "rules/HandEndRecord.h"
 #include "rules/FixedList.h"
+#include "rules/MiddleCardSet.h"
 
 namespace lumora {
 

@@ -1,7 +1,7 @@
 #include "rules/TableTrace.h"
 
-#include "core/MoveTrace.h"
 #include "log/Trace.h"
+#include "rules/MoveTrace.h"
 
 namespace lumora {
 

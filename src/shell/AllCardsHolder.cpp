@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "log/Log.h"
 #include "shell/CardArt.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The card code carried by a table card ("Element_<meld>_<position>") or a discard
 // picture ("DropCard_<n>"), so the scene can be read back without the rule state.
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "engine/GameObject.h"
 
 class CardNumberHolder : public engine::Component, public lumora::CardNumberHolder {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/AINameGenerator.h"
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/SoundSource.h"

@@ -1,5 +1,5 @@
 // Seeded headless hands under the invariants, and the checks themselves.
-#include "ai/SelfPlay.h"
+#include "app/modes/SelfPlay.h"
 
 #include "BotFixture.h"
 #include "rules/Melds.h"

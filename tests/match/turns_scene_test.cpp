@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "app/modes/SceneCheck.h"
+#include "app/modes/WatchPlayer.h"
 #include "engine/Engine.h"
 #include "localization/LocalizationManager.h"
-#include "match/SceneCheck.h"
-#include "match/Scoring.h"
-#include "match/WatchPlayer.h"
+#include "rules/Scoring.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "app/modes/SceneCheck.h"
+#include "app/modes/WatchPlayer.h"
+#include "app/modes/WatchRun.h"
 #include "engine/Engine.h"
-#include "match/SceneCheck.h"
-#include "match/WatchPlayer.h"
-#include "match/WatchRun.h"
 #include "shell/GameManager.h"
 
 namespace {

@@ -15,10 +15,10 @@
 
 #include "RackStage.h"
 #include "SceneFixture.h"
+#include "app/modes/Aim.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Sight.h"
-#include "rack/Aim.h"
 #include "rack/DraggableItem.h"
 #include "shell/GameManager.h"
 

@@ -1,6 +1,6 @@
 // The pointer player plays the human's turn through pointer events alone.
 #include "RackFixture.h"
-#include "rack/PointerPlayer.h"
+#include "app/modes/PointerPlayer.h"
 
 namespace lumora::testing {
 namespace {

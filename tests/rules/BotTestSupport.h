@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "rules/Table.h"
 
 namespace lumora::testing {

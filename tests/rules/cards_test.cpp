@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RulesTestSupport.h"
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "rules/RackReading.h"
 #include "rules/TableBuilder.h"
 #include "rules/bots/Analysis.h"

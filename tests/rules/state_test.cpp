@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/SelfPlay.h"
+#include "app/modes/SelfPlay.h"
 #include "rules/Table.h"
 #include "rules/TableBuilder.h"
 #include "rules/TableJson.h"

@@ -7,11 +7,11 @@
 #include <set>
 #include <vector>
 
+#include "engine/Synth.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "engine/sdl/Synth.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ TEST(SdlAudio, VoicesAreMixedOnBothSidesAtTheVolumeAndSaturate) {
 TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
     for (auto name : engine::sounds::All) {
         SCOPED_TRACE(std::string(name));
-        const auto samples = engine::sdl::SynthesizeEffect(name, 44100);
+        const auto samples = engine::SynthesizeEffect(name, 44100);
         ASSERT_GT(samples.size(), 441u);              // longer than 10 ms
         ASSERT_LT(samples.size(), 44100u * 12 / 10);  // short: 1.2 s at most
         int peak = 0;
@@ -273,9 +273,9 @@ TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
         EXPECT_GT(peak, 16000);
         EXPECT_LT(peak, 32000) << "headroom left, nothing clipped";
         EXPECT_LT(std::abs(samples.back()), 200) << "ends without a click";
-        EXPECT_EQ(engine::sdl::SynthesizeEffect(name, 44100), samples) << "deterministic";
+        EXPECT_EQ(engine::SynthesizeEffect(name, 44100), samples) << "deterministic";
     }
-    EXPECT_TRUE(engine::sdl::SynthesizeEffect("nope", 44100).empty());
+    EXPECT_TRUE(engine::SynthesizeEffect("nope", 44100).empty());
 
     // No two effects alike: over their common length the waves are far from the same
     // (one effect with a different tail would correlate near 1).
@@ -284,8 +284,8 @@ TEST(Synth, EffectsAreAudibleBoundedAndEndSilently) {
         for (size_t j = i + 1; j < std::size(all); ++j) {
             SCOPED_TRACE(std::string(all[i]) + " / " + std::string(all[j]));
             EXPECT_NE(all[i], all[j]);
-            const auto a = engine::sdl::SynthesizeEffect(all[i], 44100);
-            const auto b = engine::sdl::SynthesizeEffect(all[j], 44100);
+            const auto a = engine::SynthesizeEffect(all[i], 44100);
+            const auto b = engine::SynthesizeEffect(all[j], 44100);
             double ab = 0, aa = 0, bb = 0;
             for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
                 ab += static_cast<double>(a[k]) * b[k];

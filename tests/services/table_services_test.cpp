@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "app/modes/Autoplay.h"
+#include "app/modes/PointerPlayer.h"
+#include "app/modes/SceneCheck.h"
+#include "app/modes/WatchPlayer.h"
+#include "app/modes/WatchRun.h"
 #include "engine/Input.h"
-#include "match/SceneCheck.h"
-#include "match/WatchPlayer.h"
-#include "match/WatchRun.h"
-#include "rack/Autoplay.h"
-#include "rack/PointerPlayer.h"
 #include "services/ServicesScene.h"
 #include "settings/StoredKeys.h"
 

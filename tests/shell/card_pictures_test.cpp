@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Card.h"
 #include "engine/Components.h"
 #include "engine/Sprite.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "rules/Card.h"
 #include "shell/AllCardsHolder.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Card.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
+#include "rules/Card.h"
 #include "shell/GameManager.h"
 
 namespace lumora::rack_stage {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/Card.h"
 #include "shell/GameManager.h"
-#include "core/Card.h"
 #include "engine/Components.h"
 #include "engine/Store.h"
 #include "engine/sdl/SdlBackend.h"

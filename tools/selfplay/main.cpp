@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "ai/SelfPlay.h"
+#include "app/modes/SelfPlay.h"
 #include "log/Log.h"
 #include "log/Trace.h"
 

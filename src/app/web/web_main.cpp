@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/modes/Autoplay.h"
+#include "app/modes/PointerPlayer.h"
+#include "app/modes/WatchPlayer.h"
 #include "engine/JsonFileStore.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -25,9 +28,6 @@
 #include "engine/web/WebBackend.h"
 #include "engine/web/WebPlatform.h"
 #include "log/Log.h"
-#include "match/WatchPlayer.h"
-#include "rack/Autoplay.h"
-#include "rack/PointerPlayer.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneAlert.h"

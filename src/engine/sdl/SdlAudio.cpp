@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/Synth.h"
 #include "log/Log.h"
-#include "engine/sdl/Synth.h"
 
 namespace engine::sdl {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/sdl/Synth.h"
+#include "engine/Synth.h"
 #include "log/Log.h"
 
 extern "C" {
@@ -136,7 +136,7 @@ void WebAudio::Started(int sampleRate) {
     if (started_ || sampleRate <= 0) return;
     started_ = true;
     for (std::string_view name : sounds::All) {
-        const std::vector<int16_t> samples = sdl::SynthesizeEffect(name, sampleRate);
+        const std::vector<int16_t> samples = SynthesizeEffect(name, sampleRate);
         const std::string n(name);
         lumora_web_audio_add(n.c_str(), samples.data(), static_cast<int>(samples.size()));
     }

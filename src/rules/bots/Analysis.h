@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "rules/FixedList.h"
 
 // The computer players' reading of a hand: runs, colour groups, two-card runs and

@@ -1,10 +1,10 @@
-#include "match/Scoring.h"
+#include "rules/Scoring.h"
 
 #include <algorithm>
 #include <climits>
 
+#include "rules/MoveTrace.h"
 #include "rules/Table.h"
-#include "core/MoveTrace.h"
 
 namespace lumora::scoring {
 

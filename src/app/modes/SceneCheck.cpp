@@ -1,4 +1,4 @@
-#include "match/SceneCheck.h"
+#include "app/modes/SceneCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ai/SelfPlay.h"
+#include "app/modes/SelfPlay.h"
 #include "engine/Engine.h"
 #include "rack/DraggableItem.h"
 #include "shell/CardNumberHolder.h"

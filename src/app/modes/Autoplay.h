@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/modes/SceneCheck.h"
+#include "app/modes/WatchRun.h"
 #include "engine/Handle.h"
-#include "match/SceneCheck.h"
-#include "match/WatchRun.h"
 #include "shell/GameManager.h"
 
 namespace engine {

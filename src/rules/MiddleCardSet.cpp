@@ -1,4 +1,4 @@
-#include "core/MiddleCardSet.h"
+#include "rules/MiddleCardSet.h"
 
 namespace lumora {
 

@@ -1,10 +1,11 @@
-#include "rack/PointerPlayer.h"
+#include "app/modes/PointerPlayer.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <set>
 
+#include "app/modes/Aim.h"
 #include "base/Random.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
@@ -12,7 +13,6 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
-#include "rack/Aim.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
 #include "rules/Melds.h"

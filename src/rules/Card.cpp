@@ -1,4 +1,4 @@
-#include "core/Card.h"
+#include "rules/Card.h"
 
 #include <array>
 

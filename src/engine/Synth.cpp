@@ -1,4 +1,4 @@
-#include "engine/sdl/Synth.h"
+#include "engine/Synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "engine/Platform.h"
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -182,4 +182,4 @@ std::vector<int16_t> SynthesizeEffect(std::string_view name, int sampleRate) {
     return {};
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

@@ -1,12 +1,12 @@
-#include "rack/Autoplay.h"
+#include "app/modes/Autoplay.h"
 
 #include <chrono>
 #include <cstdio>
 
+#include "app/modes/PointerPlayer.h"
+#include "app/modes/SceneCheck.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "match/SceneCheck.h"
-#include "rack/PointerPlayer.h"
 #include "shell/GameManager.h"
 
 namespace lumora::rack {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "ai/SelfPlay.h"
+#include "app/modes/SelfPlay.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 

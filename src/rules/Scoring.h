@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "core/Card.h"
+#include "rules/Card.h"
 
 namespace lumora {
 

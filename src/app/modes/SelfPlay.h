@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Card.h"
+#include "rules/Card.h"
 #include "rules/Table.h"
 #include "rules/bots/BotPlayer.h"
 

@@ -1,13 +1,13 @@
-#include "ai/SelfPlay.h"
+#include "app/modes/SelfPlay.h"
 
 #include <algorithm>
 #include <bit>
 #include <utility>
 
 #include "base/Random.h"
-#include "match/Scoring.h"
 #include "rules/Melds.h"
 #include "rules/RackReading.h"
+#include "rules/Scoring.h"
 #include "rules/TableTrace.h"
 #include "rules/bots/BotPlayer.h"
 

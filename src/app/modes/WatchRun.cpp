@@ -1,11 +1,11 @@
-#include "match/WatchRun.h"
+#include "app/modes/WatchRun.h"
 
 #include <chrono>
 
+#include "app/modes/SceneCheck.h"
+#include "app/modes/WatchPlayer.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "match/SceneCheck.h"
-#include "match/WatchPlayer.h"
 #include "shell/GameManager.h"
 
 namespace lumora::match {

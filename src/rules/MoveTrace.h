@@ -2,9 +2,9 @@
 #include <array>
 #include <string>
 
-#include "core/Card.h"
-#include "core/MiddleCardSet.h"
+#include "rules/Card.h"
 #include "log/Trace.h"
+#include "rules/MiddleCardSet.h"
 
 // The lines of the move trace, one function per kind of move, so that every place a
 // move is applied writes it the same way.

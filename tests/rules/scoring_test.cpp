@@ -1,6 +1,6 @@
 // Hand-end arithmetic: multiplier, per-hand rows, match result and coins (the table
 // applies them at the hand end: tests/rules/hand_scoring_test.cpp).
-#include "match/Scoring.h"
+#include "rules/Scoring.h"
 
 #include <gtest/gtest.h>
 

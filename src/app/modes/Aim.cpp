@@ -1,4 +1,4 @@
-#include "rack/Aim.h"
+#include "app/modes/Aim.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "match/WatchPlayer.h"
+#include "app/modes/WatchPlayer.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "engine/Input.h"
-#include "match/Scoring.h"
 #include "rules/RackReading.h"
+#include "rules/Scoring.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
 
