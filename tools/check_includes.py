@@ -16,10 +16,11 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
   settings, localization
                 stored settings and the text tables, used by the scene.
   shell         the scene core: GameManager, layout, painting, art and effects.
-  services, rack, ai, match
+  services, rack, ai, table, match
                 the scene components built on the scene core: advertising and
-                leaderboard, the human's rack, the computer players on the table and
-                their names, turns and hand ends with the score board.
+                leaderboard, the human's rack, the self-play driver, the table on
+                screen with the seats, the bots' moves and names, turns and hand ends
+                with the score board.
   app           the run modes and the program: the only folder that picks a backend.
 
 A finding is an include against the table (upward or sideways), or a pair of folders
@@ -60,8 +61,9 @@ LAYERS = [
     ("services", _SCENE_BASE + ["shell"]),
     ("rack", _SCENE_BASE + ["shell"]),
     ("ai", _SCENE_BASE + ["shell"]),
-    ("match", _SCENE_BASE + ["shell", "rack", "ai"]),
-    ("app", _SCENE_BASE + ["shell", "services", "rack", "ai", "match",
+    ("table", _SCENE_BASE + ["shell"]),
+    ("match", _SCENE_BASE + ["shell", "rack", "ai", "table"]),
+    ("app", _SCENE_BASE + ["shell", "services", "rack", "ai", "table", "match",
              "engine/headless", "engine/sdl", "engine/web"]),
 ]
 
