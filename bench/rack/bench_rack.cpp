@@ -48,7 +48,8 @@ GameManager* buildRackScene() {
         meld.setType = static_cast<std::int8_t>(m[0] % 13 == m[1] % 13 ? 1 : 0);
         meld.owner = 1;
         gm->table.middleCardSetList.push_back(meld);
-        gm->tableArea.CardSetsToMiddle(static_cast<int>(gm->table.middleCardSetList.size()) - 1, 1, -1.0f);
+        gm->tableArea.CardSetsToMiddle(static_cast<int>(gm->table.middleCardSetList.size()) - 1, 1,
+                                       -1.0f);
     }
     lumora::rack_stage::EnsureTableCards(*gm);
     gm->UpdateMiddleCardPosition();
@@ -155,7 +156,8 @@ void BM_DragOverTableFrame(benchmark::State& state) {
     bench::ReportFrameTimes(state, frameMs);
     state.counters["frames_with_highlight"] = framesWithFrame;
     int tableCards = 0;
-    for (const auto& m : gm->tableArea.middleSmallCardObjects) tableCards += static_cast<int>(m.size());
+    for (const auto& m : gm->tableArea.middleSmallCardObjects)
+        tableCards += static_cast<int>(m.size());
     state.counters["table_cards"] = tableCards;
     engine::SetStorage(nullptr);
 }

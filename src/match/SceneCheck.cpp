@@ -116,7 +116,8 @@ std::string checkTableCards(const GameManager& gm) {
             const engine::GameObject* card = cards[k].Get();
             if (card == nullptr) return said(" is gone");
             if (card->name() != name) return said(" is named ") + card->name();
-            if (!card->IsChildOf(gm.tableArea.openedCards.Get())) return said(" is not on the table");
+            if (!card->IsChildOf(gm.tableArea.openedCards.Get()))
+                return said(" is not on the table");
             const int shown = codeOf(*card);
             if (shown != codes[k]) {
                 return said(" shows code ") + std::to_string(shown) + ", the meld holds " +

@@ -300,7 +300,8 @@ void GameManager::OnGameStarted() {
     }
     if (engine::Text* t = tableArea.deckCountText.Get()) t->color.a = 0.0f;
     if (engine::Image* bg = tableArea.throwCardBG.Get()) engine::tween::Fade(bg, 0.0f, 0.25f);
-    if (engine::Image* arrow = tableArea.throwCardArrow.Get()) engine::tween::Fade(arrow, 0.0f, 0.25f);
+    if (engine::Image* arrow = tableArea.throwCardArrow.Get())
+        engine::tween::Fade(arrow, 0.0f, 0.25f);
 
     if (afterHandCleanUp) afterHandCleanUp();
 
@@ -449,7 +450,8 @@ void GameManager::UpdateTotalDeckCardsOnStartOfGame() {
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
         int held = 0;
         for (int code : GameManager::hand(p)) held += code != lumora::kEmpty ? 1 : 0;
-        if (engine::Text* t = tableArea.seats[static_cast<size_t>(p)].cardCount.Get()) t->text = std::to_string(held);
+        if (engine::Text* t = tableArea.seats[static_cast<size_t>(p)].cardCount.Get())
+            t->text = std::to_string(held);
     }
 }
 
@@ -494,7 +496,8 @@ void GameManager::ShowBotNames() {
     engine::KeyValueStore& store = engine::Storage();
     const char* nameKeys[] = {keys::Bot_1_Name, keys::Bot_2_Name, keys::Bot_3_Name};
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
-        if (store.HasKey(nameKeys[p - 1])) tableArea.SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
+        if (store.HasKey(nameKeys[p - 1]))
+            tableArea.SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
     }
 }
 

@@ -61,8 +61,9 @@ engine::Routine GameManager::DelayTime(engine::Handle<engine::GameObject> card, 
     if (holder) holder->SetAsLastSibling();
     engine::Sound().Play(engine::sounds::CardFlip);
 
-    const engine::Vec2 pile =
-        tableArea.thrownCardImgParent ? tableArea.thrownCardImgParent->position() : picture->position();
+    const engine::Vec2 pile = tableArea.thrownCardImgParent
+                                  ? tableArea.thrownCardImgParent->position()
+                                  : picture->position();
     const float tilt = static_cast<float>(lumora::Random::Range(-11, 11));
     engine::Handle<GameManager> self(this);
     auto flight = engine::tween::NewSequence(picture);

@@ -114,7 +114,8 @@ std::optional<Vec2> InRow(const engine::Sight& sight, const GameManager& gm, int
 }
 
 std::optional<Vec2> Meld(const engine::Sight& sight, const GameManager& gm, int m) {
-    if (m < 0 || m >= static_cast<int>(gm.tableArea.middleSmallCardObjects.size())) return std::nullopt;
+    if (m < 0 || m >= static_cast<int>(gm.tableArea.middleSmallCardObjects.size()))
+        return std::nullopt;
     std::vector<const GameObject*> cards;
     for (const auto& h : gm.tableArea.middleSmallCardObjects[static_cast<size_t>(m)])
         if (h) cards.push_back(h.Get());

@@ -450,7 +450,9 @@ bool PointerPlayer::planAdd(GameManager& gm) {
             for (const auto& h : *gm.RowList(r))
                 if (h && gm.FindCardNum(h.Get()) == kJoker) joker = h.Get();
         if (joker) {
-            for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() && m < gm.tableArea.middleSmallCardObjects.size(); ++m) {
+            for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() &&
+                               m < gm.tableArea.middleSmallCardObjects.size();
+                 ++m) {
                 const lumora::TableMeld& meld = GameManager::liveTable().middleCardSetList[m];
                 const bool takes = (meld.setType == kSetGroup && meld.cardNumbers.size() == 3) ||
                                    meld.setType == kSetRun;
@@ -475,8 +477,9 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         dropTried_ = true;
         GameObject* card = addable[static_cast<size_t>(random(static_cast<int>(addable.size())))];
         const int code = gm.FindCardNum(card);
-        for (size_t m = 0;
-             m < GameManager::liveTable().middleCardSetList.size() && m < gm.tableArea.middleSmallCardObjects.size(); ++m) {
+        for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() &&
+                           m < gm.tableArea.middleSmallCardObjects.size();
+             ++m) {
             if (!fitsMeld(code, static_cast<int>(m))) continue;
             const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
             const std::optional<Vec2> start = aim::Card(*sight_, card);

@@ -61,7 +61,8 @@ lumora::TableMeld tableMeldAt(int meldIndex) {
 }  // namespace
 
 int GameManager::MeldUnder(Vec2 p) const {
-    const size_t melds = std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
+    const size_t melds =
+        std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
     for (size_t i = 0; i < melds; ++i) {
         if (tableArea.middleSmallCardObjects[i].empty()) continue;
         const GameObject* first = tableArea.middleSmallCardObjects[i][0].Get();
@@ -239,7 +240,8 @@ void GameManager::OpenJokerPanel() {
     panel->SetAsLastSibling();
     GameObject* centre = jokerCenterPanel.Get();
     const auto& codes = table.middleCardSetList[static_cast<size_t>(m)].cardNumbers;
-    const float w = tableArea.smallCardWidth > 0.0f ? tableArea.smallCardWidth : rackCardSize.x * 0.5f;
+    const float w =
+        tableArea.smallCardWidth > 0.0f ? tableArea.smallCardWidth : rackCardSize.x * 0.5f;
     // The meld and a button at each end share the panel's width: a long run gets
     // narrower places instead of running past the panel's edges.
     const float n = static_cast<float>(codes.size());

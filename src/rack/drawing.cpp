@@ -407,7 +407,8 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
     } else {
         proxy->SetSiblingIndex(firstSiblingIndex);
         engine::Handle<PullCardFromDeckScript> self(this);
-        const Vec2 home = g && g->tableArea.deck ? g->tableArea.deck->position() : proxy->position();
+        const Vec2 home =
+            g && g->tableArea.deck ? g->tableArea.deck->position() : proxy->position();
         auto seq = engine::tween::NewSequence(proxy);
         seq.Append(engine::tween::Move(proxy, home, 0.5f))
             .Join(engine::tween::Scale(proxy, 0.7f, 0.2f))
@@ -486,8 +487,9 @@ void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
     GameManager* g = gm();
     if (!isCardAdded && gm()->canPullCard) {
         engine::Handle<PullCardFromThrownCards> self(this);
-        const Vec2 home = g && g->tableArea.thrownCardImgParent ? g->tableArea.thrownCardImgParent->position()
-                                                      : proxy->position();
+        const Vec2 home = g && g->tableArea.thrownCardImgParent
+                              ? g->tableArea.thrownCardImgParent->position()
+                              : proxy->position();
         auto seq = engine::tween::NewSequence(proxy);
         seq.Append(engine::tween::Move(proxy, home, 0.5f))
             .Join(engine::tween::Scale(proxy, 0.7f, 0.2f))

@@ -257,9 +257,9 @@ void GameManager::OpenHandWhenTweenFinishs() {
             engine::tween::LocalRotate(rackCard, 0.0f, d).SetDelay(start);
             if (!tableCard) continue;
             engine::tween::Complete(tableCard);
-            const Vec2 centre =
-                tableCard->position() +
-                Vec2{tableArea.smallCardWidth * 0.5f, -tableArea.smallCardHeight * 0.5f} * tableArea.tableCardScale;
+            const Vec2 centre = tableCard->position() + Vec2{tableArea.smallCardWidth * 0.5f,
+                                                             -tableArea.smallCardHeight * 0.5f} *
+                                                            tableArea.tableCardScale;
             engine::Handle<GameObject> table(tableCard);
             engine::tween::Move(rackCard, centre, d).SetDelay(start + 0.1f).OnComplete([table] {
                 if (GameObject* tc = table.Get())
@@ -321,20 +321,23 @@ void GameManager::OnCompleteOpenHandTween() {
 void GameManager::UpdateMiddleCardPosition() {
     namespace L = lumora::layout;
     const float move = playSpeedSmallCardMove;
-    const size_t melds = std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
+    const size_t melds =
+        std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
     // The wide span reaches past the table area on either side, in card widths.
     float extraLeft = 0.0f;
     float extraRight = 0.0f;
     float areaHeight = L::kTableSize.y;
-    if (const GameObject* area = tableArea.openedCards.Get(); area && tableArea.smallCardWidth > 0.0f) {
+    if (const GameObject* area = tableArea.openedCards.Get();
+        area && tableArea.smallCardWidth > 0.0f) {
         Vec2 c[4];
         area->WorldCorners(c);
         extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / tableArea.smallCardWidth;
         extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / tableArea.smallCardWidth;
         areaHeight = c[3].y - c[0].y;
     }
-    const TableLines lines = fitTableLines(table.middleCardSetList, melds, tableArea.smallCardHeight,
-                                           areaHeight, extraLeft, extraRight);
+    const TableLines lines =
+        fitTableLines(table.middleCardSetList, melds, tableArea.smallCardHeight, areaHeight,
+                      extraLeft, extraRight);
     tableArea.tableCardScale = lines.scale;
     const float w = tableArea.smallCardWidth * lines.scale;
     const float h = tableArea.smallCardHeight * lines.scale;
@@ -356,13 +359,15 @@ void GameManager::UpdateMiddleCardPosition() {
             const Vec2 target{lines.left * tableArea.smallCardWidth + a * w + w * 0.5f,
                               -1.1f * static_cast<float>(b) * h};
             // Every table card is smallCardWidth wide at full size, whatever its picture.
-            const float scale =
-                card->size().x > 0.0f ? lines.scale * tableArea.smallCardWidth / card->size().x : 0.0f;
+            const float scale = card->size().x > 0.0f
+                                    ? lines.scale * tableArea.smallCardWidth / card->size().x
+                                    : 0.0f;
             const bool rescale =
                 scale > 0.0f && std::abs(card->localScale().x - scale) > 1e-4f * scale;
             float delay = 0.0f;
-            auto waiting = std::find_if(tableArea.cardobjects_delay.begin(), tableArea.cardobjects_delay.end(),
-                                        [&](const ObjectDelay& od) { return od.go == handle; });
+            auto waiting =
+                std::find_if(tableArea.cardobjects_delay.begin(), tableArea.cardobjects_delay.end(),
+                             [&](const ObjectDelay& od) { return od.go == handle; });
             if (waiting != tableArea.cardobjects_delay.end()) {
                 delay = waiting->delay;
                 engine::tween::LocalMove(card, target, move).SetDelay(delay);

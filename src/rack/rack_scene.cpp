@@ -183,7 +183,9 @@ void GameManager::BuildRack() {
         if (auto* img = proxy->GetComponent<engine::Image>())
             img->sprite = engine::Sprites().Find("BackCard_0");
     }
-    GameObject* pileTouch = tableArea.pullCardFromThrownCardsImg ? tableArea.pullCardFromThrownCardsImg->gameObject() : nullptr;
+    GameObject* pileTouch = tableArea.pullCardFromThrownCardsImg
+                                ? tableArea.pullCardFromThrownCardsImg->gameObject()
+                                : nullptr;
     if (!pileTouch) {
         if (GameObject* pile = tableArea.thrownCardImgParent.Get()) {
             pileTouch = proxyOver(pile->parent(), "PullCardFromThrownCards", pile->position(),

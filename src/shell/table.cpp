@@ -76,7 +76,8 @@ void buildTableArea(GameManager& gm, GameObject* canvas) {
                                   kCanvasAnchor);
     area->SetPivot({0, 1});
     gm.tableArea.openedCards = area;
-    gm.tableArea.smallCardWidth = std::floor(L::kTableSize.x / 14.0f);  // the hand start works it out again
+    // The hand start works it out again.
+    gm.tableArea.smallCardWidth = std::floor(L::kTableSize.x / 14.0f);
 }
 
 // Discard area (drop target and its highlight), the pile and its hit area.
@@ -218,7 +219,8 @@ void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) 
     engine::Handle<GameManager> owner(&gm);
     ScoreBoardScript* board = ScoreBoardScript::Build(canvas);
     for (int p = 1; p < kPlayerCount; ++p)
-        board->tableBotNames[static_cast<size_t>(p - 1)] = gm.tableArea.seats[static_cast<size_t>(p)].name;
+        board->tableBotNames[static_cast<size_t>(p - 1)] =
+            gm.tableArea.seats[static_cast<size_t>(p)].name;
     board->popUpOptionPanel = gm.popUpPanel;
     gm.scoreBoardPlace = board->gameObject();
     gm.coinGainedText = board->coinGainedText;
@@ -308,9 +310,10 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     buildWarningLine(*gm, canvas);
     // The table's sound sources: the draw and the lay-down of the bots' melds.
     gm->tableArea.flipCard_3 = GameObject::Create("FlipCard_3", canvas)
-                         ->AddComponent<SoundSource>(std::string(engine::sounds::Draw));
-    gm->tableArea.openBotHandSound = GameObject::Create("OpenBotHandSound", canvas)
-                               ->AddComponent<SoundSource>(std::string(engine::sounds::LayDown));
+                                   ->AddComponent<SoundSource>(std::string(engine::sounds::Draw));
+    gm->tableArea.openBotHandSound =
+        GameObject::Create("OpenBotHandSound", canvas)
+            ->AddComponent<SoundSource>(std::string(engine::sounds::LayDown));
     GameObject* ad = MakeObject("AdImage", canvas, L::kBannerPos, L::kBannerSize, kCanvasAnchor);
     gm->adImageTransform = ad;
     // The ad button is the banner's place: invisible, and taking no press until

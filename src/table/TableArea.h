@@ -25,7 +25,7 @@ struct ObjectDelay {
 };
 
 class TableArea {
-  public:
+public:
     explicit TableArea(GameManager& gm) : gm_(gm) {}
     TableArea(const TableArea&) = delete;
     TableArea& operator=(const TableArea&) = delete;
@@ -35,12 +35,13 @@ class TableArea {
     // --- The seats (src/table/table_area.cpp). Seat 0 is the human's: it has a turn
     //     marker and a deal group, the rest of its fields stay empty.
     struct Seat {
-        engine::Handle<engine::Text> name;            // the bot's name label
-        engine::Handle<engine::GameObject> cards;     // the bot's card stack
-        engine::Handle<engine::Image> cardImage;      // the stack's card: flights end there
-        engine::Handle<engine::Text> cardCount;       // cards the bot holds
+        engine::Handle<engine::Text> name;         // the bot's name label
+        engine::Handle<engine::GameObject> cards;  // the bot's card stack
+        engine::Handle<engine::Image> cardImage;   // the stack's card: flights end there
+        engine::Handle<engine::Text> cardCount;    // cards the bot holds
         engine::Handle<engine::GameObject> turnMarker;
-        engine::Handle<engine::GameObject> animCards;  // the deal's cards, destroyed by the hand setup
+        // The deal's cards flying to the seat, destroyed by the hand setup.
+        engine::Handle<engine::GameObject> animCards;
     };
     std::array<Seat, lumora::kPlayerCount> seats;
     engine::Handle<engine::GameObject> activeTurnAnimation;  // the turn marker shown
@@ -69,7 +70,7 @@ class TableArea {
     float tableCardScale = 1.0f;              // the table layout's, below 1 on a crowded table
     engine::Handle<engine::GameObject> deck;  // closed deck: image, child image, count text
     engine::Handle<engine::Text> deckCountText;
-    engine::Handle<engine::GameObject> thrownCardImgParent;  // discard pile; last child on top
+    engine::Handle<engine::GameObject> thrownCardImgParent;    // discard pile; last child on top
     engine::Handle<engine::Image> pullCardFromThrownCardsImg;  // the pile's hit area
     engine::Handle<engine::GameObject> throwCardPanel;
     engine::Handle<engine::Image> throwCardBG;
@@ -122,16 +123,15 @@ class TableArea {
     // _transform; registered in middleSmallCardObjects, and in cardobjects_delay when it
     // appears after a delay. -1 as delayTime: the caller shows it itself.
     engine::GameObject* CreateOpenedCardsForAI(engine::GameObject* _transform, int cardNum,
-                                               int listIndex, int indexInCardSet,
-                                               int playerID, float delayTime);
+                                               int listIndex, int indexInCardSet, int playerID,
+                                               float delayTime);
     void CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
                                 float delayTime);
     // The table cards of the meld just appended (OpenAIHand per card).
     void CardSetsToMiddle(int meldIndex, int playerID, float delayTime);
     void ShiftTableCardsUp(int meldIndex);
     void DestroyJoker(int meldIndex, int position);
-    void PlayBotOpenSound(float wait, int playerID, int delayIndex,
-                          int delayMultiplier);
+    void PlayBotOpenSound(float wait, int playerID, int delayIndex, int delayMultiplier);
     engine::Routine PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
                                          int delayMultiplier);
     void PlayDrawSound();
@@ -151,6 +151,6 @@ class TableArea {
                                         engine::Handle<engine::GameObject> latestGoParent,
                                         int indexOfLatestGoParent);
 
-  private:
+private:
     GameManager& gm_;
 };

@@ -96,7 +96,7 @@ std::string tableCardName(int meld, int position) {
 // --- Table cards -------------------------------------------------------------
 
 void TableArea::OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
-                             int playerID, float delayTime) {
+                           int playerID, float delayTime) {
     (void)countOfThisSet;
     lumora::log::debug("OpenAIHandÇalıştı.");
     CreateOpenedCardsForAI(openedCards.Get(), cardNum, listIndex, indexInCardSet, playerID,
@@ -114,12 +114,12 @@ void TableArea::CardSetsToMiddle(int meldIndex, int playerID, float delayTime) {
 }
 
 void TableArea::CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
-                                         float delayTime) {
+                                       float delayTime) {
     CreateOpenedCardsForAI(openedCards.Get(), cardNum, position, meldIndex, playerID, delayTime);
 }
 
 GameObject* TableArea::CreateOpenedCardsForAI(GameObject* _transform, int cardNum, int listIndex,
-                                                int indexInCardSet, int playerID, float delayTime) {
+                                              int indexInCardSet, int playerID, float delayTime) {
     GameObject* card = GameObject::Create(tableCardName(indexInCardSet, listIndex), _transform);
     card->AddComponent<CardNumberHolder>(cardNum);
     engine::Image* image = card->AddComponent<engine::Image>();
@@ -203,7 +203,7 @@ void TableArea::PlayBotOpenSound(float wait, int playerID, int delayIndex, int d
 }
 
 engine::Routine TableArea::PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
-                                                  int delayMultiplier) {
+                                                int delayMultiplier) {
     (void)playerID;
     co_await engine::WaitForSeconds{wait};
     makeSoundSources(gm_);
@@ -280,7 +280,7 @@ void TableArea::CreateTweenForBotThrow(int playerId, int card, float delayTime, 
 }
 
 void TableArea::CreateTweenForBotThrow(int playerId, GameObject* card, float delayTime,
-                                         bool nextMove) {
+                                       bool nextMove) {
     if (card) {
         if (GameObject* seat = SeatCardImage(playerId)) card->SetPosition(seat->position());
         if (auto* image = card->GetComponent<engine::Image>()) image->color.a = 0.0f;
@@ -343,8 +343,8 @@ GameObject* TableArea::MakeFlyingJoker() {
     joker->SetTag("AnimationCards");
     // (jokerX, jokerY) is the table card's top-left corner; start over its middle.
     const float tableWidth = smallCardWidth * tableCardScale;
-    joker->SetPosition({jokerX + tableWidth / 2.0f,
-                        jokerY - smallCardHeight * tableCardScale / 2.0f});
+    joker->SetPosition(
+        {jokerX + tableWidth / 2.0f, jokerY - smallCardHeight * tableCardScale / 2.0f});
     engine::Image* image = joker->AddComponent<engine::Image>();
     image->raycastTarget = false;
     image->sprite = facePicture(lumora::cardFileNameOf(lumora::kJoker));
@@ -362,7 +362,8 @@ void TableArea::TweenFromCorner(int playerID) {
     std::vector<GameObject*> shown = PilePictures();
     // The top picture no longer shows the pile, wherever it goes now.
     if (!shown.empty())
-        if (auto* holder = shown.back()->GetComponent<CardNumberHolder>()) holder->numberOfOpenedCard = lumora::kEmpty;
+        if (auto* holder = shown.back()->GetComponent<CardNumberHolder>())
+            holder->numberOfOpenedCard = lumora::kEmpty;
     // Only a bot's taking flies; the pile stays in its layer otherwise.
     if (!isBot(playerID) || !pile || pile->childCount() == 0) return;
     GameObject* card = pile->GetChild(pile->childCount() - 1);
@@ -374,8 +375,7 @@ void TableArea::TweenFromCorner(int playerID) {
     const Handle<GameManager> self(&gm_);
     engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerID)) {
-        flight.Append(
-            tween::Move(card, seat->position(), gm_.playSpeedFromCornerToBot));
+        flight.Append(tween::Move(card, seat->position(), gm_.playSpeedFromCornerToBot));
     } else {
         flight.AppendInterval(gm_.playSpeedFromCornerToBot);
     }
@@ -392,8 +392,8 @@ void TableArea::TweenFromCorner(int playerID) {
 }
 
 void TableArea::DestroyOnTweenFromCornerFinish(Handle<GameObject> latestGo,
-                                                 Handle<GameObject> latestGoParent,
-                                                 int indexOfLatestGoParent) {
+                                               Handle<GameObject> latestGoParent,
+                                               int indexOfLatestGoParent) {
     engine::Destroy(latestGo);
     if (GameObject* parent = latestGoParent.Get()) parent->SetSiblingIndex(indexOfLatestGoParent);
 }
@@ -444,11 +444,13 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
     // flight lands (givePlayerJoker).
     const auto& held = hand(lumora::kHumanPlayer);
     for (int s = 0; s < lumora::kHandSlots; ++s) {
-        if (held[static_cast<size_t>(s)] == lumora::kJoker && before[static_cast<size_t>(s)] != lumora::kJoker)
+        if (held[static_cast<size_t>(s)] == lumora::kJoker &&
+            before[static_cast<size_t>(s)] != lumora::kJoker)
             jokerSlotsAwaited.push_back(s);
     }
     for (size_t i = 0; i < events.size(); ++i)
-        if (events[i].type == lumora::EventType::CardAdded) tableArea.ShowAddedCard(lumora::kHumanPlayer, events, i, delay);
+        if (events[i].type == lumora::EventType::CardAdded)
+            tableArea.ShowAddedCard(lumora::kHumanPlayer, events, i, delay);
     return true;
 }
 
@@ -480,7 +482,7 @@ void GameManager::PlayBotTurn(int seat) {
             return;
         }
         lumora::traceEvents(table, events);
-            TakeHandEndPoints(events);
+        TakeHandEndPoints(events);
         tableArea.ShowBotMove(seat, move, events, turnDelay, laid);
         if (move.type == lumora::MoveType::Discard) return;
     }
@@ -488,7 +490,7 @@ void GameManager::PlayBotTurn(int seat) {
 }
 
 void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
-                              float& turnDelay, bool& laid) {
+                            float& turnDelay, bool& laid) {
     using lumora::EventType;
     const float openStep = gm_.playSpeedOpenHand;
     int laidInMove = 0;
@@ -510,15 +512,16 @@ void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
                     gm_.SetWarning(label + " " + n + " " + gm_.GetLocalizedText("çift açıyor!"));
                     SetBotNameLabel(seat, label + " (" + n + gm_.GetLocalizedText("Double") + ")");
                 } else {
-                    gm_.SetWarning(label + " " + n + " " + gm_.GetLocalizedText("puanlık seri açıyor!"));
+                    gm_.SetWarning(label + " " + n + " " +
+                                   gm_.GetLocalizedText("puanlık seri açıyor!"));
                     SetBotNameLabel(seat, label + " (" + n + ")");
                 }
                 break;
             }
             case EventType::MeldLaid:
-                CardSetsToMiddle(e.meld, seat,
-                                 gm_.playSpeedFromCornerToBot +
-                                     openStep * static_cast<float>(laidInMove));
+                CardSetsToMiddle(
+                    e.meld, seat,
+                    gm_.playSpeedFromCornerToBot + openStep * static_cast<float>(laidInMove));
                 // Series are laid with a sound each; pairs go down quietly.
                 if (!move.pairs) PlayBotOpenSound(0.8f, seat, laidInMove, 1);
                 ++laidInMove;
@@ -539,7 +542,8 @@ void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
                 const float throwDelay = turnDelay + gm_.playSpeedTurn;
                 bool finished = false;
                 for (const lumora::Event& after : events)
-                    finished = finished || (after.type == EventType::HandOver && after.seat == seat);
+                    finished =
+                        finished || (after.type == EventType::HandOver && after.seat == seat);
                 if (finished) {
                     gm_.OnFinishAction(seat, e.card, throwDelay);
                     CreateTweenForBotThrow(seat, e.card, throwDelay, false);

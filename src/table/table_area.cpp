@@ -191,7 +191,6 @@ void TableArea::SetDiscardPileReceivesHits(bool receivesHits) {
     if (engine::Image* img = pullCardFromThrownCardsImg.Get()) img->raycastTarget = receivesHits;
 }
 
-
 bool TableArea::GetTableCardPosition(int meldIndex, int position, float& x, float& y) const {
     if (meldIndex < 0 || meldIndex >= static_cast<int>(middleSmallCardObjects.size())) return false;
     const auto& meld = middleSmallCardObjects[static_cast<size_t>(meldIndex)];

@@ -39,7 +39,8 @@ TEST(WatchMode, TheChecksStillCatchNearlyRightNamesAndLeaks) {
     lumora::testing::SceneHarness scene(0.25);
     GameManager* gm = scene.BuildGame(21);
     gm->gameObject()->AddComponent<WatchPlayer>();
-    ASSERT_TRUE(scene.RunUntil([gm] { return !gm->tableArea.middleSmallCardObjects.empty(); }, 3600.0));
+    ASSERT_TRUE(
+        scene.RunUntil([gm] { return !gm->tableArea.middleSmallCardObjects.empty(); }, 3600.0));
     const long long turns = gm->turnsPassed;  // checked where a turn has just ended
     ASSERT_TRUE(scene.RunUntil([gm, turns] { return gm->turnsPassed > turns; }, 60.0));
     ASSERT_EQ(lumora::match::checkTurn(*gm), "");

@@ -36,7 +36,8 @@ TEST_F(RackDrawing, TheDeckProxyReleasedBeforeTheRackTakesNothing) {
     EXPECT_EQ(Held(), 14);
     EXPECT_TRUE(gm()->canPullCard);
     EXPECT_FALSE(gm()->canThrowCard);
-    EXPECT_NEAR(gm()->pullCardDFromDeckScript->gameObject()->position().x, gm()->tableArea.deck->position().x, 0.5f);
+    EXPECT_NEAR(gm()->pullCardDFromDeckScript->gameObject()->position().x,
+                gm()->tableArea.deck->position().x, 0.5f);
     ExpectRecordsAgree();
 }
 

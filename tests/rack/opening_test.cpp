@@ -119,7 +119,10 @@ TEST_F(RackOpening, MeldsThatDoNotFitThirteenCardWidthsStartANewLine) {
     GameManager* g = gm();
     const float w = g->tableArea.smallCardWidth;
     const float h = g->tableArea.smallCardHeight;
-    auto local = [&](int m, int p) { return g->tableArea.middleSmallCardObjects[static_cast<size_t>(m)][static_cast<size_t>(p)]->localPosition(); };
+    auto local = [&](int m, int p) {
+        return g->tableArea.middleSmallCardObjects[static_cast<size_t>(m)][static_cast<size_t>(p)]
+            ->localPosition();
+    };
     EXPECT_NEAR(local(0, 0).x, 0.5f * w, 0.01f);
     EXPECT_NEAR(local(1, 0).x, 5.5f * w + 0.5f * w, 0.01f);
     EXPECT_NEAR(local(1, 0).y, 0.0f, 0.01f);

@@ -330,7 +330,8 @@ TEST_F(Effects, TurnMarkerFollowsThePlayerOnTurn) {
         markers[p] = GameObject::Create("Turn" + std::to_string(p));
         markers[p]->SetActive(false);
     }
-    for (size_t p = 0; p < gm->tableArea.seats.size(); ++p) gm->tableArea.seats[p].turnMarker = markers[p];
+    for (size_t p = 0; p < gm->tableArea.seats.size(); ++p)
+        gm->tableArea.seats[p].turnMarker = markers[p];
 
     for (int turn : {2, 0, 3}) {
         gm->shownTurn = turn;

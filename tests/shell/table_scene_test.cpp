@@ -67,7 +67,8 @@ TEST_F(TableScene, TheIndicatorSticksOutFromUnderTheDeck) {
     EXPECT_EQ(indicator->GetComponent<engine::Image>()->sprite,
               lumora::shell::CardPicture(lumora::cardFileNameOf(GameManager::liveTable().GOSTERGE_CARD)));
     EXPECT_EQ(gm->tableArea.deckCountText->text, "48");
-    for (const auto& [counter, seat] : {std::pair{gm->tableArea.seats[1].cardCount, 1}, {gm->tableArea.seats[2].cardCount, 2},
+    for (const auto& [counter, seat] : {std::pair{gm->tableArea.seats[1].cardCount, 1},
+                                        {gm->tableArea.seats[2].cardCount, 2},
                                         {gm->tableArea.seats[3].cardCount, 3}}) {
         const int held = GameManager::liveTable().player_turn == seat ? 15 : 14;
         EXPECT_EQ(counter->text, std::to_string(held)) << "seat " << seat;
@@ -77,9 +78,10 @@ TEST_F(TableScene, TheIndicatorSticksOutFromUnderTheDeck) {
 TEST_F(TableScene, ChangingHandsTwiceRestoresTheTable) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     auto places = [gm] {
-        return std::array<Vec2, 5>{gm->tableArea.deck->position(), gm->tableArea.thrownCardImgParent->position(),
-                                   gm->tableArea.pullCardFromThrownCardsImg->gameObject()->position(),
-                                   gm->tableArea.throwCardPanel->position(), gm->tableArea.dropCard->position()};
+        return std::array<Vec2, 5>{
+            gm->tableArea.deck->position(), gm->tableArea.thrownCardImgParent->position(),
+            gm->tableArea.pullCardFromThrownCardsImg->gameObject()->position(),
+            gm->tableArea.throwCardPanel->position(), gm->tableArea.dropCard->position()};
     };
     const auto before = places();
     gm->ChangeHand(true);
@@ -125,7 +127,8 @@ TEST_F(TableScene, TheRackHighlightLeavesTheDeckAndThePileUncovered) {
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
         if (left) gm->SetLeftHanded();
-        for (engine::GameObject* o : {gm->tableArea.deck.Get(), gm->tableArea.pullCardFromThrownCardsImg->gameObject()}) {
+        for (engine::GameObject* o :
+             {gm->tableArea.deck.Get(), gm->tableArea.pullCardFromThrownCardsImg->gameObject()}) {
             const auto span = xSpan(o);
             EXPECT_TRUE(span.second < highlight.first || span.first > highlight.second)
                 << o->name() << " " << span.first << ".." << span.second << " under the highlight "

@@ -65,14 +65,16 @@ protected:
             gm_->tableArea.openedCards = area;
         }
         if (!gm_->tableArea.deck) gm_->tableArea.deck = at("Deck", {250, 560});
-        if (!gm_->tableArea.thrownCardImgParent) gm_->tableArea.thrownCardImgParent = at("ThrownCards", {1670, 560});
+        if (!gm_->tableArea.thrownCardImgParent)
+            gm_->tableArea.thrownCardImgParent = at("ThrownCards", {1670, 560});
         if (!gm_->totalScoreText) {
             gm_->totalScoreText = at("TotalScoreText", {150, 80})->AddComponent<engine::Text>();
         }
         const Vec2 seats[4] = {{0, 0}, {1790, 800}, {960, 1000}, {130, 800}};
         for (int p = 1; p <= 3; ++p) {
             TableArea::Seat& seat = gm_->tableArea.seats[static_cast<size_t>(p)];
-            if (!seat.cards) seat.cards = at(("AI_" + std::to_string(p) + "_Cards").c_str(), seats[p]);
+            if (!seat.cards)
+                seat.cards = at(("AI_" + std::to_string(p) + "_Cards").c_str(), seats[p]);
             if (!seat.cardImage) {
                 GameObject* img =
                     GameObject::Create("card_Img_AI_" + std::to_string(p), seat.cards.Get());
@@ -129,7 +131,8 @@ protected:
         lumora::Events events;
         if (!gm_->table.apply(add, &events).ok) return false;
         for (size_t i = 0; i < events.size(); ++i)
-            if (events[i].type == lumora::EventType::CardAdded) gm_->tableArea.ShowAddedCard(player, events, i, delay);
+            if (events[i].type == lumora::EventType::CardAdded)
+                gm_->tableArea.ShowAddedCard(player, events, i, delay);
         return true;
     }
     static void Hand(int player, const CardList& codes) {
@@ -142,7 +145,8 @@ protected:
     // place and showing its code; "" when they agree.
     std::string TableDisagreement() const {
         const auto& melds = gm_->table.middleCardSetList;
-        if (gm_->tableArea.middleSmallCardObjects.size() != melds.size()) return "meld count differs";
+        if (gm_->tableArea.middleSmallCardObjects.size() != melds.size())
+            return "meld count differs";
         for (size_t m = 0; m < melds.size(); ++m) {
             const auto& codes = melds[m].cardNumbers;
             const auto& cards = gm_->tableArea.middleSmallCardObjects[m];
@@ -179,9 +183,9 @@ TEST_F(BotMoves, SecondMeldOfABotStartsHiddenAtItsSeatAndWaitsForItsTurn) {
         EXPECT_EQ(card->parent(), gm_->tableArea.openedCards.Get());
         EXPECT_EQ(card->position(), seat);
         EXPECT_EQ(AlphaOf(card), 0.0f);
-        const auto waiting =
-            std::find_if(gm_->tableArea.cardobjects_delay.begin(), gm_->tableArea.cardobjects_delay.end(),
-                         [card](const ObjectDelay& d) { return d.go.Get() == card; });
+        const auto waiting = std::find_if(
+            gm_->tableArea.cardobjects_delay.begin(), gm_->tableArea.cardobjects_delay.end(),
+            [card](const ObjectDelay& d) { return d.go.Get() == card; });
         ASSERT_NE(waiting, gm_->tableArea.cardobjects_delay.end());
         EXPECT_FLOAT_EQ(waiting->delay, second);
     }
@@ -363,7 +367,8 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     const int pileLayer = pile->GetSiblingIndex();
     GameManager::pile().pop_back();
     gm_->tableArea.TweenFromCorner(1);
-    EXPECT_TRUE(gm_->tableArea.PilePictures().empty());  // the flying picture no longer shows the pile
+    EXPECT_TRUE(
+        gm_->tableArea.PilePictures().empty());  // the flying picture no longer shows the pile
     EXPECT_NE(pile->GetSiblingIndex(), pileLayer);
 
     Run(0.5);
@@ -436,7 +441,8 @@ TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
     GameManager::pile().pop_back();
     gm_->tableArea.TweenFromCorner(2);  // S(5) flies to seat 2
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
-    gm_->tableArea.SyncDiscardPile();  // nothing to change: the flying picture is not destroyed twice
+    gm_->tableArea
+        .SyncDiscardPile();  // nothing to change: the flying picture is not destroyed twice
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
 
     lumora::testing::SetPile({H(3), H(9), S(2)});
@@ -469,8 +475,7 @@ TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
         if (!GameManager::pile().empty()) {
             GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
             ASSERT_GT(pile->childCount(), 0);
-            EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)),
-                      GameManager::pile().back());
+            EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)), GameManager::pile().back());
             EXPECT_EQ(CodeOf(gm_->tableArea.PilePictures().back()), GameManager::pile().back());
         }
         Run(4.0);
@@ -491,7 +496,8 @@ protected:
         ASSERT_NE(gen_, nullptr);
     }
     std::vector<std::string> Shown() const {
-        return {gm_->tableArea.seats[1].name->text, gm_->tableArea.seats[2].name->text, gm_->tableArea.seats[3].name->text};
+        return {gm_->tableArea.seats[1].name->text, gm_->tableArea.seats[2].name->text,
+                gm_->tableArea.seats[3].name->text};
     }
     AINameGenerator* gen_ = nullptr;
 };
