@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../ai/BotFixture.h"
+#include "../rules/RulesTestSupport.h"
 #include "SceneFixture.h"
 #include "core/MiddleCardSet.h"
 #include "engine/Components.h"
