@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "table/AINameGenerator.h"
 #include "core/Card.h"
 #include "engine/Platform.h"
 #include "engine/Components.h"
@@ -298,7 +297,7 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     // The language is chosen before any label is written.
     if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
     // The bots' names: drawn for a new match when the scene starts.
-    canvas->AddComponent<AINameGenerator>();
+    TableArea::AddBotNamePicker(canvas, false);
 
     buildFelt(canvas);
     for (int p = 1; p < kPlayerCount; ++p) buildSeat(*gm, canvas, p);
@@ -366,7 +365,7 @@ GameManager* BuildGameScene(const TableSceneOptions& options) {
         }
     }
     // The bots' display names, drawn at the start of every match.
-    if (!AINameGenerator::instance) AINameGenerator::Create(gm->canvas.Get());
+    TableArea::AddBotNamePicker(gm->canvas.Get(), true);
     return gm;
 }
 

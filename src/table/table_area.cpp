@@ -10,6 +10,7 @@
 #include "shell/CardPictures.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
+#include "table/AINameGenerator.h"
 #include "table/TableArea.h"
 
 namespace L = lumora::layout;
@@ -68,6 +69,14 @@ std::string TableArea::GetBotNameLabel(int playerID) const {
 void TableArea::SetBotNameLabel(int playerID, const std::string& text) {
     if (!isBot(playerID)) return;
     if (engine::Text* t = seats[static_cast<size_t>(playerID)].name.Get()) t->text = text;
+}
+
+void TableArea::AddBotNamePicker(GameObject* canvas, bool ownObject) {
+    if (!ownObject) {
+        canvas->AddComponent<AINameGenerator>();
+    } else if (!AINameGenerator::instance) {
+        AINameGenerator::Create(canvas);
+    }
 }
 
 GameObject* TableArea::SeatCardImage(int playerID) const {
