@@ -14,10 +14,10 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
   settings, localization
                 stored settings and the text tables, used by the scene.
   shell         the scene core: GameManager, layout, painting, art and effects.
-  services, rack, ai, match
+  services, rack, table, match
                 the scene components built on the scene core: advertising and
-                leaderboard, the human's rack, the computer players on the table and
-                their names, turns and hand ends with the score board.
+                leaderboard, the human's rack, the table on screen with the seats, the
+                bots' moves and names, turns and hand ends with the score board.
   app/modes     the run modes: self-play, the watch run, the pointer player and
                 autoplay, the scene check; they drive the headless backend.
   app           the program: the only folder that picks a backend.
@@ -58,11 +58,11 @@ LAYERS = [
     ("shell", _SCENE_BASE),
     ("services", _SCENE_BASE + ["shell"]),
     ("rack", _SCENE_BASE + ["shell"]),
-    ("ai", _SCENE_BASE + ["shell"]),
-    ("match", _SCENE_BASE + ["shell", "rack", "ai"]),
-    ("app/modes", _SCENE_BASE + ["shell", "services", "rack", "ai", "match",
+    ("table", _SCENE_BASE + ["shell"]),
+    ("match", _SCENE_BASE + ["shell", "rack", "table"]),
+    ("app/modes", _SCENE_BASE + ["shell", "services", "rack", "table", "match",
                    "engine/headless"]),
-    ("app", _SCENE_BASE + ["shell", "services", "rack", "ai", "match", "app/modes",
+    ("app", _SCENE_BASE + ["shell", "services", "rack", "table", "match", "app/modes",
              "engine/headless", "engine/sdl", "engine/web"]),
 ]
 

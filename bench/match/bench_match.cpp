@@ -34,7 +34,7 @@ void resetRules() {
 
 int tableCards(const GameManager& gm) {
     int n = 0;
-    for (const auto& meld : gm.middleSmallCardObjects) n += static_cast<int>(meld.size());
+    for (const auto& meld : gm.tableArea.middleSmallCardObjects) n += static_cast<int>(meld.size());
     return n;
 }
 

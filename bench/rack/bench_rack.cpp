@@ -48,7 +48,8 @@ GameManager* buildRackScene() {
         meld.setType = static_cast<std::int8_t>(m[0] % 13 == m[1] % 13 ? 1 : 0);
         meld.owner = 1;
         gm->table.middleCardSetList.push_back(meld);
-        gm->CardSetsToMiddle(static_cast<int>(gm->table.middleCardSetList.size()) - 1, 1, -1.0f);
+        gm->tableArea.CardSetsToMiddle(static_cast<int>(gm->table.middleCardSetList.size()) - 1, 1,
+                                       -1.0f);
     }
     lumora::rack_stage::EnsureTableCards(*gm);
     gm->UpdateMiddleCardPosition();
@@ -135,11 +136,11 @@ void BM_DragOverTableFrame(benchmark::State& state) {
     engine::GameObject* card = (*gm->RowList(2))[4].Get();
     engine::Input::FeedPointerDown(card->position());
     backend.Frame(1.0 / 60);
-    engine::GameObject* table = gm->openedCards.Get();
+    engine::GameObject* table = gm->tableArea.openedCards.Get();
     engine::Vec2 c[4];
     table->WorldCorners(c);
     // The pointer on the melds' line (the meld under the pointer is the one framed).
-    const float y = c[3].y - gm->smallCardHeight * 0.5f;
+    const float y = c[3].y - gm->tableArea.smallCardHeight * 0.5f;
     std::vector<double> frameMs;
     int step = 0;
     int framesWithFrame = 0;
@@ -155,7 +156,8 @@ void BM_DragOverTableFrame(benchmark::State& state) {
     bench::ReportFrameTimes(state, frameMs);
     state.counters["frames_with_highlight"] = framesWithFrame;
     int tableCards = 0;
-    for (const auto& m : gm->middleSmallCardObjects) tableCards += static_cast<int>(m.size());
+    for (const auto& m : gm->tableArea.middleSmallCardObjects)
+        tableCards += static_cast<int>(m.size());
     state.counters["table_cards"] = tableCards;
     engine::SetStorage(nullptr);
 }
@@ -178,7 +180,7 @@ void BM_WholeDragFrames(benchmark::State& state) {
     GameManager* gm = buildRackScene();
     for (int i = 0; i < 60; ++i) backend.Frame(1.0 / 60);
     engine::Vec2 c[4];
-    gm->openedCards->WorldCorners(c);
+    gm->tableArea.openedCards->WorldCorners(c);
     const float overTable = (c[0].y + c[3].y) * 0.5f;
     std::vector<double> frameMs;
     auto frame = [&] { frameMs.push_back(bench::TimeMs([&] { backend.Frame(1.0 / 60); })); };

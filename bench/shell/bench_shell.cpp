@@ -98,9 +98,8 @@ void BM_IdleWaitingForThePlayer(benchmark::State& state) {
             }
             if (!marker) {
                 engine::CancelInvoke(gm, "TurnAnimationActivator");
-                for (auto* m : {&gm->turn_Animation_Player, &gm->turn_Animation_AI_1,
-                                &gm->turn_Animation_AI_2, &gm->turn_Animation_AI_3}) {
-                    if (engine::GameObject* o = m->Get()) o->SetActive(false);
+                for (const TableArea::Seat& seat : gm->tableArea.seats) {
+                    if (engine::GameObject* o = seat.turnMarker.Get()) o->SetActive(false);
                 }
             }
             double cpuStart = 0.0;

@@ -49,7 +49,7 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
 
     if (requestInterstitial) requestInterstitial();
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) setActive(b, false);
-    CloseCardsThrowBG();
+    tableArea.CloseCardsThrowBG();
 
     const int hand = GameManager::liveTable().numOfPlayedGame;
     // The table scored the hand when the move that ended it was made.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "ai/AINameGenerator.h"
+#include "table/AINameGenerator.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -94,11 +94,11 @@ void GameManager::DealOnTable(bool newMatch) {
     ClearCardPullFromCorner();
     SetPairsButtonLabel("textList_19");
     const bool humanStarts = table.player_turn == lumora::kHumanPlayer;
-    SetDiscardPileReceivesHits(!humanStarts);
+    tableArea.SetDiscardPileReceivesHits(!humanStarts);
     if (humanStarts) {
-        OpenCardsThrowBG(true);
+        tableArea.OpenCardsThrowBG(true);
     } else {
-        CloseCardsThrowBG();
+        tableArea.CloseCardsThrowBG();
     }
     canPullCard = false;
     canThrowCard = humanStarts;
@@ -115,23 +115,23 @@ void GameManager::InitGame() {
     SetGameModeOnStartOfTheGame();
 
     // 3. Table cards, touch, table-card width, the tween-cache clearing.
-    middleSmallCardObjects.clear();
-    cardobjects_delay.clear();
+    tableArea.middleSmallCardObjects.clear();
+    tableArea.cardobjects_delay.clear();
     canTouchable = true;
-    if (engine::GameObject* area = openedCards.Get()) {
-        smallCardWidth = std::floor(area->size().x / 14.0f);
+    if (engine::GameObject* area = tableArea.openedCards.Get()) {
+        tableArea.smallCardWidth = std::floor(area->size().x / 14.0f);
     }
     isSignButtonClick = false;
     engine::CancelInvoke(this, "ClearTweenCache");
     engine::InvokeRepeating(this, "ClearTweenCache", 1.0f, 15.0f, [] { engine::tween::ClearCache(); });
 
     // 4. The bots' stacks; the deal animation's leftovers go.
-    for (const auto& stack : {AI_1_Cards, AI_2_Cards, AI_3_Cards}) {
-        if (engine::GameObject* o = stack.Get()) o->SetActive(true);
+    for (const TableArea::Seat& seat : tableArea.seats) {
+        if (engine::GameObject* o = seat.cards.Get()) o->SetActive(true);
     }
-    for (auto* group : {&playerAnimCards, &AI_1_AnimCards, &AI_2_AnimCards, &AI_3_AnimCards}) {
-        engine::Destroy(*group);
-        group->Reset();
+    for (TableArea::Seat& seat : tableArea.seats) {
+        engine::Destroy(seat.animCards);
+        seat.animCards.Reset();
     }
 
     // 5.-6. Announce the hand; the mode field follows the store.
@@ -172,7 +172,7 @@ void GameManager::InitGame() {
     }
 
     // 11. Speed, indicator card, the rack's hand the first time.
-    CreateGostergeCard();
+    tableArea.CreateGostergeCard();
     if (!isEllipseCreated) {
         SetHandOrientationOnStart();
         isEllipseCreated = true;
@@ -180,7 +180,7 @@ void GameManager::InitGame() {
     RestoreGameSpeed();
 
     // 12. Deck, rack layout, the ad image's layer.
-    InitDeck();
+    tableArea.InitDeck();
     SortCards();
     SetSiblingIndexOfAdImage();
     for (int row = 0; row < 3; ++row) SortLineOnEndOfDrag(row);
@@ -192,7 +192,7 @@ void GameManager::InitGame() {
     // 14. The turn marker follows the player on turn.
     engine::CancelInvoke(this, "TurnAnimationActivator");
     engine::InvokeRepeating(this, "TurnAnimationActivator", 0.1f, 0.1f,
-                            [this] { TurnAnimationActivator(); });
+                            [this] { tableArea.TurnAnimationActivator(); });
 }
 
 namespace {
@@ -255,23 +255,25 @@ void GameManager::OnGameStarted() {
         isGameStarted = false;
         engine::Destroy(playerCards);
         playerCards.Reset();
-        if (engine::GameObject* area = openedCards.Get()) {
+        if (engine::GameObject* area = tableArea.openedCards.Get()) {
             for (int i = area->childCount() - 1; i >= 0; --i) engine::Destroy(area->GetChild(i));
         }
-        middleSmallCardObjects.clear();
-        cardobjects_delay.clear();
-        for (const auto& hidden : {AI_1_Cards, AI_2_Cards, AI_3_Cards, turn_Animation_Player,
-                                   turn_Animation_AI_1, turn_Animation_AI_2, turn_Animation_AI_3}) {
-            if (engine::GameObject* o = hidden.Get()) o->SetActive(false);
+        tableArea.middleSmallCardObjects.clear();
+        tableArea.cardobjects_delay.clear();
+        for (const TableArea::Seat& seat : tableArea.seats) {
+            if (engine::GameObject* o = seat.cards.Get()) o->SetActive(false);
         }
-        if (engine::Text* t = deckCountText.Get()) t->text = "48";
+        for (const TableArea::Seat& seat : tableArea.seats) {
+            if (engine::GameObject* o = seat.turnMarker.Get()) o->SetActive(false);
+        }
+        if (engine::Text* t = tableArea.deckCountText.Get()) t->text = "48";
         if (engine::Text* t = totalScoreText.Get()) t->text.clear();
         if (engine::Text* t = gameResultText.Get()) t->text.clear();
         SetPairsButtonLabel("textList_19");
         if (engine::Text* t = gameWarningText.Get()) t->color.a = 0.0f;
         if (engine::Image* bg = parentOfWarnings.Get()) bg->color.a = 0.0f;
         if (engine::GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(true);
-        if (engine::GameObject* pile = thrownCardImgParent.Get()) {
+        if (engine::GameObject* pile = tableArea.thrownCardImgParent.Get()) {
             for (int i = pile->childCount() - 1; i >= 0; --i) engine::Destroy(pile->GetChild(i));
         }
     }
@@ -290,16 +292,17 @@ void GameManager::OnGameStarted() {
     }
 
     // 7. Deck transparent; the discard hint fades out.
-    if (engine::GameObject* d = deck.Get()) {
+    if (engine::GameObject* d = tableArea.deck.Get()) {
         if (auto* img = d->GetComponent<engine::Image>()) img->color.a = 0.0f;
         if (d->childCount() > 0) {
             engine::GameObject* top = d->GetChild(0);
             if (auto* img = top->GetComponent<engine::Image>()) img->color.a = 0.0f;
         }
     }
-    if (engine::Text* t = deckCountText.Get()) t->color.a = 0.0f;
-    if (engine::Image* bg = throwCardBG.Get()) engine::tween::Fade(bg, 0.0f, 0.25f);
-    if (engine::Image* arrow = throwCardArrow.Get()) engine::tween::Fade(arrow, 0.0f, 0.25f);
+    if (engine::Text* t = tableArea.deckCountText.Get()) t->color.a = 0.0f;
+    if (engine::Image* bg = tableArea.throwCardBG.Get()) engine::tween::Fade(bg, 0.0f, 0.25f);
+    if (engine::Image* arrow = tableArea.throwCardArrow.Get())
+        engine::tween::Fade(arrow, 0.0f, 0.25f);
 
     if (afterHandCleanUp) afterHandCleanUp();
 
@@ -442,14 +445,14 @@ void GameManager::SendWarningOnStartOfTheGame() {
 }
 
 void GameManager::UpdateTotalDeckCardsOnStartOfGame() {
-    if (engine::Text* t = deckCountText.Get()) {
+    if (engine::Text* t = tableArea.deckCountText.Get()) {
         t->text = std::to_string(std::max(0, GameManager::liveTable().getNumOfCardsInMainDeck()));
     }
-    const engine::Handle<engine::Text> counters[] = {AI_1_CardCount, AI_2_CardCount, AI_3_CardCount};
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
         int held = 0;
         for (int code : GameManager::hand(p)) held += code != lumora::kEmpty ? 1 : 0;
-        if (engine::Text* t = counters[p - 1].Get()) t->text = std::to_string(held);
+        if (engine::Text* t = tableArea.seats[static_cast<size_t>(p)].cardCount.Get())
+            t->text = std::to_string(held);
     }
 }
 
@@ -466,7 +469,7 @@ void GameManager::UpdateCoins(int coin) {
 }
 
 void GameManager::GiveGostergeCardToPlayer() {
-    engine::GameObject* card = dropCard.Get();
+    engine::GameObject* card = tableArea.dropCard.Get();
     engine::Text* target = totalScoreText.Get();
     if (card == nullptr || target == nullptr) return;
     engine::tween::Rotate(card, 0.0f, 0.5f);
@@ -494,7 +497,8 @@ void GameManager::ShowBotNames() {
     engine::KeyValueStore& store = engine::Storage();
     const char* nameKeys[] = {keys::Bot_1_Name, keys::Bot_2_Name, keys::Bot_3_Name};
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
-        if (store.HasKey(nameKeys[p - 1])) SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
+        if (store.HasKey(nameKeys[p - 1]))
+            tableArea.SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
     }
 }
 

@@ -39,10 +39,10 @@ void GameManager::PlayBotHand() {
     // The view shows the discard and starts its flight, whose end passes the
     // turn on. Should it not (no flight could start), the pile is made to match
     // and the turn passes after the same wait, so the hand still goes on.
-    SyncDiscardPile();
+    tableArea.SyncDiscardPile();
     if (handOverShown) return;  // the hand-end routine has been started
     if (!discardFlightStarted) {
-        const float wait = botTurnDelay + playSpeedTurn + 1.0f;
+        const float wait = tableArea.botTurnDelay + playSpeedTurn + 1.0f;
         engine::Invoke(this, "NextPlayerMove", wait, [this] { NextPlayerMove({}, -1); });
     }
 }
@@ -62,8 +62,9 @@ engine::Routine GameManager::DelayTime(engine::Handle<engine::GameObject> card, 
     if (holder) holder->SetAsLastSibling();
     engine::Sound().Play(engine::sounds::CardFlip);
 
-    const engine::Vec2 pile =
-        thrownCardImgParent ? thrownCardImgParent->position() : picture->position();
+    const engine::Vec2 pile = tableArea.thrownCardImgParent
+                                  ? tableArea.thrownCardImgParent->position()
+                                  : picture->position();
     const float tilt = static_cast<float>(lumora::Random::Range(-11, 11));
     engine::Handle<GameManager> self(this);
     auto flight = engine::tween::NewSequence(picture);
@@ -93,8 +94,8 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
         InvokePlayBot();
     } else {
         canPullCard = true;
-        OpenPullCardAnimation(true);
-        SetDiscardPileReceivesHits(true);
+        tableArea.OpenPullCardAnimation(true);
+        tableArea.SetDiscardPileReceivesHits(true);
         isCardPullFromCorner = false;
     }
     UpdateTotalDeckCardsOnStartOfGame();
@@ -106,7 +107,7 @@ bool GameManager::PlayerDrawFromDeck() {
         table.countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
         return false;
     }
-    const engine::Vec2 from = deck ? deck->position() : engine::Vec2{};
+    const engine::Vec2 from = tableArea.deck ? tableArea.deck->position() : engine::Vec2{};
     const int slot = FirstFreeSlot();
     lumora::Move move;
     move.type = lumora::MoveType::DrawFromDeck;
@@ -123,8 +124,8 @@ bool GameManager::PlayerDrawFromDeck() {
     canPullCard = false;
     canThrowCard = true;
     isCardPullFromCorner = false;
-    SetDiscardPileReceivesHits(false);
-    OpenCardsThrowBG(true);
+    tableArea.SetDiscardPileReceivesHits(false);
+    tableArea.OpenCardsThrowBG(true);
     engine::Sound().Play(engine::sounds::CardFlip);
     // Each row sorted and laid out again (SortLine does both; a second layout pass
     // would only replace the row tweens with the same ones).

@@ -62,10 +62,11 @@ lumora::TableMeld tableMeldAt(int meldIndex) {
 }  // namespace
 
 int GameManager::MeldUnder(Vec2 p) const {
-    const size_t melds = std::min(table.middleCardSetList.size(), middleSmallCardObjects.size());
+    const size_t melds =
+        std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
     for (size_t i = 0; i < melds; ++i) {
-        if (middleSmallCardObjects[i].empty()) continue;
-        const GameObject* first = middleSmallCardObjects[i][0].Get();
+        if (tableArea.middleSmallCardObjects[i].empty()) continue;
+        const GameObject* first = tableArea.middleSmallCardObjects[i][0].Get();
         if (!first) continue;
         Vec2 c[4];
         first->WorldCorners(c);
@@ -87,7 +88,7 @@ bool GameManager::ShowMeldFrame(Vec2 cardPosition) {
         frame->SetActive(false);
         return false;
     }
-    const GameObject* first = middleSmallCardObjects[static_cast<size_t>(m)][0].Get();
+    const GameObject* first = tableArea.middleSmallCardObjects[static_cast<size_t>(m)][0].Get();
     Vec2 c[4];
     first->WorldCorners(c);
     const float w = c[1].x - c[0].x;
@@ -240,7 +241,8 @@ void GameManager::OpenJokerPanel() {
     panel->SetAsLastSibling();
     GameObject* centre = jokerCenterPanel.Get();
     const auto& codes = table.middleCardSetList[static_cast<size_t>(m)].cardNumbers;
-    const float w = smallCardWidth > 0.0f ? smallCardWidth : rackCardSize.x * 0.5f;
+    const float w =
+        tableArea.smallCardWidth > 0.0f ? tableArea.smallCardWidth : rackCardSize.x * 0.5f;
     // The meld and a button at each end share the panel's width: a long run gets
     // narrower places instead of running past the panel's edges.
     const float n = static_cast<float>(codes.size());
@@ -349,7 +351,7 @@ void GameManager::givePlayerJoker(GameObject* jokerImage) {
     UpdateTotalDeckCardsOnStartOfGame();
     canThrowCard = true;
     canPullCard = false;
-    SetDiscardPileReceivesHits(false);
+    tableArea.SetDiscardPileReceivesHits(false);
     for (int r = 0; r < 3; ++r) SortLine(r);
     SortAllLines();
     SortCardLayers();

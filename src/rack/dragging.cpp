@@ -73,7 +73,7 @@ void DraggableItem::OnPointerDown(engine::PointerEventData& e) {
 void DraggableItem::OnPointerDownForPullingCard(engine::PointerEventData& e) {
     gm()->canThrowCard = true;
     gm()->canPullCard = false;
-    if (GameManager* g = gm()) g->SetDiscardPileReceivesHits(false);
+    if (GameManager* g = gm()) g->tableArea.SetDiscardPileReceivesHits(false);
     pickUp(e);
 }
 

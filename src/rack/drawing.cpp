@@ -80,9 +80,9 @@ void DraggableItem::rewindTakenDiscard() {
     GameManager* g = gm();
     GameObject* card = gameObject();
     warn("Seri veya çift açmadan kart çekemezsiniz!");
-    g->CloseCardsThrowBG();
+    g->tableArea.CloseCardsThrowBG();
     g->draggingCard.Reset();
-    g->SetDiscardPileReceivesHits(true);
+    g->tableArea.SetDiscardPileReceivesHits(true);
     engine::tween::Kill(card);
     scaleTween_.Kill();
     engine::tween::Scale(card, 1.0f, 0.5f);
@@ -104,7 +104,7 @@ void DraggableItem::rewindTakenDiscard() {
     g->isCardPullFromCorner = false;
     g->canThrowCard = false;
     g->canPullCard = true;
-    g->OpenPullCardAnimation(true);
+    g->tableArea.OpenPullCardAnimation(true);
     if (!returned) {
         lumora::log::error("the taken discard is no longer on the rack");
         return;
@@ -144,7 +144,7 @@ void DraggableItem::discard() {
         g->SortAllLines();
         return;
     }
-    g->CloseCardsThrowBG();
+    g->tableArea.CloseCardsThrowBG();
     engine::Sound().Play(engine::sounds::Discard);
     g->draggingCard.Reset();
     GameObject* pile = g->MakePilePicture(code);
@@ -185,7 +185,7 @@ GameObject* GameManager::ChangeDropCardsImageOnDropTable(int code) {
 }
 
 GameObject* GameManager::MakePilePicture(int code) {
-    GameObject* parent = thrownCardImgParent.Get();
+    GameObject* parent = tableArea.thrownCardImgParent.Get();
     if (!parent) return nullptr;
     GameObject* pile = GameObject::Create("DropCard_" + std::to_string(DraggableItem::p++), parent);
     pile->SetTag("Card_drop");
@@ -212,7 +212,7 @@ void ThrowCard::OnPointerEnter(engine::PointerEventData&) {
     if (!g) return;
     // The dragged card is drawn above the pile.
     GameObject* cards = g->playerCards.Get();
-    GameObject* pile = g->thrownCardImgParent.Get();
+    GameObject* pile = g->tableArea.thrownCardImgParent.Get();
     if (cards && pile && cards->parent() == pile->parent() &&
         cards->GetSiblingIndex() < pile->GetSiblingIndex()) {
         cards->SetSiblingIndex(pile->GetSiblingIndex());
@@ -297,7 +297,7 @@ void PullCardSource::takeCard(engine::PointerEventData& e) {
     isCardAdded = true;
     engine::Sound().Play(engine::sounds::CardFlip);
     if (engine::Image* img = image()) img->SetAlpha(0.0f);
-    g->SetDiscardPileReceivesHits(false);
+    g->tableArea.SetDiscardPileReceivesHits(false);
     GameObject* card = g->ShowCardInHand(slot, e.position);
     if (!card) return;
     afterTake(card);
@@ -391,7 +391,7 @@ int PullCardFromDeckScript::takeCode() {
 
 void PullCardFromDeckScript::afterTake(GameObject*) {
     GameManager* g = gm();
-    g->OpenCardsThrowBG(true);
+    g->tableArea.OpenCardsThrowBG(true);
     g->UpdateTotalDeckCardsOnStartOfGame();
 }
 
@@ -407,7 +407,8 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
     } else {
         proxy->SetSiblingIndex(firstSiblingIndex);
         engine::Handle<PullCardFromDeckScript> self(this);
-        const Vec2 home = g && g->deck ? g->deck->position() : proxy->position();
+        const Vec2 home =
+            g && g->tableArea.deck ? g->tableArea.deck->position() : proxy->position();
         auto seq = engine::tween::NewSequence(proxy);
         seq.Append(engine::tween::Move(proxy, home, 0.5f))
             .Join(engine::tween::Scale(proxy, 0.7f, 0.2f))
@@ -432,7 +433,7 @@ void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
             warn("Sıra sizde değil!");
         } else {
             warn("Kart atmalısınız!");
-            g->OpenCardsThrowBG(true);
+            g->tableArea.OpenCardsThrowBG(true);
         }
         return;
     }
@@ -467,8 +468,8 @@ void PullCardFromThrownCards::afterTake(GameObject* card) {
     GameManager* g = gm();
     g->firstDropCard = card;
     g->isCardPullFromCorner = true;
-    g->OpenCardsThrowBG(true);
-    GameObject* pile = g->thrownCardImgParent.Get();
+    g->tableArea.OpenCardsThrowBG(true);
+    GameObject* pile = g->tableArea.thrownCardImgParent.Get();
     if (pile && pile->childCount() > 0) {
         GameObject* top = pile->GetChild(pile->childCount() - 1);
         top->SetName(top->name() + "_taken");
@@ -486,8 +487,9 @@ void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
     GameManager* g = gm();
     if (!isCardAdded && gm()->canPullCard) {
         engine::Handle<PullCardFromThrownCards> self(this);
-        const Vec2 home = g && g->thrownCardImgParent ? g->thrownCardImgParent->position()
-                                                      : proxy->position();
+        const Vec2 home = g && g->tableArea.thrownCardImgParent
+                              ? g->tableArea.thrownCardImgParent->position()
+                              : proxy->position();
         auto seq = engine::tween::NewSequence(proxy);
         seq.Append(engine::tween::Move(proxy, home, 0.5f))
             .Join(engine::tween::Scale(proxy, 0.7f, 0.2f))

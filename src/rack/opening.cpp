@@ -240,16 +240,16 @@ void GameManager::OpenHandWhenTweenFinishs() {
         const lumora::RackCandidate& laid = melds[i];
         // The table holds the melds already; their table cards are made here.
         const int m = firstLaidMeld + static_cast<int>(i);
-        CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
-        PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
+        tableArea.CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
+        tableArea.PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
         UpdateMiddleCardPosition();
         const float start = t * static_cast<float>(i);
         for (size_t k = 0; k < laid.slots.size(); ++k) {
             GameObject* rackCard = RackCardOfSlot(laid.slots[k]);
             GameObject* tableCard = nullptr;
-            if (m >= 0 && m < static_cast<int>(middleSmallCardObjects.size()) &&
-                k < middleSmallCardObjects[static_cast<size_t>(m)].size())
-                tableCard = middleSmallCardObjects[static_cast<size_t>(m)][k].Get();
+            if (m >= 0 && m < static_cast<int>(tableArea.middleSmallCardObjects.size()) &&
+                k < tableArea.middleSmallCardObjects[static_cast<size_t>(m)].size())
+                tableCard = tableArea.middleSmallCardObjects[static_cast<size_t>(m)][k].Get();
             if (!rackCard) continue;
             if (auto* image = rackCard->GetComponent<engine::Image>()) image->raycastTarget = false;
             if (auto* item = rackCard->GetComponent<DraggableItem>()) item->SetEnabled(false);
@@ -257,9 +257,9 @@ void GameManager::OpenHandWhenTweenFinishs() {
             engine::tween::LocalRotate(rackCard, 0.0f, d).SetDelay(start);
             if (!tableCard) continue;
             engine::tween::Complete(tableCard);
-            const Vec2 centre =
-                tableCard->position() +
-                Vec2{smallCardWidth * 0.5f, -smallCardHeight * 0.5f} * tableCardScale;
+            const Vec2 centre = tableCard->position() + Vec2{tableArea.smallCardWidth * 0.5f,
+                                                             -tableArea.smallCardHeight * 0.5f} *
+                                                            tableArea.tableCardScale;
             engine::Handle<GameObject> table(tableCard);
             engine::tween::Move(rackCard, centre, d).SetDelay(start + 0.1f).OnComplete([table] {
                 if (GameObject* tc = table.Get())
@@ -321,27 +321,30 @@ void GameManager::OnCompleteOpenHandTween() {
 void GameManager::UpdateMiddleCardPosition() {
     namespace L = lumora::layout;
     const float move = playSpeedSmallCardMove;
-    const size_t melds = std::min(table.middleCardSetList.size(), middleSmallCardObjects.size());
+    const size_t melds =
+        std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
     // The wide span reaches past the table area on either side, in card widths.
     float extraLeft = 0.0f;
     float extraRight = 0.0f;
     float areaHeight = L::kTableSize.y;
-    if (const GameObject* area = openedCards.Get(); area && smallCardWidth > 0.0f) {
+    if (const GameObject* area = tableArea.openedCards.Get();
+        area && tableArea.smallCardWidth > 0.0f) {
         Vec2 c[4];
         area->WorldCorners(c);
-        extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / smallCardWidth;
-        extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / smallCardWidth;
+        extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / tableArea.smallCardWidth;
+        extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / tableArea.smallCardWidth;
         areaHeight = c[3].y - c[0].y;
     }
-    const TableLines lines = fitTableLines(table.middleCardSetList, melds, smallCardHeight,
-                                           areaHeight, extraLeft, extraRight);
-    tableCardScale = lines.scale;
-    const float w = smallCardWidth * lines.scale;
-    const float h = smallCardHeight * lines.scale;
+    const TableLines lines =
+        fitTableLines(table.middleCardSetList, melds, tableArea.smallCardHeight, areaHeight,
+                      extraLeft, extraRight);
+    tableArea.tableCardScale = lines.scale;
+    const float w = tableArea.smallCardWidth * lines.scale;
+    const float h = tableArea.smallCardHeight * lines.scale;
     float a = -1.0f;
     int b = 0;
     for (size_t m = 0; m < melds; ++m) {
-        const auto& cards = middleSmallCardObjects[m];
+        const auto& cards = tableArea.middleSmallCardObjects[m];
         const float n = static_cast<float>(table.middleCardSetList[m].cardNumbers.size());
         if (a + n + 0.5f > lines.places) {
             b += 1;
@@ -353,22 +356,24 @@ void GameManager::UpdateMiddleCardPosition() {
             const auto& handle = cards[k];
             GameObject* card = handle.Get();
             if (!card) continue;
-            const Vec2 target{lines.left * smallCardWidth + a * w + w * 0.5f,
+            const Vec2 target{lines.left * tableArea.smallCardWidth + a * w + w * 0.5f,
                               -1.1f * static_cast<float>(b) * h};
             // Every table card is smallCardWidth wide at full size, whatever its picture.
-            const float scale =
-                card->size().x > 0.0f ? lines.scale * smallCardWidth / card->size().x : 0.0f;
+            const float scale = card->size().x > 0.0f
+                                    ? lines.scale * tableArea.smallCardWidth / card->size().x
+                                    : 0.0f;
             const bool rescale =
                 scale > 0.0f && std::abs(card->localScale().x - scale) > 1e-4f * scale;
             float delay = 0.0f;
-            auto waiting = std::find_if(cardobjects_delay.begin(), cardobjects_delay.end(),
-                                        [&](const ObjectDelay& od) { return od.go == handle; });
-            if (waiting != cardobjects_delay.end()) {
+            auto waiting =
+                std::find_if(tableArea.cardobjects_delay.begin(), tableArea.cardobjects_delay.end(),
+                             [&](const ObjectDelay& od) { return od.go == handle; });
+            if (waiting != tableArea.cardobjects_delay.end()) {
                 delay = waiting->delay;
                 engine::tween::LocalMove(card, target, move).SetDelay(delay);
                 if (auto* img = card->GetComponent<engine::Image>())
                     engine::tween::Fade(img, 1.0f, move).SetDelay(delay);
-                cardobjects_delay.erase(waiting);
+                tableArea.cardobjects_delay.erase(waiting);
             } else {
                 engine::tween::LocalMove(card, target, move);
             }

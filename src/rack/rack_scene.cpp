@@ -137,11 +137,11 @@ void GameManager::BuildRack() {
     }
 
     // Drop areas.
-    if (GameObject* area = throwCardPanel.Get()) {
+    if (GameObject* area = tableArea.throwCardPanel.Get()) {
         ensureHitArea(area);
         throwCardArea = area->AddComponent<ThrowCard>();
     }
-    if (GameObject* table = openedCards.Get()) {
+    if (GameObject* table = tableArea.openedCards.Get()) {
         ensureHitArea(table);
         auto* handle = table->AddComponent<HandleScript>();
         handleScript = handle;
@@ -166,19 +166,21 @@ void GameManager::BuildRack() {
     }
 
     // Draw proxies over the deck and the pile.
-    if (GameObject* d = deck.Get()) {
+    if (GameObject* d = tableArea.deck.Get()) {
         GameObject* proxy = proxyOver(d->parent(), "PullCardFromDeck", d->position(), d->size() * d->localScale());
         proxy->SetSiblingIndex(d->GetSiblingIndex() + 1);
         pullCardDFromDeckScript = proxy->AddComponent<PullCardFromDeckScript>();
         if (auto* img = proxy->GetComponent<engine::Image>())
             img->sprite = engine::Sprites().Find("BackCard_0");
     }
-    GameObject* pileTouch = pullCardFromThrownCardsImg ? pullCardFromThrownCardsImg->gameObject() : nullptr;
+    GameObject* pileTouch = tableArea.pullCardFromThrownCardsImg
+                                ? tableArea.pullCardFromThrownCardsImg->gameObject()
+                                : nullptr;
     if (!pileTouch) {
-        if (GameObject* pile = thrownCardImgParent.Get()) {
+        if (GameObject* pile = tableArea.thrownCardImgParent.Get()) {
             pileTouch = proxyOver(pile->parent(), "PullCardFromThrownCards", pile->position(),
                                   rackCardSize * 0.6f);
-            pullCardFromThrownCardsImg = pileTouch->GetComponent<engine::Image>();
+            tableArea.pullCardFromThrownCardsImg = pileTouch->GetComponent<engine::Image>();
         }
     }
     if (pileTouch) {

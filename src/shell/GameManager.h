@@ -26,7 +26,7 @@
 #include "rules/Table.h"
 #include "rules/bots/BotPlayer.h"
 // [rack include]
-// [table include]
+#include "table/TableArea.h"
 
 class DraggableItem;
 class FireworksSpawner;
@@ -34,12 +34,6 @@ class PullCardFromDeckScript;
 class PullCardFromThrownCards;
 class ThrowCard;
 class HandleScript;
-
-// A table card waiting to be moved into place, and when (UpdateMiddleCardPosition).
-struct ObjectDelay {
-    engine::Handle<engine::GameObject> go;
-    float delay = 0.0f;
-};
 
 class GameManager : public engine::Component {
   public:
@@ -71,7 +65,7 @@ class GameManager : public engine::Component {
     // --- The scene's components, each in its folder's own header. Each is given this
     //     coordinator by reference when it is made and reaches the others through it.
     // [rack component]
-    // [table component]
+    TableArea tableArea{*this};
 
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
@@ -123,37 +117,15 @@ class GameManager : public engine::Component {
     int rackAdditions = 0;
     int rackJokersTaken = 0;
 
-    // --- Bot moves on the table: table cards of the bots' melds and additions,
-    //     the lay-down sound, the draw, discard and taken-discard flights, the
-    //     joker coming back (src/ai/bot_moves.cpp).
-    engine::Handle<engine::Image> card_Img_AI_1;  // the bots' seat card images: flight ends
-    engine::Handle<engine::Image> card_Img_AI_2;
-    engine::Handle<engine::Image> card_Img_AI_3;
-    // Sound sources, made on first use when the scene gives none: the draw sound and
-    // the lay-down sound (cloned once per meld so the sounds of one opening overlap).
-    engine::Handle<SoundSource> flipCard_3;
-    engine::Handle<SoundSource> openBotHandSound;
-
+    // --- The table model and the bots: the moves that change it, the points of a hand
+    //     it ended (src/table/bot_moves.cpp).
     // The table the computer players move on: one BotPlayer per seat names the moves,
     // table.apply makes them, and the scene shows their events with its own timing.
     lumora::Table table;
     std::array<lumora::BotPlayer, lumora::kPlayerCount> bots;  // seats 1..3
-    // Where the flight of a joker taken back starts: its table card's top-left corner.
-    float jokerX = 0.0f;
-    float jokerY = 0.0f;
-    // The last bot turn's lay-down time: its discard flies playSpeedTurn after it.
-    float botTurnDelay = 0.0f;
     // Plays the whole turn of computer player `seat` and starts its animations; the
     // discard flight passes the turn when it lands.
     void PlayBotTurn(int seat);
-    // What one applied bot move shows: draw flight, opening warning and name label,
-    // table cards with their delays and sounds, a joker's flight, the discard flight.
-    // turnDelay and laid carry the turn's timing from move to move.
-    void ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
-                     float& turnDelay, bool& laid);
-    // The table cards of an added card (events[index], a CardAdded) and the flight of a
-    // joker it took back, the card appearing after delay.
-    void ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay);
     // The human's addition on the table (meld -1: the first that fits); false when the
     // table refuses it. The card's slot is empty afterwards; a joker taken back joins
     // the rack when its flight lands.
@@ -162,47 +134,6 @@ class GameManager : public engine::Component {
     // the score board reads, and the hand-end routine does not score again.
     void TakeHandEndPoints(const lumora::Events& events);
     bool handScoredOnTable = false;
-
-    // A table card for every player: parent openedCards, started at the player's seat.
-    void OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
-                    int playerID, float delayTime);
-    // The table card "Element_<indexInCardSet>_<listIndex>" showing cardNum under
-    // _transform; registered in middleSmallCardObjects, and in cardobjects_delay when it
-    // appears after a delay. -1 as delayTime: the caller shows it itself.
-    engine::GameObject* CreateOpenedCardsForAI(engine::GameObject* _transform, int cardNum,
-                                               int listIndex, int indexInCardSet,
-                                               int playerID, float delayTime);
-    void CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
-                                float delayTime);
-    // The table cards of the meld just appended (OpenAIHand per card).
-    void CardSetsToMiddle(int meldIndex, int playerID, float delayTime);
-    void ShiftTableCardsUp(int meldIndex);
-    void DestroyJoker(int meldIndex, int position);
-    void PlayBotOpenSound(float wait, int playerID, int delayIndex,
-                          int delayMultiplier);
-    engine::Routine PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
-                                         int delayMultiplier);
-    void PlayDrawSound();
-    void CreateTweenForAIBotsPull(int playerId);
-    void DestroyOnAIPullCard(engine::Handle<engine::GameObject> go);
-    // A bot's discard: its picture goes on top of the pile, hidden at the bot's seat
-    // until the flight shows it.
-    void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove);
-    void CreateTweenForBotThrow(int playerId, engine::GameObject* card, float delayTime,
-                                bool nextMove);
-    engine::GameObject* CreateBotDiscardPicture(int code);
-    void CreateTweenForJokerAI(int playerID);
-    // The joker's picture over the table card it leaves ("JokerToAI" under the canvas).
-    engine::GameObject* MakeFlyingJoker();
-    void TweenFromCorner(int playerID);
-    void DestroyOnTweenFromCornerFinish(engine::Handle<engine::GameObject> latestGo,
-                                        engine::Handle<engine::GameObject> latestGoParent,
-                                        int indexOfLatestGoParent);
-    // The bot's seat card image (players 1..3), or null.
-    engine::GameObject* SeatCardImage(int playerID) const;
-    // Where a player's table cards start: the points label for the human, the stacks
-    // for the bots; null when the scene has none.
-    engine::GameObject* TableCardSeat(int playerID) const;
 
     // --- Match setup and options: match length, opening minimum, doubling mode,
     //     hand start and clean-up, cumulative points (src/match/setup.cpp).
@@ -504,11 +435,6 @@ class GameManager : public engine::Component {
     std::vector<engine::Handle<engine::GameObject>> positionOfLineHighlights;
     float startingAnimationLenght = 0.11f;  // seconds per dealt card
     engine::Handle<engine::GameObject> layerHighLight;  // shown while a rack card is held
-    // The deal's four card groups, destroyed by the hand setup.
-    engine::Handle<engine::GameObject> playerAnimCards;
-    engine::Handle<engine::GameObject> AI_1_AnimCards;
-    engine::Handle<engine::GameObject> AI_2_AnimCards;
-    engine::Handle<engine::GameObject> AI_3_AnimCards;
     // Asks the platform for a runtime permission; empty where there is none to ask.
     static inline std::function<void(const std::string&)> requestRuntimePermission;
 
@@ -535,42 +461,15 @@ class GameManager : public engine::Component {
     void ShowQuitAlert();
 
     // --- Table layout and card visuals: the table built by code, the rack arc,
-    //     the indicator card, the deck, the discard area and its hint arrow,
     //     left-handed mirroring (src/shell/layout.cpp, src/shell/table.cpp).
     engine::Handle<engine::GameObject> canvas;
-    engine::Handle<engine::GameObject> openedCards;  // parent of every table card
-    // Table cards: one inner list per meld of table.middleCardSetList, in meld order.
-    std::vector<std::vector<engine::Handle<engine::GameObject>>> middleSmallCardObjects;
-    std::vector<ObjectDelay> cardobjects_delay;
-    float smallCardWidth = 0.0f;
-    float smallCardScale = -1.0f;  // from the first table card made
-    float smallCardHeight = 0.0f;
-    float tableCardScale = 1.0f;              // the table layout's, below 1 on a crowded table
-    engine::Handle<engine::GameObject> deck;  // closed deck: image, child image, count text
-    engine::Handle<engine::Text> deckCountText;
-    engine::Handle<engine::GameObject> thrownCardImgParent;  // discard pile; last child on top
-    engine::Handle<engine::Image> pullCardFromThrownCardsImg;  // the pile's hit area
-    engine::Handle<engine::GameObject> throwCardPanel;
-    engine::Handle<engine::Image> throwCardBG;
-    engine::Handle<engine::Image> throwCardArrow;
     engine::Handle<engine::GameObject> anchorPanel;
     float show_startY = 0.0f;
-    engine::Handle<engine::GameObject> AI_1_Cards;  // the bots' card stacks
-    engine::Handle<engine::GameObject> AI_2_Cards;
-    engine::Handle<engine::GameObject> AI_3_Cards;
-    engine::Handle<engine::Text> AI_1_Name;
-    engine::Handle<engine::Text> AI_2_Name;
-    engine::Handle<engine::Text> AI_3_Name;
-    engine::Handle<engine::Text> AI_1_CardCount;  // cards each bot holds
-    engine::Handle<engine::Text> AI_2_CardCount;
-    engine::Handle<engine::Text> AI_3_CardCount;
     engine::Handle<engine::GameObject> popUpPanel;
     engine::Handle<engine::GameObject> adImageTransform;
     engine::Handle<engine::GameObject> scoreBoardPlace;  // where the score board panel sits
     engine::Handle<engine::Image> leftHandedImg;
     engine::Handle<engine::Image> rightHandedImg;
-    std::optional<lumora::Card> gostergeCard;
-    engine::Handle<engine::GameObject> dropCard;  // the indicator's picture "DropCard"
     static constexpr int kCurveCapacity = 200;
     std::array<float, kCurveCapacity> curve_points_x{};
     std::array<float, kCurveCapacity> curve_points_y{};
@@ -588,48 +487,18 @@ class GameManager : public engine::Component {
     void CreateCardSprites();
     void CreateElipsLine();
     void GetYValuesOfCards();
-    void CreateGostergeCard();
-    void InitDeck();
     void SetSiblingIndexOfAdImage();
     void SetSiblingIndexOfPopUpPanel();
     void SetHandOrientationOnStart();
     void SetLeftHanded();
     void SetRightHanded();
     void ChangeHand(bool isLeftHanded);
-    void OpenCardsThrowBG(bool openTutorial);
-    void CloseCardsThrowBG();
-    void OpenPullCardAnimation(bool doKill);
-    void ThrowCardArrowMoveSecondPos(bool isLeftHanded);
-    void ThrowCardArrowMoveFirstPos(bool isLeftHanded);
-    void PullCardArrowMoveSecondPos(bool isLeftHanded);
-    void PullCardArrowMoveFirstPos(bool isLeftHanded);
     bool IsLeftHanded() const;
-    // Pile pictures made or dropped to match the discard pile.
-    void SyncDiscardPile();
-    // The pictures that show the discard pile, oldest first: the pile's live children
-    // that carry a code (a taken picture flying away carries none any more).
-    std::vector<engine::GameObject*> PilePictures() const;
-    void SetDiscardPileReceivesHits(bool receivesHits);
-    std::string GetBotNameLabel(int playerID) const;
-    void SetBotNameLabel(int playerID, const std::string& text);
-    bool GetTableCardPosition(int meldIndex, int position, float& x, float& y) const;
 
-    // --- Effects: turn marker, fireworks, panels (src/shell/table_effects.cpp).
-    engine::Handle<engine::GameObject> turn_Animation_Player;  // the four turn markers
-    engine::Handle<engine::GameObject> turn_Animation_AI_1;
-    engine::Handle<engine::GameObject> turn_Animation_AI_2;
-    engine::Handle<engine::GameObject> turn_Animation_AI_3;
-    engine::Handle<engine::GameObject> activeTurnAnimation;  // the one shown
+    // --- Effects: fireworks, panels (src/shell/table_effects.cpp).
     engine::Handle<FireworksSpawner> fireworksSpawner;
 
-    // Shows the marker of the player on turn (every 0.1 s from the hand setup).
-    void TurnAnimationActivator();
     void ResetFireworks();
-    // Bob the shown marker toward its seat, back and forth without end.
-    void AnimateTurnAnimationPlayer();
-    void AnimateTurnAnimationAI_1();
-    void AnimateTurnAnimationAI_2();
-    void AnimateTurnAnimationAI_3();
 
     // --- Services hooks (src/services/). Installed by the service controllers
     //     while they exist; empty hooks mean "no such service" and are skipped.

@@ -89,16 +89,14 @@ void buildDealMarkers(GameManager& gm, GameObject* canvas) {
 
 void buildTurnMarkers(GameManager& gm, GameObject* canvas) {
     const auto frames = TurnMarkerFrames();
-    engine::Handle<GameObject>* fields[4] = {&gm.turn_Animation_Player, &gm.turn_Animation_AI_1,
-                                             &gm.turn_Animation_AI_2, &gm.turn_Animation_AI_3};
-    const engine::Handle<Text> labels[4] = {gm.playerNameText, gm.AI_1_Name, gm.AI_2_Name,
-                                            gm.AI_3_Name};
     const char* names[4] = {"turn_Animation_Player", "turn_Animation_AI_1", "turn_Animation_AI_2",
                             "turn_Animation_AI_3"};
     for (int p = 0; p < 4; ++p) {
         GameObject* marker =
             MakeObject(names[p], canvas, L::shell::kSeatFallback[p], L::shell::kTurnMarkerSize);
-        if (const Text* label = labels[p].Get()) {
+        TableArea::Seat& seat = gm.tableArea.seats[static_cast<size_t>(p)];
+        const Text* label = p == 0 ? gm.playerNameText.Get() : seat.name.Get();
+        if (label) {
             // Behind the seat's name, wherever the table put it.
             GameObject* l = label->gameObject();
             if (l->parent() == canvas) marker->SetSiblingIndex(l->GetSiblingIndex());
@@ -110,7 +108,7 @@ void buildTurnMarkers(GameManager& gm, GameObject* canvas) {
         glow->animationSprites = frames;
         glow->childImage = img;
         marker->SetActive(false);
-        *fields[p] = marker;
+        seat.turnMarker = marker;
     }
 }
 

@@ -191,13 +191,11 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
     GameObject* parent = canvas.Get();
     const std::array<const char*, 4> groupNames = {"PlayerAnimCards", "AI_1_AnimCards",
                                                    "AI_2_AnimCards", "AI_3_AnimCards"};
-    std::array<engine::Handle<GameObject>*, 4> groupFields = {&playerAnimCards, &AI_1_AnimCards,
-                                                              &AI_2_AnimCards, &AI_3_AnimCards};
     std::array<GameObject*, 4> groups{};
     for (int s = 0; s < 4; ++s) {
         groups[s] = GameObject::Create(groupNames[s], parent);
         groups[s]->SetAsLastSibling();
-        *groupFields[s] = groups[s];
+        tableArea.seats[static_cast<size_t>(s)].animCards = groups[s];
     }
 
     const Vec2 centre{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2};
@@ -207,9 +205,9 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
         positionOr(positionOfLineHighlights.empty() ? engine::Handle<GameObject>()
                                                     : positionOfLineHighlights.front(),
                    {centre.x, 180}),
-        positionOr(AI_1_Name, {engine::kCanvasWidth - 160, centre.y}),
-        positionOr(AI_2_Name, {centre.x, engine::kCanvasHeight - 120}),
-        positionOr(AI_3_Name, {160, centre.y}),
+        positionOr(tableArea.seats[1].name, {engine::kCanvasWidth - 160, centre.y}),
+        positionOr(tableArea.seats[2].name, {centre.x, engine::kCanvasHeight - 120}),
+        positionOr(tableArea.seats[3].name, {160, centre.y}),
     };
     const float seatOffsets[4] = {0.0f, 90.0f, 0.0f, -90.0f};
     float fan[4] = {0, 0, 0, 0};
@@ -250,7 +248,7 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
 void GameManager::AfterStartAnimation() {
     isGameStartSequenceRunning = false;
     isGameServicesLoaded = true;
-    if (GameObject* d = deck.Get()) {
+    if (GameObject* d = tableArea.deck.Get()) {
         if (Image* img = d->GetComponent<Image>()) img->raycastTarget = true;
     }
     isGameStarted = true;

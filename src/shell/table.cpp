@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AINameGenerator.h"
 #include "rules/Card.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
@@ -64,45 +63,33 @@ void buildSeat(GameManager& gm, GameObject* canvas, int p) {
                                   L::kSeatNameSize, id, 30, kLabelColour, kCanvasAnchor);
     name->style = engine::FontStyle::Bold;
 
-    engine::Handle<GameObject> stackHandle(stack);
-    engine::Handle<engine::Image> backHandle(back);
-    engine::Handle<engine::Text> countHandle(count);
-    engine::Handle<engine::Text> nameHandle(name);
-    switch (p) {
-        case 1:
-            gm.AI_1_Cards = stackHandle, gm.card_Img_AI_1 = backHandle;
-            gm.AI_1_CardCount = countHandle, gm.AI_1_Name = nameHandle;
-            break;
-        case 2:
-            gm.AI_2_Cards = stackHandle, gm.card_Img_AI_2 = backHandle;
-            gm.AI_2_CardCount = countHandle, gm.AI_2_Name = nameHandle;
-            break;
-        default:
-            gm.AI_3_Cards = stackHandle, gm.card_Img_AI_3 = backHandle;
-            gm.AI_3_CardCount = countHandle, gm.AI_3_Name = nameHandle;
-            break;
-    }
+    TableArea::Seat& seat = gm.tableArea.seats[static_cast<size_t>(p)];
+    seat.cards = stack;
+    seat.cardImage = back;
+    seat.cardCount = count;
+    seat.name = name;
 }
 
 void buildTableArea(GameManager& gm, GameObject* canvas) {
     GameObject* area = MakeObject("OpenedCards", canvas, L::kTableTopLeft, L::kTableSize,
                                   kCanvasAnchor);
     area->SetPivot({0, 1});
-    gm.openedCards = area;
-    gm.smallCardWidth = std::floor(L::kTableSize.x / 14.0f);  // the hand start works it out again
+    gm.tableArea.openedCards = area;
+    // The hand start works it out again.
+    gm.tableArea.smallCardWidth = std::floor(L::kTableSize.x / 14.0f);
 }
 
 // Discard area (drop target and its highlight), the pile and its hit area.
 void buildDiscardArea(GameManager& gm, GameObject* canvas) {
     GameObject* panel =
         MakeObject("ThrowCardPanel", canvas, L::kDiscardPos, L::kDiscardAreaSize, kCanvasAnchor);
-    gm.throwCardPanel = panel;
+    gm.tableArea.throwCardPanel = panel;
     engine::Image* bg =
         MakeImage("ThrowCardBG", canvas, L::kDiscardPos, L::kDiscardAreaSize, kHighlight,
                   kCanvasAnchor);
     bg->sprite = art::HighlightFrame(static_cast<int>(L::kDiscardAreaSize.x),
                                      static_cast<int>(L::kDiscardAreaSize.y));
-    gm.throwCardBG = bg;
+    gm.tableArea.throwCardBG = bg;
     engine::Image* outline = MakeImage("DiscardOutline", panel, {0, 0},
                                        {L::kCardWidth * 0.7f, L::kCardHeight * 0.7f},
                                        Color{0, 0, 0, 0.18f});
@@ -110,13 +97,13 @@ void buildDiscardArea(GameManager& gm, GameObject* canvas) {
     GameObject* pile =
         MakeObject("ThrownCards", canvas, L::kDiscardPos, {L::kCardWidth, L::kCardHeight},
                    kCanvasAnchor);
-    gm.thrownCardImgParent = pile;
+    gm.tableArea.thrownCardImgParent = pile;
     engine::Image* hit =
         MakeImage("PullCardFromThrownCards", canvas, L::kDiscardPos,
                   {L::kCardWidth * L::kDiscardScale * 1.4f, L::kCardHeight * L::kDiscardScale * 1.3f},
                   Color{1, 1, 1, 0}, kCanvasAnchor);
     hit->raycastTarget = true;  // the hand start and the turns switch it
-    gm.pullCardFromThrownCardsImg = hit;
+    gm.tableArea.pullCardFromThrownCardsImg = hit;
 }
 
 // A plate behind a text (the deck's count, the match result line): shown at its
@@ -154,8 +141,8 @@ void buildDeck(GameManager& gm, GameObject* canvas) {
     backing->alpha = 0.85f;
     // The plate goes under the number.
     plate->gameObject()->SetSiblingIndex(0);
-    gm.deck = deck->gameObject();
-    gm.deckCountText = count;
+    gm.tableArea.deck = deck->gameObject();
+    gm.tableArea.deckCountText = count;
 }
 
 // On the player's name label: while no name is stored, or an empty one, the label
@@ -212,7 +199,7 @@ void buildHintArrow(GameManager& gm, GameObject* canvas) {
                                      {L::kArrowSize, L::kArrowSize},
                                      Color{1.0f, 0.9f, 0.3f, 0.0f}, kCanvasAnchor);
     arrow->sprite = art::IconSprite(art::Icon::Arrow);
-    gm.throwCardArrow = arrow;
+    gm.tableArea.throwCardArrow = arrow;
 }
 
 void buildWarningLine(GameManager& gm, GameObject* canvas) {
@@ -230,7 +217,9 @@ void buildWarningLine(GameManager& gm, GameObject* canvas) {
 void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) {
     engine::Handle<GameManager> owner(&gm);
     ScoreBoardScript* board = ScoreBoardScript::Build(canvas);
-    board->tableBotNames = {gm.AI_1_Name, gm.AI_2_Name, gm.AI_3_Name};
+    for (int p = 1; p < kPlayerCount; ++p)
+        board->tableBotNames[static_cast<size_t>(p - 1)] =
+            gm.tableArea.seats[static_cast<size_t>(p)].name;
     board->popUpOptionPanel = gm.popUpPanel;
     gm.scoreBoardPlace = board->gameObject();
     gm.coinGainedText = board->coinGainedText;
@@ -308,7 +297,7 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     // The language is chosen before any label is written.
     if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
     // The bots' names: drawn for a new match when the scene starts.
-    canvas->AddComponent<AINameGenerator>();
+    TableArea::AddBotNamePicker(canvas, false);
 
     buildFelt(canvas);
     for (int p = 1; p < kPlayerCount; ++p) buildSeat(*gm, canvas, p);
@@ -319,10 +308,11 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     buildHintArrow(*gm, canvas);
     buildWarningLine(*gm, canvas);
     // The table's sound sources: the draw and the lay-down of the bots' melds.
-    gm->flipCard_3 = GameObject::Create("FlipCard_3", canvas)
-                         ->AddComponent<SoundSource>(std::string(engine::sounds::Draw));
-    gm->openBotHandSound = GameObject::Create("OpenBotHandSound", canvas)
-                               ->AddComponent<SoundSource>(std::string(engine::sounds::LayDown));
+    gm->tableArea.flipCard_3 = GameObject::Create("FlipCard_3", canvas)
+                                   ->AddComponent<SoundSource>(std::string(engine::sounds::Draw));
+    gm->tableArea.openBotHandSound =
+        GameObject::Create("OpenBotHandSound", canvas)
+            ->AddComponent<SoundSource>(std::string(engine::sounds::LayDown));
     GameObject* ad = MakeObject("AdImage", canvas, L::kBannerPos, L::kBannerSize, kCanvasAnchor);
     gm->adImageTransform = ad;
     // The ad button is the banner's place: invisible, and taking no press until
@@ -375,7 +365,7 @@ GameManager* BuildGameScene(const TableSceneOptions& options) {
         }
     }
     // The bots' display names, drawn at the start of every match.
-    if (!AINameGenerator::instance) AINameGenerator::Create(gm->canvas.Get());
+    TableArea::AddBotNamePicker(gm->canvas.Get(), true);
     return gm;
 }
 

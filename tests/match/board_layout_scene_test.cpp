@@ -45,9 +45,12 @@ TEST_F(BoardLayout, TheResultLineAndCupCoverNoSeat) {
     Run(2.0);  // the board has slid in
 
     const std::vector<std::pair<std::string, const engine::GameObject*>> seats = {
-        {"seat 1 name", gm->AI_1_Name->gameObject()}, {"seat 2 name", gm->AI_2_Name->gameObject()},
-        {"seat 3 name", gm->AI_3_Name->gameObject()}, {"seat 1 cards", gm->card_Img_AI_1->gameObject()},
-        {"seat 2 cards", gm->card_Img_AI_2->gameObject()}, {"seat 3 cards", gm->card_Img_AI_3->gameObject()},
+        {"seat 1 name", gm->tableArea.seats[1].name->gameObject()},
+        {"seat 2 name", gm->tableArea.seats[2].name->gameObject()},
+        {"seat 3 name", gm->tableArea.seats[3].name->gameObject()},
+        {"seat 1 cards", gm->tableArea.seats[1].cardImage->gameObject()},
+        {"seat 2 cards", gm->tableArea.seats[2].cardImage->gameObject()},
+        {"seat 3 cards", gm->tableArea.seats[3].cardImage->gameObject()},
         {"banner", gm->adImageTransform.Get()},
     };
     engine::GameObject* plate = gm->gameResultText->gameObject()->parent()->Find("GameResultPlate");

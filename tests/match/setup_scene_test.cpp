@@ -216,7 +216,7 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
     for (const int framesFlown : {0, 10}) {
         SCOPED_TRACE(framesFlown);
         gm()->ExpectJokerFlight();
-        gm()->CreateTweenForJokerAI(lumora::kHumanPlayer);
+        gm()->tableArea.CreateTweenForJokerAI(lumora::kHumanPlayer);
         for (int f = 0; f < framesFlown; ++f) Step();
         ASSERT_GT(gm()->jokersInFlight, 0);
         gm()->LoadNewHand();
@@ -233,7 +233,8 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
         int slot = 0;
         while (!gm()->RackCardOfSlot(slot)) ++slot;
         const engine::Vec2 from = gm()->RackCardOfSlot(slot)->position();
-        const engine::Vec2 to = gm()->throwCardPanel->position() + engine::Vec2{0.0f, -110.0f};
+        const engine::Vec2 to =
+            gm()->tableArea.throwCardPanel->position() + engine::Vec2{0.0f, -110.0f};
         backend().PointerDown(from);
         Step();
         for (int i = 1; i <= 12; ++i) {

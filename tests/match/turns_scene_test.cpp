@@ -122,14 +122,14 @@ TEST_F(Turns, ASecondWarningReplacesTheTextButFadesWithTheFirst) {
 TEST_F(Turns, TheRackCannotChangeHandsWhileABotsDiscardFlies) {
     GameStartedBy(1);
     ASSERT_TRUE(RunUntil([this] { return !gm()->canChangeHandOfPlayer; }, 30.0));
-    const engine::Vec2 deck = gm()->deck->position();
+    const engine::Vec2 deck = gm()->tableArea.deck->position();
     gm()->SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "RightHanded");
-    EXPECT_EQ(gm()->deck->position(), deck);
+    EXPECT_EQ(gm()->tableArea.deck->position(), deck);
     ASSERT_TRUE(RunUntil([this] { return gm()->canChangeHandOfPlayer; }, 30.0));
     gm()->SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "LeftHanded");
-    EXPECT_NE(gm()->deck->position(), deck);
+    EXPECT_NE(gm()->tableArea.deck->position(), deck);
 }
 
 // A new hand asked for while the opening card or the deal of the last request is
@@ -177,7 +177,7 @@ TEST_F(Turns, TheCleanUpLeavesNothingOfTheLastHand) {
         gm()->LoadNewHand();
         ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 10.0));
         EXPECT_TRUE(GameManager::pile().empty());
-        EXPECT_EQ(gm()->thrownCardImgParent->childCount(), 0);
+        EXPECT_EQ(gm()->tableArea.thrownCardImgParent->childCount(), 0);
         const long long before = gm()->turnsPassed;
         ASSERT_TRUE(RunUntil([&] { return gm()->turnsPassed > before; }, 60.0));
         EXPECT_EQ(lumora::match::checkTurn(*gm()), "");

@@ -39,7 +39,8 @@ TEST(WatchMode, TheChecksStillCatchNearlyRightNamesAndLeaks) {
     lumora::testing::SceneHarness scene(0.25);
     GameManager* gm = scene.BuildGame(21);
     gm->gameObject()->AddComponent<WatchPlayer>();
-    ASSERT_TRUE(scene.RunUntil([gm] { return !gm->middleSmallCardObjects.empty(); }, 3600.0));
+    ASSERT_TRUE(
+        scene.RunUntil([gm] { return !gm->tableArea.middleSmallCardObjects.empty(); }, 3600.0));
     const long long turns = gm->turnsPassed;  // checked where a turn has just ended
     ASSERT_TRUE(scene.RunUntil([gm, turns] { return gm->turnsPassed > turns; }, 60.0));
     ASSERT_EQ(lumora::match::checkTurn(*gm), "");
@@ -52,7 +53,7 @@ TEST(WatchMode, TheChecksStillCatchNearlyRightNamesAndLeaks) {
         o->SetName(name);
         EXPECT_EQ(lumora::match::checkTurn(*gm), "");
     };
-    engine::GameObject* tableCard = gm->middleSmallCardObjects[0][0].Get();
+    engine::GameObject* tableCard = gm->tableArea.middleSmallCardObjects[0][0].Get();
     ASSERT_NE(tableCard, nullptr);
     expectCaught(tableCard, "Element_0_00", "Element_0_0 is named Element_0_00");
     expectCaught(tableCard, "Element_00_0", "is named");

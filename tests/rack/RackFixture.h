@@ -47,7 +47,7 @@ protected:
         GameManager* g = gm();
         rack_stage::BuildStandIns(*g);
         if (!g->rackRoot) g->BuildRack();
-        g->InitDeck();  // the deck is seen, as once a hand has started
+        g->tableArea.InitDeck();  // the deck is seen, as once a hand has started
         g->isGameStarted = true;
         g->canTouchable = true;
         GameManager::liveTable().numOfPlayedGame = 1;
@@ -74,11 +74,11 @@ protected:
     // The human's turn, before the draw or after it.
     void MyTurnToDraw() {
         SetTurn(0, true, false);
-        gm()->SetDiscardPileReceivesHits(true);
+        gm()->tableArea.SetDiscardPileReceivesHits(true);
     }
     void MyTurnDrawn() {
         SetTurn(0, false, true);
-        gm()->SetDiscardPileReceivesHits(false);
+        gm()->tableArea.SetDiscardPileReceivesHits(false);
     }
     // The table's turn and phase (drawn: may lay down and discard), and the scene's
     // gestures that follow them.
@@ -102,11 +102,11 @@ protected:
         for (const auto& [codes, type] : melds) {
             laid.push_back(MeldOf(codes, type, 1));
             const int m = static_cast<int>(laid.size()) - 1;
-            gm()->CardSetsToMiddle(m, 1, -1.0f);
+            gm()->tableArea.CardSetsToMiddle(m, 1, -1.0f);
         }
         rack_stage::EnsureTableCards(*gm());
         // Shown, as the opening that lays them shows them.
-        for (auto& meld : gm()->middleSmallCardObjects)
+        for (auto& meld : gm()->tableArea.middleSmallCardObjects)
             for (auto& h : meld)
                 if (auto* img = h ? h->GetComponent<engine::Image>() : nullptr) img->color.a = 1.0f;
         gm()->UpdateMiddleCardPosition();
@@ -137,7 +137,7 @@ protected:
         EXPECT_TRUE(p.has_value()) << (o ? o->name() : "nothing") << " is not seen";
         return p.value_or(V{-1.0f, -1.0f});
     }
-    V DeckAt() const { return Seen(gm_()->deck.Get()); }
+    V DeckAt() const { return Seen(gm_()->tableArea.deck.Get()); }
     // The top of the discard pile (the area's outline while the pile is empty).
     V PileAt() const {
         const auto p = rack::aim::Pile(engine::Sight(), *gm_());

@@ -37,7 +37,7 @@ protected:
         auto& laid = gm()->table.middleCardSetList;
         laid.push_back(MeldOf(codes, kSetRun, 1));
         const int m = static_cast<int>(laid.size()) - 1;
-        gm()->CardSetsToMiddle(m, 1, -1.0f);
+        gm()->tableArea.CardSetsToMiddle(m, 1, -1.0f);
         rack_stage::EnsureTableCards(*gm());
         gm()->UpdateMiddleCardPosition();
         Run(1.0);
@@ -142,7 +142,7 @@ TEST_F(RackAdding, AMeldOfACrowdedTableTakesADropWhereItIsDrawn) {
     melds.push_back({{7, 33, 46}, kSetGroup});  // 9♦ 9♥ 9♠, last on the table
     Table(melds);
     const int last = static_cast<int>(melds.size()) - 1;
-    ASSERT_LT(gm()->tableCardScale, 1.0f);
+    ASSERT_LT(gm()->tableArea.tableCardScale, 1.0f);
     Deal({{20, 0, 2, 4}});  // 9♣
     MyTurnDrawn();
     const V meld = PointerOverMeld(last);

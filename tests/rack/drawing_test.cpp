@@ -36,7 +36,8 @@ TEST_F(RackDrawing, TheDeckProxyReleasedBeforeTheRackTakesNothing) {
     EXPECT_EQ(Held(), 14);
     EXPECT_TRUE(gm()->canPullCard);
     EXPECT_FALSE(gm()->canThrowCard);
-    EXPECT_NEAR(gm()->pullCardDFromDeckScript->gameObject()->position().x, gm()->deck->position().x, 0.5f);
+    EXPECT_NEAR(gm()->pullCardDFromDeckScript->gameObject()->position().x,
+                gm()->tableArea.deck->position().x, 0.5f);
     ExpectRecordsAgree();
 }
 
@@ -52,8 +53,8 @@ TEST_F(RackDrawing, LeftHandedTheDeckIsDrawnFromWhereItStands) {
     // Back on the right, the proxy is on the deck again.
     gm()->SetRightHanded();
     const V proxy = gm()->pullCardDFromDeckScript->gameObject()->position();
-    EXPECT_NEAR(proxy.x, gm()->deck->position().x, 0.5f);
-    EXPECT_NEAR(proxy.y, gm()->deck->position().y, 0.5f);
+    EXPECT_NEAR(proxy.x, gm()->tableArea.deck->position().x, 0.5f);
+    EXPECT_NEAR(proxy.y, gm()->tableArea.deck->position().y, 0.5f);
     ExpectRecordsAgree();
 }
 
@@ -206,7 +207,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
             EXPECT_TRUE(gm()->canPullCard);
             EXPECT_FALSE(gm()->canThrowCard);
             EXPECT_EQ(gm()->shownTurn, 0);
-            EXPECT_EQ(gm()->thrownCardImgParent->childCount(), 1);
+            EXPECT_EQ(gm()->tableArea.thrownCardImgParent->childCount(), 1);
         } else {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 0);
             ASSERT_FALSE(GameManager::pile().empty());

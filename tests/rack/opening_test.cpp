@@ -117,9 +117,12 @@ TEST_F(RackOpening, DoublingModeOpensBelowTheRaisedMinimumWhenAllButOneCardFitsT
 TEST_F(RackOpening, MeldsThatDoNotFitThirteenCardWidthsStartANewLine) {
     Table({{{0, 1, 2, 3, 4}, kSetRun}, {{13, 14, 15, 16, 17}, kSetRun}, {{26, 27, 28, 29, 30}, kSetRun}});
     GameManager* g = gm();
-    const float w = g->smallCardWidth;
-    const float h = g->smallCardHeight;
-    auto local = [&](int m, int p) { return g->middleSmallCardObjects[static_cast<size_t>(m)][static_cast<size_t>(p)]->localPosition(); };
+    const float w = g->tableArea.smallCardWidth;
+    const float h = g->tableArea.smallCardHeight;
+    auto local = [&](int m, int p) {
+        return g->tableArea.middleSmallCardObjects[static_cast<size_t>(m)][static_cast<size_t>(p)]
+            ->localPosition();
+    };
     EXPECT_NEAR(local(0, 0).x, 0.5f * w, 0.01f);
     EXPECT_NEAR(local(1, 0).x, 5.5f * w + 0.5f * w, 0.01f);
     EXPECT_NEAR(local(1, 0).y, 0.0f, 0.01f);
@@ -162,7 +165,7 @@ TEST_F(RackOpening, ACrowdedTableStaysAboveTheRackClearOfTheDeckAndTheDiscardAre
         SCOPED_TRACE(c.name);
         Rebuild();
         gm()->table.GOSTERGE_CARD = 5;
-        gm()->CreateGostergeCard();
+        gm()->tableArea.CreateGostergeCard();
         Deal({{0, 13, 26, 39, 1, 14, 27, 40}});  // a full upper row
         std::vector<std::pair<CardList, int>> melds;
         int code = 0;
@@ -173,23 +176,25 @@ TEST_F(RackOpening, ACrowdedTableStaysAboveTheRackClearOfTheDeckAndTheDiscardAre
         }
         Table(melds);
         GameManager* g = gm();
-        const Box area = box(g->openedCards.Get());
+        const Box area = box(g->tableArea.openedCards.Get());
         std::vector<Box> upperRow;
         for (const auto& h : *g->RowList(0)) upperRow.push_back(box(h.Get()));
         ASSERT_EQ(upperRow.size(), 8u);
         for (const bool leftHanded : {false, true}) {
             if (leftHanded) g->ChangeHand(true);
             std::vector<std::pair<const char*, Box>> others = {
-                {"the deck", box(g->deck.Get())},
-                {"the indicator", box(g->dropCard.Get())},
-                {"the discard area", box(g->throwCardPanel.Get())}};
-            for (const auto* seat : {&g->AI_1_Name, &g->AI_2_Name, &g->AI_3_Name})
+                {"the deck", box(g->tableArea.deck.Get())},
+                {"the indicator", box(g->tableArea.dropCard.Get())},
+                {"the discard area", box(g->tableArea.throwCardPanel.Get())}};
+            for (const auto* seat : {&g->tableArea.seats[1].name, &g->tableArea.seats[2].name,
+                                     &g->tableArea.seats[3].name})
                 others.emplace_back("a seat's name", box(seat->Get()->gameObject()));
-            for (const auto* stack : {&g->AI_1_Cards, &g->AI_2_Cards, &g->AI_3_Cards}) {
+            for (const auto* stack : {&g->tableArea.seats[1].cards, &g->tableArea.seats[2].cards,
+                                      &g->tableArea.seats[3].cards}) {
                 for (int i = 0; i < stack->Get()->childCount(); ++i)  // its picture and count
                     others.emplace_back("a seat's stack", box(stack->Get()->GetChild(i)));
             }
-            for (const auto& meld : g->middleSmallCardObjects) {
+            for (const auto& meld : g->tableArea.middleSmallCardObjects) {
                 for (const auto& h : meld) {
                     SCOPED_TRACE(h->name() + (leftHanded ? " left-handed" : ""));
                     const Box b = box(h.Get());

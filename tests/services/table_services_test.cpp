@@ -34,7 +34,8 @@ TEST_P(TableServicesHanded, TheBannerCoversNoCardButtonOrLabel) {
     store().SetString(lumora::settings::keys::HandOfPlayer, GetParam());
     start();
     const bool mirrored = std::string(GetParam()) == "LeftHanded";
-    ASSERT_EQ(gm()->deck->position().x > 960.0f, mirrored) << "the deck is on the player's side";
+    ASSERT_EQ(gm()->tableArea.deck->position().x > 960.0f, mirrored)
+        << "the deck is on the player's side";
     // The headless checks count the scene's objects between hands: advertising starting
     // in the middle of a match must not change that number.
     const int objects = lumora::match::countSceneObjects();

@@ -330,21 +330,19 @@ TEST_F(Effects, TurnMarkerFollowsThePlayerOnTurn) {
         markers[p] = GameObject::Create("Turn" + std::to_string(p));
         markers[p]->SetActive(false);
     }
-    gm->turn_Animation_Player = markers[0];
-    gm->turn_Animation_AI_1 = markers[1];
-    gm->turn_Animation_AI_2 = markers[2];
-    gm->turn_Animation_AI_3 = markers[3];
+    for (size_t p = 0; p < gm->tableArea.seats.size(); ++p)
+        gm->tableArea.seats[p].turnMarker = markers[p];
 
     for (int turn : {2, 0, 3}) {
         gm->shownTurn = turn;
-        gm->TurnAnimationActivator();
+        gm->tableArea.TurnAnimationActivator();
         for (int p = 0; p < 4; ++p) EXPECT_EQ(markers[p]->activeSelf(), p == turn) << turn;
-        EXPECT_EQ(gm->activeTurnAnimation.Get(), markers[turn]);
+        EXPECT_EQ(gm->tableArea.activeTurnAnimation.Get(), markers[turn]);
     }
     gm->shownTurn = 7;  // no such player: nothing changes
-    gm->TurnAnimationActivator();
+    gm->tableArea.TurnAnimationActivator();
     EXPECT_TRUE(markers[3]->activeSelf());
-    EXPECT_EQ(gm->activeTurnAnimation.Get(), markers[3]);
+    EXPECT_EQ(gm->tableArea.activeTurnAnimation.Get(), markers[3]);
 }
 
 }  // namespace

@@ -157,8 +157,8 @@ TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
     const auto dealt = GameObject::FindGameObjectsWithTag("AnimationCards");
     EXPECT_EQ(dealt.size(), 28u);
     Run(kDealSeconds - 1.2 - 0.3);  // every card has landed, the piles are sliding
-    const GameObject* groups[4] = {gm->playerAnimCards.Get(), gm->AI_1_AnimCards.Get(),
-                                   gm->AI_2_AnimCards.Get(), gm->AI_3_AnimCards.Get()};
+    const GameObject* groups[4] = {};
+    for (size_t p = 0; p < 4; ++p) groups[p] = gm->tableArea.seats[p].animCards.Get();
     const int counts[4] = {8, 8, 6, 6};
     // Each seat's cards turn 3 degrees further than the one before; the side seats
     // lie across.

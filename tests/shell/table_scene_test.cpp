@@ -57,8 +57,8 @@ TEST(RackArc, PointsSpanTheWidthWithTheTopInTheMiddle) {
 
 TEST_F(TableScene, TheIndicatorSticksOutFromUnderTheDeck) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
-    engine::GameObject* indicator = gm->dropCard.Get();
-    engine::GameObject* deck = gm->deck.Get();
+    engine::GameObject* indicator = gm->tableArea.dropCard.Get();
+    engine::GameObject* deck = gm->tableArea.deck.Get();
     ASSERT_NE(indicator, nullptr);
     EXPECT_EQ(indicator->parent(), deck->parent());
     EXPECT_EQ(indicator->GetSiblingIndex() + 1, deck->GetSiblingIndex());
@@ -66,9 +66,10 @@ TEST_F(TableScene, TheIndicatorSticksOutFromUnderTheDeck) {
     EXPECT_EQ(indicator->localRotation(), 90.0f);
     EXPECT_EQ(indicator->GetComponent<engine::Image>()->sprite,
               lumora::shell::CardPicture(lumora::cardFileNameOf(GameManager::liveTable().GOSTERGE_CARD)));
-    EXPECT_EQ(gm->deckCountText->text, "48");
-    for (const auto& [counter, seat] : {std::pair{gm->AI_1_CardCount, 1}, {gm->AI_2_CardCount, 2},
-                                        {gm->AI_3_CardCount, 3}}) {
+    EXPECT_EQ(gm->tableArea.deckCountText->text, "48");
+    for (const auto& [counter, seat] : {std::pair{gm->tableArea.seats[1].cardCount, 1},
+                                        {gm->tableArea.seats[2].cardCount, 2},
+                                        {gm->tableArea.seats[3].cardCount, 3}}) {
         const int held = GameManager::liveTable().player_turn == seat ? 15 : 14;
         EXPECT_EQ(counter->text, std::to_string(held)) << "seat " << seat;
     }
@@ -77,9 +78,10 @@ TEST_F(TableScene, TheIndicatorSticksOutFromUnderTheDeck) {
 TEST_F(TableScene, ChangingHandsTwiceRestoresTheTable) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     auto places = [gm] {
-        return std::array<Vec2, 5>{gm->deck->position(), gm->thrownCardImgParent->position(),
-                                   gm->pullCardFromThrownCardsImg->gameObject()->position(),
-                                   gm->throwCardPanel->position(), gm->dropCard->position()};
+        return std::array<Vec2, 5>{
+            gm->tableArea.deck->position(), gm->tableArea.thrownCardImgParent->position(),
+            gm->tableArea.pullCardFromThrownCardsImg->gameObject()->position(),
+            gm->tableArea.throwCardPanel->position(), gm->tableArea.dropCard->position()};
     };
     const auto before = places();
     gm->ChangeHand(true);
@@ -105,11 +107,11 @@ TEST_F(TableScene, TheDrawHintPointsDownAtTheDeckInEitherHand) {
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
         if (left) gm->SetLeftHanded();
-        gm->OpenPullCardAnimation(true);
-        engine::GameObject* arrow = gm->throwCardArrow->gameObject();
+        gm->tableArea.OpenPullCardAnimation(true);
+        engine::GameObject* arrow = gm->tableArea.throwCardArrow->gameObject();
         EXPECT_FLOAT_EQ(arrow->localRotation(), -90.0f);
-        EXPECT_FLOAT_EQ(arrow->position().x, gm->deck->position().x);
-        EXPECT_GT(arrow->position().y, gm->deck->position().y);
+        EXPECT_FLOAT_EQ(arrow->position().x, gm->tableArea.deck->position().x);
+        EXPECT_GT(arrow->position().y, gm->tableArea.deck->position().y);
     }
 }
 
@@ -125,7 +127,8 @@ TEST_F(TableScene, TheRackHighlightLeavesTheDeckAndThePileUncovered) {
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
         if (left) gm->SetLeftHanded();
-        for (engine::GameObject* o : {gm->deck.Get(), gm->pullCardFromThrownCardsImg->gameObject()}) {
+        for (engine::GameObject* o :
+             {gm->tableArea.deck.Get(), gm->tableArea.pullCardFromThrownCardsImg->gameObject()}) {
             const auto span = xSpan(o);
             EXPECT_TRUE(span.second < highlight.first || span.first > highlight.second)
                 << o->name() << " " << span.first << ".." << span.second << " under the highlight "
@@ -180,11 +183,11 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
     ASSERT_EQ(hand.size(), 15u) << "the player has drawn";
 
     const std::pair<std::string, engine::GameObject*> obstacles[] = {
-        {"discard frame", gm->throwCardBG->gameObject()},
-        {"discard area", gm->throwCardPanel.Get()},
-        {"pile", gm->pullCardFromThrownCardsImg->gameObject()},
-        {"deck", gm->deck.Get()},
-        {"indicator", gm->dropCard.Get()},
+        {"discard frame", gm->tableArea.throwCardBG->gameObject()},
+        {"discard area", gm->tableArea.throwCardPanel.Get()},
+        {"pile", gm->tableArea.pullCardFromThrownCardsImg->gameObject()},
+        {"deck", gm->tableArea.deck.Get()},
+        {"indicator", gm->tableArea.dropCard.Get()},
         {"warning line", gm->parentOfWarnings->gameObject()},
     };
     const int most[3] = {gm->cardSize + 1, gm->cardSize + 1, static_cast<int>(hand.size())};
@@ -233,7 +236,7 @@ TEST_F(TableScene, TheWarningLineCoversNoMeldOrLabel) {
     EXPECT_GE(line[0].y, 0.0f);
     EXPECT_GE(line[0].x, 0.0f);
     EXPECT_LE(line[2].x, 1920.0f);
-    for (engine::GameObject* o : {gm->openedCards.Get(), gm->playerNameText->gameObject(),
+    for (engine::GameObject* o : {gm->tableArea.openedCards.Get(), gm->playerNameText->gameObject(),
                                   gm->totalScoreText->gameObject()}) {
         engine::Vec2 box[4];
         o->WorldCorners(box);
@@ -242,7 +245,7 @@ TEST_F(TableScene, TheWarningLineCoversNoMeldOrLabel) {
     // Melds go down from the table's top in lines of at most 13 cards, past the
     // area's bottom when the table is full; even all 106 cards would end above the line.
     engine::Vec2 area[4];
-    gm->openedCards->WorldCorners(area);
+    gm->tableArea.openedCards->WorldCorners(area);
     const int lines = (106 + 12) / 13;
     EXPECT_GT(area[3].y - static_cast<float>(lines) * 1.1f * lumora::layout::kSmallCardHeight, line[2].y);
 }
@@ -252,8 +255,8 @@ TEST_F(TableScene, TheWarningLineCoversNoMeldOrLabel) {
 // felt while the deck is hidden for the deal.
 TEST_F(TableScene, TheDeckCountPlateShowsOnlyWithTheDeck) {
     GameManager* gm = BuildGame(7);
-    engine::Text* count = gm->deckCountText.Get();
-    auto* plate = gm->deck->FindDeep("DeckCountPlate")->GetComponent<engine::Image>();
+    engine::Text* count = gm->tableArea.deckCountText.Get();
+    auto* plate = gm->tableArea.deck->FindDeep("DeckCountPlate")->GetComponent<engine::Image>();
     Run(0.5);
     ASSERT_EQ(count->color.a, 0.0f) << "the deal is on";
     EXPECT_EQ(plate->color.a, 0.0f);

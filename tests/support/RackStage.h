@@ -44,49 +44,49 @@ inline void BuildStandIns(GameManager& g) {
             g.middleLineY = g.upperLineY - g.heightVariable;
             g.lowerLineY = g.upperLineY - 2 * g.heightVariable;
         }
-        if (g.openedCards && g.smallCardWidth <= 0.0f)
-            g.smallCardWidth = std::floor(g.openedCards->size().x / 14.0f);
-        if (!g.openedCards) {
+        if (g.tableArea.openedCards && g.tableArea.smallCardWidth <= 0.0f)
+            g.tableArea.smallCardWidth = std::floor(g.tableArea.openedCards->size().x / 14.0f);
+        if (!g.tableArea.openedCards) {
             GO* t = GO::Create("OpenedCards", canvas);
             t->SetSize({1300.0f, 420.0f});
             t->SetPivot({0.0f, 1.0f});
             t->SetPosition({260.0f, 900.0f});
-            g.openedCards = t;
-            g.smallCardWidth = 1300.0f / 14.0f;
-            g.smallCardHeight = g.smallCardWidth * 1.4f;
+            g.tableArea.openedCards = t;
+            g.tableArea.smallCardWidth = 1300.0f / 14.0f;
+            g.tableArea.smallCardHeight = g.tableArea.smallCardWidth * 1.4f;
         }
-        if (!g.deck) {
+        if (!g.tableArea.deck) {
             GO* d = GO::Create("Deck", canvas);
             d->SetSize(g.rackCardSize);
             d->SetPosition({1640.0f, 820.0f});
             d->AddComponent<engine::Image>()->raycastTarget = false;
-            g.deck = d;
+            g.tableArea.deck = d;
         }
-        if (!g.throwCardPanel) {
+        if (!g.tableArea.throwCardPanel) {
             GO* p = GO::Create("ThrowCardPanel", canvas);
             p->SetSize({300.0f, 300.0f});
             p->SetPosition({1720.0f, 560.0f});
-            g.throwCardPanel = p;
+            g.tableArea.throwCardPanel = p;
         }
-        if (!g.thrownCardImgParent) {
+        if (!g.tableArea.thrownCardImgParent) {
             GO* p = GO::Create("ThrownCards", canvas);
             p->SetSize(g.rackCardSize * 0.6f);
             p->SetPosition({1720.0f, 560.0f});
-            g.thrownCardImgParent = p;
+            g.tableArea.thrownCardImgParent = p;
         }
     }
 
 inline void EnsureTableCards(GameManager& gm) {
         GameManager* g = &gm;
-        GO* table = g->openedCards.Get();
-        auto& objs = g->middleSmallCardObjects;
+        GO* table = g->tableArea.openedCards.Get();
+        auto& objs = g->tableArea.middleSmallCardObjects;
         for (size_t m = 0; m < g->table.middleCardSetList.size(); ++m) {
             if (objs.size() <= m) objs.emplace_back();
             const auto& codes = g->table.middleCardSetList[m].cardNumbers;
             while (objs[m].size() < codes.size()) {
                 const size_t p = objs[m].size();
                 GO* o = GO::Create("Element_" + std::to_string(m) + "_" + std::to_string(p), table);
-                o->SetSize({g->smallCardWidth, g->smallCardHeight});
+                o->SetSize({g->tableArea.smallCardWidth, g->tableArea.smallCardHeight});
                 o->SetAnchor({0.0f, 1.0f});
                 o->SetPivot({0.0f, 1.0f});
                 auto* img = o->AddComponent<engine::Image>();

@@ -114,9 +114,10 @@ std::optional<Vec2> InRow(const engine::Sight& sight, const GameManager& gm, int
 }
 
 std::optional<Vec2> Meld(const engine::Sight& sight, const GameManager& gm, int m) {
-    if (m < 0 || m >= static_cast<int>(gm.middleSmallCardObjects.size())) return std::nullopt;
+    if (m < 0 || m >= static_cast<int>(gm.tableArea.middleSmallCardObjects.size()))
+        return std::nullopt;
     std::vector<const GameObject*> cards;
-    for (const auto& h : gm.middleSmallCardObjects[static_cast<size_t>(m)])
+    for (const auto& h : gm.tableArea.middleSmallCardObjects[static_cast<size_t>(m)])
         if (h) cards.push_back(h.Get());
     const Seen s = sight.Look(cards);
     if (!s.visible) return std::nullopt;
@@ -124,13 +125,13 @@ std::optional<Vec2> Meld(const engine::Sight& sight, const GameManager& gm, int 
 }
 
 std::optional<Vec2> Pile(const engine::Sight& sight, const GameManager& gm) {
-    if (const GameObject* pile = gm.thrownCardImgParent.Get()) {
+    if (const GameObject* pile = gm.tableArea.thrownCardImgParent.Get()) {
         for (int i = pile->childCount() - 1; i >= 0; --i) {
             const Seen s = sight.Look(pile->GetChild(i));
             if (s.visible) return s.centre;
         }
     }
-    return Object(sight, gm.throwCardPanel.Get());
+    return Object(sight, gm.tableArea.throwCardPanel.Get());
 }
 
 std::optional<Vec2> Object(const engine::Sight& sight, const GameObject* o, bool withChildren) {

@@ -277,7 +277,7 @@ void PointerPlayer::planDraw(GameManager& gm) {
     // The top of the pile or the closed deck, where they are drawn; down onto the
     // upper row.
     const std::optional<Vec2> from =
-        fromPile ? aim::Pile(*sight_, gm) : aim::Object(*sight_, gm.deck.Get());
+        fromPile ? aim::Pile(*sight_, gm) : aim::Object(*sight_, gm.tableArea.deck.Get());
     const std::optional<Vec2> to = aim::InRow(*sight_, gm, 0, engine::kCanvasWidth * 0.5f);
     if (!from || !to) {
         stuck_ = "cannot see the draw source or the rack";
@@ -441,7 +441,7 @@ bool PointerPlayer::planOpen(GameManager& gm) {
 bool PointerPlayer::planAdd(GameManager& gm) {
     if (!GameManager::liveTable().playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
     const int held = GameManager::liveTable().countTheCards(kHumanPlayer);
-    GameObject* table = gm.openedCards.Get();
+    GameObject* table = gm.tableArea.openedCards.Get();
     // A joker from the rack onto a meld that has room for it.
     if (!jokerTried_ && held >= 3) {
         jokerTried_ = true;
@@ -450,7 +450,9 @@ bool PointerPlayer::planAdd(GameManager& gm) {
             for (const auto& h : *gm.RowList(r))
                 if (h && gm.FindCardNum(h.Get()) == kJoker) joker = h.Get();
         if (joker) {
-            for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
+            for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() &&
+                               m < gm.tableArea.middleSmallCardObjects.size();
+                 ++m) {
                 const lumora::TableMeld& meld = GameManager::liveTable().middleCardSetList[m];
                 const bool takes = (meld.setType == kSetGroup && meld.cardNumbers.size() == 3) ||
                                    meld.setType == kSetRun;
@@ -475,8 +477,9 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         dropTried_ = true;
         GameObject* card = addable[static_cast<size_t>(random(static_cast<int>(addable.size())))];
         const int code = gm.FindCardNum(card);
-        for (size_t m = 0;
-             m < GameManager::liveTable().middleCardSetList.size() && m < gm.middleSmallCardObjects.size(); ++m) {
+        for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() &&
+                           m < gm.tableArea.middleSmallCardObjects.size();
+             ++m) {
             if (!fitsMeld(code, static_cast<int>(m))) continue;
             const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
             const std::optional<Vec2> start = aim::Card(*sight_, card);

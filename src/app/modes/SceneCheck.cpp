@@ -98,13 +98,13 @@ std::string_view numberedName(char (&buf)[N], std::string_view prefix,
 
 std::string checkTableCards(const GameManager& gm) {
     const auto& melds = gm.table.middleCardSetList;
-    if (gm.middleSmallCardObjects.size() != melds.size()) {
+    if (gm.tableArea.middleSmallCardObjects.size() != melds.size()) {
         return std::to_string(melds.size()) + " table melds but " +
-               std::to_string(gm.middleSmallCardObjects.size()) + " lists of table cards";
+               std::to_string(gm.tableArea.middleSmallCardObjects.size()) + " lists of table cards";
     }
     for (size_t m = 0; m < melds.size(); ++m) {
         const auto& codes = melds[m].cardNumbers;
-        const auto& cards = gm.middleSmallCardObjects[m];
+        const auto& cards = gm.tableArea.middleSmallCardObjects[m];
         if (cards.size() != codes.size()) {
             return "meld " + std::to_string(m) + " has " + std::to_string(codes.size()) +
                    " cards but " + std::to_string(cards.size()) + " table cards";
@@ -116,7 +116,8 @@ std::string checkTableCards(const GameManager& gm) {
             const engine::GameObject* card = cards[k].Get();
             if (card == nullptr) return said(" is gone");
             if (card->name() != name) return said(" is named ") + card->name();
-            if (!card->IsChildOf(gm.openedCards.Get())) return said(" is not on the table");
+            if (!card->IsChildOf(gm.tableArea.openedCards.Get()))
+                return said(" is not on the table");
             const int shown = codeOf(*card);
             if (shown != codes[k]) {
                 return said(" shows code ") + std::to_string(shown) + ", the meld holds " +
@@ -135,7 +136,7 @@ std::string checkTableCards(const GameManager& gm) {
 // The pile's pictures, oldest first, against the discard pile.
 std::string checkDiscardPile(const GameManager& gm) {
     const auto& rules = GameManager::pile();
-    const std::vector<engine::GameObject*> shown = gm.PilePictures();
+    const std::vector<engine::GameObject*> shown = gm.tableArea.PilePictures();
     if (shown.size() != rules.size()) {
         return "the pile shows " + std::to_string(shown.size()) + " pictures, the rules hold " +
                std::to_string(rules.size()) + " discards";
@@ -147,7 +148,7 @@ std::string checkDiscardPile(const GameManager& gm) {
         }
     }
     if (rules.empty()) return "";
-    const engine::GameObject* pile = gm.thrownCardImgParent.Get();
+    const engine::GameObject* pile = gm.tableArea.thrownCardImgParent.Get();
     const engine::GameObject* top = pile->GetChild(pile->childCount() - 1);
     if (top != shown.back()) return "the top of the pile is " + top->name() + ", no discard's picture";
     const auto* img = top->GetComponent<engine::Image>();
@@ -160,16 +161,14 @@ std::string checkDiscardPile(const GameManager& gm) {
 
 std::string checkCounters(const GameManager& gm) {
     const int deck = std::max(0, GameManager::liveTable().getNumOfCardsInMainDeck());
-    if (gm.deckCountText && gm.deckCountText->text != std::to_string(deck)) {
-        return "deck counter shows " + gm.deckCountText->text + ", the deck holds " +
+    if (gm.tableArea.deckCountText && gm.tableArea.deckCountText->text != std::to_string(deck)) {
+        return "deck counter shows " + gm.tableArea.deckCountText->text + ", the deck holds " +
                std::to_string(deck);
     }
-    const engine::Handle<engine::Text> counters[] = {gm.AI_1_CardCount, gm.AI_2_CardCount,
-                                                     gm.AI_3_CardCount};
     for (int p = 1; p < kPlayerCount; ++p) {
         int held = 0;
         for (int code : GameManager::hand(p)) held += code != kEmpty;
-        const engine::Text* t = counters[p - 1].Get();
+        const engine::Text* t = gm.tableArea.seats[static_cast<size_t>(p)].cardCount.Get();
         if (t && t->text != std::to_string(held)) {
             return "seat " + std::to_string(p) + " counter shows " + t->text + ", it holds " +
                    std::to_string(held);

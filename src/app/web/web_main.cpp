@@ -81,7 +81,7 @@ uint64_t chooseSeed(const PageOptions& o) {
 
 int tableCards(const GameManager& gm) {
     int n = 0;
-    for (const auto& meld : gm.middleSmallCardObjects) n += static_cast<int>(meld.size());
+    for (const auto& meld : gm.tableArea.middleSmallCardObjects) n += static_cast<int>(meld.size());
     return n;
 }
 
@@ -252,9 +252,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
         out += ",\"canPull\":" + std::string(gm->canPullCard ? "true" : "false");
         out += ",\"canThrow\":" + std::string(gm->canThrowCard ? "true" : "false");
         out += ",\"rack\":" + std::to_string(GameManager::liveTable().countTheCards(lumora::kHumanPlayer));
-        if (engine::GameObject* deck = gm->deck.Get())
+        if (engine::GameObject* deck = gm->tableArea.deck.Get())
             out += ",\"deck\":" + point(deck->position());
-        if (engine::GameObject* area = gm->throwCardPanel.Get())
+        if (engine::GameObject* area = gm->tableArea.throwCardPanel.Get())
             out += ",\"discard\":" + point(area->position());
         // Inside the rack's first row, where the pointer player drops a drawn card.
         out += ",\"rackY\":" + std::to_string(gm->middleLineY + gm->heightVariable * 0.5f);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../BotFixture.h"
+#include "../rules/RulesTestSupport.h"
 #include "SceneFixture.h"
-#include "ai/AINameGenerator.h"
+#include "rules/MiddleCardSet.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Routine.h"
@@ -18,6 +18,7 @@
 #include "shell/AllCardsHolder.h"
 #include "shell/CardNumberHolder.h"
 #include "shell/GameManager.h"
+#include "table/AINameGenerator.h"
 
 namespace {
 
@@ -58,33 +59,31 @@ protected:
             return o;
         };
         if (!gm_->canvas) gm_->canvas = root;
-        if (!gm_->openedCards) {
+        if (!gm_->tableArea.openedCards) {
             GameObject* area = at("OpenedCards", {540, 965});
             area->SetPivot({0, 1});
             area->SetSize({840, 450});
-            gm_->openedCards = area;
+            gm_->tableArea.openedCards = area;
         }
-        if (!gm_->deck) gm_->deck = at("Deck", {250, 560});
-        if (!gm_->thrownCardImgParent) gm_->thrownCardImgParent = at("ThrownCards", {1670, 560});
+        if (!gm_->tableArea.deck) gm_->tableArea.deck = at("Deck", {250, 560});
+        if (!gm_->tableArea.thrownCardImgParent)
+            gm_->tableArea.thrownCardImgParent = at("ThrownCards", {1670, 560});
         if (!gm_->totalScoreText) {
             gm_->totalScoreText = at("TotalScoreText", {150, 80})->AddComponent<engine::Text>();
         }
         const Vec2 seats[4] = {{0, 0}, {1790, 800}, {960, 1000}, {130, 800}};
-        engine::Handle<GameObject>* stacks[4] = {nullptr, &gm_->AI_1_Cards, &gm_->AI_2_Cards,
-                                                 &gm_->AI_3_Cards};
-        engine::Handle<engine::Image>* images[4] = {nullptr, &gm_->card_Img_AI_1,
-                                                    &gm_->card_Img_AI_2, &gm_->card_Img_AI_3};
         for (int p = 1; p <= 3; ++p) {
-            if (!*stacks[p])
-                *stacks[p] = at(("AI_" + std::to_string(p) + "_Cards").c_str(), seats[p]);
-            if (!*images[p]) {
+            TableArea::Seat& seat = gm_->tableArea.seats[static_cast<size_t>(p)];
+            if (!seat.cards)
+                seat.cards = at(("AI_" + std::to_string(p) + "_Cards").c_str(), seats[p]);
+            if (!seat.cardImage) {
                 GameObject* img =
-                    GameObject::Create("card_Img_AI_" + std::to_string(p), stacks[p]->Get());
-                *images[p] = img->AddComponent<engine::Image>();
+                    GameObject::Create("card_Img_AI_" + std::to_string(p), seat.cards.Get());
+                seat.cardImage = img->AddComponent<engine::Image>();
             }
         }
         // Table cards drawn at half the picture's width, so the scale is not 1 by chance.
-        if (gm_->smallCardWidth <= 0.0f) gm_->smallCardWidth = kSmallWidth;
+        if (gm_->tableArea.smallCardWidth <= 0.0f) gm_->tableArea.smallCardWidth = kSmallWidth;
         if (!AllCardsHolder::instance) AllCardsHolder::Create();
     }
 
@@ -116,7 +115,7 @@ protected:
         auto& melds = gm_->table.middleCardSetList;
         melds.push_back(lumora::testing::MeldOf(codes, type, player));
         const int m = static_cast<int>(melds.size()) - 1;
-        gm_->CardSetsToMiddle(m, player, delay);
+        gm_->tableArea.CardSetsToMiddle(m, player, delay);
         return m;
     }
     // Seat `player` adds a card on the table (meld -1: the first that fits) and the
@@ -133,7 +132,8 @@ protected:
         lumora::Events events;
         if (!gm_->table.apply(add, &events).ok) return false;
         for (size_t i = 0; i < events.size(); ++i)
-            if (events[i].type == lumora::EventType::CardAdded) gm_->ShowAddedCard(player, events, i, delay);
+            if (events[i].type == lumora::EventType::CardAdded)
+                gm_->tableArea.ShowAddedCard(player, events, i, delay);
         return true;
     }
     static void Hand(int player, const CardList& codes) {
@@ -146,10 +146,11 @@ protected:
     // place and showing its code; "" when they agree.
     std::string TableDisagreement() const {
         const auto& melds = gm_->table.middleCardSetList;
-        if (gm_->middleSmallCardObjects.size() != melds.size()) return "meld count differs";
+        if (gm_->tableArea.middleSmallCardObjects.size() != melds.size())
+            return "meld count differs";
         for (size_t m = 0; m < melds.size(); ++m) {
             const auto& codes = melds[m].cardNumbers;
-            const auto& cards = gm_->middleSmallCardObjects[m];
+            const auto& cards = gm_->tableArea.middleSmallCardObjects[m];
             if (cards.size() != codes.size()) return "meld " + std::to_string(m) + " size differs";
             for (size_t k = 0; k < codes.size(); ++k) {
                 const std::string name = "Element_" + std::to_string(m) + "_" + std::to_string(k);
@@ -171,22 +172,22 @@ TEST_F(BotMoves, SecondMeldOfABotStartsHiddenAtItsSeatAndWaitsForItsTurn) {
     const float first = gm()->playSpeedFromCornerToBot;
     const float second = first + gm()->playSpeedOpenHand;
     Lay({S(9), H(9), lumora::testing::D(9)}, lumora::kSetGroup, 2, first);
-    gm_->PlayBotOpenSound(0.8f, 2, 0, 1);
+    gm_->tableArea.PlayBotOpenSound(0.8f, 2, 0, 1);
     const int meld = Lay({H(12), H(13), H(14)}, lumora::kSetRun, 2, second);
-    gm_->PlayBotOpenSound(0.8f, 2, 1, 1);
+    gm_->tableArea.PlayBotOpenSound(0.8f, 2, 1, 1);
     ASSERT_EQ(meld, 1);
     ASSERT_EQ(TableDisagreement(), "");
 
-    const Vec2 seat = gm_->AI_2_Cards->position();
+    const Vec2 seat = gm_->tableArea.seats[2].cards->position();
     for (int k = 0; k < 3; ++k) {
-        GameObject* card = gm_->middleSmallCardObjects[1][static_cast<size_t>(k)].Get();
-        EXPECT_EQ(card->parent(), gm_->openedCards.Get());
+        GameObject* card = gm_->tableArea.middleSmallCardObjects[1][static_cast<size_t>(k)].Get();
+        EXPECT_EQ(card->parent(), gm_->tableArea.openedCards.Get());
         EXPECT_EQ(card->position(), seat);
         EXPECT_EQ(AlphaOf(card), 0.0f);
-        const auto waiting =
-            std::find_if(gm_->cardobjects_delay.begin(), gm_->cardobjects_delay.end(),
-                         [card](const ObjectDelay& d) { return d.go.Get() == card; });
-        ASSERT_NE(waiting, gm_->cardobjects_delay.end());
+        const auto waiting = std::find_if(
+            gm_->tableArea.cardobjects_delay.begin(), gm_->tableArea.cardobjects_delay.end(),
+            [card](const ObjectDelay& d) { return d.go.Get() == card; });
+        ASSERT_NE(waiting, gm_->tableArea.cardobjects_delay.end());
         EXPECT_FLOAT_EQ(waiting->delay, second);
     }
 
@@ -208,29 +209,29 @@ TEST_F(BotMoves, SecondMeldOfABotStartsHiddenAtItsSeatAndWaitsForItsTurn) {
 }
 
 TEST_F(BotMoves, FirstTableCardPictureSetsTheScaleForAllLaterCards) {
-    ASSERT_LT(gm_->smallCardScale, 0.0f);
+    ASSERT_LT(gm_->tableArea.smallCardScale, 0.0f);
     const auto small = AllCardsHolder::instance->SmallCard(lumora::cardFileNameOf(H(5)));
     ASSERT_NE(small, nullptr);
     const float width = static_cast<float>(small->width());
-    const float scale = gm_->smallCardWidth / width;
+    const float scale = gm_->tableArea.smallCardWidth / width;
 
     // A picture the lookup does not find (a code no card has) leaves the image
     // empty, keeps the table card's size and decides nothing.
-    gm_->CreateOpenedCardsForAI(99, 0, 0, 1, 0.0f);
-    EXPECT_LT(gm_->smallCardScale, 0.0f);
-    GameObject* blank = gm_->middleSmallCardObjects[0][0].Get();
+    gm_->tableArea.CreateOpenedCardsForAI(99, 0, 0, 1, 0.0f);
+    EXPECT_LT(gm_->tableArea.smallCardScale, 0.0f);
+    GameObject* blank = gm_->tableArea.middleSmallCardObjects[0][0].Get();
     ASSERT_NE(blank, nullptr);
     EXPECT_EQ(blank->GetComponent<engine::Image>()->sprite, nullptr);
 
-    gm_->CreateOpenedCardsForAI(H(5), 1, 0, 1, 0.0f);
-    EXPECT_FLOAT_EQ(gm_->smallCardScale, scale);
-    EXPECT_FLOAT_EQ(gm_->smallCardHeight, static_cast<float>(small->height()) * scale);
-    const float firstWidth = gm_->smallCardWidth;
-    gm_->smallCardWidth = firstWidth * 2.0f;  // a later card does not change it
-    gm_->CreateOpenedCardsForAI(H(6), 2, 0, 1, 0.0f);
-    EXPECT_FLOAT_EQ(gm_->smallCardScale, scale);
-    EXPECT_FLOAT_EQ(gm_->middleSmallCardObjects[0][1]->localScale().x, scale);
-    EXPECT_FLOAT_EQ(gm_->middleSmallCardObjects[0][2]->localScale().x, scale);
+    gm_->tableArea.CreateOpenedCardsForAI(H(5), 1, 0, 1, 0.0f);
+    EXPECT_FLOAT_EQ(gm_->tableArea.smallCardScale, scale);
+    EXPECT_FLOAT_EQ(gm_->tableArea.smallCardHeight, static_cast<float>(small->height()) * scale);
+    const float firstWidth = gm_->tableArea.smallCardWidth;
+    gm_->tableArea.smallCardWidth = firstWidth * 2.0f;  // a later card does not change it
+    gm_->tableArea.CreateOpenedCardsForAI(H(6), 2, 0, 1, 0.0f);
+    EXPECT_FLOAT_EQ(gm_->tableArea.smallCardScale, scale);
+    EXPECT_FLOAT_EQ(gm_->tableArea.middleSmallCardObjects[0][1]->localScale().x, scale);
+    EXPECT_FLOAT_EQ(gm_->tableArea.middleSmallCardObjects[0][2]->localScale().x, scale);
     // The blank card still has the table-card width on screen.
     EXPECT_FLOAT_EQ(blank->size().x * blank->localScale().x, firstWidth);
 }
@@ -267,7 +268,7 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
     GameManager::liveTable().playerData_didOpenned[1] = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 3, 0.0f);
     Step();
-    GameObject* tableJoker = gm_->middleSmallCardObjects[0][1].Get();
+    GameObject* tableJoker = gm_->tableArea.middleSmallCardObjects[0][1].Get();
     ASSERT_NE(tableJoker, nullptr);
     Hand(1, {S(8), H(2), H(3)});
 
@@ -276,12 +277,12 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
     const auto& hand = GameManager::liveTable().playerCards[1];
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
     EXPECT_EQ(TableDisagreement(), "");
-    EXPECT_EQ(CodeOf(gm_->middleSmallCardObjects[0][1].Get()), S(8));
+    EXPECT_EQ(CodeOf(gm_->tableArea.middleSmallCardObjects[0][1].Get()), S(8));
 
     GameObject* flying = GameObject::FindGlobal("JokerToAI");
     ASSERT_NE(flying, nullptr);
     EXPECT_TRUE(flying->IsChildOf(gm_->canvas.Get()));
-    const Vec2 seat = gm_->card_Img_AI_1->gameObject()->position();
+    const Vec2 seat = gm_->tableArea.seats[1].cardImage->gameObject()->position();
     Run(0.5);
     EXPECT_NE(flying->position(), seat);  // still on its way, the joker already held
     Run(0.7);
@@ -295,8 +296,8 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
 }
 
 TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
-    GameObject* pile = gm_->thrownCardImgParent.Get();
-    const Vec2 seat = gm_->card_Img_AI_2->gameObject()->position();
+    GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
+    const Vec2 seat = gm_->tableArea.seats[2].cardImage->gameObject()->position();
     const int turn = gm()->shownTurn;
     for (bool nextMove : {false, true}) {
         SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
@@ -307,12 +308,12 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
             gm_->table.phase = lumora::Phase::MayDraw;
         }
         GameManager::pile().push_back(static_cast<std::int8_t>(code));
-        gm_->CreateTweenForBotThrow(2, code, 1.5f, nextMove);
+        gm_->tableArea.CreateTweenForBotThrow(2, code, 1.5f, nextMove);
         GameObject* top = pile->GetChild(pile->childCount() - 1);
         EXPECT_EQ(top->tag(), "Card_drop");
         EXPECT_EQ(top->name().rfind("DropCard_", 0), 0u);
         EXPECT_EQ(CodeOf(top), code);
-        EXPECT_EQ(gm_->PilePictures().size(), GameManager::pile().size());
+        EXPECT_EQ(gm_->tableArea.PilePictures().size(), GameManager::pile().size());
         EXPECT_FLOAT_EQ(top->localScale().x, 0.6f);
         EXPECT_EQ(AlphaOf(top), 0.0f);
         EXPECT_EQ(top->position(), seat);
@@ -341,7 +342,7 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
 }
 
 TEST_F(BotMoves, DrawFlightEndsAtTheSeatAndLeavesNothingBehind) {
-    for (int bot = 1; bot <= 3; ++bot) gm_->CreateTweenForAIBotsPull(bot);
+    for (int bot = 1; bot <= 3; ++bot) gm_->tableArea.CreateTweenForAIBotsPull(bot);
     EXPECT_EQ(CountTagged("TempCardObject"), 3);
     EXPECT_EQ(std::count(platform().playedSounds.begin(), platform().playedSounds.end(), "draw"),
               1);
@@ -353,7 +354,7 @@ TEST_F(BotMoves, DrawFlightEndsAtTheSeatAndLeavesNothingBehind) {
 
 // A flight whose card is destroyed on the way (a clean-up) runs none of its ending.
 TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
-    gm_->CreateTweenForJokerAI(0);
+    gm_->tableArea.CreateTweenForJokerAI(0);
     EXPECT_FALSE(gm_->canTouchable);
     Step();
     EXPECT_EQ(gm_->jokersInFlight, 1);
@@ -362,12 +363,13 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     EXPECT_EQ(joker->tag(), "AnimationCards");
 
     lumora::testing::SetPile({H(3)});
-    gm_->CreateTweenForBotThrow(3, H(3), 0.0f, false);
-    GameObject* pile = gm_->thrownCardImgParent.Get();
+    gm_->tableArea.CreateTweenForBotThrow(3, H(3), 0.0f, false);
+    GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
     const int pileLayer = pile->GetSiblingIndex();
     GameManager::pile().pop_back();
-    gm_->TweenFromCorner(1);
-    EXPECT_TRUE(gm_->PilePictures().empty());  // the flying picture no longer shows the pile
+    gm_->tableArea.TweenFromCorner(1);
+    EXPECT_TRUE(
+        gm_->tableArea.PilePictures().empty());  // the flying picture no longer shows the pile
     EXPECT_NE(pile->GetSiblingIndex(), pileLayer);
 
     Run(0.5);
@@ -414,11 +416,11 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
 
 TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
     lumora::testing::SetPile({H(3)});
-    gm_->CreateTweenForBotThrow(3, H(3), 0.0f, false);
-    GameObject* pile = gm_->thrownCardImgParent.Get();
+    gm_->tableArea.CreateTweenForBotThrow(3, H(3), 0.0f, false);
+    GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
     const int pileLayer = pile->GetSiblingIndex();
     GameManager::pile().pop_back();
-    gm_->TweenFromCorner(2);
+    gm_->tableArea.TweenFromCorner(2);
     Run(gm()->playSpeedFromCornerToBot + 0.1);
     EXPECT_EQ(pile->childCount(), 0);
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
@@ -430,27 +432,28 @@ TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
 TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
     const auto codes = [this] {
         std::vector<int> out;
-        for (GameObject* pic : gm_->PilePictures()) out.push_back(CodeOf(pic));
+        for (GameObject* pic : gm_->tableArea.PilePictures()) out.push_back(CodeOf(pic));
         return out;
     };
     lumora::testing::SetPile({H(3), S(5)});
-    gm_->SyncDiscardPile();
+    gm_->tableArea.SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3), S(5)}));
 
     GameManager::pile().pop_back();
-    gm_->TweenFromCorner(2);  // S(5) flies to seat 2
+    gm_->tableArea.TweenFromCorner(2);  // S(5) flies to seat 2
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
-    gm_->SyncDiscardPile();  // nothing to change: the flying picture is not destroyed twice
+    gm_->tableArea
+        .SyncDiscardPile();  // nothing to change: the flying picture is not destroyed twice
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
 
     lumora::testing::SetPile({H(3), H(9), S(2)});
-    gm_->SyncDiscardPile();
+    gm_->tableArea.SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3), H(9), S(2)}));
     lumora::testing::SetPile({H(3)});
-    gm_->SyncDiscardPile();
+    gm_->tableArea.SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
     Run(gm()->playSpeedFromCornerToBot + 0.1);
-    GameObject* pile = gm_->thrownCardImgParent.Get();
+    GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
     EXPECT_EQ(pile->childCount(), 1);
     EXPECT_EQ(CodeOf(pile->GetChild(0)), H(3));
 }
@@ -460,7 +463,7 @@ TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
 TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
     gm_->table.StartNewGame();
     engine::CancelInvoke(gm_);
-    gm_->middleSmallCardObjects.clear();
+    gm_->tableArea.middleSmallCardObjects.clear();
     int turns = 0;
     while (!gm_->table.handEnd.ended && turns < 200) {
         // Every seat plays as a computer player here, the human's too.
@@ -469,13 +472,12 @@ TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
         engine::StopAllCoroutines(gm_);
         engine::CancelInvoke(gm_);
         ASSERT_EQ(TableDisagreement(), "") << "turn " << turns << " seed 3";
-        ASSERT_EQ(gm_->PilePictures().size(), GameManager::pile().size());
+        ASSERT_EQ(gm_->tableArea.PilePictures().size(), GameManager::pile().size());
         if (!GameManager::pile().empty()) {
-            GameObject* pile = gm_->thrownCardImgParent.Get();
+            GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
             ASSERT_GT(pile->childCount(), 0);
-            EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)),
-                      GameManager::pile().back());
-            EXPECT_EQ(CodeOf(gm_->PilePictures().back()), GameManager::pile().back());
+            EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)), GameManager::pile().back());
+            EXPECT_EQ(CodeOf(gm_->tableArea.PilePictures().back()), GameManager::pile().back());
         }
         Run(4.0);
         ASSERT_EQ(CountTagged("TempCardObject"), 0);
@@ -495,7 +497,8 @@ protected:
         ASSERT_NE(gen_, nullptr);
     }
     std::vector<std::string> Shown() const {
-        return {gm_->AI_1_Name->text, gm_->AI_2_Name->text, gm_->AI_3_Name->text};
+        return {gm_->tableArea.seats[1].name->text, gm_->tableArea.seats[2].name->text,
+                gm_->tableArea.seats[3].name->text};
     }
     AINameGenerator* gen_ = nullptr;
 };
@@ -515,7 +518,7 @@ TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
 
     // A later hand of the match: the stored names again, the opening amounts gone.
     GameManager::liveTable().numOfPlayedGame = 2;
-    gm_->AI_1_Name->text += " (67)";
+    gm_->tableArea.seats[1].name->text += " (67)";
     gen_->ChangeBotNames();
     EXPECT_EQ(Shown(), first);
 

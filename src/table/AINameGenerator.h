@@ -15,8 +15,8 @@ public:
 
     // The pool of names; at least three distinct ones are needed.
     std::vector<std::string> names = DefaultNames();
-    // Name labels of bots 1, 2, 3. Unset labels fall back to the table's
-    // (GameManager.AI_1_Name ..).
+    // Name labels of bots 1, 2, 3. Unset labels fall back to the name labels of the
+    // table's seats.
     std::array<engine::Handle<engine::Text>, 3> ai_Names{};
 
     AINameGenerator() = default;

@@ -1,7 +1,8 @@
-// GameManager's bot-moves group: what the table shows of a computer player's turn
-// (the draw flight, the table cards of its melds and additions, the lay-down
-// sound, its discard and the flight of a joker taken off the table). The rules
-// have already changed the state when these run; nothing here decides anything.
+// TableArea's bot moves: what the table shows of a computer player's turn (the
+// draw flight, the table cards of its melds and additions, the lay-down sound, its
+// discard and the flight of a joker taken off the table). The rules have already
+// changed the state when these run; nothing here decides anything. At the end,
+// GameManager's model wiring: the moves made on the table and their hand-end points.
 //
 // Every flight is bound to the object it moves: when the object is destroyed
 // (the next hand's clean-up, say) its tweens die without their completions.
@@ -19,6 +20,7 @@
 #include "shell/CardNumberHolder.h"
 #include "shell/CardPictures.h"
 #include "shell/GameManager.h"
+#include "table/TableArea.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -81,8 +83,8 @@ SoundSource* soundSource(GameManager& gm, Handle<SoundSource>& field, const char
 // Both sources are made together at the first bot move, so the scene holds the
 // same objects from the first hand on, whichever sound is heard first.
 void makeSoundSources(GameManager& gm) {
-    soundSource(gm, gm.flipCard_3, "FlipCard_3", engine::sounds::Draw);
-    soundSource(gm, gm.openBotHandSound, "OpenBotHandSound", engine::sounds::LayDown);
+    soundSource(gm, gm.tableArea.flipCard_3, "FlipCard_3", engine::sounds::Draw);
+    soundSource(gm, gm.tableArea.openBotHandSound, "OpenBotHandSound", engine::sounds::LayDown);
 }
 
 std::string tableCardName(int meld, int position) {
@@ -91,54 +93,18 @@ std::string tableCardName(int meld, int position) {
 
 }  // namespace
 
-GameObject* GameManager::SeatCardImage(int playerID) const {
-    const Handle<engine::Image>* seat = nullptr;
-    switch (playerID) {
-        case 1:
-            seat = &card_Img_AI_1;
-            break;
-        case 2:
-            seat = &card_Img_AI_2;
-            break;
-        case 3:
-            seat = &card_Img_AI_3;
-            break;
-        default:
-            return nullptr;
-    }
-    engine::Image* image = seat->Get();
-    return image ? image->gameObject() : nullptr;
-}
-
-GameObject* GameManager::TableCardSeat(int playerID) const {
-    switch (playerID) {
-        case 0: {
-            engine::Text* label = totalScoreText.Get();
-            return label ? label->gameObject() : nullptr;
-        }
-        case 1:
-            return AI_1_Cards.Get();
-        case 2:
-            return AI_2_Cards.Get();
-        case 3:
-            return AI_3_Cards.Get();
-        default:
-            return nullptr;
-    }
-}
-
 // --- Table cards -------------------------------------------------------------
 
-void GameManager::OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
-                             int playerID, float delayTime) {
+void TableArea::OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int indexInCardSet,
+                           int playerID, float delayTime) {
     (void)countOfThisSet;
     lumora::log::debug("OpenAIHandÇalıştı.");
     CreateOpenedCardsForAI(openedCards.Get(), cardNum, listIndex, indexInCardSet, playerID,
                            delayTime);
 }
 
-void GameManager::CardSetsToMiddle(int meldIndex, int playerID, float delayTime) {
-    const auto& melds = table.middleCardSetList;
+void TableArea::CardSetsToMiddle(int meldIndex, int playerID, float delayTime) {
+    const auto& melds = gm_.table.middleCardSetList;
     if (meldIndex < 0 || static_cast<size_t>(meldIndex) >= melds.size()) return;
     const auto& codes = melds[static_cast<size_t>(meldIndex)].cardNumbers;
     const int count = static_cast<int>(codes.size());
@@ -147,13 +113,13 @@ void GameManager::CardSetsToMiddle(int meldIndex, int playerID, float delayTime)
     }
 }
 
-void GameManager::CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
-                                         float delayTime) {
+void TableArea::CreateOpenedCardsForAI(int cardNum, int position, int meldIndex, int playerID,
+                                       float delayTime) {
     CreateOpenedCardsForAI(openedCards.Get(), cardNum, position, meldIndex, playerID, delayTime);
 }
 
-GameObject* GameManager::CreateOpenedCardsForAI(GameObject* _transform, int cardNum, int listIndex,
-                                                int indexInCardSet, int playerID, float delayTime) {
+GameObject* TableArea::CreateOpenedCardsForAI(GameObject* _transform, int cardNum, int listIndex,
+                                              int indexInCardSet, int playerID, float delayTime) {
     GameObject* card = GameObject::Create(tableCardName(indexInCardSet, listIndex), _transform);
     card->AddComponent<CardNumberHolder>(cardNum);
     engine::Image* image = card->AddComponent<engine::Image>();
@@ -203,7 +169,7 @@ GameObject* GameManager::CreateOpenedCardsForAI(GameObject* _transform, int card
     return card;
 }
 
-void GameManager::ShiftTableCardsUp(int meldIndex) {
+void TableArea::ShiftTableCardsUp(int meldIndex) {
     if (meldIndex < 0 || static_cast<size_t>(meldIndex) >= middleSmallCardObjects.size()) return;
     auto& cards = middleSmallCardObjects[static_cast<size_t>(meldIndex)];
     for (size_t k = 0; k < cards.size(); ++k) {
@@ -215,7 +181,7 @@ void GameManager::ShiftTableCardsUp(int meldIndex) {
     cards.insert(cards.begin(), Handle<GameObject>{});
 }
 
-void GameManager::DestroyJoker(int meldIndex, int position) {
+void TableArea::DestroyJoker(int meldIndex, int position) {
     if (meldIndex < 0 || position < 0 ||
         static_cast<size_t>(meldIndex) >= middleSmallCardObjects.size()) {
         return;
@@ -232,15 +198,15 @@ void GameManager::DestroyJoker(int meldIndex, int position) {
 
 // --- Sounds ------------------------------------------------------------------
 
-void GameManager::PlayBotOpenSound(float wait, int playerID, int delayIndex, int delayMultiplier) {
-    engine::StartCoroutine(this, PlayBotOpenHandSound(wait, playerID, delayIndex, delayMultiplier));
+void TableArea::PlayBotOpenSound(float wait, int playerID, int delayIndex, int delayMultiplier) {
+    engine::StartCoroutine(&gm_, PlayBotOpenHandSound(wait, playerID, delayIndex, delayMultiplier));
 }
 
-engine::Routine GameManager::PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
-                                                  int delayMultiplier) {
+engine::Routine TableArea::PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
+                                                int delayMultiplier) {
     (void)playerID;
     co_await engine::WaitForSeconds{wait};
-    makeSoundSources(*this);
+    makeSoundSources(gm_);
     SoundSource* source = openBotHandSound.Get();
     GameObject* original = source->gameObject();
     // A clone per meld: the sounds of one opening overlap instead of restarting.
@@ -251,17 +217,17 @@ engine::Routine GameManager::PlayBotOpenHandSound(float wait, int playerID, int 
     engine::Destroy(clone, delay + kSoundCloneLife);
 }
 
-void GameManager::PlayDrawSound() {
-    makeSoundSources(*this);
+void TableArea::PlayDrawSound() {
+    makeSoundSources(gm_);
     flipCard_3->Play();
 }
 
 // --- The draw ----------------------------------------------------------------
 
-void GameManager::CreateTweenForAIBotsPull(int playerId) {
+void TableArea::CreateTweenForAIBotsPull(int playerId) {
     if (!isBot(playerId)) return;
     const int design = engine::Rng().Range(0, 2);
-    GameObject* card = GameObject::Create("TempCardObject", canvas.Get());
+    GameObject* card = GameObject::Create("TempCardObject", gm_.canvas.Get());
     card->SetTag("TempCardObject");
     engine::Image* image = card->AddComponent<engine::Image>();
     image->raycastTarget = false;
@@ -272,7 +238,7 @@ void GameManager::CreateTweenForAIBotsPull(int playerId) {
     if (GameObject* from = deck.Get()) card->SetPosition(from->position());
 
     const Handle<GameObject> flying(card);
-    const Handle<GameManager> self(this);
+    const Handle<GameManager> self(&gm_);
     engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerId)) {
         flight.Append(tween::Move(card, seat->position(), kPullFlightSeconds));
@@ -282,17 +248,17 @@ void GameManager::CreateTweenForAIBotsPull(int playerId) {
     flight.Join(tween::Rotate(card, kPullTurn[playerId], kPullTurnSeconds))
         .Append(tween::Fade(image, 0.0f, kPullFadeSeconds))
         .AppendCallback([self, flying] {
-            if (GameManager* gm = self.Get()) gm->DestroyOnAIPullCard(flying);
+            if (GameManager* gm = self.Get()) gm->tableArea.DestroyOnAIPullCard(flying);
         });
 }
 
-void GameManager::DestroyOnAIPullCard(Handle<GameObject> go) {
+void TableArea::DestroyOnAIPullCard(Handle<GameObject> go) {
     engine::Destroy(go);
 }
 
 // --- The discard -------------------------------------------------------------
 
-GameObject* GameManager::CreateBotDiscardPicture(int code) {
+GameObject* TableArea::CreateBotDiscardPicture(int code) {
     GameObject* card = GameObject::Create("DropCard_" + std::to_string(PilePictures().size()),
                                           thrownCardImgParent.Get());
     card->SetTag("Card_drop");
@@ -308,44 +274,44 @@ GameObject* GameManager::CreateBotDiscardPicture(int code) {
     return card;
 }
 
-void GameManager::CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) {
+void TableArea::CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) {
     GameObject* picture = CreateBotDiscardPicture(card);
     CreateTweenForBotThrow(playerId, picture, delayTime, nextMove);
 }
 
-void GameManager::CreateTweenForBotThrow(int playerId, GameObject* card, float delayTime,
-                                         bool nextMove) {
+void TableArea::CreateTweenForBotThrow(int playerId, GameObject* card, float delayTime,
+                                       bool nextMove) {
     if (card) {
         if (GameObject* seat = SeatCardImage(playerId)) card->SetPosition(seat->position());
         if (auto* image = card->GetComponent<engine::Image>()) image->color.a = 0.0f;
     }
     // The flight shows the card and passes the turn on when it lands. A bot that
     // finished leaves its card hidden; the hand end takes over.
-    if (nextMove) engine::StartCoroutine(this, DelayTime(Handle<GameObject>(card), delayTime));
+    if (nextMove) engine::StartCoroutine(&gm_, gm_.DelayTime(Handle<GameObject>(card), delayTime));
 }
 
 // --- A joker taken off the table -----------------------------------------------
 
-void GameManager::CreateTweenForJokerAI(int playerID) {
+void TableArea::CreateTweenForJokerAI(int playerID) {
     // A bot's hand got the joker from the rules already; only its flight is left.
     lumora::log::debug("CreateTweenForJokerAI çalıştı");
     if (lumora::log::debugEnabled())
         lumora::log::debug("JokerX " + std::to_string(jokerX) +
                            " JokerY:" + std::to_string(jokerY));
     if (playerID == lumora::kHumanPlayer) {
-        canTouchable = false;
+        gm_.canTouchable = false;
         // The rack lands the joker (givePlayerJoker) only when it expects it. The
         // rack's own moves say so right after the rule call that lands here
         // (ExpectJokerFlight); for any other caller (the watch player) the flight
         // expects itself. Starting once the caller is done tells the two apart.
-        const int inFlightBefore = jokersInFlight;
-        const Handle<GameManager> self(this);
-        engine::Invoke(this, "CreateTweenForJokerAI", 0.0f, [self, inFlightBefore] {
+        const int inFlightBefore = gm_.jokersInFlight;
+        const Handle<GameManager> self(&gm_);
+        engine::Invoke(&gm_, "CreateTweenForJokerAI", 0.0f, [self, inFlightBefore] {
             GameManager* gm = self.Get();
             if (!gm) return;
             if (gm->jokersInFlight <= inFlightBefore) gm->jokersInFlight += 1;
-            GameObject* joker = gm->MakeFlyingJoker();
-            GameObject* target = gm->TableCardSeat(lumora::kHumanPlayer);
+            GameObject* joker = gm->tableArea.MakeFlyingJoker();
+            GameObject* target = gm->tableArea.TableCardSeat(lumora::kHumanPlayer);
             const Vec2 to = target ? target->position() : joker->position();
             const Handle<GameObject> flying(joker);
             tween::Scale(joker, Vec2{1.0f, 1.0f}, kJokerGrowSeconds);
@@ -371,14 +337,14 @@ void GameManager::CreateTweenForJokerAI(int playerID) {
     tween::Move(joker, to, kJokerFlightSeconds).OnComplete([flying] { engine::Destroy(flying); });
 }
 
-GameObject* GameManager::MakeFlyingJoker() {
-    GameObject* joker = GameObject::Create("JokerToAI", canvas.Get());
+GameObject* TableArea::MakeFlyingJoker() {
+    GameObject* joker = GameObject::Create("JokerToAI", gm_.canvas.Get());
     // Tagged like the other flights, so a clean-up mid-flight removes it too.
     joker->SetTag("AnimationCards");
     // (jokerX, jokerY) is the table card's top-left corner; start over its middle.
     const float tableWidth = smallCardWidth * tableCardScale;
-    joker->SetPosition({jokerX + tableWidth / 2.0f,
-                        jokerY - smallCardHeight * tableCardScale / 2.0f});
+    joker->SetPosition(
+        {jokerX + tableWidth / 2.0f, jokerY - smallCardHeight * tableCardScale / 2.0f});
     engine::Image* image = joker->AddComponent<engine::Image>();
     image->raycastTarget = false;
     image->sprite = facePicture(lumora::cardFileNameOf(lumora::kJoker));
@@ -391,12 +357,13 @@ GameObject* GameManager::MakeFlyingJoker() {
 
 // --- Taking the top discard ----------------------------------------------------
 
-void GameManager::TweenFromCorner(int playerID) {
+void TableArea::TweenFromCorner(int playerID) {
     GameObject* pile = thrownCardImgParent.Get();
     std::vector<GameObject*> shown = PilePictures();
     // The top picture no longer shows the pile, wherever it goes now.
     if (!shown.empty())
-        if (auto* holder = shown.back()->GetComponent<CardNumberHolder>()) holder->numberOfOpenedCard = lumora::kEmpty;
+        if (auto* holder = shown.back()->GetComponent<CardNumberHolder>())
+            holder->numberOfOpenedCard = lumora::kEmpty;
     // Only a bot's taking flies; the pile stays in its layer otherwise.
     if (!isBot(playerID) || !pile || pile->childCount() == 0) return;
     GameObject* card = pile->GetChild(pile->childCount() - 1);
@@ -405,18 +372,17 @@ void GameManager::TweenFromCorner(int playerID) {
 
     const Handle<GameObject> taken(card);
     const Handle<GameObject> pileHandle(pile);
-    const Handle<GameManager> self(this);
+    const Handle<GameManager> self(&gm_);
     engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerID)) {
-        flight.Append(
-            tween::Move(card, seat->position(), playSpeedFromCornerToBot));
+        flight.Append(tween::Move(card, seat->position(), gm_.playSpeedFromCornerToBot));
     } else {
-        flight.AppendInterval(playSpeedFromCornerToBot);
+        flight.AppendInterval(gm_.playSpeedFromCornerToBot);
     }
     flight.Join(tween::Rotate(card, kCornerTurn[playerID], kCornerTurnSeconds))
         .AppendCallback([self, taken, pileHandle, pileIndex] {
             if (GameManager* gm = self.Get()) {
-                gm->DestroyOnTweenFromCornerFinish(taken, pileHandle, pileIndex);
+                gm->tableArea.DestroyOnTweenFromCornerFinish(taken, pileHandle, pileIndex);
             }
         })
         // A flight cut short still puts the pile back in its layer.
@@ -425,9 +391,9 @@ void GameManager::TweenFromCorner(int playerID) {
         });
 }
 
-void GameManager::DestroyOnTweenFromCornerFinish(Handle<GameObject> latestGo,
-                                                 Handle<GameObject> latestGoParent,
-                                                 int indexOfLatestGoParent) {
+void TableArea::DestroyOnTweenFromCornerFinish(Handle<GameObject> latestGo,
+                                               Handle<GameObject> latestGoParent,
+                                               int indexOfLatestGoParent) {
     engine::Destroy(latestGo);
     if (GameObject* parent = latestGoParent.Get()) parent->SetSiblingIndex(indexOfLatestGoParent);
 }
@@ -444,7 +410,7 @@ lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora:
     return result;
 }
 
-void GameManager::ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay) {
+void TableArea::ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay) {
     const lumora::Event& e = events[index];
     const bool jokerBack =
         index + 1 < events.size() && events[index + 1].type == lumora::EventType::JokerReturned;
@@ -478,11 +444,13 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
     // flight lands (givePlayerJoker).
     const auto& held = hand(lumora::kHumanPlayer);
     for (int s = 0; s < lumora::kHandSlots; ++s) {
-        if (held[static_cast<size_t>(s)] == lumora::kJoker && before[static_cast<size_t>(s)] != lumora::kJoker)
+        if (held[static_cast<size_t>(s)] == lumora::kJoker &&
+            before[static_cast<size_t>(s)] != lumora::kJoker)
             jokerSlotsAwaited.push_back(s);
     }
     for (size_t i = 0; i < events.size(); ++i)
-        if (events[i].type == lumora::EventType::CardAdded) ShowAddedCard(lumora::kHumanPlayer, events, i, delay);
+        if (events[i].type == lumora::EventType::CardAdded)
+            tableArea.ShowAddedCard(lumora::kHumanPlayer, events, i, delay);
     return true;
 }
 
@@ -500,7 +468,7 @@ void GameManager::PlayBotTurn(int seat) {
     }
     float turnDelay = playSpeedFromCornerToBot;
     bool laid = false;
-    botTurnDelay = turnDelay;
+    tableArea.botTurnDelay = turnDelay;
     lumora::BotPlayer& bot = bots[static_cast<size_t>(seat)];
     // A turn is a draw, a few lay-downs and the discard; the bound only guards a
     // player that would never discard.
@@ -514,17 +482,17 @@ void GameManager::PlayBotTurn(int seat) {
             return;
         }
         lumora::traceEvents(table, events);
-            TakeHandEndPoints(events);
-        ShowBotMove(seat, move, events, turnDelay, laid);
+        TakeHandEndPoints(events);
+        tableArea.ShowBotMove(seat, move, events, turnDelay, laid);
         if (move.type == lumora::MoveType::Discard) return;
     }
     lumora::log::error("PlayBotTurn: player " + std::to_string(seat) + " did not discard");
 }
 
-void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
-                              float& turnDelay, bool& laid) {
+void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
+                            float& turnDelay, bool& laid) {
     using lumora::EventType;
-    const float openStep = playSpeedOpenHand;
+    const float openStep = gm_.playSpeedOpenHand;
     int laidInMove = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         const lumora::Event& e = events[i];
@@ -532,7 +500,7 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
             case EventType::Drawn:
                 PlayDrawSound();
                 CreateTweenForAIBotsPull(seat);
-                UpdateTotalDeckCardsOnStartOfGame();
+                gm_.UpdateTotalDeckCardsOnStartOfGame();
                 break;
             case EventType::TookDiscard:
                 TweenFromCorner(seat);
@@ -541,18 +509,19 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
                 const std::string label = GetBotNameLabel(seat);
                 const std::string n = std::to_string(e.amount);
                 if (e.pairs) {
-                    SetWarning(label + " " + n + " " + GetLocalizedText("çift açıyor!"));
-                    SetBotNameLabel(seat, label + " (" + n + GetLocalizedText("Double") + ")");
+                    gm_.SetWarning(label + " " + n + " " + gm_.GetLocalizedText("çift açıyor!"));
+                    SetBotNameLabel(seat, label + " (" + n + gm_.GetLocalizedText("Double") + ")");
                 } else {
-                    SetWarning(label + " " + n + " " + GetLocalizedText("puanlık seri açıyor!"));
+                    gm_.SetWarning(label + " " + n + " " +
+                                   gm_.GetLocalizedText("puanlık seri açıyor!"));
                     SetBotNameLabel(seat, label + " (" + n + ")");
                 }
                 break;
             }
             case EventType::MeldLaid:
-                CardSetsToMiddle(e.meld, seat,
-                                 playSpeedFromCornerToBot +
-                                     openStep * static_cast<float>(laidInMove));
+                CardSetsToMiddle(
+                    e.meld, seat,
+                    gm_.playSpeedFromCornerToBot + openStep * static_cast<float>(laidInMove));
                 // Series are laid with a sound each; pairs go down quietly.
                 if (!move.pairs) PlayBotOpenSound(0.8f, seat, laidInMove, 1);
                 ++laidInMove;
@@ -567,15 +536,16 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
                 break;
             }
             case EventType::Discarded: {
-                if (laid) UpdateMiddleCardPosition();
+                if (laid) gm_.UpdateMiddleCardPosition();
                 laid = false;
                 botTurnDelay = turnDelay;
-                const float throwDelay = turnDelay + playSpeedTurn;
+                const float throwDelay = turnDelay + gm_.playSpeedTurn;
                 bool finished = false;
                 for (const lumora::Event& after : events)
-                    finished = finished || (after.type == EventType::HandOver && after.seat == seat);
+                    finished =
+                        finished || (after.type == EventType::HandOver && after.seat == seat);
                 if (finished) {
-                    OnFinishAction(seat, e.card, throwDelay);
+                    gm_.OnFinishAction(seat, e.card, throwDelay);
                     CreateTweenForBotThrow(seat, e.card, throwDelay, false);
                 } else {
                     CreateTweenForBotThrow(seat, e.card, throwDelay, true);

@@ -1,4 +1,4 @@
-#include "ai/AINameGenerator.h"
+#include "table/AINameGenerator.h"
 
 #include <algorithm>
 
@@ -39,14 +39,7 @@ engine::Text* AINameGenerator::label(int bot) const {
     if (engine::Text* own = ai_Names[static_cast<size_t>(bot - 1)].Get()) return own;
     GameManager* gm = GameManager::instance;
     if (!gm) return nullptr;
-    switch (bot) {
-        case 1:
-            return gm->AI_1_Name.Get();
-        case 2:
-            return gm->AI_2_Name.Get();
-        default:
-            return gm->AI_3_Name.Get();
-    }
+    return gm->tableArea.seats[static_cast<size_t>(bot)].name.Get();
 }
 
 void AINameGenerator::ChangeBotNames() {
