@@ -27,6 +27,9 @@
 #include "rules/bots/BotPlayer.h"
 // [rack include]
 #include "table/TableArea.h"
+// [match include]
+// [options include]
+// [services include]
 
 class DraggableItem;
 class FireworksSpawner;
@@ -66,6 +69,9 @@ class GameManager : public engine::Component {
     //     coordinator by reference when it is made and reaches the others through it.
     // [rack component]
     TableArea tableArea{*this};
+    // [match component]
+    // [options component]
+    // [services component]
 
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
