@@ -338,12 +338,12 @@ void GameManager::CreateTweenForJokerAI(int playerID) {
         // rack's own moves say so right after the rule call that lands here
         // (ExpectJokerFlight); for any other caller (the watch player) the flight
         // expects itself. Starting once the caller is done tells the two apart.
-        const int inFlightBefore = jokersInFlight;
+        const int inFlightBefore = rack.jokersInFlight;
         const Handle<GameManager> self(this);
         engine::Invoke(this, "CreateTweenForJokerAI", 0.0f, [self, inFlightBefore] {
             GameManager* gm = self.Get();
             if (!gm) return;
-            if (gm->jokersInFlight <= inFlightBefore) gm->jokersInFlight += 1;
+            if (gm->rack.jokersInFlight <= inFlightBefore) gm->rack.jokersInFlight += 1;
             GameObject* joker = gm->MakeFlyingJoker();
             GameObject* target = gm->TableCardSeat(lumora::kHumanPlayer);
             const Vec2 to = target ? target->position() : joker->position();
@@ -351,12 +351,12 @@ void GameManager::CreateTweenForJokerAI(int playerID) {
             tween::Scale(joker, Vec2{1.0f, 1.0f}, kJokerGrowSeconds);
             tween::Move(joker, to, kJokerFlightSeconds)
                 .OnComplete([self, flying] {
-                    if (GameManager* g = self.Get()) g->givePlayerJoker(flying.Get());
+                    if (GameManager* g = self.Get()) g->rack.givePlayerJoker(flying.Get());
                 })
                 // A flight cut short (the clean-up) never arrives: it is no longer awaited.
                 .OnKill([self] {
                     GameManager* g = self.Get();
-                    if (g && g->jokersInFlight > 0) g->jokersInFlight -= 1;
+                    if (g && g->rack.jokersInFlight > 0) g->rack.jokersInFlight -= 1;
                 });
         });
         return;
@@ -479,7 +479,7 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
     const auto& held = hand(lumora::kHumanPlayer);
     for (int s = 0; s < lumora::kHandSlots; ++s) {
         if (held[static_cast<size_t>(s)] == lumora::kJoker && before[static_cast<size_t>(s)] != lumora::kJoker)
-            jokerSlotsAwaited.push_back(s);
+            rack.jokerSlotsAwaited.push_back(s);
     }
     for (size_t i = 0; i < events.size(); ++i)
         if (events[i].type == lumora::EventType::CardAdded) ShowAddedCard(lumora::kHumanPlayer, events, i, delay);
@@ -567,7 +567,7 @@ void GameManager::ShowBotMove(int seat, const lumora::Move& move, const lumora::
                 break;
             }
             case EventType::Discarded: {
-                if (laid) UpdateMiddleCardPosition();
+                if (laid) rack.UpdateMiddleCardPosition();
                 laid = false;
                 botTurnDelay = turnDelay;
                 const float throwDelay = turnDelay + playSpeedTurn;

@@ -92,12 +92,12 @@ bool candidatesMatchHand(const Candidates& melds) {
 
 }  // namespace
 
-void GameManager::RackWarning(const std::string& key) {
+void Rack::RackWarning(const std::string& key) {
     rackMessages[key] += 1;
-    SetWarning(GetLocalizedText(key));
+    gm_.SetWarning(gm_.GetLocalizedText(key));
 }
 
-GameObject* GameManager::RackCardOfSlot(int slot) const {
+GameObject* Rack::RackCardOfSlot(int slot) const {
     for (int r = 0; r < 3; ++r) {
         for (const auto& h : *RowList(r)) {
             if (GameObject* card = h.Get(); card && FindIndexOnThePlayerCardList(card) == slot) return card;
@@ -106,9 +106,9 @@ GameObject* GameManager::RackCardOfSlot(int slot) const {
     return nullptr;
 }
 
-void GameManager::OpenHand() {
-    if (!canTouchable || draggingCard) return;
-    if (shownTurn != lumora::kHumanPlayer) {
+void Rack::OpenHand() {
+    if (!gm_.canTouchable || draggingCard) return;
+    if (gm_.shownTurn != lumora::kHumanPlayer) {
         RackWarning("Sizin sıranız degil!");
         return;
     }
@@ -177,21 +177,21 @@ void GameManager::OpenHand() {
 
     if (pairs + 1 == GameManager::liveTable().minTotalOpenPair || pairs + 2 == GameManager::liveTable().minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
-        SetWarning(GetLocalizedText("Elinizde en az") + " " +
+        gm_.SetWarning(gm_.GetLocalizedText("Elinizde en az") + " " +
                    std::to_string(GameManager::liveTable().minTotalOpenPair) + " " +
-                   GetLocalizedText("çift gerekli!"));
+                   gm_.GetLocalizedText("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {
         rackMessages["Serilerin toplamı en az"] += 1;
-        SetWarning(GetLocalizedText("Serilerin toplamı en az") + " " +
-                   std::to_string(GameManager::liveTable().minTotalOpen) + " " + GetLocalizedText("olmalı!"));
+        gm_.SetWarning(gm_.GetLocalizedText("Serilerin toplamı en az") + " " +
+                   std::to_string(GameManager::liveTable().minTotalOpen) + " " + gm_.GetLocalizedText("olmalı!"));
         return;
     }
     RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");
 }
 
-bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,
+bool Rack::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,
                                bool pairs) {
     lumora::Move move;
     move.type = lumora::MoveType::Open;
@@ -199,7 +199,7 @@ bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lu
     move.pairs = pairs;
     // The table takes the slots in table order; a run read right to left has its
     // slots in rack order, so each card is matched to the candidate slot holding it.
-    const auto& held = hand(lumora::kHumanPlayer);
+    const auto& held = gm_.hand(lumora::kHumanPlayer);
     for (const lumora::RackCandidate& c : melds) {
         move.melds.push_back(c.meld);
         std::array<bool, lumora::kMaxMeldCards> used{};
@@ -216,7 +216,7 @@ bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lu
         }
     }
     lumora::Events events;
-    const lumora::MoveResult result = ApplyHumanMove(move, events);
+    const lumora::MoveResult result = gm_.ApplyHumanMove(move, events);
     if (!result.ok) {
         if (!result.refusal.empty()) RackWarning(result.refusal);
         return false;
@@ -231,25 +231,25 @@ bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lu
     return true;
 }
 
-void GameManager::OpenHandWhenTweenFinishs() {
-    canTouchable = false;
-    const float d = playSpeedSmallCardMove;
-    const float t = playSpeedTurn;
+void Rack::OpenHandWhenTweenFinishs() {
+    gm_.canTouchable = false;
+    const float d = gm_.playSpeedSmallCardMove;
+    const float t = gm_.playSpeedTurn;
     const auto melds = meldsBeingLaid;
     for (size_t i = 0; i < melds.size(); ++i) {
         const lumora::RackCandidate& laid = melds[i];
         // The table holds the melds already; their table cards are made here.
         const int m = firstLaidMeld + static_cast<int>(i);
-        CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
-        PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
+        gm_.CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
+        gm_.PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
         UpdateMiddleCardPosition();
         const float start = t * static_cast<float>(i);
         for (size_t k = 0; k < laid.slots.size(); ++k) {
             GameObject* rackCard = RackCardOfSlot(laid.slots[k]);
             GameObject* tableCard = nullptr;
-            if (m >= 0 && m < static_cast<int>(middleSmallCardObjects.size()) &&
-                k < middleSmallCardObjects[static_cast<size_t>(m)].size())
-                tableCard = middleSmallCardObjects[static_cast<size_t>(m)][k].Get();
+            if (m >= 0 && m < static_cast<int>(gm_.middleSmallCardObjects.size()) &&
+                k < gm_.middleSmallCardObjects[static_cast<size_t>(m)].size())
+                tableCard = gm_.middleSmallCardObjects[static_cast<size_t>(m)][k].Get();
             if (!rackCard) continue;
             if (auto* image = rackCard->GetComponent<engine::Image>()) image->raycastTarget = false;
             if (auto* item = rackCard->GetComponent<DraggableItem>()) item->SetEnabled(false);
@@ -259,7 +259,7 @@ void GameManager::OpenHandWhenTweenFinishs() {
             engine::tween::Complete(tableCard);
             const Vec2 centre =
                 tableCard->position() +
-                Vec2{smallCardWidth * 0.5f, -smallCardHeight * 0.5f} * tableCardScale;
+                Vec2{gm_.smallCardWidth * 0.5f, -gm_.smallCardHeight * 0.5f} * gm_.tableCardScale;
             engine::Handle<GameObject> table(tableCard);
             engine::tween::Move(rackCard, centre, d).SetDelay(start + 0.1f).OnComplete([table] {
                 if (GameObject* tc = table.Get())
@@ -279,11 +279,11 @@ void GameManager::OpenHandWhenTweenFinishs() {
         const int slot = FindIndexOnThePlayerCardList(card);
         if (auto* rc = card->GetComponent<RackCard>()) rc->code = lumora::kEmpty;
         if (slot >= 0 && slot < lumora::kHandSlots)
-            hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] = lumora::kEmpty;
+            gm_.hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] = lumora::kEmpty;
     }
     const float lastMoveEnds =
         t * static_cast<float>(melds.empty() ? 0 : melds.size() - 1) + 0.1f + d;
-    engine::Invoke(this, "OpenHandCleanUp", lastMoveEnds + 0.1f, [this] {
+    engine::Invoke(&gm_, "OpenHandCleanUp", lastMoveEnds + 0.1f, [this] {
         for (const auto& h : setCardObjects) {
             if (GameObject* card = h.Get()) {
                 engine::tween::Complete(card);
@@ -292,18 +292,18 @@ void GameManager::OpenHandWhenTweenFinishs() {
             }
         }
         setCardObjects.clear();
-        canTouchable = true;
+        gm_.canTouchable = true;
         OnCompleteOpenHandTween();
     });
 }
 
-void GameManager::DeleteFromRowWhenHandOpened(GameObject* card) {
+void Rack::DeleteFromRowWhenHandOpened(GameObject* card) {
     const engine::Handle<GameObject> h(card);
     for (int r = 0; r < 3; ++r) std::erase(*RowList(r), h);
     if (draggingCard == h) draggingCard.Reset();
 }
 
-void GameManager::DeleteCardDyes() {
+void Rack::DeleteCardDyes() {
     for (int r = 0; r < 3; ++r) {
         for (const auto& h : *RowList(r)) {
             GameObject* card = h.Get();
@@ -312,37 +312,37 @@ void GameManager::DeleteCardDyes() {
     }
 }
 
-void GameManager::OnCompleteOpenHandTween() {
+void Rack::OnCompleteOpenHandTween() {
     SortAllLines();
     UpdateCardSets();
     UpdateMiddleCardPosition();
 }
 
-void GameManager::UpdateMiddleCardPosition() {
+void Rack::UpdateMiddleCardPosition() {
     namespace L = lumora::layout;
-    const float move = playSpeedSmallCardMove;
-    const size_t melds = std::min(table.middleCardSetList.size(), middleSmallCardObjects.size());
+    const float move = gm_.playSpeedSmallCardMove;
+    const size_t melds = std::min(gm_.table.middleCardSetList.size(), gm_.middleSmallCardObjects.size());
     // The wide span reaches past the table area on either side, in card widths.
     float extraLeft = 0.0f;
     float extraRight = 0.0f;
     float areaHeight = L::kTableSize.y;
-    if (const GameObject* area = openedCards.Get(); area && smallCardWidth > 0.0f) {
+    if (const GameObject* area = gm_.openedCards.Get(); area && gm_.smallCardWidth > 0.0f) {
         Vec2 c[4];
         area->WorldCorners(c);
-        extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / smallCardWidth;
-        extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / smallCardWidth;
+        extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / gm_.smallCardWidth;
+        extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / gm_.smallCardWidth;
         areaHeight = c[3].y - c[0].y;
     }
-    const TableLines lines = fitTableLines(table.middleCardSetList, melds, smallCardHeight,
+    const TableLines lines = fitTableLines(gm_.table.middleCardSetList, melds, gm_.smallCardHeight,
                                            areaHeight, extraLeft, extraRight);
-    tableCardScale = lines.scale;
-    const float w = smallCardWidth * lines.scale;
-    const float h = smallCardHeight * lines.scale;
+    gm_.tableCardScale = lines.scale;
+    const float w = gm_.smallCardWidth * lines.scale;
+    const float h = gm_.smallCardHeight * lines.scale;
     float a = -1.0f;
     int b = 0;
     for (size_t m = 0; m < melds; ++m) {
-        const auto& cards = middleSmallCardObjects[m];
-        const float n = static_cast<float>(table.middleCardSetList[m].cardNumbers.size());
+        const auto& cards = gm_.middleSmallCardObjects[m];
+        const float n = static_cast<float>(gm_.table.middleCardSetList[m].cardNumbers.size());
         if (a + n + 0.5f > lines.places) {
             b += 1;
             a = -1.0f;
@@ -353,22 +353,22 @@ void GameManager::UpdateMiddleCardPosition() {
             const auto& handle = cards[k];
             GameObject* card = handle.Get();
             if (!card) continue;
-            const Vec2 target{lines.left * smallCardWidth + a * w + w * 0.5f,
+            const Vec2 target{lines.left * gm_.smallCardWidth + a * w + w * 0.5f,
                               -1.1f * static_cast<float>(b) * h};
             // Every table card is smallCardWidth wide at full size, whatever its picture.
             const float scale =
-                card->size().x > 0.0f ? lines.scale * smallCardWidth / card->size().x : 0.0f;
+                card->size().x > 0.0f ? lines.scale * gm_.smallCardWidth / card->size().x : 0.0f;
             const bool rescale =
                 scale > 0.0f && std::abs(card->localScale().x - scale) > 1e-4f * scale;
             float delay = 0.0f;
-            auto waiting = std::find_if(cardobjects_delay.begin(), cardobjects_delay.end(),
+            auto waiting = std::find_if(gm_.cardobjects_delay.begin(), gm_.cardobjects_delay.end(),
                                         [&](const ObjectDelay& od) { return od.go == handle; });
-            if (waiting != cardobjects_delay.end()) {
+            if (waiting != gm_.cardobjects_delay.end()) {
                 delay = waiting->delay;
                 engine::tween::LocalMove(card, target, move).SetDelay(delay);
                 if (auto* img = card->GetComponent<engine::Image>())
                     engine::tween::Fade(img, 1.0f, move).SetDelay(delay);
-                cardobjects_delay.erase(waiting);
+                gm_.cardobjects_delay.erase(waiting);
             } else {
                 engine::tween::LocalMove(card, target, move);
             }
@@ -376,5 +376,5 @@ void GameManager::UpdateMiddleCardPosition() {
         }
         a += 0.5f;
     }
-    if (canTouchable) UpdateCardSets();
+    if (gm_.canTouchable) UpdateCardSets();
 }

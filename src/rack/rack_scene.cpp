@@ -34,7 +34,7 @@ constexpr Color kLabelColour{1.0f, 1.0f, 1.0f, 1.0f};
 class RackUpdater : public engine::Component {
 public:
     void Update() override {
-        if (GameManager* g = GameManager::instance) g->RackFrame();
+        if (GameManager* g = GameManager::instance) g->rack.RackFrame();
     }
 };
 
@@ -112,11 +112,11 @@ engine::SpritePtr makeSetSprite(int w, int h) {
 
 }  // namespace
 
-void GameManager::BuildRack() {
+void Rack::BuildRack() {
     if (!setSprite)
         setSprite = makeSetSprite(static_cast<int>(rackCardSize.x), static_cast<int>(rackCardSize.y));
     if (!isleIconSprite) isleIconSprite = art::AddOnMark();
-    GameObject* root = canvas.Get();
+    GameObject* root = gm_.canvas.Get();
     GameObject* rack = GameObject::Create("Rack", root);
     rack->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
     rack->SetAnchor({0.0f, 0.0f});
@@ -125,31 +125,31 @@ void GameManager::BuildRack() {
     rackRoot = rack;
 
     // The row highlight (the shell makes it) and where it stands for each row.
-    if (!layerHighLight) {
+    if (!gm_.layerHighLight) {
         GameObject* hl = GameObject::Create("layerHighLight", rack);
         hl->SetSize({engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f});
         hl->AddComponent<engine::Image>()->color = {1.0f, 0.95f, 0.6f, 0.0f};
         hl->SetActive(false);
-        layerHighLight = hl;
+        gm_.layerHighLight = hl;
     }
-    if (auto* img = layerHighLight->GetComponent<engine::Image>()) img->raycastTarget = false;
-    if (GameObject* cards = playerCards.Get()) layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
+    if (auto* img = gm_.layerHighLight->GetComponent<engine::Image>()) img->raycastTarget = false;
+    if (GameObject* cards = playerCards.Get()) gm_.layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
     const auto mid = GetCardPosition(curve_size / 2);
-    positionOfLineHighlights.resize(3);
+    gm_.positionOfLineHighlights.resize(3);
     for (int r = 0; r < 3; ++r) {
         const Vec2 at{mid[0], mid[1] - static_cast<float>(r) * heightVariable};
-        auto& marker = positionOfLineHighlights[static_cast<size_t>(r)];
+        auto& marker = gm_.positionOfLineHighlights[static_cast<size_t>(r)];
         if (!marker) marker = GameObject::Create("LineHighlight_" + std::to_string(r), rack);
         // The first marker is also where the deal flies the player's cards.
         if (r > 0 || curve_size > 0) marker->SetPosition(at);
     }
 
     // Drop areas.
-    if (GameObject* area = throwCardPanel.Get()) {
+    if (GameObject* area = gm_.throwCardPanel.Get()) {
         ensureHitArea(area);
         throwCardArea = area->AddComponent<ThrowCard>();
     }
-    if (GameObject* table = openedCards.Get()) {
+    if (GameObject* table = gm_.openedCards.Get()) {
         ensureHitArea(table);
         auto* handle = table->AddComponent<HandleScript>();
         handleScript = handle;
@@ -176,19 +176,19 @@ void GameManager::BuildRack() {
     }
 
     // Draw proxies over the deck and the pile.
-    if (GameObject* d = deck.Get()) {
+    if (GameObject* d = gm_.deck.Get()) {
         GameObject* proxy = proxyOver(d->parent(), "PullCardFromDeck", d->position(), d->size() * d->localScale());
         proxy->SetSiblingIndex(d->GetSiblingIndex() + 1);
         pullCardDFromDeckScript = proxy->AddComponent<PullCardFromDeckScript>();
         if (auto* img = proxy->GetComponent<engine::Image>())
             img->sprite = engine::Sprites().Find("BackCard_0");
     }
-    GameObject* pileTouch = pullCardFromThrownCardsImg ? pullCardFromThrownCardsImg->gameObject() : nullptr;
+    GameObject* pileTouch = gm_.pullCardFromThrownCardsImg ? gm_.pullCardFromThrownCardsImg->gameObject() : nullptr;
     if (!pileTouch) {
-        if (GameObject* pile = thrownCardImgParent.Get()) {
+        if (GameObject* pile = gm_.thrownCardImgParent.Get()) {
             pileTouch = proxyOver(pile->parent(), "PullCardFromThrownCards", pile->position(),
                                   rackCardSize * 0.6f);
-            pullCardFromThrownCardsImg = pileTouch->GetComponent<engine::Image>();
+            gm_.pullCardFromThrownCardsImg = pileTouch->GetComponent<engine::Image>();
         }
     }
     if (pileTouch) {
@@ -197,24 +197,24 @@ void GameManager::BuildRack() {
     }
 
     // The points label under the rack, when the table has none.
-    if (!totalScoreText) {
+    if (!gm_.totalScoreText) {
         GameObject* label = GameObject::Create("TotalScoreText", rack);
         label->SetSize({260.0f, 48.0f});
         label->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
         auto* text = label->AddComponent<engine::Text>();
         text->color = kLabelColour;
         text->fontSize = 30;
-        totalScoreText = text;
+        gm_.totalScoreText = text;
     }
 
     // Buttons.
-    openButton = makeButton(rack, "OpenHandButton", kOpenButton, GetLocalizedText("textList_17"), nullptr,
+    openButton = makeButton(rack, "OpenHandButton", kOpenButton, gm_.GetLocalizedText("textList_17"), nullptr,
                             [this] { OpenHand(); });
-    isleButton = makeButton(rack, "IsleButton", kIsleButton, GetLocalizedText("textList_20"), nullptr,
+    isleButton = makeButton(rack, "IsleButton", kIsleButton, gm_.GetLocalizedText("textList_20"), nullptr,
                             [this] { PlayerIsle(); });
-    seriDizButton = makeButton(rack, "SeriDizButton", kSeriButton, GetLocalizedText("textList_18"), nullptr,
+    seriDizButton = makeButton(rack, "SeriDizButton", kSeriButton, gm_.GetLocalizedText("textList_18"), nullptr,
                                [this] { AlignOnButtonClick(); });
-    ciftDizButton = makeButton(rack, "CiftDizButton", kCiftButton, GetLocalizedText("textList_19"),
+    ciftDizButton = makeButton(rack, "CiftDizButton", kCiftButton, gm_.GetLocalizedText("textList_19"),
                                &CiftDizBtnText, [this] { AlignPairsOnButtonClick(); });
     if (PullCardFromThrownCards* pile = pullCardFromThrownCards.Get()) pile->isleBtn = isleButton;
 
@@ -228,7 +228,7 @@ void GameManager::BuildRack() {
     prompt->SetSize({kJokerPanelSize.x, 60.0f});
     prompt->SetLocalPosition({0.0f, kJokerPanelSize.y * 0.5f - 40.0f});
     auto* promptText = prompt->AddComponent<engine::Text>();
-    promptText->text = GetLocalizedText("textList_4");
+    promptText->text = gm_.GetLocalizedText("textList_4");
     promptText->color = kLabelColour;
     promptText->fontSize = 28;
     GameObject* centre = GameObject::Create("JokerCenterPanel", panel);
