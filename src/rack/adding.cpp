@@ -185,10 +185,10 @@ void DraggableItem::onPointerExitComplete() {
 
 void Rack::PlayerIsle() {
     const int p = lumora::kHumanPlayer;
-    if (!gm_.canTouchable || draggingCard || !GameManager::liveTable().playerData_didOpenned[p] ||
+    if (!gm_.canTouchable || draggingCard || !gm_.table.playerData_didOpenned[p] ||
         !canThrowCard)
         return;
-    if (GameManager::liveTable().countTheCards(p) == 1) {
+    if (gm_.table.countTheCards(p) == 1) {
         RackWarning("İşleyemezsiniz! Kartı atıp bitirebilirsiniz!");
         return;
     }
@@ -197,7 +197,7 @@ void Rack::PlayerIsle() {
     for (int s = lumora::kHandSlots - 1; s >= 0; --s) {
         const int code = hand[static_cast<size_t>(s)];
         if (code != lumora::kEmpty && code != lumora::kJoker &&
-            GameManager::liveTable().singleBotTileIsCheck(code, p))
+            gm_.table.singleBotTileIsCheck(code, p))
             candidates.push_back(s);
     }
     int k = 0;
@@ -205,8 +205,8 @@ void Rack::PlayerIsle() {
     for (int slot : candidates) {
         const int code = hand[static_cast<size_t>(slot)];
         // Each added card leaves the hand at once, so the hand always keeps one to discard.
-        if (code == lumora::kEmpty || GameManager::liveTable().countTheCards(p) < 2 ||
-            !GameManager::liveTable().singleBotTileIsCheck(code, p))
+        if (code == lumora::kEmpty || gm_.table.countTheCards(p) < 2 ||
+            !gm_.table.singleBotTileIsCheck(code, p))
             continue;
         const int jokersBefore = tableJokers();
         if (!gm_.AddHumanCard(code, slot, -1, lumora::JokerEnd::Auto,
@@ -289,11 +289,11 @@ void Rack::HandleJokerPanelClose() {
 namespace {
 
 // The joker waiting for its end is still the human's to add this turn.
-bool jokerChoiceStillValid(int slot, int meldIndex, bool front) {
+bool jokerChoiceStillValid(const GameManager& gm, int slot, int meldIndex, bool front) {
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
     if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
-    if (gm()->shownTurn != lumora::kHumanPlayer || !gm()->rack.canThrowCard) return false;
-    if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) < 2) return false;
+    if (gm.shownTurn != lumora::kHumanPlayer || !gm.rack.canThrowCard) return false;
+    if (gm.table.countTheCards(lumora::kHumanPlayer) < 2) return false;
     const RunRoom room = runRoom(meldIndex);
     return front ? room.below : room.above;
 }
@@ -304,7 +304,7 @@ void Rack::onJokerButtonLeft() {
     HandleJokerPanelClose();
     const int m = jokerMeld;
     const int slot = jokerSlot;
-    if (!jokerChoiceStillValid(slot, m, true)) return;
+    if (!jokerChoiceStillValid(gm_, slot, m, true)) return;
     if (!gm_.AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Front, 0.0f)) return;
     UpdateMiddleCardPosition();
     removeFromRack(RackCardOfSlot(slot), 0.0f);
@@ -317,7 +317,7 @@ void Rack::onJokerButtonRight() {
     HandleJokerPanelClose();
     const int m = jokerMeld;
     const int slot = jokerSlot;
-    if (!jokerChoiceStillValid(slot, m, false)) return;
+    if (!jokerChoiceStillValid(gm_, slot, m, false)) return;
     if (!gm_.AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Back, 0.0f)) return;
     UpdateMiddleCardPosition();
     removeFromRack(RackCardOfSlot(slot), 0.0f);

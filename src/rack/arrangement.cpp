@@ -32,8 +32,8 @@ void Rack::AlignOnButtonClick() {
 
 void Rack::AlignPairsOnButtonClick() {
     if (!gm_.canTouchable || draggingCard) return;
-    const bool opened = GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer];
-    if (!GameManager::liveTable().isClickedCiftButton) {
+    const bool opened = gm_.table.playerData_didOpenned[lumora::kHumanPlayer];
+    if (!gm_.table.isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
         lumora::Move move;
         move.type = lumora::MoveType::SwitchToPairs;
@@ -44,7 +44,7 @@ void Rack::AlignPairsOnButtonClick() {
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
         if (engine::Text* text = gm_.totalScoreText.Get())
-            text->text = std::to_string(2 * GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer));
+            text->text = std::to_string(2 * gm_.table.getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }
     const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(gm_.hand(lumora::kHumanPlayer)));

@@ -119,17 +119,17 @@ void Rack::OpenHand() {
     // Lay what stands on the rack now, not what an earlier reading saw.
     UpdateCardSets();
     const int p = lumora::kHumanPlayer;
-    const bool opened = GameManager::liveTable().playerData_didOpenned[p];
-    const bool openedPairs = GameManager::liveTable().playerData_isPair[p];
-    const bool pairsMode = GameManager::liveTable().isClickedCiftButton;
+    const bool opened = gm_.table.playerData_didOpenned[p];
+    const bool openedPairs = gm_.table.playerData_isPair[p];
+    const bool pairsMode = gm_.table.isClickedCiftButton;
     const lumora::RackReading& reading = rackReading;
     const int seri = reading.seriCount;
     const int pairs = reading.pairCount;
-    const int held = GameManager::liveTable().countTheCards(p);
+    const int held = gm_.table.countTheCards(p);
 
-    bool laySeries = !pairsMode && ((!opened && seri >= GameManager::liveTable().minTotalOpen) ||
+    bool laySeries = !pairsMode && ((!opened && seri >= gm_.table.minTotalOpen) ||
                                     (opened && !openedPairs && seri > 0));
-    if (!laySeries && GameManager::liveTable().isKatlamali && seri > 50 && !opened && !pairsMode &&
+    if (!laySeries && gm_.table.isKatlamali && seri > 50 && !opened && !pairsMode &&
         held > meldCardCount(reading.series)) {
         lumora::CardList rest;
         for (int code : GameManager::hand(p))
@@ -139,8 +139,8 @@ void Rack::OpenHand() {
                 if (auto it = std::find(rest.begin(), rest.end(), code); it != rest.end()) rest.erase(it);
             }
         }
-        const auto addable = std::count_if(rest.begin(), rest.end(), [p](int code) {
-            return GameManager::liveTable().singleBotTileIsCheck(code, p);
+        const auto addable = std::count_if(rest.begin(), rest.end(), [this, p](int code) {
+            return gm_.table.singleBotTileIsCheck(code, p);
         });
         if (addable >= static_cast<long>(rest.size()) - 1) laySeries = true;
     }
@@ -158,7 +158,7 @@ void Rack::OpenHand() {
         return;
     }
 
-    const bool layPairs = (!opened && pairs >= GameManager::liveTable().minTotalOpenPair) || (opened && openedPairs && pairs > 0);
+    const bool layPairs = (!opened && pairs >= gm_.table.minTotalOpenPair) || (opened && openedPairs && pairs > 0);
     if (layPairs && candidatesMatchHand(reading.pairs)) {
         if (held == 2 * pairs) {
             RackWarning("Açmak için atılacak kart gerekli!");
@@ -166,7 +166,7 @@ void Rack::OpenHand() {
         }
         if (!LayRackMelds(reading.pairs, true)) return;
         if (!opened) {
-            GameManager::liveTable().isClickedCiftButton = true;
+            gm_.table.isClickedCiftButton = true;
             DeleteCardDyes();
             SetPairsButtonLabel("ÇİFT\nDİZ");
             rackOpeningsPairs += 1;
@@ -175,17 +175,17 @@ void Rack::OpenHand() {
         return;
     }
 
-    if (pairs + 1 == GameManager::liveTable().minTotalOpenPair || pairs + 2 == GameManager::liveTable().minTotalOpenPair) {
+    if (pairs + 1 == gm_.table.minTotalOpenPair || pairs + 2 == gm_.table.minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
         gm_.SetWarning(gm_.GetLocalizedText("Elinizde en az") + " " +
-                   std::to_string(GameManager::liveTable().minTotalOpenPair) + " " +
+                   std::to_string(gm_.table.minTotalOpenPair) + " " +
                    gm_.GetLocalizedText("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {
         rackMessages["Serilerin toplamı en az"] += 1;
         gm_.SetWarning(gm_.GetLocalizedText("Serilerin toplamı en az") + " " +
-                   std::to_string(GameManager::liveTable().minTotalOpen) + " " + gm_.GetLocalizedText("olmalı!"));
+                   std::to_string(gm_.table.minTotalOpen) + " " + gm_.GetLocalizedText("olmalı!"));
         return;
     }
     RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");

@@ -30,11 +30,12 @@ constexpr Vec2 kJokerPanelSize{1100.0f, 330.0f};
 constexpr Color kButtonColour{0.12f, 0.35f, 0.22f, 0.95f};
 constexpr Color kLabelColour{1.0f, 1.0f, 1.0f, 1.0f};
 
-// Calls a GameManager operation when the rack's button is clicked.
+// Runs the rack's frame step for the controller that built the rack.
 class RackUpdater : public engine::Component {
 public:
+    engine::Handle<GameManager> owner;
     void Update() override {
-        if (GameManager* g = GameManager::instance) g->rack.RackFrame();
+        if (GameManager* g = owner.Get()) g->rack.RackFrame();
     }
 };
 
@@ -121,7 +122,7 @@ void Rack::BuildRack() {
     rack->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
     rack->SetAnchor({0.0f, 0.0f});
     rack->SetPivot({0.0f, 0.0f});
-    rack->AddComponent<RackUpdater>();
+    rack->AddComponent<RackUpdater>()->owner = &gm_;
     rackRoot = rack;
 
     // The row highlight (the shell makes it) and where it stands for each row.

@@ -262,8 +262,9 @@ void Rack::MarkForIsCard(GameObject* card) {
 namespace {
 
 // The table melds as the reading takes them.
-const lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>& readingMelds() {
-    return GameManager::liveTable().middleCardSetList;
+const lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>& readingMelds(
+    const lumora::Table& table) {
+    return table.middleCardSetList;
 }
 
 }  // namespace
@@ -275,7 +276,7 @@ void Rack::UpdateCardSets() {
         return;
     }
     rackReading = lumora::RackReading{};
-    const auto melds = readingMelds();
+    const auto melds = readingMelds(gm_.table);
     int held = 0;
     for (int code : gm_.hand(lumora::kHumanPlayer))
         if (code != lumora::kEmpty) ++held;
@@ -291,7 +292,7 @@ void Rack::UpdateCardSets() {
             codes.push_back(FindCardNum(h.Get()));
             slots.push_back(FindIndexOnThePlayerCardList(h.Get()));
         }
-        lumora::readRackRow(rackReading, codes, slots, GameManager::liveTable().isClickedCiftButton, melds, held,
+        lumora::readRackRow(rackReading, codes, slots, gm_.table.isClickedCiftButton, melds, held,
                             &display);
         for (size_t k = 0; k < row.size() && k < display.size(); ++k) {
             GameObject* card = row[k].Get();
@@ -315,13 +316,13 @@ void Rack::UpdateCardSets() {
 void Rack::WriteRackPoints() {
     engine::Text* text = gm_.totalScoreText.Get();
     if (!text) return;
-    if (GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer] || GameManager::liveTable().isClickedCiftButton) {
-        int points = GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer);
-        if (GameManager::liveTable().isClickedCiftButton) points *= 2;
+    if (gm_.table.playerData_didOpenned[lumora::kHumanPlayer] || gm_.table.isClickedCiftButton) {
+        int points = gm_.table.getPunishmentPoint(lumora::kHumanPlayer);
+        if (gm_.table.isClickedCiftButton) points *= 2;
         text->text = std::to_string(points);
     } else {
         text->text =
-            std::to_string(rackReading.seriCount) + "/" + std::to_string(GameManager::liveTable().minTotalOpen);
+            std::to_string(rackReading.seriCount) + "/" + std::to_string(gm_.table.minTotalOpen);
     }
 }
 
