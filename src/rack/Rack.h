@@ -142,10 +142,10 @@ class Rack {
     // --- Opening (src/rack/opening.cpp).
     std::vector<engine::Handle<engine::GameObject>> setCardObjects;  // cards being laid
     std::vector<lumora::RackCandidate> meldsBeingLaid;  // the melds of the opening in flight
-    int firstLaidMeld = -1;
+    int firstLaidMeld = -1;  // the table index of the first of them
     // The joker waiting on the end panel: the run it goes to and its hand slot.
     int jokerMeld = -1;
-    int jokerSlot = -1;                             // the table index of the first of them
+    int jokerSlot = -1;
     // The opening on the table (the rack's own checks came first); on a refusal its
     // message shows and nothing changes.
     bool LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,

@@ -1,4 +1,4 @@
-// GameManager's rack group: the three rows of card objects, where each card
+// The rack's rows: the three rows of card objects, where each card
 // stands on the arc, the drawing order, and the meld refresh after a change.
 #include <algorithm>
 #include <cmath>
