@@ -23,7 +23,7 @@ class ThrowCard;
 class HandleScript;
 
 class Rack {
-  public:
+public:
     explicit Rack(GameManager& gm) : gm_(gm) {}
     Rack(const Rack&) = delete;
     Rack& operator=(const Rack&) = delete;
@@ -41,8 +41,8 @@ class Rack {
     int rackJokersTaken = 0;
 
     // --- The human's gestures: what the rack accepts now (the turns set them).
-    bool canPullCard = true;      // the human may draw now
-    bool canThrowCard = false;    // the human may lay down and discard now
+    bool canPullCard = true;            // the human may draw now
+    bool canThrowCard = false;          // the human may lay down and discard now
     bool isCardPullFromCorner = false;  // the human's draw came from the discard pile
 
     // --- The rack arc: the points the cards stand on and the rows' heights
@@ -70,12 +70,12 @@ class Rack {
     int cardSize = DEFAULT_MAX_CARD_SIZE;  // a row takes a dragged card while it holds at most this
     int distanceBetweenCards = 10;         // spacing of a row's cards, in arc points
     engine::Handle<engine::GameObject> draggingCard;  // the card held by the pointer
-    float cardBeingDragNewFirstY = 0.0f;  // y of the place the dragged card will take
-    engine::Vec2 currentCardsFirstPosition{};  // pose saved at pointer-down
+    float cardBeingDragNewFirstY = 0.0f;              // y of the place the dragged card will take
+    engine::Vec2 currentCardsFirstPosition{};         // pose saved at pointer-down
     float currentCardsFirstRotation = 0.0f;
-    std::vector<int> tempList;        // codes of the row last converted
-    engine::SpritePtr setSprite;       // picture of the meld dye overlay
-    engine::SpritePtr isleIconSprite;  // the add-on icon
+    std::vector<int> tempList;                  // codes of the row last converted
+    engine::SpritePtr setSprite;                // picture of the meld dye overlay
+    engine::SpritePtr isleIconSprite;           // the add-on icon
     engine::Vec2 rackCardSize{120.0f, 168.0f};  // a rack card without a picture
 
     std::array<float, 3> GetCardPosition(int order) const;  // x, y, angle in degrees
@@ -122,9 +122,9 @@ class Rack {
     engine::Handle<engine::GameObject> firstDropCard;  // the card made from a taken discard
     engine::Handle<PullCardFromDeckScript> pullCardDFromDeckScript;
     engine::Handle<PullCardFromThrownCards> pullCardFromThrownCards;
-    engine::Handle<ThrowCard> throwCardArea;  // the discard area's drop target
+    engine::Handle<ThrowCard> throwCardArea;    // the discard area's drop target
     engine::Handle<HandleScript> handleScript;  // the table area's drop target
-    int jokersInFlight = 0;  // table jokers on their way to the rack
+    int jokersInFlight = 0;                     // table jokers on their way to the rack
     // The hand slots where the table put those jokers, oldest first: the rack shows
     // each one's card when its flight lands.
     std::vector<int> jokerSlotsAwaited;
@@ -142,7 +142,7 @@ class Rack {
     // --- Opening (src/rack/opening.cpp).
     std::vector<engine::Handle<engine::GameObject>> setCardObjects;  // cards being laid
     std::vector<lumora::RackCandidate> meldsBeingLaid;  // the melds of the opening in flight
-    int firstLaidMeld = -1;  // the table index of the first of them
+    int firstLaidMeld = -1;                             // the table index of the first of them
     // The joker waiting on the end panel: the run it goes to and its hand slot.
     int jokerMeld = -1;
     int jokerSlot = -1;
@@ -162,7 +162,7 @@ class Rack {
     engine::GameObject* RackCardOfSlot(int slot) const;
 
     // --- Adding to table melds and jokers (src/rack/adding.cpp).
-    engine::Handle<engine::Button> isleButton;  // adds every card that fits
+    engine::Handle<engine::Button> isleButton;            // adds every card that fits
     engine::Handle<engine::GameObject> handleJokerPanel;  // choice of end for a joker
     engine::Handle<engine::GameObject> jokerCenterPanel;
     engine::Handle<engine::GameObject> leftButton;
@@ -208,6 +208,6 @@ class Rack {
     // Per frame: a card left held with no pointer goes back to its row.
     void RackFrame();
 
-  private:
+private:
     GameManager& gm_;
 };

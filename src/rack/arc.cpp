@@ -12,8 +12,9 @@ using engine::GameObject;
 void Rack::CreateElipsLine() {
     const int width = static_cast<int>(gm_.canvas ? gm_.canvas->size().x : L::kCanvasWidth);
     const float rB = gm_.heightOfReferanceImg * 0.55f * gm_.scaleX;
-    curve_size = lumora::shell::FillRackArc(width, rB, gm_.show_startY, stepSize, curve_points_x.data(),
-                                            curve_points_y.data(), kCurveCapacity);
+    curve_size =
+        lumora::shell::FillRackArc(width, rB, gm_.show_startY, stepSize, curve_points_x.data(),
+                                   curve_points_y.data(), kCurveCapacity);
 }
 
 void Rack::GetYValuesOfCards() {
