@@ -30,13 +30,13 @@ GameManager* buildRackScene() {
     gm->startOnCreate = false;
     engine::Engine::Current().Frame(1.0 / 60);
     lumora::rack_stage::BuildStandIns(*gm);
-    if (!gm->rackRoot) gm->BuildRack();
+    if (!gm->rack.rackRoot) gm->rack.BuildRack();
     gm->isGameStarted = true;
     GameManager::liveTable().numOfPlayedGame = 1;
     GameManager::liveTable().minTotalOpen = 51;
     GameManager::liveTable().playerData_didOpenned[0] = true;
-    gm->canThrowCard = true;
-    gm->canPullCard = false;
+    gm->rack.canThrowCard = true;
+    gm->rack.canPullCard = false;
     gm->shownTurn = 0;
     gm->table.in_game_player_turn = 0;
     gm->table.phase = lumora::Phase::MayDiscard;
@@ -52,7 +52,7 @@ GameManager* buildRackScene() {
                                        -1.0f);
     }
     lumora::rack_stage::EnsureTableCards(*gm);
-    gm->UpdateMiddleCardPosition();
+    gm->rack.UpdateMiddleCardPosition();
     lumora::rack_stage::Deal(*gm, {{33, 34, 35, 36, 5}, {18, 31, 44, 20, 20}, {7, 9, 24, 50, 38}});
     return gm;
 }
@@ -81,10 +81,10 @@ struct HeadlessRack {
 void BM_RackRefresh(benchmark::State& state) {
     HeadlessRack rack;
     for (auto _ : state) {
-        rack.gm->UpdateCardSets();
-        benchmark::DoNotOptimize(rack.gm->rackReading.seriCount);
+        rack.gm->rack.UpdateCardSets();
+        benchmark::DoNotOptimize(rack.gm->rack.rackReading.seriCount);
     }
-    state.counters["series_points"] = rack.gm->rackReading.seriCount;
+    state.counters["series_points"] = rack.gm->rack.rackReading.seriCount;
 }
 BENCHMARK(BM_RackRefresh)->Unit(benchmark::kMicrosecond);
 
@@ -96,9 +96,9 @@ void BM_SidewaysDragMove(benchmark::State& state) {
     HeadlessRack rack;
     GameManager* gm = rack.gm;
     engine::HeadlessBackend& backend = rack.backend;
-    engine::GameObject* card = (*gm->RowList(0))[0].Get();
+    engine::GameObject* card = (*gm->rack.RowList(0))[0].Get();
     const engine::Vec2 start = card->position();
-    const float span = 1.2f * ((*gm->RowList(0))[1]->position().x - start.x);
+    const float span = 1.2f * ((*gm->rack.RowList(0))[1]->position().x - start.x);
     backend.PointerDown(start);
     backend.Step();
     const int stepsPerSweep = std::max(2, static_cast<int>(span / 12.0f));
@@ -111,7 +111,7 @@ void BM_SidewaysDragMove(benchmark::State& state) {
         backend.PointerMove({start.x + span * t, start.y});
         backend.Step();
         ++step;
-        const auto& row = *gm->RowList(0);
+        const auto& row = *gm->rack.RowList(0);
         const int now = static_cast<int>(std::find(row.begin(), row.end(), engine::Handle<engine::GameObject>(card)) - row.begin());
         if (now != place) swaps += std::abs(now - place), place = now;
     }
@@ -133,7 +133,7 @@ void BM_DragOverTableFrame(benchmark::State& state) {
     GameManager* gm = buildRackScene();
     for (int i = 0; i < 60; ++i) backend.Frame(1.0 / 60);
     // Pick up a card and carry it over the melds, back and forth.
-    engine::GameObject* card = (*gm->RowList(2))[4].Get();
+    engine::GameObject* card = (*gm->rack.RowList(2))[4].Get();
     engine::Input::FeedPointerDown(card->position());
     backend.Frame(1.0 / 60);
     engine::GameObject* table = gm->tableArea.openedCards.Get();
@@ -150,7 +150,7 @@ void BM_DragOverTableFrame(benchmark::State& state) {
         engine::Input::FeedPointerMove({x, step < 2 ? card->position().y + 40.0f : y});
         ++step;
         frameMs.push_back(bench::TimeMs([&] { backend.Frame(1.0 / 60); }));
-        if (gm->handleScript && gm->handleScript->cardFollower && gm->handleScript->cardFollower->activeSelf())
+        if (gm->rack.handleScript && gm->rack.handleScript->cardFollower && gm->rack.handleScript->cardFollower->activeSelf())
             ++framesWithFrame;
     }
     bench::ReportFrameTimes(state, frameMs);
@@ -194,12 +194,12 @@ void BM_WholeDragFrames(benchmark::State& state) {
     };
     for (auto _ : state) {
         for (int drag = 0; drag < 8; ++drag) {
-            const auto& lower = *gm->RowList(2);
+            const auto& lower = *gm->rack.RowList(2);
             if (lower.empty()) break;
             engine::GameObject* card = lower[static_cast<size_t>(drag) % lower.size()].Get();
             const engine::Vec2 start = card->position();
-            const engine::Vec2 middle{start.x + 20.0f, gm->middleLineY + 10.0f};
-            const engine::Vec2 upper{start.x + 40.0f, gm->upperLineY + 10.0f};
+            const engine::Vec2 middle{start.x + 20.0f, gm->rack.middleLineY + 10.0f};
+            const engine::Vec2 upper{start.x + 40.0f, gm->rack.upperLineY + 10.0f};
             const engine::Vec2 table{start.x + 60.0f, overTable};
             engine::Input::FeedPointerDown(start);
             frame();

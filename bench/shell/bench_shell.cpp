@@ -90,7 +90,7 @@ void BM_IdleWaitingForThePlayer(benchmark::State& state) {
             // Fast-forward the bots' turns until the player is to draw.
             backend.Frame(0.0);
             for (int f = 0; f < 60 * 120; ++f) {
-                if (gm->shownTurn == 0 && gm->canPullCard &&
+                if (gm->shownTurn == 0 && gm->rack.canPullCard &&
                     engine::tween::ActiveCount() < 8) {
                     break;
                 }

@@ -178,8 +178,8 @@ int runHeadless(const AppOptions& options) {
               << "hands finished by seat 0/1/2/3: " << watch->handsWonBy[0] << "/"
               << watch->handsWonBy[1] << "/" << watch->handsWonBy[2] << "/" << watch->handsWonBy[3]
               << ", deck ran out: " << watch->handsDeckEmpty << "; seat 0 opened "
-              << gm->rackOpeningsSeries << "x with series, " << gm->rackOpeningsPairs
-              << "x with pairs, added " << gm->rackAdditions << " cards; X2 taken "
+              << gm->rack.rackOpeningsSeries << "x with series, " << gm->rack.rackOpeningsPairs
+              << "x with pairs, added " << gm->rack.rackAdditions << " cards; X2 taken "
               << watch->doublePointsTaken << "x, points doubled " << watch->doublePointsPaid << "x\n";
     if (!failure.empty()) {
         std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed

@@ -95,7 +95,7 @@ void LocalizationManager::ActivateLanguage() {
     selector->sprite = languageSprites[static_cast<size_t>(activeLanguageIndex)];
 
     GameManager* gm = GameManager::instance;
-    engine::Text* pairsLabel = gm ? gm->CiftDizBtnText.Get() : nullptr;
+    engine::Text* pairsLabel = gm ? gm->rack.CiftDizBtnText.Get() : nullptr;
     if (pairsLabel == nullptr) return;
     const std::string* pairsText =
         GameManager::liveTable().isClickedCiftButton

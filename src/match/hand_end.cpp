@@ -35,8 +35,8 @@ void GameManager::OnFinishAction(int playerId, int cardNum, float delayTime) {
     if (handEndRunning) return;
     handEndRunning = true;
     handOverShown = true;
-    canPullCard = false;
-    canThrowCard = false;
+    rack.canPullCard = false;
+    rack.canThrowCard = false;
     engine::CancelInvoke(this, "PlayBotHand");
     engine::CancelInvoke(this, "NextPlayerMove");
     UpdateTotalDeckCardsOnStartOfGame();

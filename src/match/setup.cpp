@@ -92,7 +92,7 @@ void GameManager::DealOnTable(bool newMatch) {
 
     if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) PreloadRewardedVideo();
     ClearCardPullFromCorner();
-    SetPairsButtonLabel("textList_19");
+    rack.SetPairsButtonLabel("textList_19");
     const bool humanStarts = table.player_turn == lumora::kHumanPlayer;
     tableArea.SetDiscardPileReceivesHits(!humanStarts);
     if (humanStarts) {
@@ -100,8 +100,8 @@ void GameManager::DealOnTable(bool newMatch) {
     } else {
         tableArea.CloseCardsThrowBG();
     }
-    canPullCard = false;
-    canThrowCard = humanStarts;
+    rack.canPullCard = false;
+    rack.canThrowCard = humanStarts;
     if (!humanStarts) InvokePlayBot();
 }
 
@@ -109,7 +109,7 @@ void GameManager::InitGame() {
     // 1. Result flag and the hand's opening minimum.
     playerWonLastGame = false;
     GameManager::liveTable().minTotalOpen = tempMinTotalOpen;
-    WritePointsLabel(rackReading.seriCount);
+    WritePointsLabel(rack.rackReading.seriCount);
 
     // 2. Doubling mode from the store.
     SetGameModeOnStartOfTheGame();
@@ -166,25 +166,25 @@ void GameManager::InitGame() {
     cardCount = table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
                                                               : lumora::kDealtCards;
     CreateCardSprites();
-    if (!isEllipseCreated) {
-        CreateElipsLine();
-        GetYValuesOfCards();
+    if (!rack.isEllipseCreated) {
+        rack.CreateElipsLine();
+        rack.GetYValuesOfCards();
     }
 
     // 11. Speed, indicator card, the rack's hand the first time.
     tableArea.CreateGostergeCard();
-    if (!isEllipseCreated) {
+    if (!rack.isEllipseCreated) {
         SetHandOrientationOnStart();
-        isEllipseCreated = true;
+        rack.isEllipseCreated = true;
     }
     RestoreGameSpeed();
 
     // 12. Deck, rack layout, the ad image's layer.
     tableArea.InitDeck();
-    SortCards();
+    rack.SortCards();
     SetSiblingIndexOfAdImage();
-    for (int row = 0; row < 3; ++row) SortLineOnEndOfDrag(row);
-    AlignOnButtonClick();
+    for (int row = 0; row < 3; ++row) rack.SortLineOnEndOfDrag(row);
+    rack.AlignOnButtonClick();
 
     // 13. Counters.
     UpdateTotalDeckCardsOnStartOfGame();
@@ -241,8 +241,8 @@ void GameManager::OnGameStarted() {
     isGameStartSequenceRunning = false;
     // A joker flying to the rack went with its tweens and never lands: the next
     // hand's rack must not wait for it.
-    jokersInFlight = 0;
-    jokerSlotsAwaited.clear();
+    rack.jokersInFlight = 0;
+    rack.jokerSlotsAwaited.clear();
 
     // 3. Leftover pictures of flights, discards and sounds.
     for (const char* tag : {"WillBeDeleted", "AnimationCards", "Card_drop", "TempCardObject"}) {
@@ -253,8 +253,8 @@ void GameManager::OnGameStarted() {
     // 4. The hand's scene.
     if (isGameStarted) {
         isGameStarted = false;
-        engine::Destroy(playerCards);
-        playerCards.Reset();
+        engine::Destroy(rack.playerCards);
+        rack.playerCards.Reset();
         if (engine::GameObject* area = tableArea.openedCards.Get()) {
             for (int i = area->childCount() - 1; i >= 0; --i) engine::Destroy(area->GetChild(i));
         }
@@ -269,7 +269,7 @@ void GameManager::OnGameStarted() {
         if (engine::Text* t = tableArea.deckCountText.Get()) t->text = "48";
         if (engine::Text* t = totalScoreText.Get()) t->text.clear();
         if (engine::Text* t = gameResultText.Get()) t->text.clear();
-        SetPairsButtonLabel("textList_19");
+        rack.SetPairsButtonLabel("textList_19");
         if (engine::Text* t = gameWarningText.Get()) t->color.a = 0.0f;
         if (engine::Image* bg = parentOfWarnings.Get()) bg->color.a = 0.0f;
         if (engine::GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(true);
@@ -346,7 +346,7 @@ void GameManager::SetGameFinishCount(int finishGameCount) {
     // The hand in progress keeps its minimum; the next hand starts with this one.
     tempMinTotalOpen = finishGameCount;
     GameManager::liveTable().tempMinTotalOpen = finishGameCount;
-    WritePointsLabel(rackReading.seriCount);
+    WritePointsLabel(rack.rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
     SetWarning(GetLocalizedText("Minimum açma miktarı gelecek oyun") + " " +
                std::to_string(finishGameCount) + " " + GetLocalizedText("olarak ayarlanacak!"));
@@ -405,7 +405,7 @@ void GameManager::SetDefaultGameFinishCount(int finishGameCount) {
     tempMinTotalOpen = finishGameCount;
     GameManager::liveTable().tempMinTotalOpen = finishGameCount;
     GameManager::liveTable().minTotalOpen = finishGameCount;
-    WritePointsLabel(rackReading.seriCount);
+    WritePointsLabel(rack.rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
 }
 

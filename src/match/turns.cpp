@@ -93,22 +93,22 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
     } else if ((shownTurn = table.in_game_player_turn) != lumora::kHumanPlayer) {
         InvokePlayBot();
     } else {
-        canPullCard = true;
+        rack.canPullCard = true;
         tableArea.OpenPullCardAnimation(true);
         tableArea.SetDiscardPileReceivesHits(true);
-        isCardPullFromCorner = false;
+        rack.isCardPullFromCorner = false;
     }
     UpdateTotalDeckCardsOnStartOfGame();
     ++turnsPassed;
 }
 
 bool GameManager::PlayerDrawFromDeck() {
-    if (handOverShown || shownTurn != lumora::kHumanPlayer || !canPullCard ||
+    if (handOverShown || shownTurn != lumora::kHumanPlayer || !rack.canPullCard ||
         table.countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
         return false;
     }
     const engine::Vec2 from = tableArea.deck ? tableArea.deck->position() : engine::Vec2{};
-    const int slot = FirstFreeSlot();
+    const int slot = rack.FirstFreeSlot();
     lumora::Move move;
     move.type = lumora::MoveType::DrawFromDeck;
     move.seat = lumora::kHumanPlayer;
@@ -119,28 +119,28 @@ bool GameManager::PlayerDrawFromDeck() {
         OnFinishAction(table.handEnd.finisher, table.handEnd.cardNum, playSpeedTurn);
         return true;
     }
-    engine::GameObject* card = ShowCardInHand(slot, from);
+    engine::GameObject* card = rack.ShowCardInHand(slot, from);
     if (card == nullptr) return false;
-    canPullCard = false;
-    canThrowCard = true;
-    isCardPullFromCorner = false;
+    rack.canPullCard = false;
+    rack.canThrowCard = true;
+    rack.isCardPullFromCorner = false;
     tableArea.SetDiscardPileReceivesHits(false);
     tableArea.OpenCardsThrowBG(true);
     engine::Sound().Play(engine::sounds::CardFlip);
     // Each row sorted and laid out again (SortLine does both; a second layout pass
     // would only replace the row tweens with the same ones).
-    for (int row = 0; row < 3; ++row) SortLine(row);
-    SortCardLayers();
-    UpdateCardSets();
+    for (int row = 0; row < 3; ++row) rack.SortLine(row);
+    rack.SortCardLayers();
+    rack.UpdateCardSets();
     UpdateTotalDeckCardsOnStartOfGame();
     return true;
 }
 
 bool GameManager::PlayerDiscard(int slot) {
-    if (handOverShown || shownTurn != lumora::kHumanPlayer || !canThrowCard || draggingCard) {
+    if (handOverShown || shownTurn != lumora::kHumanPlayer || !rack.canThrowCard || rack.draggingCard) {
         return false;
     }
-    engine::GameObject* card = RackCardOfSlot(slot);
+    engine::GameObject* card = rack.RackCardOfSlot(slot);
     DraggableItem* item = card ? card->GetComponent<DraggableItem>() : nullptr;
     if (item == nullptr) return false;
     item->discard();  // passes the turn on (and counts it)

@@ -6,7 +6,7 @@
 
 namespace lumora::rack {
 
-inline constexpr int kDefaultCardSize = 7;  // GameManager.DEFAULT_MAX_CARD_SIZE
+inline constexpr int kDefaultCardSize = 7;  // Rack::DEFAULT_MAX_CARD_SIZE
 
 // Spacing of a row's cards in arc points: tighter once a row is crowded.
 int rowSpacing(int cardsInRow, int cardSize);

@@ -61,18 +61,17 @@ lumora::TableMeld tableMeldAt(int meldIndex) {
 
 }  // namespace
 
-int GameManager::MeldUnder(Vec2 p) const {
-    const size_t melds =
-        std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
+int Rack::MeldUnder(Vec2 p) const {
+    const size_t melds = std::min(gm_.table.middleCardSetList.size(), gm_.tableArea.middleSmallCardObjects.size());
     for (size_t i = 0; i < melds; ++i) {
-        if (tableArea.middleSmallCardObjects[i].empty()) continue;
-        const GameObject* first = tableArea.middleSmallCardObjects[i][0].Get();
+        if (gm_.tableArea.middleSmallCardObjects[i].empty()) continue;
+        const GameObject* first = gm_.tableArea.middleSmallCardObjects[i][0].Get();
         if (!first) continue;
         Vec2 c[4];
         first->WorldCorners(c);
         const float w = c[1].x - c[0].x;
         const float h = c[3].y - c[0].y;
-        const float n = static_cast<float>(table.middleCardSetList[i].cardNumbers.size());
+        const float n = static_cast<float>(gm_.table.middleCardSetList[i].cardNumbers.size());
         const Vec2 topLeft = c[3];
         if (topLeft.x < p.x && p.x < topLeft.x + w * n && topLeft.y - h < p.y && p.y < topLeft.y)
             return static_cast<int>(i);
@@ -80,7 +79,7 @@ int GameManager::MeldUnder(Vec2 p) const {
     return -1;
 }
 
-bool GameManager::ShowMeldFrame(Vec2 cardPosition) {
+bool Rack::ShowMeldFrame(Vec2 cardPosition) {
     GameObject* frame = handleScript ? handleScript->cardFollower.Get() : nullptr;
     const int m = MeldUnder(cardPosition);
     if (!frame) return m >= 0;
@@ -88,12 +87,12 @@ bool GameManager::ShowMeldFrame(Vec2 cardPosition) {
         frame->SetActive(false);
         return false;
     }
-    const GameObject* first = tableArea.middleSmallCardObjects[static_cast<size_t>(m)][0].Get();
+    const GameObject* first = gm_.tableArea.middleSmallCardObjects[static_cast<size_t>(m)][0].Get();
     Vec2 c[4];
     first->WorldCorners(c);
     const float w = c[1].x - c[0].x;
     const float h = c[3].y - c[0].y;
-    const float n = static_cast<float>(table.middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
+    const float n = static_cast<float>(gm_.table.middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
     frame->SetActive(true);
     // A little larger than the meld, with bars of a fixed thickness.
     const float fw = w * n * 1.04f;
@@ -112,7 +111,7 @@ bool GameManager::ShowMeldFrame(Vec2 cardPosition) {
     return true;
 }
 
-void GameManager::HideMeldFrame() {
+void Rack::HideMeldFrame() {
     if (GameObject* frame = handleScript ? handleScript->cardFollower.Get() : nullptr)
         frame->SetActive(false);
 }
@@ -125,37 +124,37 @@ void DraggableItem::tableHighlight(Vec2 pointer) {
     if (GameObject* parent = card->parent(); parent && card->GetSiblingIndex() != parent->childCount() - 1)
         card->SetAsLastSibling();
     // The meld the player points at, not the one the lifted card happens to cover.
-    g->ShowMeldFrame(pointer);
+    g->rack.ShowMeldFrame(pointer);
 }
 
 void DraggableItem::dropOnTable(engine::PointerEventData& e) {
     GameManager* g = gm();
     GameObject* card = gameObject();
-    g->HideMeldFrame();
-    const int meld = g->MeldUnder(e.position);
+    g->rack.HideMeldFrame();
+    const int meld = g->rack.MeldUnder(e.position);
     if (handleArea && handleArea->middleFade && meld < 0)
         engine::tween::Fade(handleArea->middleFade.Get(), 0.0f, 0.6f);
     bool added = false;
     if (meld >= 0) {
-        const int code = g->FindCardNum(card);
+        const int code = g->rack.FindCardNum(card);
         const int jokersBefore = tableJokers();
-        const int slot = GameManager::FindIndexOnThePlayerCardList(card);
+        const int slot = Rack::FindIndexOnThePlayerCardList(card);
         if (code == lumora::kJoker) {
             if (g->AddHumanCard(lumora::kJoker, slot, meld, lumora::JokerEnd::Auto, 0.0f)) {
                 added = true;
             } else if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= 2 &&
                        lumora::melds::fitJoker(tableMeldAt(meld), true) == lumora::melds::JokerFit::Ambiguous) {
                 // Room at both ends of the run: the player picks the end.
-                g->jokerMeld = meld;
-                g->jokerSlot = slot;
-                g->OpenJokerPanel();
+                g->rack.jokerMeld = meld;
+                g->rack.jokerSlot = slot;
+                g->rack.OpenJokerPanel();
             }
         } else if (code != lumora::kEmpty &&
                    g->AddHumanCard(code, slot, meld, lumora::JokerEnd::Auto, 0.0f)) {
             added = true;
         }
         if (added) {
-            g->draggingCard.Reset();
+            g->rack.draggingCard.Reset();
             cardBeingDrag.Reset();
             // The pointer is still over the table, so no exit clears the shade.
             if (handleArea) {
@@ -164,10 +163,10 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
                     engine::tween::Fade(fade, 0.0f, 0.5f);
             }
             removeFromRack(card, 0.0f);
-            g->rackAdditions += 1;
-            g->UpdateCardSets();
-            g->UpdateMiddleCardPosition();
-            if (tableJokers() < jokersBefore) g->ExpectJokerFlight();
+            g->rack.rackAdditions += 1;
+            g->rack.UpdateCardSets();
+            g->rack.UpdateMiddleCardPosition();
+            if (tableJokers() < jokersBefore) g->rack.ExpectJokerFlight();
             return;
         }
     }
@@ -177,20 +176,20 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
 
 void DraggableItem::onPointerExitComplete() {
     GameManager* g = gm();
-    g->draggingCard.Reset();
+    g->rack.draggingCard.Reset();
     SendBackToFirstLocation();
     // Back to the place the drag left it in, not to where over the table it was let go.
-    g->SortAllLines();
-    g->SortCardLayers();
-    g->UpdateCardSets();
+    g->rack.SortAllLines();
+    g->rack.SortCardLayers();
+    g->rack.UpdateCardSets();
 }
 
-void GameManager::PlayerIsle() {
+void Rack::PlayerIsle() {
     const int p = lumora::kHumanPlayer;
-    if (!canTouchable || draggingCard || !GameManager::liveTable().playerData_didOpenned[p] ||
+    if (!gm_.canTouchable || draggingCard || !gm_.table.playerData_didOpenned[p] ||
         !canThrowCard)
         return;
-    if (GameManager::liveTable().countTheCards(p) == 1) {
+    if (gm_.table.countTheCards(p) == 1) {
         RackWarning("İşleyemezsiniz! Kartı atıp bitirebilirsiniz!");
         return;
     }
@@ -199,7 +198,7 @@ void GameManager::PlayerIsle() {
     for (int s = lumora::kHandSlots - 1; s >= 0; --s) {
         const int code = hand[static_cast<size_t>(s)];
         if (code != lumora::kEmpty && code != lumora::kJoker &&
-            GameManager::liveTable().singleBotTileIsCheck(code, p))
+            gm_.table.singleBotTileIsCheck(code, p))
             candidates.push_back(s);
     }
     int k = 0;
@@ -207,12 +206,12 @@ void GameManager::PlayerIsle() {
     for (int slot : candidates) {
         const int code = hand[static_cast<size_t>(slot)];
         // Each added card leaves the hand at once, so the hand always keeps one to discard.
-        if (code == lumora::kEmpty || GameManager::liveTable().countTheCards(p) < 2 ||
-            !GameManager::liveTable().singleBotTileIsCheck(code, p))
+        if (code == lumora::kEmpty || gm_.table.countTheCards(p) < 2 ||
+            !gm_.table.singleBotTileIsCheck(code, p))
             continue;
         const int jokersBefore = tableJokers();
-        if (!AddHumanCard(code, slot, -1, lumora::JokerEnd::Auto,
-                          playSpeedOpenHand * static_cast<float>(k)))
+        if (!gm_.AddHumanCard(code, slot, -1, lumora::JokerEnd::Auto,
+                          gm_.playSpeedOpenHand * static_cast<float>(k)))
             continue;
         ++k;
         any = true;
@@ -224,25 +223,24 @@ void GameManager::PlayerIsle() {
     if (any) UpdateCardSets();
 }
 
-void GameManager::DestroyCardDelay(int slot) { removeFromRack(RackCardOfSlot(slot), 0.1f); }
+void Rack::DestroyCardDelay(int slot) { removeFromRack(RackCardOfSlot(slot), 0.1f); }
 
 namespace {
 using lumora::layout::rack::kJokerPanelMargin;
 }  // namespace
 
-void GameManager::OpenJokerPanel() {
+void Rack::OpenJokerPanel() {
     const int m = jokerMeld;
     const RunRoom room = runRoom(m);
     GameObject* panel = handleJokerPanel.Get();
     // A run already reaching from the two to the ace takes no joker at either end.
     if (!panel || (!room.below && !room.above)) return;
-    canTouchable = false;
+    gm_.canTouchable = false;
     panel->SetActive(true);
     panel->SetAsLastSibling();
     GameObject* centre = jokerCenterPanel.Get();
-    const auto& codes = table.middleCardSetList[static_cast<size_t>(m)].cardNumbers;
-    const float w =
-        tableArea.smallCardWidth > 0.0f ? tableArea.smallCardWidth : rackCardSize.x * 0.5f;
+    const auto& codes = gm_.table.middleCardSetList[static_cast<size_t>(m)].cardNumbers;
+    const float w = gm_.tableArea.smallCardWidth > 0.0f ? gm_.tableArea.smallCardWidth : rackCardSize.x * 0.5f;
     // The meld and a button at each end share the panel's width: a long run gets
     // narrower places instead of running past the panel's edges.
     const float n = static_cast<float>(codes.size());
@@ -277,7 +275,7 @@ void GameManager::OpenJokerPanel() {
     if (GameObject* r = rightButton.Get()) r->SetActive(room.above);
 }
 
-void GameManager::HandleJokerPanelClose() {
+void Rack::HandleJokerPanelClose() {
     if (GameObject* panel = handleJokerPanel.Get()) panel->SetActive(false);
     // The meld's preview goes with the panel, so nothing of it outlives the hand.
     if (GameObject* centre = jokerCenterPanel.Get()) {
@@ -286,29 +284,29 @@ void GameManager::HandleJokerPanelClose() {
             if (child->name().starts_with("HandleJokerElement")) engine::Destroy(child);
         }
     }
-    canTouchable = true;
+    gm_.canTouchable = true;
 }
 
 namespace {
 
 // The joker waiting for its end is still the human's to add this turn.
-bool jokerChoiceStillValid(int slot, int meldIndex, bool front) {
+bool jokerChoiceStillValid(const GameManager& gm, int slot, int meldIndex, bool front) {
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
     if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
-    if (gm()->shownTurn != lumora::kHumanPlayer || !gm()->canThrowCard) return false;
-    if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) < 2) return false;
+    if (gm.shownTurn != lumora::kHumanPlayer || !gm.rack.canThrowCard) return false;
+    if (gm.table.countTheCards(lumora::kHumanPlayer) < 2) return false;
     const RunRoom room = runRoom(meldIndex);
     return front ? room.below : room.above;
 }
 
 }  // namespace
 
-void GameManager::onJokerButtonLeft() {
+void Rack::onJokerButtonLeft() {
     HandleJokerPanelClose();
     const int m = jokerMeld;
     const int slot = jokerSlot;
-    if (!jokerChoiceStillValid(slot, m, true)) return;
-    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Front, 0.0f)) return;
+    if (!jokerChoiceStillValid(gm_, slot, m, true)) return;
+    if (!gm_.AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Front, 0.0f)) return;
     UpdateMiddleCardPosition();
     removeFromRack(RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;
@@ -316,12 +314,12 @@ void GameManager::onJokerButtonLeft() {
     UpdateMiddleCardPosition();
 }
 
-void GameManager::onJokerButtonRight() {
+void Rack::onJokerButtonRight() {
     HandleJokerPanelClose();
     const int m = jokerMeld;
     const int slot = jokerSlot;
-    if (!jokerChoiceStillValid(slot, m, false)) return;
-    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Back, 0.0f)) return;
+    if (!jokerChoiceStillValid(gm_, slot, m, false)) return;
+    if (!gm_.AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Back, 0.0f)) return;
     UpdateMiddleCardPosition();
     removeFromRack(RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;
@@ -329,14 +327,14 @@ void GameManager::onJokerButtonRight() {
     UpdateMiddleCardPosition();
 }
 
-void GameManager::ExpectJokerFlight() {
+void Rack::ExpectJokerFlight() {
     jokersInFlight += 1;
-    canTouchable = false;
+    gm_.canTouchable = false;
 }
 
-void GameManager::givePlayerJoker(GameObject* jokerImage) {
+void Rack::givePlayerJoker(GameObject* jokerImage) {
     const Vec2 at = jokerImage ? jokerImage->position()
-                               : (totalScoreText ? totalScoreText->gameObject()->position() : Vec2{});
+                               : (gm_.totalScoreText ? gm_.totalScoreText->gameObject()->position() : Vec2{});
     if (jokerImage) engine::Destroy(jokerImage);
     if (jokersInFlight <= 0) return;  // this joker has already arrived
     jokersInFlight -= 1;
@@ -348,14 +346,14 @@ void GameManager::givePlayerJoker(GameObject* jokerImage) {
     jokerSlotsAwaited.erase(jokerSlotsAwaited.begin());
     if (!ShowCardInHand(slot, at)) return;
     rackJokersTaken += 1;
-    UpdateTotalDeckCardsOnStartOfGame();
+    gm_.UpdateTotalDeckCardsOnStartOfGame();
     canThrowCard = true;
     canPullCard = false;
-    tableArea.SetDiscardPileReceivesHits(false);
+    gm_.tableArea.SetDiscardPileReceivesHits(false);
     for (int r = 0; r < 3; ++r) SortLine(r);
     SortAllLines();
     SortCardLayers();
     // Input back first, so the reading below sees the joker.
-    if (jokersInFlight == 0) canTouchable = true;
+    if (jokersInFlight == 0) gm_.canTouchable = true;
     UpdateCardSets();
 }

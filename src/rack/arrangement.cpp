@@ -21,37 +21,37 @@ lumora::CardList handCodes(const lumora::Table::Hand& held) {
 
 }  // namespace
 
-void GameManager::AlignOnButtonClick() {
-    if (!canTouchable || draggingCard) return;
-    const lumora::CardList codes = handCodes(hand(lumora::kHumanPlayer));
+void Rack::AlignOnButtonClick() {
+    if (!gm_.canTouchable || draggingCard) return;
+    const lumora::CardList codes = handCodes(gm_.hand(lumora::kHumanPlayer));
     const lumora::RackRows rows = lumora::arrangeRack(std::span<const int>(codes));
     RebuildRows(lumora::CardList(rows.upper.begin(), rows.upper.end()),
                 lumora::CardList(rows.middle.begin(), rows.middle.end()),
                 lumora::CardList(rows.bottom.begin(), rows.bottom.end()));
 }
 
-void GameManager::AlignPairsOnButtonClick() {
-    if (!canTouchable || draggingCard) return;
-    const bool opened = GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer];
-    if (!GameManager::liveTable().isClickedCiftButton) {
+void Rack::AlignPairsOnButtonClick() {
+    if (!gm_.canTouchable || draggingCard) return;
+    const bool opened = gm_.table.playerData_didOpenned[lumora::kHumanPlayer];
+    if (!gm_.table.isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
         lumora::Move move;
         move.type = lumora::MoveType::SwitchToPairs;
         move.seat = lumora::kHumanPlayer;
         move.pairs = true;
         lumora::Events events;
-        if (!ApplyHumanMove(move, events).ok) return;
+        if (!gm_.ApplyHumanMove(move, events).ok) return;
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
-        if (engine::Text* text = totalScoreText.Get())
-            text->text = std::to_string(2 * GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer));
+        if (engine::Text* text = gm_.totalScoreText.Get())
+            text->text = std::to_string(2 * gm_.table.getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }
-    const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(hand(lumora::kHumanPlayer)));
+    const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(gm_.hand(lumora::kHumanPlayer)));
     RebuildRows(rows.upper, rows.middle, rows.lower);
 }
 
-void GameManager::RebuildRows(const lumora::CardList& upper, const lumora::CardList& middle,
+void Rack::RebuildRows(const lumora::CardList& upper, const lumora::CardList& middle,
                               const lumora::CardList& lower) {
     allCards.clear();
     for (int r = 0; r < 3; ++r) {
@@ -81,6 +81,6 @@ void GameManager::RebuildRows(const lumora::CardList& upper, const lumora::CardL
     UpdateCardSets();
 }
 
-void GameManager::SetPairsButtonLabel(const std::string& textKey) {
-    if (engine::Text* text = CiftDizBtnText.Get()) text->text = GetLocalizedText(textKey);
+void Rack::SetPairsButtonLabel(const std::string& textKey) {
+    if (engine::Text* text = CiftDizBtnText.Get()) text->text = gm_.GetLocalizedText(textKey);
 }

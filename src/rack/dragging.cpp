@@ -22,12 +22,12 @@ constexpr float kHighlightAlpha = lumora::layout::kRowHighlightAlpha;
 GameManager* gm() { return GameManager::instance; }
 
 // Position of the card in a row list: the last entry that stands for the card's slot.
-int positionInRow(const GameManager::CardRow& row, const GameObject* card) {
+int positionInRow(const Rack::CardRow& row, const GameObject* card) {
     if (!card) return -1;
-    const int slot = GameManager::FindIndexOnThePlayerCardList(card);
+    const int slot = Rack::FindIndexOnThePlayerCardList(card);
     for (int i = static_cast<int>(row.size()) - 1; i >= 0; --i) {
         const GameObject* o = row[static_cast<size_t>(i)].Get();
-        if (o && GameManager::FindIndexOnThePlayerCardList(o) == slot) return i;
+        if (o && Rack::FindIndexOnThePlayerCardList(o) == slot) return i;
     }
     return -1;
 }
@@ -57,22 +57,22 @@ void DraggableItem::OnDestroy() {
 void DraggableItem::findAreas() {
     GameManager* g = gm();
     if (!g) return;
-    if (!throwCardArea) throwCardArea = g->throwCardArea;
-    if (!handleArea) handleArea = g->handleScript;
+    if (!throwCardArea) throwCardArea = g->rack.throwCardArea;
+    if (!handleArea) handleArea = g->rack.handleScript;
 }
 
 void DraggableItem::OnPointerDown(engine::PointerEventData& e) {
     GameManager* g = gm();
     if (!g) return;
     // One card at a time: a press on another card while one is held changes nothing.
-    if (g->draggingCard && g->draggingCard.Get() != gameObject()) return;
+    if (g->rack.draggingCard && g->rack.draggingCard.Get() != gameObject()) return;
     cardBeingDrag = gameObject();
     pickUp(e);
 }
 
 void DraggableItem::OnPointerDownForPullingCard(engine::PointerEventData& e) {
-    gm()->canThrowCard = true;
-    gm()->canPullCard = false;
+    gm()->rack.canThrowCard = true;
+    gm()->rack.canPullCard = false;
     if (GameManager* g = gm()) g->tableArea.SetDiscardPileReceivesHits(false);
     pickUp(e);
 }
@@ -90,12 +90,12 @@ void DraggableItem::pickUp(engine::PointerEventData& e) {
         hl->SetAlpha(0.0f);
     }
     // The place in the row is where the card goes back to; the lift is only visual.
-    g->GetCurrentCardsPositionAndRotation(card);
+    g->rack.GetCurrentCardsPositionAndRotation(card);
     yLocForTween = card->localPosition().y;
     rowMove.Kill();
     card->SetPosition({e.position.x, e.position.y + yValueOfAnimation});
-    g->draggingCard = card;
-    FindTheNextAndPreviousCardsOnLineChange(g->LineOfCard(card));
+    g->rack.draggingCard = card;
+    FindTheNextAndPreviousCardsOnLineChange(g->rack.LineOfCard(card));
     if (auto* image = card->GetComponent<engine::Image>()) image->raycastTarget = false;
     firstXLocation = e.position.x;
 }
@@ -111,9 +111,9 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
 
     const bool overThrow = throwCardArea && throwCardArea->isPointerInArea;
     const bool overTable = handleArea && handleArea->isInHandleArea;
-    if (overThrow && gm()->canThrowCard) {
+    if (overThrow && gm()->rack.canThrowCard) {
         if (!scaleTween_.IsActive()) scaleTween_ = engine::tween::Scale(card, 0.6f, 0.5f);
-    } else if (overTable && gm()->canThrowCard && !gm()->canPullCard &&
+    } else if (overTable && gm()->rack.canThrowCard && !gm()->rack.canPullCard &&
                GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer]) {
         tableHighlight(e.position);
     }
@@ -125,11 +125,11 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
     // No swaps while the card is over the table (it is being added there).
     if (handleArea && !handleArea->isInHandleArea) swapSideways(e.position.x);
 
-    const int row = g->LineOfCard(card);
+    const int row = g->rack.LineOfCard(card);
     if (row < 0 || target == row) return;
     const bool movingUp = target < row;
     const int neighbour = movingUp ? row - 1 : row + 1;
-    if (g->GetLineSize(neighbour) > g->cardSize) {
+    if (g->rack.GetLineSize(neighbour) > g->rack.cardSize) {
         // A full row in between is jumped when the pointer is already two rows away.
         if (row == 2 && target == 0) {
             enterRow(0);
@@ -145,24 +145,24 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
 int DraggableItem::RowUnderPointer(Vec2 p) {
     GameManager* g = gm();
     if (!g) return -1;
-    const float upperY = lumora::rack::arcYAt(g->curve_points_x.data(), g->curve_points_y.data(),
-                                              g->curve_size, p.x);
+    const float upperY = lumora::rack::arcYAt(g->rack.curve_points_x.data(), g->rack.curve_points_y.data(),
+                                              g->rack.curve_size, p.x);
     // A row is drawn when it shows a card other than the one held.
     auto shown = [g](int r) {
-        const GameManager::CardRow* row = g->RowList(r);
+        const Rack::CardRow* row = g->rack.RowList(r);
         return std::any_of(row->begin(), row->end(), [g](const engine::Handle<GameObject>& h) {
-            return h && h.Get() != g->draggingCard.Get();
+            return h && h.Get() != g->rack.draggingCard.Get();
         });
     };
-    return lumora::rack::rackRowAt(p.y, upperY, g->heightVariable, g->rackCardSize.y * g->scaleY,
+    return lumora::rack::rackRowAt(p.y, upperY, g->rack.heightVariable, g->rack.rackCardSize.y * g->scaleY,
                                    shown(1), shown(2));
 }
 
 void DraggableItem::swapSideways(float x) {
     GameManager* g = gm();
     GameObject* card = cardBeingDrag.Get();
-    const int rowNumber = g->LineOfCard(card);
-    const GameManager::CardRow* row = g->RowList(rowNumber);
+    const int rowNumber = g->rack.LineOfCard(card);
+    const Rack::CardRow* row = g->rack.RowList(rowNumber);
     if (!row) return;
     const int i = positionInRow(*row, card);
     const int n = static_cast<int>(row->size());
@@ -171,8 +171,8 @@ void DraggableItem::swapSideways(float x) {
     // by x may have moved the card since the links were read).
     FindTheNextAndPreviousCardsOnLineChange(rowNumber);
     // The places of the row layout, not where the neighbours are gliding meanwhile.
-    const int d = lumora::rack::rowSpacing(n, g->cardSize);
-    auto place = [&](int k) { return g->GetCardPosition(lumora::rack::rowArcIndex(k, n, d, g->curve_size))[0]; };
+    const int d = lumora::rack::rowSpacing(n, g->rack.cardSize);
+    auto place = [&](int k) { return g->rack.GetCardPosition(lumora::rack::rowArcIndex(k, n, d, g->rack.curve_size))[0]; };
     const bool hasLeft = i > 0 && !IsFirstCardOnTheLine();
     const bool hasRight = i < n - 1 && !IsLastCardOnTheLine();
     const int side = lumora::rack::sideSwap(x, firstXLocation, draggingThresholdRight, place(i), hasLeft,
@@ -185,7 +185,7 @@ void DraggableItem::swapSideways(float x) {
         SwapCardsLeft();
     }
     firstXLocation = x;
-    g->UpdateCardSets();
+    g->rack.UpdateCardSets();
 }
 
 void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
@@ -217,17 +217,17 @@ void DraggableItem::enterRow(int row) {
     GameObject* card = gameObject();
     // ChangeLine leaves the row the card is in laid out in list order.
     ChangeLine(row);
-    const int now = g->LineOfCard(card);
+    const int now = g->rack.LineOfCard(card);
     FindTheNextAndPreviousCardsOnLineChange(now);
     yLocForTween = card->localPosition().y;
-    g->UpdateCardSets();
+    g->rack.UpdateCardSets();
 }
 
 bool DraggableItem::IsFirstCardOnTheLine() const {
     GameManager* g = gm();
     GameObject* card = cardBeingDrag.Get();
     if (!g || !card) return false;
-    const GameManager::CardRow* row = g->RowList(g->LineOfCard(card));
+    const Rack::CardRow* row = g->rack.RowList(g->rack.LineOfCard(card));
     return row && positionInRow(*row, card) == 0;
 }
 
@@ -236,22 +236,22 @@ bool DraggableItem::IsLastCardOnTheLine() const {
     GameObject* card = cardBeingDrag.Get();
     if (!g || !card) return false;
     if (!card->GetComponent<RackCard>()) return true;
-    const GameManager::CardRow* row = g->RowList(g->LineOfCard(card));
+    const Rack::CardRow* row = g->rack.RowList(g->rack.LineOfCard(card));
     return row && positionInRow(*row, card) == static_cast<int>(row->size()) - 1;
 }
 
 void DraggableItem::SwapCardsLeft() {
     GameManager* g = gm();
-    FindTheLineListAndReAssingList(g->LineOfCard(gameObject()), Swap::SwapLeft);
+    FindTheLineListAndReAssingList(g->rack.LineOfCard(gameObject()), Swap::SwapLeft);
     yLocForTween = gameObject()->localPosition().y;
-    g->SortCardLayers();
+    g->rack.SortCardLayers();
 }
 
 void DraggableItem::SwapCardsRight() {
     GameManager* g = gm();
-    FindTheLineListAndReAssingList(g->LineOfCard(gameObject()), Swap::SwapRight);
+    FindTheLineListAndReAssingList(g->rack.LineOfCard(gameObject()), Swap::SwapRight);
     yLocForTween = gameObject()->localPosition().y;
-    g->SortCardLayers();
+    g->rack.SortCardLayers();
 }
 
 void DraggableItem::FindTheLineListAndReAssingList(int rowNumber, Swap direction) {
@@ -259,13 +259,13 @@ void DraggableItem::FindTheLineListAndReAssingList(int rowNumber, Swap direction
     GameObject* card = cardBeingDrag.Get();
     GameObject* partner =
         direction == Swap::SwapLeft ? previousCardObject.Get() : nextCardObject.Get();
-    GameManager::CardRow* row = g ? g->RowList(rowNumber) : nullptr;
+    Rack::CardRow* row = g ? g->rack.RowList(rowNumber) : nullptr;
     if (!row || !card || !partner) return;
     const int a = positionInRow(*row, partner);
     const int b = positionInRow(*row, card);
     if (a < 0 || b < 0) return;  // the partner has left this row meanwhile
     std::swap((*row)[static_cast<size_t>(a)], (*row)[static_cast<size_t>(b)]);
-    g->SortLineOnEndOfDrag(rowNumber);
+    g->rack.SortLineOnEndOfDrag(rowNumber);
     const int i = positionInRow(*row, card);
     const int n = static_cast<int>(row->size());
     previousCardObject = i > 0 ? (*row)[static_cast<size_t>(i - 1)] : engine::Handle<GameObject>();
@@ -274,16 +274,16 @@ void DraggableItem::FindTheLineListAndReAssingList(int rowNumber, Swap direction
 
 void DraggableItem::ChangeLine(int row) {
     GameManager* g = gm();
-    const int before = g->LineOfCard(gameObject());
-    g->MoveCardToNewLine(gameObject(), row);
+    const int before = g->rack.LineOfCard(gameObject());
+    g->rack.MoveCardToNewLine(gameObject(), row);
     // A move, or a "move" within the row, lays out that row already; a refused
     // move leaves the card where it was, to be laid out with its row.
-    if (before != row && g->LineOfCard(gameObject()) == before) g->SortLine(before);
+    if (before != row && g->rack.LineOfCard(gameObject()) == before) g->rack.SortLine(before);
 }
 
 void DraggableItem::FindTheNextAndPreviousCardsOnLineChange(int rowNumber) {
     GameManager* g = gm();
-    const GameManager::CardRow* row = g ? g->RowList(rowNumber) : nullptr;
+    const Rack::CardRow* row = g ? g->rack.RowList(rowNumber) : nullptr;
     if (!row) return;
     const int n = static_cast<int>(row->size());
     if (n < 2) return;
@@ -307,7 +307,7 @@ void DraggableItem::SendBackToFirstLocation() {
             DraggableItem* item = self.Get();
             if (!item) return;
             GameManager* g = gm();
-            if (g && g->draggingCard.Get() == item->gameObject()) return;  // picked up again
+            if (g && g->rack.draggingCard.Get() == item->gameObject()) return;  // picked up again
             if (auto* image = item->gameObject()->GetComponent<engine::Image>())
                 image->raycastTarget = true;
             item->cardBeingDrag.Reset();
@@ -320,11 +320,11 @@ void DraggableItem::SendBackToFirstLocation() {
 void DraggableItem::OnCancel(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g || !cardBeingDrag) return;
-    if (g->draggingCard.Get() == gameObject()) g->draggingCard.Reset();
+    if (g->rack.draggingCard.Get() == gameObject()) g->rack.draggingCard.Reset();
     SendBackToFirstLocation();
-    g->HideMeldFrame();
-    g->SortAllLines();
-    g->SortCardLayers();
+    g->rack.HideMeldFrame();
+    g->rack.SortAllLines();
+    g->rack.SortCardLayers();
 }
 
 void DraggableItem::DeleteCardFromPlayersList(GameObject* card) {
@@ -336,12 +336,12 @@ void DraggableItem::DeleteCardFromPlayersList(GameObject* card) {
     rc->code = lumora::kEmpty;
     rc->line = -1;
     GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(rc->slot)] = lumora::kEmpty;
-    if (GameManager::CardRow* list = g->RowList(row)) {
+    if (Rack::CardRow* list = g->rack.RowList(row)) {
         const engine::Handle<GameObject> h(card);
         std::erase(*list, h);
-        g->SortLine(row);
+        g->rack.SortLine(row);
     }
-    if (g->draggingCard.Get() == card) g->draggingCard.Reset();
+    if (g->rack.draggingCard.Get() == card) g->rack.draggingCard.Reset();
 }
 
 void DraggableItem::FixTheRows() {
@@ -351,14 +351,14 @@ void DraggableItem::FixTheRows() {
                                       "Middle Row'da bir hata fixlendi..",
                                       "Lower Row'da bir hata fixlendi.."};
     for (int r = 0; r < 3; ++r) {
-        GameManager::CardRow* row = g->RowList(r);
+        Rack::CardRow* row = g->rack.RowList(r);
         const size_t before = row->size();
         std::erase_if(*row, [](const engine::Handle<GameObject>& h) { return !h; });
         for (size_t k = row->size(); k < before; ++k) lumora::log::warning(kMessages[r]);
     }
 }
 
-void GameManager::RackFrame() {
+void Rack::RackFrame() {
     if (engine::Input::PointerHeld()) return;
     // A card still held with no pointer down lost its release somewhere: back it goes.
     if (GameObject* card = draggingCard.Get()) {

@@ -20,7 +20,7 @@ namespace {
 GameManager* gm() { return GameManager::instance; }
 
 void warn(const char* key) {
-    if (GameManager* g = gm()) g->RackWarning(key);
+    if (GameManager* g = gm()) g->rack.RackWarning(key);
 }
 
 bool humanOpened() { return GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer]; }
@@ -47,33 +47,33 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
                                              contains(throwCardArea->gameObject(), e.position));
     const bool overTable = handleArea && handleArea->isInHandleArea;
 
-    if (throwCardArea && handleArea && !gm()->canThrowCard && (overThrow || overTable)) {
-        g->draggingCard.Reset();
+    if (throwCardArea && handleArea && !gm()->rack.canThrowCard && (overThrow || overTable)) {
+        g->rack.draggingCard.Reset();
         SendBackToFirstLocation();
         // Back to the place the drag left it in, wherever it was let go.
-        g->SortAllLines();
-        g->SortCardLayers();
+        g->rack.SortAllLines();
+        g->rack.SortCardLayers();
         warn("Kart çekmeden açamazsınız!");
         return;
     }
     // A table joker on its way to the rack belongs to this turn: the discard waits for it.
-    if (overThrow && gm()->canThrowCard && g->jokersInFlight == 0) {
-        if (g->isCardPullFromCorner && !humanOpened() && !GameManager::liveTable().isClickedCiftButton) {
+    if (overThrow && gm()->rack.canThrowCard && g->rack.jokersInFlight == 0) {
+        if (g->rack.isCardPullFromCorner && !humanOpened() && !GameManager::liveTable().isClickedCiftButton) {
             rewindTakenDiscard();
         } else {
             discard();
         }
         return;
     }
-    if (overTable && gm()->canThrowCard && !gm()->canPullCard && humanOpened()) {
+    if (overTable && gm()->rack.canThrowCard && !gm()->rack.canPullCard && humanOpened()) {
         dropOnTable(e);
         return;
     }
-    g->draggingCard.Reset();
+    g->rack.draggingCard.Reset();
     SendBackToFirstLocation();
-    g->HideMeldFrame();
-    g->SortAllLines();
-    g->SortCardLayers();
+    g->rack.HideMeldFrame();
+    g->rack.SortAllLines();
+    g->rack.SortCardLayers();
 }
 
 void DraggableItem::rewindTakenDiscard() {
@@ -81,73 +81,73 @@ void DraggableItem::rewindTakenDiscard() {
     GameObject* card = gameObject();
     warn("Seri veya çift açmadan kart çekemezsiniz!");
     g->tableArea.CloseCardsThrowBG();
-    g->draggingCard.Reset();
+    g->rack.draggingCard.Reset();
     g->tableArea.SetDiscardPileReceivesHits(true);
     engine::tween::Kill(card);
     scaleTween_.Kill();
     engine::tween::Scale(card, 1.0f, 0.5f);
     SendBackToFirstLocation();
-    g->SortAllLines();
+    g->rack.SortAllLines();
 
-    GameObject* taken = g->firstDropCard.Get();
-    const int code = g->FindCardNum(taken);
+    GameObject* taken = g->rack.firstDropCard.Get();
+    const int code = g->rack.FindCardNum(taken);
     bool returned = false;
     if (taken && code != lumora::kEmpty) {
         lumora::Move move;
         move.type = lumora::MoveType::ReturnDiscard;
         move.seat = lumora::kHumanPlayer;
         move.card = static_cast<std::int8_t>(code);
-        move.slot = static_cast<std::int8_t>(GameManager::FindIndexOnThePlayerCardList(taken));
+        move.slot = static_cast<std::int8_t>(Rack::FindIndexOnThePlayerCardList(taken));
         lumora::Events events;
         returned = g->ApplyHumanMove(move, events).ok;
     }
-    g->isCardPullFromCorner = false;
-    g->canThrowCard = false;
-    g->canPullCard = true;
+    g->rack.isCardPullFromCorner = false;
+    g->rack.canThrowCard = false;
+    g->rack.canPullCard = true;
     g->tableArea.OpenPullCardAnimation(true);
     if (!returned) {
         lumora::log::error("the taken discard is no longer on the rack");
         return;
     }
-    GameObject* pile = g->MakePilePicture(code);
+    GameObject* pile = g->rack.MakePilePicture(code);
     if (pile) pile->SetPosition(taken->position());
     DeleteCardFromPlayersList(taken);
     if (auto* item = taken->GetComponent<DraggableItem>()) item->SetEnabled(false);
     if (auto* image = taken->GetComponent<engine::Image>()) image->SetEnabled(false);
-    g->firstDropCard.Reset();
-    g->SortCardLayers();
-    g->UpdateCardSets();
+    g->rack.firstDropCard.Reset();
+    g->rack.SortCardLayers();
+    g->rack.UpdateCardSets();
     engine::Destroy(taken, 1.0f);
 }
 
 void DraggableItem::discard() {
     GameManager* g = gm();
     GameObject* card = gameObject();
-    const int code = g->FindCardNum(card);
+    const int code = g->rack.FindCardNum(card);
     if (code == lumora::kEmpty) {
-        g->draggingCard.Reset();
+        g->rack.draggingCard.Reset();
         SendBackToFirstLocation();
-        g->SortAllLines();
+        g->rack.SortAllLines();
         return;
     }
     lumora::Move move;
     move.type = lumora::MoveType::Discard;
     move.seat = lumora::kHumanPlayer;
     move.card = static_cast<std::int8_t>(code);
-    move.slot = static_cast<std::int8_t>(GameManager::FindIndexOnThePlayerCardList(card));
+    move.slot = static_cast<std::int8_t>(Rack::FindIndexOnThePlayerCardList(card));
     lumora::Events events;
     const lumora::MoveResult result = g->ApplyHumanMove(move, events);
     if (!result.ok) {
         if (!result.refusal.empty()) warn(result.refusal.c_str());
-        g->draggingCard.Reset();
+        g->rack.draggingCard.Reset();
         SendBackToFirstLocation();
-        g->SortAllLines();
+        g->rack.SortAllLines();
         return;
     }
     g->tableArea.CloseCardsThrowBG();
     engine::Sound().Play(engine::sounds::Discard);
-    g->draggingCard.Reset();
-    GameObject* pile = g->MakePilePicture(code);
+    g->rack.draggingCard.Reset();
+    GameObject* pile = g->rack.MakePilePicture(code);
     if (pile) pile->SetPosition(card->position());
     destroyDragCard();
     for (const lumora::Event& e : events) {
@@ -155,8 +155,8 @@ void DraggableItem::discard() {
         warn("İşler kart attınız!!!");
         engine::Sound().Play(engine::sounds::Lose);
     }
-    g->UpdateCardSets();
-    g->canThrowCard = false;
+    g->rack.UpdateCardSets();
+    g->rack.canThrowCard = false;
     g->turnsPassed += 1;
     if (g->table.phase == lumora::Phase::HandOver) {
         // The last card, or the last discard of an empty deck.
@@ -179,13 +179,13 @@ void DraggableItem::destroyDragCard() {
     FixTheRows();
 }
 
-GameObject* GameManager::ChangeDropCardsImageOnDropTable(int code) {
+GameObject* Rack::ChangeDropCardsImageOnDropTable(int code) {
     GameManager::pile().push_back(code);
     return MakePilePicture(code);
 }
 
-GameObject* GameManager::MakePilePicture(int code) {
-    GameObject* parent = tableArea.thrownCardImgParent.Get();
+GameObject* Rack::MakePilePicture(int code) {
+    GameObject* parent = gm_.tableArea.thrownCardImgParent.Get();
     if (!parent) return nullptr;
     GameObject* pile = GameObject::Create("DropCard_" + std::to_string(DraggableItem::p++), parent);
     pile->SetTag("Card_drop");
@@ -211,7 +211,7 @@ void ThrowCard::OnPointerEnter(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g) return;
     // The dragged card is drawn above the pile.
-    GameObject* cards = g->playerCards.Get();
+    GameObject* cards = g->rack.playerCards.Get();
     GameObject* pile = g->tableArea.thrownCardImgParent.Get();
     if (cards && pile && cards->parent() == pile->parent() &&
         cards->GetSiblingIndex() < pile->GetSiblingIndex()) {
@@ -222,7 +222,7 @@ void ThrowCard::OnPointerEnter(engine::PointerEventData&) {
 void ThrowCard::OnPointerExit(engine::PointerEventData&) {
     isPointerInArea = false;
     GameManager* g = gm();
-    if (GameObject* card = g ? g->draggingCard.Get() : nullptr; card && card->localScale().x != 1.0f)
+    if (GameObject* card = g ? g->rack.draggingCard.Get() : nullptr; card && card->localScale().x != 1.0f)
         engine::tween::Scale(card, 1.0f, 0.6f);
 }
 
@@ -231,18 +231,18 @@ void HandleScript::OnPointerEnter(engine::PointerEventData&) {
     canScaleCardObject = true;
     GameManager* g = gm();
     if (!g) return;
-    GameObject* card = g->draggingCard.Get();
-    if (card && gm()->canThrowCard && !gm()->canPullCard && humanOpened()) {
+    GameObject* card = g->rack.draggingCard.Get();
+    if (card && gm()->rack.canThrowCard && !gm()->rack.canPullCard && humanOpened()) {
         tween.Kill();
         tween = engine::tween::Scale(card, 0.24f, 0.6f);
         if (engine::Image* fade = middleFade.Get()) engine::tween::Fade(fade, 0.8f, 0.5f);
     } else {
         // A held card keeps its place in its row however far off the rack it is carried.
         if (!card)
-            for (int r = 0; r < 3; ++r) g->SortLine(r);
-        g->SortAllLines();
-        g->SortCardLayers();
-        g->UpdateCardSets();
+            for (int r = 0; r < 3; ++r) g->rack.SortLine(r);
+        g->rack.SortAllLines();
+        g->rack.SortCardLayers();
+        g->rack.UpdateCardSets();
     }
 }
 
@@ -252,10 +252,10 @@ void HandleScript::OnPointerExit(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g) return;
     tween.Kill();
-    if (GameObject* card = g->draggingCard.Get(); card && card->localScale().x != 1.0f)
+    if (GameObject* card = g->rack.draggingCard.Get(); card && card->localScale().x != 1.0f)
         engine::tween::Scale(card, 1.0f, 0.6f);
     if (engine::Image* fade = middleFade.Get()) engine::tween::Fade(fade, 0.0f, 0.5f);
-    g->HideMeldFrame();
+    g->rack.HideMeldFrame();
 }
 
 // ---- The two draw sources ----
@@ -276,13 +276,13 @@ void PullCardSource::OnDrag(engine::PointerEventData& e) {
         item->OnDrag(e);
         return;
     }
-    if (!gm()->canPullCard || isCardAdded) return;
+    if (!gm()->rack.canPullCard || isCardAdded) return;
     proxy->SetPosition(e.position);
     proxy->SetAsLastSibling();
     if (engine::Image* img = image()) img->color = {1, 1, 1, 1};
     GameManager* g = gm();
     // Taken once it is low enough, or as soon as the pointer brings it over the rack's rows.
-    if (g && (proxy->position().y < g->upperLineY + proxy->size().y * 0.5f ||
+    if (g && (proxy->position().y < g->rack.upperLineY + proxy->size().y * 0.5f ||
               DraggableItem::RowUnderPointer(e.position) >= 0)) {
         takeCard(e);
     }
@@ -291,33 +291,33 @@ void PullCardSource::OnDrag(engine::PointerEventData& e) {
 void PullCardSource::takeCard(engine::PointerEventData& e) {
     GameManager* g = gm();
     // The card goes to the first free slot of the hand.
-    const int slot = g->FirstFreeSlot();
+    const int slot = g->rack.FirstFreeSlot();
     const int code = takeCode();
     if (code == lumora::kEmpty) return;
     isCardAdded = true;
     engine::Sound().Play(engine::sounds::CardFlip);
     if (engine::Image* img = image()) img->SetAlpha(0.0f);
     g->tableArea.SetDiscardPileReceivesHits(false);
-    GameObject* card = g->ShowCardInHand(slot, e.position);
+    GameObject* card = g->rack.ShowCardInHand(slot, e.position);
     if (!card) return;
     afterTake(card);
-    for (int r = 0; r < 3; ++r) g->SortLine(r);
-    g->SortAllLines();
-    g->SortCardLayers();
+    for (int r = 0; r < 3; ++r) g->rack.SortLine(r);
+    g->rack.SortAllLines();
+    g->rack.SortCardLayers();
     gameObject()->SetLocalRotation(0.0f);
     engine::tween::Complete(card);
     auto* item = card->GetComponent<DraggableItem>();
     tempGo = card;
     tempGoDragComponent = item;
     item->cardBeingDrag = card;
-    g->draggingCard = card;
+    g->rack.draggingCard = card;
     if (auto* img = card->GetComponent<engine::Image>()) {
         img->SetAlpha(0.0f);
         engine::tween::Fade(img, 1.0f, 0.1f);
     }
     item->OnBeginDrag(e);
     item->OnPointerDownForPullingCard(e);
-    g->UpdateCardSets();
+    g->rack.UpdateCardSets();
 }
 
 void PullCardSource::OnPointerUpComplete() {
@@ -351,7 +351,7 @@ void PullCardSource::OnCancel(engine::PointerEventData& e) {
     GameObject* proxy = gameObject();
     proxy->SetSiblingIndex(firstSiblingIndex);
     OnPointerUpComplete();
-    if (GameManager* g = gm()) g->SortAllLines();
+    if (GameManager* g = gm()) g->rack.SortAllLines();
     handOver(e, true);
 }
 
@@ -360,11 +360,11 @@ void PullCardSource::OnCancel(engine::PointerEventData& e) {
 void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g || !g->isGameStarted) return;
-    if (!gm()->canPullCard || gm()->shownTurn != lumora::kHumanPlayer) {
-        warn(gm()->canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
+    if (!gm()->rack.canPullCard || gm()->shownTurn != lumora::kHumanPlayer) {
+        warn(gm()->rack.canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
         return;
     }
-    if (g->draggingCard) return;
+    if (g->rack.draggingCard) return;
     pressed_ = true;
     isCardAdded = false;
     GameObject* proxy = gameObject();
@@ -403,7 +403,7 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
     if (isCardAdded) {
         proxy->SetSiblingIndex(firstSiblingIndex);
         OnPointerUpComplete();
-        if (g) g->SortAllLines();
+        if (g) g->rack.SortAllLines();
     } else {
         proxy->SetSiblingIndex(firstSiblingIndex);
         engine::Handle<PullCardFromDeckScript> self(this);
@@ -425,11 +425,11 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
 void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g || !g->isGameStarted) return;
-    const bool mayTake = gm()->canPullCard &&
+    const bool mayTake = gm()->rack.canPullCard &&
                          gm()->shownTurn == lumora::kHumanPlayer &&
                          !GameManager::pile().empty();
     if (!mayTake) {
-        if (!gm()->canThrowCard) {
+        if (!gm()->rack.canThrowCard) {
             warn("Sıra sizde değil!");
         } else {
             warn("Kart atmalısınız!");
@@ -437,7 +437,7 @@ void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
         }
         return;
     }
-    if (g->draggingCard) return;
+    if (g->rack.draggingCard) return;
     pressed_ = true;
     isCardAdded = false;
     GameObject* proxy = gameObject();
@@ -446,7 +446,7 @@ void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
     firstSiblingIndex = proxy->GetSiblingIndex();
     if (engine::Image* img = image()) {
         img->SetAlpha(1.0f);
-        img->sprite = g->FindCardSprite(lumora::cardFileNameOf(GameManager::pile().back()));
+        img->sprite = g->rack.FindCardSprite(lumora::cardFileNameOf(GameManager::pile().back()));
         img->raycastTarget = false;
     }
     if (engine::Button* b = isleBtn.Get()) b->interactable = false;
@@ -466,8 +466,8 @@ int PullCardFromThrownCards::takeCode() {
 
 void PullCardFromThrownCards::afterTake(GameObject* card) {
     GameManager* g = gm();
-    g->firstDropCard = card;
-    g->isCardPullFromCorner = true;
+    g->rack.firstDropCard = card;
+    g->rack.isCardPullFromCorner = true;
     g->tableArea.OpenCardsThrowBG(true);
     GameObject* pile = g->tableArea.thrownCardImgParent.Get();
     if (pile && pile->childCount() > 0) {
@@ -485,7 +485,7 @@ void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
     pressed_ = false;
     GameObject* proxy = gameObject();
     GameManager* g = gm();
-    if (!isCardAdded && gm()->canPullCard) {
+    if (!isCardAdded && gm()->rack.canPullCard) {
         engine::Handle<PullCardFromThrownCards> self(this);
         const Vec2 home = g && g->tableArea.thrownCardImgParent
                               ? g->tableArea.thrownCardImgParent->position()
@@ -501,7 +501,7 @@ void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
         proxy->SetSiblingIndex(firstSiblingIndex);
         OnPointerUpComplete();
         if (engine::Image* img = image()) img->raycastTarget = false;
-        if (g) g->SortAllLines();
+        if (g) g->rack.SortAllLines();
     }
     if (engine::Button* b = isleBtn.Get()) b->interactable = true;
     handOver(e, false);

@@ -92,12 +92,12 @@ bool candidatesMatchHand(const Candidates& melds) {
 
 }  // namespace
 
-void GameManager::RackWarning(const std::string& key) {
+void Rack::RackWarning(const std::string& key) {
     rackMessages[key] += 1;
-    SetWarning(GetLocalizedText(key));
+    gm_.SetWarning(gm_.GetLocalizedText(key));
 }
 
-GameObject* GameManager::RackCardOfSlot(int slot) const {
+GameObject* Rack::RackCardOfSlot(int slot) const {
     for (int r = 0; r < 3; ++r) {
         for (const auto& h : *RowList(r)) {
             if (GameObject* card = h.Get(); card && FindIndexOnThePlayerCardList(card) == slot) return card;
@@ -106,9 +106,9 @@ GameObject* GameManager::RackCardOfSlot(int slot) const {
     return nullptr;
 }
 
-void GameManager::OpenHand() {
-    if (!canTouchable || draggingCard) return;
-    if (shownTurn != lumora::kHumanPlayer) {
+void Rack::OpenHand() {
+    if (!gm_.canTouchable || draggingCard) return;
+    if (gm_.shownTurn != lumora::kHumanPlayer) {
         RackWarning("Sizin sıranız degil!");
         return;
     }
@@ -119,17 +119,17 @@ void GameManager::OpenHand() {
     // Lay what stands on the rack now, not what an earlier reading saw.
     UpdateCardSets();
     const int p = lumora::kHumanPlayer;
-    const bool opened = GameManager::liveTable().playerData_didOpenned[p];
-    const bool openedPairs = GameManager::liveTable().playerData_isPair[p];
-    const bool pairsMode = GameManager::liveTable().isClickedCiftButton;
+    const bool opened = gm_.table.playerData_didOpenned[p];
+    const bool openedPairs = gm_.table.playerData_isPair[p];
+    const bool pairsMode = gm_.table.isClickedCiftButton;
     const lumora::RackReading& reading = rackReading;
     const int seri = reading.seriCount;
     const int pairs = reading.pairCount;
-    const int held = GameManager::liveTable().countTheCards(p);
+    const int held = gm_.table.countTheCards(p);
 
-    bool laySeries = !pairsMode && ((!opened && seri >= GameManager::liveTable().minTotalOpen) ||
+    bool laySeries = !pairsMode && ((!opened && seri >= gm_.table.minTotalOpen) ||
                                     (opened && !openedPairs && seri > 0));
-    if (!laySeries && GameManager::liveTable().isKatlamali && seri > 50 && !opened && !pairsMode &&
+    if (!laySeries && gm_.table.isKatlamali && seri > 50 && !opened && !pairsMode &&
         held > meldCardCount(reading.series)) {
         lumora::CardList rest;
         for (int code : GameManager::hand(p))
@@ -139,8 +139,8 @@ void GameManager::OpenHand() {
                 if (auto it = std::find(rest.begin(), rest.end(), code); it != rest.end()) rest.erase(it);
             }
         }
-        const auto addable = std::count_if(rest.begin(), rest.end(), [p](int code) {
-            return GameManager::liveTable().singleBotTileIsCheck(code, p);
+        const auto addable = std::count_if(rest.begin(), rest.end(), [this, p](int code) {
+            return gm_.table.singleBotTileIsCheck(code, p);
         });
         if (addable >= static_cast<long>(rest.size()) - 1) laySeries = true;
     }
@@ -158,7 +158,7 @@ void GameManager::OpenHand() {
         return;
     }
 
-    const bool layPairs = (!opened && pairs >= GameManager::liveTable().minTotalOpenPair) || (opened && openedPairs && pairs > 0);
+    const bool layPairs = (!opened && pairs >= gm_.table.minTotalOpenPair) || (opened && openedPairs && pairs > 0);
     if (layPairs && candidatesMatchHand(reading.pairs)) {
         if (held == 2 * pairs) {
             RackWarning("Açmak için atılacak kart gerekli!");
@@ -166,7 +166,7 @@ void GameManager::OpenHand() {
         }
         if (!LayRackMelds(reading.pairs, true)) return;
         if (!opened) {
-            GameManager::liveTable().isClickedCiftButton = true;
+            gm_.table.isClickedCiftButton = true;
             DeleteCardDyes();
             SetPairsButtonLabel("ÇİFT\nDİZ");
             rackOpeningsPairs += 1;
@@ -175,23 +175,23 @@ void GameManager::OpenHand() {
         return;
     }
 
-    if (pairs + 1 == GameManager::liveTable().minTotalOpenPair || pairs + 2 == GameManager::liveTable().minTotalOpenPair) {
+    if (pairs + 1 == gm_.table.minTotalOpenPair || pairs + 2 == gm_.table.minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
-        SetWarning(GetLocalizedText("Elinizde en az") + " " +
-                   std::to_string(GameManager::liveTable().minTotalOpenPair) + " " +
-                   GetLocalizedText("çift gerekli!"));
+        gm_.SetWarning(gm_.GetLocalizedText("Elinizde en az") + " " +
+                   std::to_string(gm_.table.minTotalOpenPair) + " " +
+                   gm_.GetLocalizedText("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {
         rackMessages["Serilerin toplamı en az"] += 1;
-        SetWarning(GetLocalizedText("Serilerin toplamı en az") + " " +
-                   std::to_string(GameManager::liveTable().minTotalOpen) + " " + GetLocalizedText("olmalı!"));
+        gm_.SetWarning(gm_.GetLocalizedText("Serilerin toplamı en az") + " " +
+                   std::to_string(gm_.table.minTotalOpen) + " " + gm_.GetLocalizedText("olmalı!"));
         return;
     }
     RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");
 }
 
-bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,
+bool Rack::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds,
                                bool pairs) {
     lumora::Move move;
     move.type = lumora::MoveType::Open;
@@ -199,7 +199,7 @@ bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lu
     move.pairs = pairs;
     // The table takes the slots in table order; a run read right to left has its
     // slots in rack order, so each card is matched to the candidate slot holding it.
-    const auto& held = hand(lumora::kHumanPlayer);
+    const auto& held = gm_.hand(lumora::kHumanPlayer);
     for (const lumora::RackCandidate& c : melds) {
         move.melds.push_back(c.meld);
         std::array<bool, lumora::kMaxMeldCards> used{};
@@ -216,7 +216,7 @@ bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lu
         }
     }
     lumora::Events events;
-    const lumora::MoveResult result = ApplyHumanMove(move, events);
+    const lumora::MoveResult result = gm_.ApplyHumanMove(move, events);
     if (!result.ok) {
         if (!result.refusal.empty()) RackWarning(result.refusal);
         return false;
@@ -231,25 +231,25 @@ bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lu
     return true;
 }
 
-void GameManager::OpenHandWhenTweenFinishs() {
-    canTouchable = false;
-    const float d = playSpeedSmallCardMove;
-    const float t = playSpeedTurn;
+void Rack::OpenHandWhenTweenFinishs() {
+    gm_.canTouchable = false;
+    const float d = gm_.playSpeedSmallCardMove;
+    const float t = gm_.playSpeedTurn;
     const auto melds = meldsBeingLaid;
     for (size_t i = 0; i < melds.size(); ++i) {
         const lumora::RackCandidate& laid = melds[i];
         // The table holds the melds already; their table cards are made here.
         const int m = firstLaidMeld + static_cast<int>(i);
-        tableArea.CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
-        tableArea.PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
+        gm_.tableArea.CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
+        gm_.tableArea.PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
         UpdateMiddleCardPosition();
         const float start = t * static_cast<float>(i);
         for (size_t k = 0; k < laid.slots.size(); ++k) {
             GameObject* rackCard = RackCardOfSlot(laid.slots[k]);
             GameObject* tableCard = nullptr;
-            if (m >= 0 && m < static_cast<int>(tableArea.middleSmallCardObjects.size()) &&
-                k < tableArea.middleSmallCardObjects[static_cast<size_t>(m)].size())
-                tableCard = tableArea.middleSmallCardObjects[static_cast<size_t>(m)][k].Get();
+            if (m >= 0 && m < static_cast<int>(gm_.tableArea.middleSmallCardObjects.size()) &&
+                k < gm_.tableArea.middleSmallCardObjects[static_cast<size_t>(m)].size())
+                tableCard = gm_.tableArea.middleSmallCardObjects[static_cast<size_t>(m)][k].Get();
             if (!rackCard) continue;
             if (auto* image = rackCard->GetComponent<engine::Image>()) image->raycastTarget = false;
             if (auto* item = rackCard->GetComponent<DraggableItem>()) item->SetEnabled(false);
@@ -257,9 +257,9 @@ void GameManager::OpenHandWhenTweenFinishs() {
             engine::tween::LocalRotate(rackCard, 0.0f, d).SetDelay(start);
             if (!tableCard) continue;
             engine::tween::Complete(tableCard);
-            const Vec2 centre = tableCard->position() + Vec2{tableArea.smallCardWidth * 0.5f,
-                                                             -tableArea.smallCardHeight * 0.5f} *
-                                                            tableArea.tableCardScale;
+            const Vec2 centre =
+                tableCard->position() +
+                Vec2{gm_.tableArea.smallCardWidth * 0.5f, -gm_.tableArea.smallCardHeight * 0.5f} * gm_.tableArea.tableCardScale;
             engine::Handle<GameObject> table(tableCard);
             engine::tween::Move(rackCard, centre, d).SetDelay(start + 0.1f).OnComplete([table] {
                 if (GameObject* tc = table.Get())
@@ -279,11 +279,11 @@ void GameManager::OpenHandWhenTweenFinishs() {
         const int slot = FindIndexOnThePlayerCardList(card);
         if (auto* rc = card->GetComponent<RackCard>()) rc->code = lumora::kEmpty;
         if (slot >= 0 && slot < lumora::kHandSlots)
-            hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] = lumora::kEmpty;
+            gm_.hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] = lumora::kEmpty;
     }
     const float lastMoveEnds =
         t * static_cast<float>(melds.empty() ? 0 : melds.size() - 1) + 0.1f + d;
-    engine::Invoke(this, "OpenHandCleanUp", lastMoveEnds + 0.1f, [this] {
+    engine::Invoke(&gm_, "OpenHandCleanUp", lastMoveEnds + 0.1f, [this] {
         for (const auto& h : setCardObjects) {
             if (GameObject* card = h.Get()) {
                 engine::tween::Complete(card);
@@ -292,18 +292,18 @@ void GameManager::OpenHandWhenTweenFinishs() {
             }
         }
         setCardObjects.clear();
-        canTouchable = true;
+        gm_.canTouchable = true;
         OnCompleteOpenHandTween();
     });
 }
 
-void GameManager::DeleteFromRowWhenHandOpened(GameObject* card) {
+void Rack::DeleteFromRowWhenHandOpened(GameObject* card) {
     const engine::Handle<GameObject> h(card);
     for (int r = 0; r < 3; ++r) std::erase(*RowList(r), h);
     if (draggingCard == h) draggingCard.Reset();
 }
 
-void GameManager::DeleteCardDyes() {
+void Rack::DeleteCardDyes() {
     for (int r = 0; r < 3; ++r) {
         for (const auto& h : *RowList(r)) {
             GameObject* card = h.Get();
@@ -312,40 +312,37 @@ void GameManager::DeleteCardDyes() {
     }
 }
 
-void GameManager::OnCompleteOpenHandTween() {
+void Rack::OnCompleteOpenHandTween() {
     SortAllLines();
     UpdateCardSets();
     UpdateMiddleCardPosition();
 }
 
-void GameManager::UpdateMiddleCardPosition() {
+void Rack::UpdateMiddleCardPosition() {
     namespace L = lumora::layout;
-    const float move = playSpeedSmallCardMove;
-    const size_t melds =
-        std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
+    const float move = gm_.playSpeedSmallCardMove;
+    const size_t melds = std::min(gm_.table.middleCardSetList.size(), gm_.tableArea.middleSmallCardObjects.size());
     // The wide span reaches past the table area on either side, in card widths.
     float extraLeft = 0.0f;
     float extraRight = 0.0f;
     float areaHeight = L::kTableSize.y;
-    if (const GameObject* area = tableArea.openedCards.Get();
-        area && tableArea.smallCardWidth > 0.0f) {
+    if (const GameObject* area = gm_.tableArea.openedCards.Get(); area && gm_.tableArea.smallCardWidth > 0.0f) {
         Vec2 c[4];
         area->WorldCorners(c);
-        extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / tableArea.smallCardWidth;
-        extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / tableArea.smallCardWidth;
+        extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / gm_.tableArea.smallCardWidth;
+        extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / gm_.tableArea.smallCardWidth;
         areaHeight = c[3].y - c[0].y;
     }
-    const TableLines lines =
-        fitTableLines(table.middleCardSetList, melds, tableArea.smallCardHeight, areaHeight,
-                      extraLeft, extraRight);
-    tableArea.tableCardScale = lines.scale;
-    const float w = tableArea.smallCardWidth * lines.scale;
-    const float h = tableArea.smallCardHeight * lines.scale;
+    const TableLines lines = fitTableLines(gm_.table.middleCardSetList, melds, gm_.tableArea.smallCardHeight,
+                                           areaHeight, extraLeft, extraRight);
+    gm_.tableArea.tableCardScale = lines.scale;
+    const float w = gm_.tableArea.smallCardWidth * lines.scale;
+    const float h = gm_.tableArea.smallCardHeight * lines.scale;
     float a = -1.0f;
     int b = 0;
     for (size_t m = 0; m < melds; ++m) {
-        const auto& cards = tableArea.middleSmallCardObjects[m];
-        const float n = static_cast<float>(table.middleCardSetList[m].cardNumbers.size());
+        const auto& cards = gm_.tableArea.middleSmallCardObjects[m];
+        const float n = static_cast<float>(gm_.table.middleCardSetList[m].cardNumbers.size());
         if (a + n + 0.5f > lines.places) {
             b += 1;
             a = -1.0f;
@@ -356,24 +353,22 @@ void GameManager::UpdateMiddleCardPosition() {
             const auto& handle = cards[k];
             GameObject* card = handle.Get();
             if (!card) continue;
-            const Vec2 target{lines.left * tableArea.smallCardWidth + a * w + w * 0.5f,
+            const Vec2 target{lines.left * gm_.tableArea.smallCardWidth + a * w + w * 0.5f,
                               -1.1f * static_cast<float>(b) * h};
             // Every table card is smallCardWidth wide at full size, whatever its picture.
-            const float scale = card->size().x > 0.0f
-                                    ? lines.scale * tableArea.smallCardWidth / card->size().x
-                                    : 0.0f;
+            const float scale =
+                card->size().x > 0.0f ? lines.scale * gm_.tableArea.smallCardWidth / card->size().x : 0.0f;
             const bool rescale =
                 scale > 0.0f && std::abs(card->localScale().x - scale) > 1e-4f * scale;
             float delay = 0.0f;
-            auto waiting =
-                std::find_if(tableArea.cardobjects_delay.begin(), tableArea.cardobjects_delay.end(),
-                             [&](const ObjectDelay& od) { return od.go == handle; });
-            if (waiting != tableArea.cardobjects_delay.end()) {
+            auto waiting = std::find_if(gm_.tableArea.cardobjects_delay.begin(), gm_.tableArea.cardobjects_delay.end(),
+                                        [&](const ObjectDelay& od) { return od.go == handle; });
+            if (waiting != gm_.tableArea.cardobjects_delay.end()) {
                 delay = waiting->delay;
                 engine::tween::LocalMove(card, target, move).SetDelay(delay);
                 if (auto* img = card->GetComponent<engine::Image>())
                     engine::tween::Fade(img, 1.0f, move).SetDelay(delay);
-                tableArea.cardobjects_delay.erase(waiting);
+                gm_.tableArea.cardobjects_delay.erase(waiting);
             } else {
                 engine::tween::LocalMove(card, target, move);
             }
@@ -381,5 +376,5 @@ void GameManager::UpdateMiddleCardPosition() {
         }
         a += 0.5f;
     }
-    if (canTouchable) UpdateCardSets();
+    if (gm_.canTouchable) UpdateCardSets();
 }

@@ -30,11 +30,12 @@ using lumora::shell::MakeObject;
 using lumora::shell::MakePicture;
 using lumora::shell::MakeText;
 
-// Calls a GameManager operation when the rack's button is clicked.
+// Runs the rack's frame step for the controller that built the rack.
 class RackUpdater : public engine::Component {
 public:
+    engine::Handle<GameManager> owner;
     void Update() override {
-        if (GameManager* g = GameManager::instance) g->RackFrame();
+        if (GameManager* g = owner.Get()) g->rack.RackFrame();
     }
 };
 
@@ -104,44 +105,44 @@ engine::SpritePtr makeSetSprite(int w, int h) {
 
 }  // namespace
 
-void GameManager::BuildRack() {
+void Rack::BuildRack() {
     if (!setSprite)
         setSprite = makeSetSprite(static_cast<int>(rackCardSize.x), static_cast<int>(rackCardSize.y));
     if (!isleIconSprite) isleIconSprite = art::AddOnMark();
-    GameObject* root = canvas.Get();
+    GameObject* root = gm_.canvas.Get();
     GameObject* rack = GameObject::Create("Rack", root);
     rack->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
     rack->SetAnchor({0.0f, 0.0f});
     rack->SetPivot({0.0f, 0.0f});
-    rack->AddComponent<RackUpdater>();
+    rack->AddComponent<RackUpdater>()->owner = &gm_;
     rackRoot = rack;
 
     // The row highlight (the shell makes it) and where it stands for each row.
-    if (!layerHighLight) {
+    if (!gm_.layerHighLight) {
         engine::Image* hl = MakeImage("layerHighLight", rack, {0, 0},
                                       {engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f},
                                       R::kRowHighlightColour);
         hl->gameObject()->SetActive(false);
-        layerHighLight = hl->gameObject();
+        gm_.layerHighLight = hl->gameObject();
     }
-    if (auto* img = layerHighLight->GetComponent<engine::Image>()) img->raycastTarget = false;
-    if (GameObject* cards = playerCards.Get()) layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
+    if (auto* img = gm_.layerHighLight->GetComponent<engine::Image>()) img->raycastTarget = false;
+    if (GameObject* cards = playerCards.Get()) gm_.layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
     const auto mid = GetCardPosition(curve_size / 2);
-    positionOfLineHighlights.resize(3);
+    gm_.positionOfLineHighlights.resize(3);
     for (int r = 0; r < 3; ++r) {
         const Vec2 at{mid[0], mid[1] - static_cast<float>(r) * heightVariable};
-        auto& marker = positionOfLineHighlights[static_cast<size_t>(r)];
+        auto& marker = gm_.positionOfLineHighlights[static_cast<size_t>(r)];
         if (!marker) marker = GameObject::Create("LineHighlight_" + std::to_string(r), rack);
         // The first marker is also where the deal flies the player's cards.
         if (r > 0 || curve_size > 0) marker->SetPosition(at);
     }
 
     // Drop areas.
-    if (GameObject* area = tableArea.throwCardPanel.Get()) {
+    if (GameObject* area = gm_.tableArea.throwCardPanel.Get()) {
         ensureHitArea(area);
         throwCardArea = area->AddComponent<ThrowCard>();
     }
-    if (GameObject* table = tableArea.openedCards.Get()) {
+    if (GameObject* table = gm_.tableArea.openedCards.Get()) {
         ensureHitArea(table);
         auto* handle = table->AddComponent<HandleScript>();
         handleScript = handle;
@@ -166,21 +167,21 @@ void GameManager::BuildRack() {
     }
 
     // Draw proxies over the deck and the pile.
-    if (GameObject* d = tableArea.deck.Get()) {
+    if (GameObject* d = gm_.tableArea.deck.Get()) {
         GameObject* proxy = proxyOver(d->parent(), "PullCardFromDeck", d->position(), d->size() * d->localScale());
         proxy->SetSiblingIndex(d->GetSiblingIndex() + 1);
         pullCardDFromDeckScript = proxy->AddComponent<PullCardFromDeckScript>();
         if (auto* img = proxy->GetComponent<engine::Image>())
             img->sprite = engine::Sprites().Find("BackCard_0");
     }
-    GameObject* pileTouch = tableArea.pullCardFromThrownCardsImg
-                                ? tableArea.pullCardFromThrownCardsImg->gameObject()
+    GameObject* pileTouch = gm_.tableArea.pullCardFromThrownCardsImg
+                                ? gm_.tableArea.pullCardFromThrownCardsImg->gameObject()
                                 : nullptr;
     if (!pileTouch) {
-        if (GameObject* pile = tableArea.thrownCardImgParent.Get()) {
+        if (GameObject* pile = gm_.tableArea.thrownCardImgParent.Get()) {
             pileTouch = proxyOver(pile->parent(), "PullCardFromThrownCards", pile->position(),
                                   rackCardSize * 0.6f);
-            tableArea.pullCardFromThrownCardsImg = pileTouch->GetComponent<engine::Image>();
+            gm_.tableArea.pullCardFromThrownCardsImg = pileTouch->GetComponent<engine::Image>();
         }
     }
     if (pileTouch) {
@@ -189,23 +190,23 @@ void GameManager::BuildRack() {
     }
 
     // The points label under the rack, when the table has none.
-    if (!totalScoreText) {
+    if (!gm_.totalScoreText) {
         engine::Text* text =
             MakeText("TotalScoreText", rack, {0, 0}, {260.0f, 48.0f}, "", 30, R::kLabelColour);
         text->gameObject()->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
-        totalScoreText = text;
+        gm_.totalScoreText = text;
     }
 
     // Buttons.
-    openButton = makeButton(rack, "OpenHandButton", R::kOpenButton, GetLocalizedText("textList_17"),
+    openButton = makeButton(rack, "OpenHandButton", R::kOpenButton, gm_.GetLocalizedText("textList_17"),
                             nullptr, [this] { OpenHand(); });
-    isleButton = makeButton(rack, "IsleButton", R::kIsleButton, GetLocalizedText("textList_20"),
+    isleButton = makeButton(rack, "IsleButton", R::kIsleButton, gm_.GetLocalizedText("textList_20"),
                             nullptr, [this] { PlayerIsle(); });
     seriDizButton =
-        makeButton(rack, "SeriDizButton", R::kSeriButton, GetLocalizedText("textList_18"), nullptr,
+        makeButton(rack, "SeriDizButton", R::kSeriButton, gm_.GetLocalizedText("textList_18"), nullptr,
                    [this] { AlignOnButtonClick(); });
     ciftDizButton =
-        makeButton(rack, "CiftDizButton", R::kCiftButton, GetLocalizedText("textList_19"),
+        makeButton(rack, "CiftDizButton", R::kCiftButton, gm_.GetLocalizedText("textList_19"),
                    &CiftDizBtnText, [this] { AlignPairsOnButtonClick(); });
     if (PullCardFromThrownCards* pile = pullCardFromThrownCards.Get()) pile->isleBtn = isleButton;
 
@@ -214,7 +215,7 @@ void GameManager::BuildRack() {
     panel->SetPosition(R::kJokerPanelPos);
     AddImage(panel, R::kJokerPanelColour, true);
     MakeText("JokerPrompt", panel, {0.0f, R::kJokerPanelSize.y * 0.5f - 40.0f},
-             {R::kJokerPanelSize.x, 60.0f}, GetLocalizedText("textList_4"), 28, R::kLabelColour);
+             {R::kJokerPanelSize.x, 60.0f}, gm_.GetLocalizedText("textList_4"), 28, R::kLabelColour);
     GameObject* centre = MakeObject("JokerCenterPanel", panel, {0.0f, 60.0f}, {0.0f, 0.0f});
     jokerCenterPanel = centre;
     // The end buttons hang from the centre's top-left; OpenJokerPanel spaces them.

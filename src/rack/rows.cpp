@@ -1,4 +1,4 @@
-// GameManager's rack group: the three rows of card objects, where each card
+// The rack's rows: the three rows of card objects, where each card
 // stands on the arc, the drawing order, and the meld refresh after a change.
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@ engine::Image* imageOf(GameObject* o) { return o ? o->GetComponent<engine::Image
 
 }  // namespace
 
-GameManager::CardRow* GameManager::RowList(int line) {
+Rack::CardRow* Rack::RowList(int line) {
     switch (line) {
         case 0:
             return &upperRow;
@@ -39,11 +39,11 @@ GameManager::CardRow* GameManager::RowList(int line) {
     }
 }
 
-const GameManager::CardRow* GameManager::RowList(int line) const {
-    return const_cast<GameManager*>(this)->RowList(line);
+const Rack::CardRow* Rack::RowList(int line) const {
+    return const_cast<Rack*>(this)->RowList(line);
 }
 
-std::array<float, 3> GameManager::GetCardPosition(int order) const {
+std::array<float, 3> Rack::GetCardPosition(int order) const {
     if (curve_size <= 1) return {0.0f, 0.0f, 0.0f};
     order = lumora::rack::clampArcOrder(order, curve_size);
     const float x = curve_points_x[static_cast<size_t>(order)];
@@ -57,7 +57,7 @@ std::array<float, 3> GameManager::GetCardPosition(int order) const {
     return {x, y, angle};
 }
 
-void GameManager::SortCards() {
+void Rack::SortCards() {
     distanceBetweenCards = cardSize >= 10 ? 7 : 10;
     upperRow.clear();
     middleRow.clear();
@@ -125,7 +125,7 @@ void turnTo(GameObject* card, DraggableItem* item, float angle, float seconds) {
 
 }  // namespace
 
-void GameManager::SortLineOnEndOfDrag(int lineNum) {
+void Rack::SortLineOnEndOfDrag(int lineNum) {
     CardRow* row = RowList(lineNum);
     if (!row) return;
     std::erase_if(*row, [](const engine::Handle<GameObject>& h) { return !h; });
@@ -149,7 +149,7 @@ void GameManager::SortLineOnEndOfDrag(int lineNum) {
     }
 }
 
-void GameManager::SortLine(int lineNum) {
+void Rack::SortLine(int lineNum) {
     CardRow* row = RowList(lineNum);
     if (!row) return;
     std::erase_if(*row, [](const engine::Handle<GameObject>& h) { return !h; });
@@ -160,11 +160,11 @@ void GameManager::SortLine(int lineNum) {
     SortLineOnEndOfDrag(lineNum);
 }
 
-void GameManager::SortAllLines() {
+void Rack::SortAllLines() {
     for (int r = 0; r < 3; ++r) SortLineOnEndOfDrag(r);
 }
 
-void GameManager::SortCardLayers() {
+void Rack::SortCardLayers() {
     for (int r = 0; r < 3; ++r) {
         for (auto& h : *RowList(r)) {
             if (GameObject* card = h.Get()) card->SetAsLastSibling();
@@ -172,17 +172,17 @@ void GameManager::SortCardLayers() {
     }
 }
 
-int GameManager::GetLineSize(int lineNumber) const {
+int Rack::GetLineSize(int lineNumber) const {
     const CardRow* row = RowList(lineNumber);
     return row ? static_cast<int>(row->size()) : 0;
 }
 
-int GameManager::LineOfCard(const GameObject* card) const {
+int Rack::LineOfCard(const GameObject* card) const {
     const auto* rc = card ? card->GetComponent<RackCard>() : nullptr;
     return rc ? rc->line : -1;
 }
 
-void GameManager::MoveCardToNewLine(GameObject* currentCard, int selectedLine) {
+void Rack::MoveCardToNewLine(GameObject* currentCard, int selectedLine) {
     if (!currentCard || !RowList(selectedLine)) return;
     const int current = LineOfCard(currentCard);
     if (current == selectedLine) {
@@ -205,21 +205,21 @@ void GameManager::MoveCardToNewLine(GameObject* currentCard, int selectedLine) {
     SortCardLayers();
 }
 
-void GameManager::SetNewLineForThisCard(GameObject* currentCard, int selectedLine) {
+void Rack::SetNewLineForThisCard(GameObject* currentCard, int selectedLine) {
     if (auto* rc = currentCard ? currentCard->GetComponent<RackCard>() : nullptr) rc->line = selectedLine;
 }
 
-int GameManager::FindIndexOnThePlayerCardList(const GameObject* go) {
+int Rack::FindIndexOnThePlayerCardList(const GameObject* go) {
     const auto* rc = go ? go->GetComponent<RackCard>() : nullptr;
     return rc ? rc->slot : -1;
 }
 
-int GameManager::FindCardNum(const GameObject* go) const {
+int Rack::FindCardNum(const GameObject* go) const {
     const auto* rc = go ? go->GetComponent<RackCard>() : nullptr;
     return rc ? rc->code : lumora::kEmpty;
 }
 
-GameObject* GameManager::FindCardFromList(const CardRow& list, int search_card) const {
+GameObject* Rack::FindCardFromList(const CardRow& list, int search_card) const {
     for (const auto& h : list) {
         if (GameObject* card = h.Get(); card && FindCardNum(card) == search_card) return card;
     }
@@ -227,13 +227,13 @@ GameObject* GameManager::FindCardFromList(const CardRow& list, int search_card) 
     return nullptr;
 }
 
-std::vector<int> GameManager::ConvertPlayerListToInt(const CardRow& list) {
+std::vector<int> Rack::ConvertPlayerListToInt(const CardRow& list) {
     tempList.clear();
     for (const auto& h : list) tempList.push_back(FindCardNum(h.Get()));
     return tempList;
 }
 
-void GameManager::MarkCardsForDye(GameObject* card) {
+void Rack::MarkCardsForDye(GameObject* card) {
     GameObject* dye = GameObject::Create("SetImage", card);
     dye->SetSize(card->size());
     auto* image = dye->AddComponent<engine::Image>();
@@ -242,7 +242,7 @@ void GameManager::MarkCardsForDye(GameObject* card) {
     dye->SetActive(false);
 }
 
-void GameManager::MarkForIsCard(GameObject* card) {
+void Rack::MarkForIsCard(GameObject* card) {
     GameObject* icon = GameObject::Create("IsleImg", card);
     auto* image = icon->AddComponent<engine::Image>();
     image->sprite = isleIconSprite ? isleIconSprite : engine::Sprites().Find("AddOnMark");
@@ -262,22 +262,23 @@ void GameManager::MarkForIsCard(GameObject* card) {
 namespace {
 
 // The table melds as the reading takes them.
-const lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>& readingMelds() {
-    return GameManager::liveTable().middleCardSetList;
+const lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>& readingMelds(
+    const lumora::Table& table) {
+    return table.middleCardSetList;
 }
 
 }  // namespace
 
-void GameManager::UpdateCardSets() {
+void Rack::UpdateCardSets() {
     // While the rack takes no input (an opening in flight) the last reading stands.
-    if (!canTouchable) {
+    if (!gm_.canTouchable) {
         WriteRackPoints();
         return;
     }
     rackReading = lumora::RackReading{};
-    const auto melds = readingMelds();
+    const auto melds = readingMelds(gm_.table);
     int held = 0;
-    for (int code : hand(lumora::kHumanPlayer))
+    for (int code : gm_.hand(lumora::kHumanPlayer))
         if (code != lumora::kEmpty) ++held;
     std::vector<lumora::CardDisplay> display;
     for (int r = 0; r < 3; ++r) {
@@ -291,7 +292,7 @@ void GameManager::UpdateCardSets() {
             codes.push_back(FindCardNum(h.Get()));
             slots.push_back(FindIndexOnThePlayerCardList(h.Get()));
         }
-        lumora::readRackRow(rackReading, codes, slots, GameManager::liveTable().isClickedCiftButton, melds, held,
+        lumora::readRackRow(rackReading, codes, slots, gm_.table.isClickedCiftButton, melds, held,
                             &display);
         for (size_t k = 0; k < row.size() && k < display.size(); ++k) {
             GameObject* card = row[k].Get();
@@ -312,42 +313,42 @@ void GameManager::UpdateCardSets() {
     WriteRackPoints();
 }
 
-void GameManager::WriteRackPoints() {
-    engine::Text* text = totalScoreText.Get();
+void Rack::WriteRackPoints() {
+    engine::Text* text = gm_.totalScoreText.Get();
     if (!text) return;
-    if (GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer] || GameManager::liveTable().isClickedCiftButton) {
-        int points = GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer);
-        if (GameManager::liveTable().isClickedCiftButton) points *= 2;
+    if (gm_.table.playerData_didOpenned[lumora::kHumanPlayer] || gm_.table.isClickedCiftButton) {
+        int points = gm_.table.getPunishmentPoint(lumora::kHumanPlayer);
+        if (gm_.table.isClickedCiftButton) points *= 2;
         text->text = std::to_string(points);
     } else {
         text->text =
-            std::to_string(rackReading.seriCount) + "/" + std::to_string(GameManager::liveTable().minTotalOpen);
+            std::to_string(rackReading.seriCount) + "/" + std::to_string(gm_.table.minTotalOpen);
     }
 }
 
-void GameManager::GetCurrentCardsPositionAndRotation(GameObject* currentCard) {
+void Rack::GetCurrentCardsPositionAndRotation(GameObject* currentCard) {
     if (!currentCard) return;
     currentCardsFirstPosition = currentCard->position();
     currentCardsFirstRotation = currentCard->localRotation();
 }
 
-void GameManager::SendCardsFirstPosAndRot(GameObject* currentCard) {
+void Rack::SendCardsFirstPosAndRot(GameObject* currentCard) {
     if (!currentCard) return;
     currentCard->SetPosition(currentCardsFirstPosition);
     currentCard->SetLocalRotation(currentCardsFirstRotation);
     SortCardLayers();
 }
 
-GameObject* GameManager::CreateRackCardObject(int slot) {
+GameObject* Rack::CreateRackCardObject(int slot) {
     if (!playerCards) {
-        GameObject* group = GameObject::Create("Player_Cards", canvas.Get());
-        if (GameObject* anchor = anchorPanel.Get()) group->SetPosition(anchor->position());
+        GameObject* group = GameObject::Create("Player_Cards", gm_.canvas.Get());
+        if (GameObject* anchor = gm_.anchorPanel.Get()) group->SetPosition(anchor->position());
         playerCards = group;
     }
     GameObject* card = GameObject::Create("Card_" + std::to_string(slot), playerCards.Get());
     card->SetTag("Draggable");
     auto* image = card->AddComponent<engine::Image>();
-    const int code = slot >= 0 && slot < lumora::kHandSlots ? hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)]
+    const int code = slot >= 0 && slot < lumora::kHandSlots ? gm_.hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)]
                                                             : lumora::kEmpty;
     image->sprite = FindCardSprite(code == lumora::kEmpty ? std::string() : lumora::cardFileNameOf(code));
     if (image->sprite) {
@@ -360,23 +361,23 @@ GameObject* GameManager::CreateRackCardObject(int slot) {
     return card;
 }
 
-engine::SpritePtr GameManager::FindCardSprite(const std::string& cardFileName) const {
+engine::SpritePtr Rack::FindCardSprite(const std::string& cardFileName) const {
     if (cardFileName.empty()) return nullptr;
     if (AllCardsHolder* holder = AllCardsHolder::instance)
         if (engine::SpritePtr face = holder->Card(cardFileName)) return face;
     return engine::Sprites().Find(cardFileName);
 }
 
-int GameManager::FirstFreeSlot() const {
-    const auto& held = hand(lumora::kHumanPlayer);
+int Rack::FirstFreeSlot() const {
+    const auto& held = gm_.hand(lumora::kHumanPlayer);
     for (int s = 0; s < lumora::kHandSlots; ++s)
         if (held[static_cast<size_t>(s)] == lumora::kEmpty) return s;
     return -1;
 }
 
-GameObject* GameManager::ShowCardInHand(int slot, Vec2 worldPosition) {
+GameObject* Rack::ShowCardInHand(int slot, Vec2 worldPosition) {
     if (slot < 0 || slot >= lumora::kHandSlots ||
-        hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] == lumora::kEmpty) {
+        gm_.hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] == lumora::kEmpty) {
         lumora::log::error("ShowCardInHand: slot " + std::to_string(slot) + " holds no card");
         return nullptr;
     }
@@ -388,8 +389,8 @@ GameObject* GameManager::ShowCardInHand(int slot, Vec2 worldPosition) {
     return card;
 }
 
-std::string GameManager::CheckRackRecords() const {
-    const auto& held = hand(lumora::kHumanPlayer);
+std::string Rack::CheckRackRecords() const {
+    const auto& held = gm_.hand(lumora::kHumanPlayer);
     std::set<int> slotsInRows;
     for (int r = 0; r < 3; ++r) {
         for (const auto& h : *RowList(r)) {

@@ -62,32 +62,12 @@ void setHandImages(GameManager& gm, bool leftHanded) {
 void GameManager::CreateCardSprites() {
     for (int i = 0; i < cardCount && i < lumora::kHandSlots; ++i) {
         if (hand(lumora::kHumanPlayer)[static_cast<size_t>(i)] == lumora::kEmpty) continue;
-        GameObject* card = CreateRackCardObject(i);
+        GameObject* card = rack.CreateRackCardObject(i);
         if (engine::Image* img = card->GetComponent<engine::Image>()) {
             img->color = engine::Color{1, 1, 1, 0};
             engine::tween::Fade(img, 1.0f, 0.5f);
         }
     }
-}
-
-void GameManager::CreateElipsLine() {
-    const int width = static_cast<int>(canvas ? canvas->size().x : L::kCanvasWidth);
-    const float rB = heightOfReferanceImg * 0.55f * scaleX;
-    curve_size = lumora::shell::FillRackArc(width, rB, show_startY, stepSize, curve_points_x.data(),
-                                            curve_points_y.data(), kCurveCapacity);
-}
-
-void GameManager::GetYValuesOfCards() {
-    float h = L::kCardHeight;
-    if (GameObject* group = playerCards.Get(); group && group->childCount() > 0) {
-        h = group->GetChild(0)->size().y;
-    }
-    heightVariable = scaleY * 0.65f * h;
-    // The upper row's offset is the scene's constant, so working this out again
-    // gives the same rows.
-    upperLineY = show_startY + L::kUpperLineOffset + 0.5f * h * scaleY;
-    middleLineY = upperLineY - heightVariable;
-    lowerLineY = upperLineY - 2.0f * heightVariable;
 }
 
 void GameManager::SetSiblingIndexOfAdImage() {
@@ -144,7 +124,7 @@ void GameManager::ChangeHand(bool isLeftHanded) {
     pileHit->SetPosition(deckOld);
     pile->SetPosition(deckOld);
     // The deck's draw proxy is what takes the press: it goes with the deck.
-    if (PullCardFromDeckScript* draw = pullCardDFromDeckScript.Get()) {
+    if (PullCardFromDeckScript* draw = rack.pullCardDFromDeckScript.Get()) {
         GameObject* proxy = draw->gameObject();
         engine::tween::Kill(proxy);
         proxy->SetPosition(d->position());
@@ -170,5 +150,5 @@ void GameManager::ChangeHand(bool isLeftHanded) {
     if (GameObject* indicator = tableArea.dropCard.Get()) {
         indicator->SetLocalPosition(d->localPosition() + Vec2{0, L::kIndicatorRaise});
     }
-    if (canPullCard) tableArea.OpenPullCardAnimation(true);
+    if (rack.canPullCard) tableArea.OpenPullCardAnimation(true);
 }

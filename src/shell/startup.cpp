@@ -327,7 +327,7 @@ void GameManager::OnApplicationPause(bool pauseStatus) {
     lumora::log::warning("GAMEPAUSED");
     // A drag cannot go on in the background: it ends as a release would, so no card is
     // left floating over the table when the player comes back.
-    if (GameObject* card = draggingCard.Get()) {
+    if (GameObject* card = rack.draggingCard.Get()) {
         lumora::log::info("DraggingCard:" + card->name() + " pointer up çalıştı.");
         if (auto* item = card->GetComponent<DraggableItem>()) {
             engine::PointerEventData up;
@@ -339,7 +339,7 @@ void GameManager::OnApplicationPause(bool pauseStatus) {
         }
     }
     // And a draw gesture on the closed deck puts the deck's proxy back.
-    if (PullCardFromDeckScript* draw = pullCardDFromDeckScript.Get()) {
+    if (PullCardFromDeckScript* draw = rack.pullCardDFromDeckScript.Get()) {
         const Vec2 offset = draw->gameObject()->localPosition() - draw->firstPos;
         if (offset.SqrLength() >= 1e-10f) draw->OnPointerUpComplete();
     }

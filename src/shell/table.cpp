@@ -330,15 +330,15 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
 
     // The rack's meld marks: a glowing frame tinted per meld, and the add-on mark on
     // a card that a table meld would take.
-    gm->setSprite = art::HighlightFrame(static_cast<int>(L::kCardWidth),
+    gm->rack.setSprite = art::HighlightFrame(static_cast<int>(L::kCardWidth),
                                         static_cast<int>(L::kCardHeight));
-    gm->isleIconSprite = art::AddOnMark();
+    gm->rack.isleIconSprite = art::AddOnMark();
 
     // The rack arc is known before the rack's objects are placed on it.
     gm->ReadCanvasScale();
     gm->show_startY = L::kRackAnchor.y;
-    gm->CreateElipsLine();
-    gm->GetYValuesOfCards();
+    gm->rack.CreateElipsLine();
+    gm->rack.GetYValuesOfCards();
     return gm;
 }
 
@@ -348,13 +348,13 @@ GameManager* BuildGameScene(const TableSceneOptions& options) {
     shell.splash = options.splash;
     shell.animateOnStart = options.dealAnimation;
     BuildShellScene(*gm, shell);
-    gm->BuildRack();
+    gm->rack.BuildRack();
     // The rack's buttons are made after the fixed labels were handed over; they join
     // them so that choosing another language relabels them too (the pairs button has
     // its own two labels and is relabelled apart).
     if (LocalizationManager* manager = LocalizationManager::instance) {
         const std::pair<int, engine::Button*> rackButtons[] = {
-            {17, gm->openButton.Get()}, {18, gm->seriDizButton.Get()}, {20, gm->isleButton.Get()}};
+            {17, gm->rack.openButton.Get()}, {18, gm->rack.seriDizButton.Get()}, {20, gm->rack.isleButton.Get()}};
         for (const auto& [index, button] : rackButtons) {
             engine::GameObject* face = button ? button->gameObject() : nullptr;
             engine::Text* label = face && face->childCount() > 0

@@ -304,12 +304,12 @@ void TableArea::CreateTweenForJokerAI(int playerID) {
         // rack's own moves say so right after the rule call that lands here
         // (ExpectJokerFlight); for any other caller (the watch player) the flight
         // expects itself. Starting once the caller is done tells the two apart.
-        const int inFlightBefore = gm_.jokersInFlight;
+        const int inFlightBefore = gm_.rack.jokersInFlight;
         const Handle<GameManager> self(&gm_);
         engine::Invoke(&gm_, "CreateTweenForJokerAI", 0.0f, [self, inFlightBefore] {
             GameManager* gm = self.Get();
             if (!gm) return;
-            if (gm->jokersInFlight <= inFlightBefore) gm->jokersInFlight += 1;
+            if (gm->rack.jokersInFlight <= inFlightBefore) gm->rack.jokersInFlight += 1;
             GameObject* joker = gm->tableArea.MakeFlyingJoker();
             GameObject* target = gm->tableArea.TableCardSeat(lumora::kHumanPlayer);
             const Vec2 to = target ? target->position() : joker->position();
@@ -317,12 +317,12 @@ void TableArea::CreateTweenForJokerAI(int playerID) {
             tween::Scale(joker, Vec2{1.0f, 1.0f}, kJokerGrowSeconds);
             tween::Move(joker, to, kJokerFlightSeconds)
                 .OnComplete([self, flying] {
-                    if (GameManager* g = self.Get()) g->givePlayerJoker(flying.Get());
+                    if (GameManager* g = self.Get()) g->rack.givePlayerJoker(flying.Get());
                 })
                 // A flight cut short (the clean-up) never arrives: it is no longer awaited.
                 .OnKill([self] {
                     GameManager* g = self.Get();
-                    if (g && g->jokersInFlight > 0) g->jokersInFlight -= 1;
+                    if (g && g->rack.jokersInFlight > 0) g->rack.jokersInFlight -= 1;
                 });
         });
         return;
@@ -446,7 +446,7 @@ bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd en
     for (int s = 0; s < lumora::kHandSlots; ++s) {
         if (held[static_cast<size_t>(s)] == lumora::kJoker &&
             before[static_cast<size_t>(s)] != lumora::kJoker)
-            jokerSlotsAwaited.push_back(s);
+            rack.jokerSlotsAwaited.push_back(s);
     }
     for (size_t i = 0; i < events.size(); ++i)
         if (events[i].type == lumora::EventType::CardAdded)
@@ -536,7 +536,7 @@ void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
                 break;
             }
             case EventType::Discarded: {
-                if (laid) gm_.UpdateMiddleCardPosition();
+                if (laid) gm_.rack.UpdateMiddleCardPosition();
                 laid = false;
                 botTurnDelay = turnDelay;
                 const float throwDelay = turnDelay + gm_.playSpeedTurn;

@@ -226,7 +226,7 @@ TEST_F(Localization, TheLanguageButtonCyclesAndStoresEachChoice) {
     device.language = "es";
     LocalizationManager* lm = start();
     GameManager* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-    gm->CiftDizBtnText = engine::GameObject::Create("CiftDiz")->AddComponent<engine::Text>();
+    gm->rack.CiftDizBtnText = engine::GameObject::Create("CiftDiz")->AddComponent<engine::Text>();
     engine::Image* highlight =
         engine::GameObject::Create("Highlight")->AddComponent<engine::Image>();
     highlight->color = {0.2f, 0.4f, 0.6f, 1.0f};
@@ -247,14 +247,14 @@ TEST_F(Localization, TheLanguageButtonCyclesAndStoresEachChoice) {
         EXPECT_EQ(lm->activeLanguageIndex, s.index);
         EXPECT_EQ(lm->languageSelector->sprite, lm->languageSprites[s.index]);
         EXPECT_EQ(lm->textList[17]->text, s.label17);
-        EXPECT_EQ(gm->CiftDizBtnText->text, lm->GetLocalizedText("textList_19"));
+        EXPECT_EQ(gm->rack.CiftDizBtnText->text, lm->GetLocalizedText("textList_19"));
     }
     EXPECT_EQ(highlight->color, engine::Color::Clear());
 
     // In pairs mode the arrange-pairs button shows its second label.
     GameManager::liveTable().isClickedCiftButton = true;
     lm->ActivateLanguage();
-    EXPECT_EQ(gm->CiftDizBtnText->text, "ÇİFT\nDİZ");
+    EXPECT_EQ(gm->rack.CiftDizBtnText->text, "ÇİFT\nDİZ");
 }
 
 TEST_F(Localization, PressingTheLanguageButtonOnTheSceneSelectsTheNextLanguage) {

@@ -215,26 +215,25 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
     // Before the flight has left (the frame of the move) and with it in the air.
     for (const int framesFlown : {0, 10}) {
         SCOPED_TRACE(framesFlown);
-        gm()->ExpectJokerFlight();
+        gm()->rack.ExpectJokerFlight();
         gm()->tableArea.CreateTweenForJokerAI(lumora::kHumanPlayer);
         for (int f = 0; f < framesFlown; ++f) Step();
-        ASSERT_GT(gm()->jokersInFlight, 0);
+        ASSERT_GT(gm()->rack.jokersInFlight, 0);
         gm()->LoadNewHand();
         Step();
-        EXPECT_EQ(gm()->jokersInFlight, 0);
+        EXPECT_EQ(gm()->rack.jokersInFlight, 0);
         ASSERT_TRUE(RunUntil([this] {
             return gm()->shownTurn == lumora::kHumanPlayer && gm()->canTouchable &&
-                   (gm()->canPullCard || gm()->canThrowCard);
+                   (gm()->rack.canPullCard || gm()->rack.canThrowCard);
         }, 120.0));
-        if (gm()->canPullCard) {
+        if (gm()->rack.canPullCard) {
             ASSERT_TRUE(gm()->PlayerDrawFromDeck());
         }
         Run(1.0);
         int slot = 0;
-        while (!gm()->RackCardOfSlot(slot)) ++slot;
-        const engine::Vec2 from = gm()->RackCardOfSlot(slot)->position();
-        const engine::Vec2 to =
-            gm()->tableArea.throwCardPanel->position() + engine::Vec2{0.0f, -110.0f};
+        while (!gm()->rack.RackCardOfSlot(slot)) ++slot;
+        const engine::Vec2 from = gm()->rack.RackCardOfSlot(slot)->position();
+        const engine::Vec2 to = gm()->tableArea.throwCardPanel->position() + engine::Vec2{0.0f, -110.0f};
         backend().PointerDown(from);
         Step();
         for (int i = 1; i <= 12; ++i) {

@@ -49,15 +49,15 @@ protected:
 
 TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
     GameStartedBy(0);
-    EXPECT_TRUE(gm()->canThrowCard);
-    EXPECT_FALSE(gm()->canPullCard);
+    EXPECT_TRUE(gm()->rack.canThrowCard);
+    EXPECT_FALSE(gm()->rack.canPullCard);
     EXPECT_EQ(GameManager::liveTable().countTheCards(0), 15);
     EXPECT_FALSE(gm()->PlayerDrawFromDeck()) << "a starter holding 15 cards does not draw";
     ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
-    EXPECT_FALSE(gm()->canThrowCard);
-    const auto turns = TurnsUntil([&] { return gm()->canPullCard; }, 60.0);
+    EXPECT_FALSE(gm()->rack.canThrowCard);
+    const auto turns = TurnsUntil([&] { return gm()->rack.canPullCard; }, 60.0);
     EXPECT_EQ(turns, (std::vector<int>{1, 2, 3, 0}));
-    EXPECT_FALSE(gm()->canThrowCard);
+    EXPECT_FALSE(gm()->rack.canThrowCard);
     EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
 }
 
@@ -87,7 +87,7 @@ TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
     const auto turns = TurnsUntil([&] { return gm()->handOverShown; }, 60.0);
     EXPECT_EQ(turns, (std::vector<int>{2, 3}));
     EXPECT_EQ(gm()->table.handEnd.finisher, -1);
-    EXPECT_FALSE(gm()->canPullCard);
+    EXPECT_FALSE(gm()->rack.canPullCard);
     Run(gm()->playSpeedTurn + 0.5);
     EXPECT_EQ(gm()->gameResultText->text, LocalizationManager::Localize("BERABERE") + "!");
     EXPECT_TRUE(gm()->newHandButton->activeSelf());

@@ -59,7 +59,7 @@ TEST(WatchMode, TheChecksStillCatchNearlyRightNamesAndLeaks) {
     expectCaught(tableCard, "Element_00_0", "is named");
     engine::GameObject* rackCard = nullptr;
     for (int r = 0; r < 3 && !rackCard; ++r)
-        for (const auto& h : *gm->RowList(r))
+        for (const auto& h : *gm->rack.RowList(r))
             if (h && h->name().size() == 6) rackCard = h.Get();  // "Card_<one digit>"
     ASSERT_NE(rackCard, nullptr);
     const std::string slot = rackCard->name().substr(5);

@@ -46,7 +46,7 @@ protected:
         Step();
         GameManager* g = gm();
         rack_stage::BuildStandIns(*g);
-        if (!g->rackRoot) g->BuildRack();
+        if (!g->rack.rackRoot) g->rack.BuildRack();
         g->tableArea.InitDeck();  // the deck is seen, as once a hand has started
         g->isGameStarted = true;
         g->canTouchable = true;
@@ -55,8 +55,8 @@ protected:
         GameManager::liveTable().minTotalOpenPair = 5;
         GameManager::pile().clear();
         g->table.middleCardSetList.clear();
-        g->canPullCard = false;
-        g->canThrowCard = false;
+        g->rack.canPullCard = false;
+        g->rack.canThrowCard = false;
         g->shownTurn = 0;
         g->table.in_game_player_turn = 0;
         g->table.phase = lumora::Phase::MayDraw;  // a hand in play
@@ -87,8 +87,8 @@ protected:
         g->table.in_game_player_turn = seat;
         g->table.phase = drawn ? lumora::Phase::MayDiscard : lumora::Phase::MayDraw;
         g->shownTurn = seat;
-        g->canPullCard = mayDraw;
-        g->canThrowCard = drawn;
+        g->rack.canPullCard = mayDraw;
+        g->rack.canThrowCard = drawn;
     }
     void NextDraw(int code) {
         auto& t = gm()->table;
@@ -109,12 +109,12 @@ protected:
         for (auto& meld : gm()->tableArea.middleSmallCardObjects)
             for (auto& h : meld)
                 if (auto* img = h ? h->GetComponent<engine::Image>() : nullptr) img->color.a = 1.0f;
-        gm()->UpdateMiddleCardPosition();
+        gm()->rack.UpdateMiddleCardPosition();
         Run(1.0);
     }
 
-    GO* Card(int slot) const { return gm_()->RackCardOfSlot(slot); }
-    std::vector<int> RowCodes(int r) { return gm()->ConvertPlayerListToInt(*gm()->RowList(r)); }
+    GO* Card(int slot) const { return gm_()->rack.RackCardOfSlot(slot); }
+    std::vector<int> RowCodes(int r) { return gm()->rack.ConvertPlayerListToInt(*gm()->rack.RowList(r)); }
     V At(const GO* o) const { return o->position(); }  // where it stands (not where to aim)
 
     // Aims, from what is drawn now.
@@ -202,20 +202,20 @@ protected:
     }
 
     int Messages(const std::string& key) const {
-        auto it = gm_()->rackMessages.find(key);
-        return it == gm_()->rackMessages.end() ? 0 : it->second;
+        auto it = gm_()->rack.rackMessages.find(key);
+        return it == gm_()->rack.rackMessages.end() ? 0 : it->second;
     }
-    void ExpectRecordsAgree() const { EXPECT_EQ(gm_()->CheckRackRecords(), ""); }
+    void ExpectRecordsAgree() const { EXPECT_EQ(gm_()->rack.CheckRackRecords(), ""); }
     // Every card of row r stands at its place on the arc.
     void ExpectRowLaidOut(int r) const {
         const GameManager* g = gm_();
-        const auto& row = *g->RowList(r);
+        const auto& row = *g->rack.RowList(r);
         const int n = static_cast<int>(row.size());
-        const int d = n > g->cardSize - 2 ? 9 : 10;
+        const int d = n > g->rack.cardSize - 2 ? 9 : 10;
         for (int k = 0; k < n; ++k) {
-            const auto p = g->GetCardPosition(k * d + g->curve_size / 2 - (d * (n - 1)) / 2);
+            const auto p = g->rack.GetCardPosition(k * d + g->rack.curve_size / 2 - (d * (n - 1)) / 2);
             EXPECT_NEAR(row[static_cast<size_t>(k)]->position().x, p[0], 0.5f) << "row " << r << " card " << k;
-            EXPECT_NEAR(row[static_cast<size_t>(k)]->position().y, p[1] - r * g->heightVariable, 0.5f)
+            EXPECT_NEAR(row[static_cast<size_t>(k)]->position().y, p[1] - r * g->rack.heightVariable, 0.5f)
                 << "row " << r << " card " << k;
         }
     }

@@ -17,17 +17,17 @@ protected:
     CardList Meld(int m) const { return MeldCodes(m); }
     GO* CardWithCode(int code) {
         for (int r = 0; r < 3; ++r)
-            for (const auto& h : *gm()->RowList(r))
-                if (gm()->FindCardNum(h.Get()) == code) return h.Get();
+            for (const auto& h : *gm()->rack.RowList(r))
+                if (gm()->rack.FindCardNum(h.Get()) == code) return h.Get();
         return nullptr;
     }
     // Codes of the rack cards that show the add-on mark, in code order.
     CardList Marked() {
         CardList out;
         for (int r = 0; r < 3; ++r)
-            for (const auto& h : *gm()->RowList(r))
+            for (const auto& h : *gm()->rack.RowList(r))
                 if (GO* mark = h->Find("IsleImg"); mark && mark->activeSelf())
-                    out.push_back(gm()->FindCardNum(h.Get()));
+                    out.push_back(gm()->rack.FindCardNum(h.Get()));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -39,7 +39,7 @@ protected:
         const int m = static_cast<int>(laid.size()) - 1;
         gm()->tableArea.CardSetsToMiddle(m, 1, -1.0f);
         rack_stage::EnsureTableCards(*gm());
-        gm()->UpdateMiddleCardPosition();
+        gm()->rack.UpdateMiddleCardPosition();
         Run(1.0);
     }
     void DropOnMeld(int code, int m) {
@@ -53,13 +53,13 @@ TEST_F(RackAdding, TheAddButtonAlwaysLeavesOneCardToDiscard) {
     Table({{{29, 30, 31}, kSetRun}, {{42, 43, 44}, kSetRun}});  // 5♥6♥7♥, 5♠6♠7♠
     Deal({{28, 32, 41}});                                        // 4♥ 8♥ 4♠: all fit
     MyTurnDrawn();
-    Press(gm()->isleButton.Get());
+    Press(gm()->rack.isleButton.Get());
     Run(0.5);
     EXPECT_EQ(Held(), 1);
     EXPECT_EQ(Meld(0).size() + Meld(1).size(), 8u);
     ExpectRecordsAgree();
     // With one card left the button says so and adds nothing.
-    Press(gm()->isleButton.Get());
+    Press(gm()->rack.isleButton.Get());
     EXPECT_EQ(Messages("İşleyemezsiniz! Kartı atıp bitirebilirsiniz!"), 1);
     EXPECT_EQ(Held(), 1);
 }
@@ -69,14 +69,14 @@ TEST_F(RackAdding, TheAddButtonDoesNothingBeforeOpeningOrDrawingAndNeverTakesAJo
     Deal({{52, 28, 0}});
     GameManager::liveTable().playerData_didOpenned[0] = false;
     MyTurnDrawn();
-    Press(gm()->isleButton.Get());
+    Press(gm()->rack.isleButton.Get());
     EXPECT_EQ(Held(), 3);
     GameManager::liveTable().playerData_didOpenned[0] = true;
     MyTurnToDraw();
-    Press(gm()->isleButton.Get());
+    Press(gm()->rack.isleButton.Get());
     EXPECT_EQ(Held(), 3);
     MyTurnDrawn();
-    Press(gm()->isleButton.Get());
+    Press(gm()->rack.isleButton.Get());
     Run(0.5);
     EXPECT_EQ(Held(), 2);
     EXPECT_EQ(Meld(0), (CardList{28, 29, 30, 31}));
@@ -115,7 +115,7 @@ TEST_F(RackAdding, TheMeldUnderThePointerIsFramedAndTakesTheCard) {
         if (how == 0) Flick(Aim(card), meld, false);
         if (how == 1) Slide(Aim(card), meld, false);
         if (how == 2) DragTo(Aim(card), meld, 25, false);
-        GO* frame = gm()->handleScript->cardFollower.Get();
+        GO* frame = gm()->rack.handleScript->cardFollower.Get();
         ASSERT_TRUE(frame->activeSelf());
         EXPECT_NEAR(frame->position().x, meld.x, 8.0f);
         EXPECT_NEAR(frame->position().y, meld.y, 8.0f);
@@ -124,7 +124,7 @@ TEST_F(RackAdding, TheMeldUnderThePointerIsFramedAndTakesTheCard) {
         EXPECT_EQ(Meld(1), (CardList{42, 43, 44, 45}));
         EXPECT_EQ(Held(), 3);
         EXPECT_FALSE(frame->activeSelf());
-        EXPECT_EQ(gm()->handleScript->middleFade->color.a, 0.0f);
+        EXPECT_EQ(gm()->rack.handleScript->middleFade->color.a, 0.0f);
         ExpectRecordsAgree();
     }
 }
@@ -147,7 +147,7 @@ TEST_F(RackAdding, AMeldOfACrowdedTableTakesADropWhereItIsDrawn) {
     MyTurnDrawn();
     const V meld = PointerOverMeld(last);
     DragTo(Aim(CardWithCode(20)), meld, 25, false);
-    GO* frame = gm()->handleScript->cardFollower.Get();
+    GO* frame = gm()->rack.handleScript->cardFollower.Get();
     ASSERT_TRUE(frame->activeSelf());
     EXPECT_NEAR(frame->position().x, meld.x, 8.0f);
     EXPECT_NEAR(frame->position().y, meld.y, 8.0f);
@@ -189,11 +189,11 @@ TEST_F(RackAdding, AJokerOnAFullRunFromTheTwoToTheAceOpensNoPanel) {
     Deal({{52, 0, 2}});
     MyTurnDrawn();
     DropOnMeld(52, 0);
-    EXPECT_FALSE(gm()->handleJokerPanel->activeSelf());
+    EXPECT_FALSE(gm()->rack.handleJokerPanel->activeSelf());
     EXPECT_TRUE(gm()->canTouchable);
     EXPECT_EQ(Meld(0).size(), 13u);
     EXPECT_EQ(Held(), 3);
-    EXPECT_EQ(gm()->LineOfCard(CardWithCode(52)), 0);
+    EXPECT_EQ(gm()->rack.LineOfCard(CardWithCode(52)), 0);
     ExpectRecordsAgree();
 }
 
@@ -209,17 +209,17 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
             Deal({{52, 0, 2}, {13, 14, 15}});  // a joker for the run, 2♣3♣4♣ to lay
             MyTurnDrawn();
             DropOnMeld(52, 0);
-            ASSERT_TRUE(gm()->handleJokerPanel->activeSelf());
+            ASSERT_TRUE(gm()->rack.handleJokerPanel->activeSelf());
         } else {
             Table({{{44, 52, 46}, kSetRun}});
             Deal({{45, 0, 2}, {13, 14, 15}});  // 8♠ takes the joker's place
             MyTurnDrawn();
             DropOnMeld(45, 0);
-            ASSERT_EQ(gm()->jokersInFlight, 1);
+            ASSERT_EQ(gm()->rack.jokersInFlight, 1);
         }
         const size_t melds = gm()->table.middleCardSetList.size();
         const int held = Held();
-        gm()->OpenHand();
+        gm()->rack.OpenHand();
         Run(0.2);
         EXPECT_EQ(gm()->table.middleCardSetList.size(), melds);
         EXPECT_EQ(Held(), held);
@@ -235,11 +235,11 @@ TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
         Deal({{52, 0, 2}});
         MyTurnDrawn();
         DropOnMeld(52, 0);
-        ASSERT_TRUE(gm()->handleJokerPanel->activeSelf());
+        ASSERT_TRUE(gm()->rack.handleJokerPanel->activeSelf());
         EXPECT_FALSE(gm()->canTouchable);
         EXPECT_EQ(Held(), 3);
-        Press((left ? gm()->leftButton : gm()->rightButton)->GetComponent<engine::Button>());
-        EXPECT_FALSE(gm()->handleJokerPanel->activeSelf());
+        Press((left ? gm()->rack.leftButton : gm()->rack.rightButton)->GetComponent<engine::Button>());
+        EXPECT_FALSE(gm()->rack.handleJokerPanel->activeSelf());
         EXPECT_TRUE(gm()->canTouchable);
         EXPECT_EQ(Meld(0), left ? (CardList{52, 29, 30, 31}) : (CardList{29, 30, 31, 52}));
         EXPECT_EQ(Held(), 2);
@@ -253,11 +253,11 @@ TEST_F(RackAdding, TheJokerPanelHoldsALongRunAndItsTwoButtons) {
     Deal({{52, 0, 2}});
     MyTurnDrawn();
     DropOnMeld(52, 0);
-    GO* panel = gm()->handleJokerPanel.Get();
+    GO* panel = gm()->rack.handleJokerPanel.Get();
     ASSERT_TRUE(panel->activeSelf());
     engine::Vec2 box[4];
     panel->WorldCorners(box);
-    GO* centre = gm()->jokerCenterPanel.Get();
+    GO* centre = gm()->rack.jokerCenterPanel.Get();
     ASSERT_GT(centre->childCount(), 11);
     for (int i = 0; i < centre->childCount(); ++i) {
         engine::Vec2 c[4];
@@ -273,7 +273,7 @@ TEST_F(RackAdding, AJokerOnARunEndingWithTheAceGoesInFrontWithoutAsking) {
     Deal({{52, 20, 30}});
     MyTurnDrawn();
     DropOnMeld(52, 0);
-    EXPECT_FALSE(gm()->handleJokerPanel->activeSelf());
+    EXPECT_FALSE(gm()->rack.handleJokerPanel->activeSelf());
     EXPECT_EQ(Meld(0), (CardList{52, 10, 11, 12}));
     ExpectRecordsAgree();
 }
@@ -288,12 +288,12 @@ TEST_F(RackAdding, TheCardATableJokerStandsForBringsTheJokerToTheRack) {
     Run(2.5);
     EXPECT_TRUE(gm()->canTouchable);
     EXPECT_EQ(Held(), 3);
-    EXPECT_EQ(gm()->rackJokersTaken, 1);
+    EXPECT_EQ(gm()->rack.rackJokersTaken, 1);
     ExpectRecordsAgree();
     // It can be laid again in the same turn.
     DropOnMeld(52, 1);
-    ASSERT_TRUE(gm()->handleJokerPanel->activeSelf() || Meld(1).size() == 4u);
-    if (gm()->handleJokerPanel->activeSelf()) Press(gm()->rightButton->GetComponent<engine::Button>());
+    ASSERT_TRUE(gm()->rack.handleJokerPanel->activeSelf() || Meld(1).size() == 4u);
+    if (gm()->rack.handleJokerPanel->activeSelf()) Press(gm()->rack.rightButton->GetComponent<engine::Button>());
     EXPECT_EQ(Meld(1).size(), 4u);
     EXPECT_EQ(Held(), 2);
     ExpectRecordsAgree();
@@ -327,7 +327,7 @@ TEST_F(RackAdding, TheAddOnMarkFollowsEveryChangeOfTheTableAndTheRack) {
         ASSERT_TRUE(t.apply(add).ok);
     }
     rack_stage::EnsureTableCards(*gm());
-    gm()->UpdateMiddleCardPosition();
+    gm()->rack.UpdateMiddleCardPosition();
     EXPECT_EQ(Marked(), (CardList{14, 28, 46}));
 
     // A drawn 8♥ fits, and is marked as it arrives.
@@ -339,12 +339,12 @@ TEST_F(RackAdding, TheAddOnMarkFollowsEveryChangeOfTheTableAndTheRack) {
 
     // The add button takes the marked cards (the 3♣ brings the joker back); after
     // the 8♥ the 9♥ fits.
-    Press(gm()->isleButton.Get());
+    Press(gm()->rack.isleButton.Get());
     Run(2.5);
     ASSERT_EQ(Held(), 5);
     EXPECT_EQ(Marked(), (CardList{33}));
 
-    Press(gm()->seriDizButton.Get());
+    Press(gm()->rack.seriDizButton.Get());
     Run(1.0);
     EXPECT_EQ(Marked(), (CardList{33}));
 
@@ -413,7 +413,7 @@ TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {
     Deal({{45, 0, 2}});
     MyTurnDrawn();
     DropOnMeld(45, 0);
-    ASSERT_EQ(gm()->jokersInFlight, 1);
+    ASSERT_EQ(gm()->rack.jokersInFlight, 1);
     DragTo(Aim(CardWithCode(0)), DiscardAt(), 6);
     EXPECT_TRUE(GameManager::pile().empty());
     EXPECT_EQ(gm()->shownTurn, 0);

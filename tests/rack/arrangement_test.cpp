@@ -14,20 +14,20 @@ TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) 
     std::vector<V> before;
     for (int s = 0; s < 9; ++s) before.push_back(At(Card(s)));
 
-    Press(g->ciftDizButton.Get());
+    Press(g->rack.ciftDizButton.Get());
     Run(0.5);
     EXPECT_TRUE(GameManager::liveTable().isClickedCiftButton);
     EXPECT_FALSE(Card(0)->GetChild(0)->activeSelf());  // no tints in pairs mode
     EXPECT_EQ(g->totalScoreText->text, std::to_string(2 * GameManager::liveTable().getPunishmentPoint(0)));
-    EXPECT_EQ(g->CiftDizBtnText->text, g->GetLocalizedText("ÇİFT\nDİZ"));
+    EXPECT_EQ(g->rack.CiftDizBtnText->text, g->GetLocalizedText("ÇİFT\nDİZ"));
     for (int s = 0; s < 9; ++s) EXPECT_NEAR(At(Card(s)).x, before[static_cast<size_t>(s)].x, 0.01f);
 
-    Press(g->ciftDizButton.Get());
+    Press(g->rack.ciftDizButton.Get());
     Run(0.5);
     EXPECT_EQ(RowCodes(0), (std::vector<int>{3, 3, 7, 20, 29, 33}));
     // The two equal cards are side by side and kept their slots and names.
-    EXPECT_EQ((*g->RowList(0))[0]->name(), "Card_3");
-    EXPECT_EQ((*g->RowList(0))[1]->name(), "Card_5");
+    EXPECT_EQ((*g->rack.RowList(0))[0]->name(), "Card_3");
+    EXPECT_EQ((*g->rack.RowList(0))[1]->name(), "Card_5");
     ExpectRecordsAgree();
     for (int r = 0; r < 3; ++r) ExpectRowLaidOut(r);
 }
@@ -35,8 +35,8 @@ TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) 
 TEST_F(RackArrangement, AfterASeriesOpeningThePairsButtonDoesNothing) {
     Deal({{33, 34, 35}, {3, 20, 3}, {}});
     GameManager::liveTable().playerData_didOpenned[0] = true;
-    Press(gm()->ciftDizButton.Get());
-    Press(gm()->ciftDizButton.Get());
+    Press(gm()->rack.ciftDizButton.Get());
+    Press(gm()->rack.ciftDizButton.Get());
     EXPECT_FALSE(GameManager::liveTable().isClickedCiftButton);
     EXPECT_EQ(RowCodes(1), (std::vector<int>{3, 20, 3}));
 }
@@ -44,17 +44,17 @@ TEST_F(RackArrangement, AfterASeriesOpeningThePairsButtonDoesNothing) {
 TEST_F(RackArrangement, TheSeriesButtonPutsRunsAndGroupsTogetherAtAnyTime) {
     Deal({{33, 0, 2, 20, 34}, {15, 45, 35, 24}, {41, 50, 36, 7, 29}});
     SetTurn(2, false, false);  // not the human's turn: arranging still works
-    Press(gm()->seriDizButton.Get());
+    Press(gm()->rack.seriDizButton.Get());
     Run(0.5);
-    EXPECT_GE(gm()->rackReading.seriCount, 51);
+    EXPECT_GE(gm()->rack.rackReading.seriCount, 51);
     EXPECT_EQ(GameManager::liveTable().countTheCards(0), 14);
     ExpectRecordsAgree();
     // Not while an opening or a joker choice is being carried out.
     gm()->canTouchable = false;
     const auto upper = RowCodes(0);
-    gm()->RebuildRows(RowCodes(2), RowCodes(1), upper);
+    gm()->rack.RebuildRows(RowCodes(2), RowCodes(1), upper);
     const auto shuffled = RowCodes(0);
-    Press(gm()->seriDizButton.Get());
+    Press(gm()->rack.seriDizButton.Get());
     EXPECT_EQ(RowCodes(0), shuffled);
 }
 

@@ -20,7 +20,7 @@ TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
     DragPath({DeckAt(), RackMiddle(), DiscardAt()});
     EXPECT_EQ(lumora::testing::PileCodes(), (std::vector<int>{45}));
     EXPECT_EQ(Held(), 14);
-    EXPECT_FALSE(gm()->canThrowCard);
+    EXPECT_FALSE(gm()->rack.canThrowCard);
     EXPECT_EQ(gm()->shownTurn, 1);
     // The fifteenth card took slot 14 and left it empty again.
     EXPECT_EQ(GameManager::liveTable().playerCards[0][14], kEmpty);
@@ -34,10 +34,9 @@ TEST_F(RackDrawing, TheDeckProxyReleasedBeforeTheRackTakesNothing) {
     DragTo(DeckAt(), DeckAt() + V{-40.0f, -60.0f});
     Run(1.2);
     EXPECT_EQ(Held(), 14);
-    EXPECT_TRUE(gm()->canPullCard);
-    EXPECT_FALSE(gm()->canThrowCard);
-    EXPECT_NEAR(gm()->pullCardDFromDeckScript->gameObject()->position().x,
-                gm()->tableArea.deck->position().x, 0.5f);
+    EXPECT_TRUE(gm()->rack.canPullCard);
+    EXPECT_FALSE(gm()->rack.canThrowCard);
+    EXPECT_NEAR(gm()->rack.pullCardDFromDeckScript->gameObject()->position().x, gm()->tableArea.deck->position().x, 0.5f);
     ExpectRecordsAgree();
 }
 
@@ -49,10 +48,10 @@ TEST_F(RackDrawing, LeftHandedTheDeckIsDrawnFromWhereItStands) {
     DragTo(DeckAt(), RackMiddle(), 20);
     Run(1.2);
     EXPECT_EQ(Held(), 15);
-    EXPECT_FALSE(gm()->canPullCard);
+    EXPECT_FALSE(gm()->rack.canPullCard);
     // Back on the right, the proxy is on the deck again.
     gm()->SetRightHanded();
-    const V proxy = gm()->pullCardDFromDeckScript->gameObject()->position();
+    const V proxy = gm()->rack.pullCardDFromDeckScript->gameObject()->position();
     EXPECT_NEAR(proxy.x, gm()->tableArea.deck->position().x, 0.5f);
     EXPECT_NEAR(proxy.y, gm()->tableArea.deck->position().y, 0.5f);
     ExpectRecordsAgree();
@@ -64,12 +63,12 @@ TEST_F(RackDrawing, ADiscardedSlotIsTheNextDrawnCardsSlot) {
     NextDraw(45);
     DragTo(DeckAt(), RackMiddle(), 20);
     EXPECT_EQ(Held(), 15);
-    EXPECT_TRUE(gm()->canThrowCard);
+    EXPECT_TRUE(gm()->rack.canThrowCard);
     ExpectRecordsAgree();
 
     GO* slot3 = Card(3);
     ASSERT_NE(slot3, nullptr);
-    const int code3 = gm()->FindCardNum(slot3);
+    const int code3 = gm()->rack.FindCardNum(slot3);
     DragTo(Aim(slot3), DiscardAt(), 20);
     EXPECT_EQ(GameManager::liveTable().playerCards[0][3], kEmpty);
     EXPECT_EQ(GameManager::pile().back(), code3);
@@ -126,7 +125,7 @@ TEST_F(RackDrawing, ACardDroppedOnThePileBeforeTheDrawIsRefusedWithTheMessage) {
     for (const bool fast : {true, false}) {
         Rebuild();
         DealFourteen();
-        gm()->ChangeDropCardsImageOnDropTable(40);
+        gm()->rack.ChangeDropCardsImageOnDropTable(40);
         Run(1.2);
         MyTurnToDraw();
         const std::vector<int> row = RowCodes(0);
@@ -177,7 +176,7 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         }
         ExpectRecordsAgree();
         GameManager::liveTable().playerPointDatas_positive = {};
-        gm()->rackMessages.clear();
+        gm()->rack.rackMessages.clear();
     }
 }
 
@@ -186,7 +185,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
         Rebuild();
         DealFourteen();
         GameManager::liveTable().isClickedCiftButton = pairsMode;
-        const engine::GameObject* picture = gm()->ChangeDropCardsImageOnDropTable(40);
+        const engine::GameObject* picture = gm()->rack.ChangeDropCardsImageOnDropTable(40);
         ASSERT_NE(picture->GetComponent<CardNumberHolder>(), nullptr);
         EXPECT_EQ(picture->GetComponent<CardNumberHolder>()->numberOfOpenedCard, 40);
         // The next player's turn waits past the checks below.
@@ -195,7 +194,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
         DragTo(PileAt(), RackMiddle(), 20);
         ASSERT_EQ(Held(), 15);
         EXPECT_TRUE(GameManager::pile().empty());
-        EXPECT_TRUE(gm()->isCardPullFromCorner);
+        EXPECT_TRUE(gm()->rack.isCardPullFromCorner);
         ExpectRecordsAgree();
 
         DragTo(Aim(Card(0)), DiscardAt(), 20);
@@ -204,8 +203,8 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 1);
             EXPECT_EQ(lumora::testing::PileCodes(), (std::vector<int>{40}));
             EXPECT_EQ(Held(), 14);
-            EXPECT_TRUE(gm()->canPullCard);
-            EXPECT_FALSE(gm()->canThrowCard);
+            EXPECT_TRUE(gm()->rack.canPullCard);
+            EXPECT_FALSE(gm()->rack.canThrowCard);
             EXPECT_EQ(gm()->shownTurn, 0);
             EXPECT_EQ(gm()->tableArea.thrownCardImgParent->childCount(), 1);
         } else {

@@ -35,7 +35,7 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
         Deal(c.rows);
         SetTurn(c.turn, false, c.drawn);
         const int held = Held();
-        Press(gm()->openButton.Get());
+        Press(gm()->rack.openButton.Get());
         Run(3.0);
         if (!c.message) {
             EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]) << c.name;
@@ -63,7 +63,7 @@ TEST_F(RackOpening, FourPairsOfFiveSayHowManyAreNeeded) {
     GameManager::liveTable().playerData_didOpenned[0] = true;  // opened with series, nothing to lay
     Deal({{0, 0, 1, 1, 3, 3}, {13, 13}, {30, 45, 50, 40}});
     MyTurnDrawn();
-    Press(gm()->openButton.Get());
+    Press(gm()->rack.openButton.Get());
     EXPECT_EQ(Messages("Elinizde en az"), 1);
     EXPECT_EQ(gm()->gameWarningText->text, "Elinizde en az 5 çift gerekli!");
 }
@@ -71,21 +71,21 @@ TEST_F(RackOpening, FourPairsOfFiveSayHowManyAreNeeded) {
 TEST_F(RackOpening, ThePointsLabelShowsTheSeriesAgainstTheMinimum) {
     Deal({{33, 13, 34, 16, 35}, loose, {}});
     EXPECT_EQ(gm()->totalScoreText->text, "0/51");
-    gm()->RebuildRows({33, 34, 35}, {13, 16}, loose);
+    gm()->rack.RebuildRows({33, 34, 35}, {13, 16}, loose);
     EXPECT_EQ(gm()->totalScoreText->text, "29/51");
 }
 
 TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {
     Deal({{0, 0, 1, 1, 3, 3}, {13, 13, 17, 17}, {30, 45, 50, 40}});
     MyTurnDrawn();
-    Press(gm()->openButton.Get());
+    Press(gm()->rack.openButton.Get());
     Run(3.0);
     EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]);
     EXPECT_TRUE(GameManager::liveTable().playerData_isPair[0]);
     EXPECT_TRUE(GameManager::liveTable().isClickedCiftButton);
     EXPECT_EQ(gm()->table.middleCardSetList.size(), 5u);
     EXPECT_EQ(Held(), 4);
-    EXPECT_EQ(gm()->CiftDizBtnText->text, gm()->GetLocalizedText("ÇİFT\nDİZ"));
+    EXPECT_EQ(gm()->rack.CiftDizBtnText->text, gm()->GetLocalizedText("ÇİFT\nDİZ"));
     ExpectRecordsAgree();
 }
 
@@ -94,8 +94,8 @@ TEST_F(RackOpening, OpenedWithPairsASeriesAloneLaysNothingAndSaysNothing) {
     MyTurnDrawn();
     GameManager::liveTable().playerData_didOpenned[0] = GameManager::liveTable().playerData_isPair[0] = true;
     GameManager::liveTable().isClickedCiftButton = true;
-    Press(gm()->openButton.Get());
-    EXPECT_TRUE(gm()->rackMessages.empty());
+    Press(gm()->rack.openButton.Get());
+    EXPECT_TRUE(gm()->rack.rackMessages.empty());
     EXPECT_TRUE(gm()->table.middleCardSetList.empty());
     EXPECT_EQ(Held(), 10);
 }
@@ -106,7 +106,7 @@ TEST_F(RackOpening, DoublingModeOpensBelowTheRaisedMinimumWhenAllButOneCardFitsT
     GameManager::liveTable().isKatlamali = true;
     GameManager::liveTable().minTotalOpen = 61;
     MyTurnDrawn();
-    Press(gm()->openButton.Get());
+    Press(gm()->rack.openButton.Get());
     Run(3.0);
     EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]);
     EXPECT_EQ(gm()->table.middleCardSetList.size(), 3u);
@@ -178,7 +178,7 @@ TEST_F(RackOpening, ACrowdedTableStaysAboveTheRackClearOfTheDeckAndTheDiscardAre
         GameManager* g = gm();
         const Box area = box(g->tableArea.openedCards.Get());
         std::vector<Box> upperRow;
-        for (const auto& h : *g->RowList(0)) upperRow.push_back(box(h.Get()));
+        for (const auto& h : *g->rack.RowList(0)) upperRow.push_back(box(h.Get()));
         ASSERT_EQ(upperRow.size(), 8u);
         for (const bool leftHanded : {false, true}) {
             if (leftHanded) g->ChangeHand(true);

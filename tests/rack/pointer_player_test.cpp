@@ -28,8 +28,8 @@ TEST_F(PointerPlayerTurn, DrawsBuildsTheSeriesByDragOpensAddsAndDiscards) {
     EXPECT_EQ(player->stuck(), "");
     EXPECT_GT(player->gestures, 6);  // the series were built card by card
     EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]);
-    EXPECT_EQ(gm()->rackOpeningsSeries, 1);
-    EXPECT_GE(gm()->rackAdditions, 1);
+    EXPECT_EQ(gm()->rack.rackOpeningsSeries, 1);
+    EXPECT_GE(gm()->rack.rackAdditions, 1);
     EXPECT_EQ(GameManager::pile().size(), 1u);
     EXPECT_EQ(gm()->shownTurn, 1);
     ExpectRecordsAgree();
@@ -42,7 +42,7 @@ TEST_F(PointerPlayerTurn, ChoosesPairsWhenTheSeriesFallShort) {
     NextDraw(22);
     ASSERT_TRUE(PlayUntilTurnPasses());
     EXPECT_TRUE(GameManager::liveTable().playerData_isPair[0]);
-    EXPECT_EQ(gm()->rackOpeningsPairs, 1);
+    EXPECT_EQ(gm()->rack.rackOpeningsPairs, 1);
     ExpectRecordsAgree();
 }
 

@@ -20,52 +20,52 @@ TEST_F(RackRows, EachRowIsCentredOnTheArcWithSpacingByItsSize) {
         int row, n, spacing;
     };
     for (const Case c : {Case{0, 1, 10}, Case{1, 5, 10}, Case{2, 8, 9}}) {
-        const auto& row = *g->RowList(c.row);
+        const auto& row = *g->rack.RowList(c.row);
         ASSERT_EQ(static_cast<int>(row.size()), c.n);
         for (int k = 0; k < c.n; ++k) {
-            const int o = k * c.spacing + g->curve_size / 2 - (c.spacing * (c.n - 1)) / 2;
-            const auto p = g->GetCardPosition(o);
+            const int o = k * c.spacing + g->rack.curve_size / 2 - (c.spacing * (c.n - 1)) / 2;
+            const auto p = g->rack.GetCardPosition(o);
             EXPECT_NEAR(row[static_cast<size_t>(k)]->position().x, p[0], 0.01f) << "row " << c.row << " card " << k;
-            EXPECT_NEAR(row[static_cast<size_t>(k)]->position().y, p[1] - c.row * g->heightVariable, 0.01f);
+            EXPECT_NEAR(row[static_cast<size_t>(k)]->position().y, p[1] - c.row * g->rack.heightVariable, 0.01f);
             EXPECT_NEAR(row[static_cast<size_t>(k)]->localRotation(), p[2], 0.01f);
         }
     }
     // A lone card stands on the middle point of the arc.
-    EXPECT_NEAR((*g->RowList(0))[0]->position().x, g->curve_points_x[static_cast<size_t>(g->curve_size / 2)], 0.01f);
+    EXPECT_NEAR((*g->rack.RowList(0))[0]->position().x, g->rack.curve_points_x[static_cast<size_t>(g->rack.curve_size / 2)], 0.01f);
     ExpectRecordsAgree();
 }
 
 TEST_F(RackRows, ArcIndexesOutsideTheArcAreClamped) {
     GameManager* g = gm();
-    EXPECT_EQ(g->GetCardPosition(-5)[0], g->curve_points_x[0]);
-    EXPECT_EQ(g->GetCardPosition(-5)[2], 0.0f);
-    EXPECT_EQ(g->GetCardPosition(g->curve_size)[0], g->curve_points_x[static_cast<size_t>(g->curve_size - 2)]);
+    EXPECT_EQ(g->rack.GetCardPosition(-5)[0], g->rack.curve_points_x[0]);
+    EXPECT_EQ(g->rack.GetCardPosition(-5)[2], 0.0f);
+    EXPECT_EQ(g->rack.GetCardPosition(g->rack.curve_size)[0], g->rack.curve_points_x[static_cast<size_t>(g->rack.curve_size - 2)]);
 }
 
 TEST_F(RackRows, LowerCardsAreDrawnAboveUpperOnesAndRightAboveLeft) {
     Deal({{0, 1, 2}, {13, 14}, {26}});
     GameManager* g = gm();
     auto idx = [](const engine::Handle<GO>& h) { return h->GetSiblingIndex(); };
-    EXPECT_LT(idx((*g->RowList(0))[0]), idx((*g->RowList(0))[2]));
-    EXPECT_LT(idx((*g->RowList(0))[2]), idx((*g->RowList(1))[0]));
-    EXPECT_LT(idx((*g->RowList(1))[1]), idx((*g->RowList(2))[0]));
+    EXPECT_LT(idx((*g->rack.RowList(0))[0]), idx((*g->rack.RowList(0))[2]));
+    EXPECT_LT(idx((*g->rack.RowList(0))[2]), idx((*g->rack.RowList(1))[0]));
+    EXPECT_LT(idx((*g->rack.RowList(1))[1]), idx((*g->rack.RowList(2))[0]));
 }
 
 TEST_F(RackRows, DraggingIntoAFullRowIsRefusedAndEightIsTheMost) {
     // Middle row of 7: one more fits, the next does not.
     Deal({{0, 1, 2}, {13, 14, 15, 16, 17, 18, 19}, {26, 27, 28, 29}});
     GameManager* g = gm();
-    GO* first = (*g->RowList(2))[0].Get();
+    GO* first = (*g->rack.RowList(2))[0].Get();
     const V from = Aim(first);
     DragTo(from, Zone(1, from.x, first));
-    EXPECT_EQ(g->GetLineSize(1), 8);
-    EXPECT_EQ(g->LineOfCard(first), 1);
+    EXPECT_EQ(g->rack.GetLineSize(1), 8);
+    EXPECT_EQ(g->rack.LineOfCard(first), 1);
 
-    GO* second = (*g->RowList(2))[0].Get();
+    GO* second = (*g->rack.RowList(2))[0].Get();
     const V before = Aim(second);
     DragTo(before, Zone(1, before.x, second));
-    EXPECT_EQ(g->GetLineSize(1), 8);
-    EXPECT_EQ(g->LineOfCard(second), 2);
+    EXPECT_EQ(g->rack.GetLineSize(1), 8);
+    EXPECT_EQ(g->rack.LineOfCard(second), 2);
     ExpectRowLaidOut(2);  // back at its place
     ExpectRecordsAgree();
 }
@@ -73,19 +73,19 @@ TEST_F(RackRows, DraggingIntoAFullRowIsRefusedAndEightIsTheMost) {
 TEST_F(RackRows, AFullMiddleRowIsJumpedOnTheWayUp) {
     Deal({{0, 1, 2}, {13, 14, 15, 16, 17, 18, 19, 20}, {26, 27, 28}});
     GameManager* g = gm();
-    GO* card = (*g->RowList(2))[1].Get();
+    GO* card = (*g->rack.RowList(2))[1].Get();
     // Into the middle zone first: the full middle row changes nothing.
     const V from = Aim(card);
     const V middle = Zone(1, from.x, card);
     const V upper = Zone(0, from.x, card);
     DragTo(from, middle, 12, false);
-    EXPECT_EQ(g->LineOfCard(card), 2);
+    EXPECT_EQ(g->rack.LineOfCard(card), 2);
     for (int i = 1; i <= 6; ++i) Move(middle + (upper - middle) * (static_cast<float>(i) / 6.0f));
     Up(upper);
     Run(0.6);
-    EXPECT_EQ(g->LineOfCard(card), 0);
-    EXPECT_EQ(g->GetLineSize(0), 4);
-    EXPECT_EQ(g->GetLineSize(1), 8);
+    EXPECT_EQ(g->rack.LineOfCard(card), 0);
+    EXPECT_EQ(g->rack.GetLineSize(0), 4);
+    EXPECT_EQ(g->rack.GetLineSize(1), 8);
     ExpectRecordsAgree();
 }
 
@@ -116,7 +116,7 @@ TEST_F(RackRows, SidewaysDragsSwapOncePerNeighbourCrossed) {
         Rebuild();
         Deal({{0, 1, 2, 3, 4, 5}, {13, 14}, {26}});
         GameManager* g = gm();
-        const auto& row = *g->RowList(0);
+        const auto& row = *g->rack.RowList(0);
         const float spacing = row[1]->position().x - row[0]->position().x;
         GO* card = row[static_cast<size_t>(c.from)].Get();
         const V place = Aim(card);
@@ -147,14 +147,14 @@ TEST_F(RackRows, SidewaysDragsSwapOncePerNeighbourCrossed) {
 TEST_F(RackRows, ASwapAfterARowChangeIsWithTheNewRowsNeighbour) {
     Deal({{0, 1, 2, 3, 4}, {13, 14, 15}, {26}});
     GameManager* g = gm();
-    GO* card = (*g->RowList(1))[1].Get();
+    GO* card = (*g->rack.RowList(1))[1].Get();
     // Up from the middle of the middle row: it joins the upper row just right of
     // the card it stood under, and the row of six closes up.
     const V from = Aim(card);
     const V up = Zone(0, from.x + 20.0f, card);
     DragTo(from, up, 12, false);
     ASSERT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2, 14, 3, 4}));
-    auto placeX = [g](int k) { return g->GetCardPosition(rack::rowArcIndex(k, 6, 9, g->curve_size))[0]; };
+    auto placeX = [g](int k) { return g->rack.GetCardPosition(rack::rowArcIndex(k, 6, 9, g->rack.curve_size))[0]; };
     const float spacing = placeX(1) - placeX(0);
     float x = up.x;
     for (; x < up.x + 1.3f * spacing; x += 8.0f) Move({x, up.y});
@@ -169,15 +169,15 @@ TEST_F(RackRows, ASwapAfterARowChangeIsWithTheNewRowsNeighbour) {
 TEST_F(RackRows, ACancelledDragLeavesTheCardInTheRowItLastEntered) {
     Deal({{0, 1, 2}, {13, 14}, {26, 27}});
     GameManager* g = gm();
-    GO* card = (*g->RowList(2))[0].Get();
+    GO* card = (*g->rack.RowList(2))[0].Get();
     const V from = Aim(card);
     DragTo(from, Zone(1, from.x, card), 12, false);
-    ASSERT_EQ(g->LineOfCard(card), 1);
+    ASSERT_EQ(g->rack.LineOfCard(card), 1);
     backend().PointerCancel();
     Step();
     Run(0.6);
-    EXPECT_FALSE(g->draggingCard);
-    EXPECT_EQ(g->LineOfCard(card), 1);
+    EXPECT_FALSE(g->rack.draggingCard);
+    EXPECT_EQ(g->rack.LineOfCard(card), 1);
     ExpectRowLaidOut(1);
     ExpectRowLaidOut(2);
     EXPECT_TRUE(card->GetComponent<engine::Image>()->raycastTarget);
@@ -187,7 +187,7 @@ TEST_F(RackRows, ACancelledDragLeavesTheCardInTheRowItLastEntered) {
 TEST_F(RackRows, TheRowHighlightGoesWhenThePointerIsReleased) {
     Deal({{0, 1, 2}, {13, 14}, {26, 27}});
     GameManager* g = gm();
-    GO* card = (*g->RowList(0))[0].Get();
+    GO* card = (*g->rack.RowList(0))[0].Get();
     const V at = Aim(card);
     Down(at);
     EXPECT_TRUE(g->layerHighLight->activeSelf());
@@ -200,15 +200,15 @@ TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
     Deal({{33, 0, 34, 2, 35}, {13, 16}, {26, 27}});
     MyTurnDrawn();
     GameManager* g = gm();
-    GO* card = (*g->RowList(1))[0].Get();
+    GO* card = (*g->rack.RowList(1))[0].Get();
     const V at = Aim(card);
     DragTo(at, at + V{0.0f, 30.0f}, 4, false);
-    ASSERT_TRUE(g->draggingCard);
+    ASSERT_TRUE(g->rack.draggingCard);
     const auto before = RowCodes(0);
-    g->AlignOnButtonClick();
-    g->AlignPairsOnButtonClick();
-    g->OpenHand();
-    g->PlayerIsle();
+    g->rack.AlignOnButtonClick();
+    g->rack.AlignPairsOnButtonClick();
+    g->rack.OpenHand();
+    g->rack.PlayerIsle();
     EXPECT_EQ(RowCodes(0), before);
     EXPECT_FALSE(GameManager::liveTable().isClickedCiftButton);
     EXPECT_TRUE(gm()->table.middleCardSetList.empty());
@@ -229,8 +229,8 @@ TEST_F(RackRows, ASidewaysDragInsideARowsBandStaysInThatRow) {
                              std::to_string(static_cast<int>(h)) + (fast ? " flick" : " slide"));
                 Rebuild();
                 Deal({{0, 1, 2, 3, 4}, {13, 14, 15, 16, 17}, {26, 27, 28, 29}});
-                GO* card = (*gm()->RowList(r))[1].Get();
-                const int code = gm()->FindCardNum(card);
+                GO* card = (*gm()->rack.RowList(r))[1].Get();
+                const int code = gm()->rack.FindCardNum(card);
                 V from = Aim(card);
                 const auto band = BandOf(r, from.x, card);
                 ASSERT_TRUE(band.has_value());
@@ -242,8 +242,8 @@ TEST_F(RackRows, ASidewaysDragInsideARowsBandStaysInThatRow) {
                 } else {
                     Slide(from, to);
                 }
-                EXPECT_EQ(gm()->LineOfCard(card), r);
-                ASSERT_EQ(gm()->GetLineSize(r), r == 2 ? 4 : 5);
+                EXPECT_EQ(gm()->rack.LineOfCard(card), r);
+                ASSERT_EQ(gm()->rack.GetLineSize(r), r == 2 ? 4 : 5);
                 EXPECT_EQ(RowCodes(r)[2], code);
                 ExpectRowLaidOut(r);
                 ExpectRecordsAgree();
@@ -273,8 +273,8 @@ TEST_F(RackRows, AFlickToThePileLeavesTheOtherCardsInTheirOrder) {
                         MyTurnToDraw();
                     }
                     Run(0.5);
-                    GO* card = (*gm()->RowList(0))[static_cast<size_t>(from)].Get();
-                    const int code = gm()->FindCardNum(card);
+                    GO* card = (*gm()->rack.RowList(0))[static_cast<size_t>(from)].Get();
+                    const int code = gm()->rack.FindCardNum(card);
                     auto without = [code](std::vector<int> row) {
                         std::erase(row, code);
                         return row;
@@ -289,7 +289,7 @@ TEST_F(RackRows, AFlickToThePileLeavesTheOtherCardsInTheirOrder) {
                         EXPECT_EQ(GameManager::pile().front(), code);
                     } else {
                         EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
-                        EXPECT_EQ(gm()->LineOfCard(card), 0);
+                        EXPECT_EQ(gm()->rack.LineOfCard(card), 0);
                         ExpectRowLaidOut(0);
                     }
                     ExpectRecordsAgree();
@@ -313,11 +313,11 @@ TEST_F(RackRows, ADrawnCardGoesToTheFirstRowWithRoom) {
         Rebuild();
         Deal(c.rows);
         // A card the hand has just been given, shown in the first row with room.
-        const int slot = gm()->FirstFreeSlot();
+        const int slot = gm()->rack.FirstFreeSlot();
         GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)] = 45;
-        GO* card = gm()->ShowCardInHand(slot, {960.0f, 600.0f});
+        GO* card = gm()->rack.ShowCardInHand(slot, {960.0f, 600.0f});
         ASSERT_NE(card, nullptr);
-        EXPECT_EQ(gm()->LineOfCard(card), c.row) << c.rows[0].size() << "/" << c.rows[1].size();
+        EXPECT_EQ(gm()->rack.LineOfCard(card), c.row) << c.rows[0].size() << "/" << c.rows[1].size();
     }
 }
 
@@ -325,21 +325,21 @@ TEST_F(RackRows, ADrawnCardGoesToTheFirstRowWithRoom) {
 TEST_F(RackRows, ASecondPressWhileACardIsHeldChangesNothing) {
     Deal({{0, 1, 2}, {13, 14}, {26, 27}});
     GameManager* g = gm();
-    GO* held = (*g->RowList(0))[0].Get();
-    GO* other = (*g->RowList(2))[1].Get();
+    GO* held = (*g->rack.RowList(0))[0].Get();
+    GO* other = (*g->rack.RowList(2))[1].Get();
     const V at = Aim(held);
     const V otherAt = Aim(other);
     const V otherPlace = At(other);
     Down(at);
     backend().PointerDown(otherAt);
     Step();
-    EXPECT_EQ(g->draggingCard.Get(), held);
+    EXPECT_EQ(g->rack.draggingCard.Get(), held);
     EXPECT_EQ(At(other), otherPlace);
     EXPECT_TRUE(other->GetComponent<engine::Image>()->raycastTarget);
     Move(at + V{0.0f, 10.0f});
     Up(at + V{0.0f, 10.0f});
     Run(0.6);
-    EXPECT_FALSE(g->draggingCard);
+    EXPECT_FALSE(g->rack.draggingCard);
     EXPECT_EQ(RowCodes(0), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(RowCodes(2), (std::vector<int>{26, 27}));
     ExpectRowLaidOut(0);
@@ -426,20 +426,20 @@ TEST_F(RackRows, ACardsIdentityIsCarriedByItsObjectNotReadFromItsName) {
     GO* card = Card(1);
     ASSERT_NE(card, nullptr);
     card->SetName("Card_2");
-    EXPECT_EQ(GameManager::FindIndexOnThePlayerCardList(card), 1);
-    EXPECT_EQ(g->FindCardNum(card), 13);
-    EXPECT_EQ(g->LineOfCard(card), 0);
+    EXPECT_EQ(Rack::FindIndexOnThePlayerCardList(card), 1);
+    EXPECT_EQ(g->rack.FindCardNum(card), 13);
+    EXPECT_EQ(g->rack.LineOfCard(card), 0);
     EXPECT_EQ(Card(2)->name(), "Card_2");  // the real slot 2 is still found
-    EXPECT_EQ(g->FindCardNum(Card(2)), 26);
+    EXPECT_EQ(g->rack.FindCardNum(Card(2)), 26);
     // The scene check sees the name no longer agreeing with the card.
-    EXPECT_NE(g->CheckRackRecords(), "");
+    EXPECT_NE(g->rack.CheckRackRecords(), "");
     card->SetName("Card_1");
-    EXPECT_EQ(g->CheckRackRecords(), "");
+    EXPECT_EQ(g->rack.CheckRackRecords(), "");
 
-    GO* lookalike = GO::Create("Card_0", g->playerCards.Get());
-    EXPECT_EQ(GameManager::FindIndexOnThePlayerCardList(lookalike), -1);
-    EXPECT_EQ(g->FindCardNum(lookalike), kEmpty);
-    EXPECT_EQ(g->LineOfCard(lookalike), -1);
+    GO* lookalike = GO::Create("Card_0", g->rack.playerCards.Get());
+    EXPECT_EQ(Rack::FindIndexOnThePlayerCardList(lookalike), -1);
+    EXPECT_EQ(g->rack.FindCardNum(lookalike), kEmpty);
+    EXPECT_EQ(g->rack.LineOfCard(lookalike), -1);
     engine::Destroy(lookalike);
 }
 

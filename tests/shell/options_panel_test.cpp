@@ -136,9 +136,9 @@ TEST_F(OptionsPanel, TheLanguageButtonRelabelsTheRackButtonsToo) {
     for (int press = 0; press < 5; ++press) {
         Press("LanguageButton");
         SCOPED_TRACE(Varnel::Localization::Language);
-        EXPECT_EQ(label(g->openButton), LocalizationManager::Localize("textList_17"));
-        EXPECT_EQ(label(g->seriDizButton), LocalizationManager::Localize("textList_18"));
-        EXPECT_EQ(label(g->isleButton), LocalizationManager::Localize("textList_20"));
+        EXPECT_EQ(label(g->rack.openButton), LocalizationManager::Localize("textList_17"));
+        EXPECT_EQ(label(g->rack.seriDizButton), LocalizationManager::Localize("textList_18"));
+        EXPECT_EQ(label(g->rack.isleButton), LocalizationManager::Localize("textList_20"));
     }
 }
 

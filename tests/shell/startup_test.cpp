@@ -238,7 +238,7 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
     proxy->SetLocalPosition({500, 100});
     proxy->AddComponent<engine::Image>();
     auto* draw = proxy->AddComponent<PullCardFromDeckScript>();
-    gm->pullCardDFromDeckScript = draw;
+    gm->rack.pullCardDFromDeckScript = draw;
     Step();  // the draw source records its resting place
 
     backend().PointerDown({300, 300});
@@ -248,7 +248,7 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
         Step();
     }
     EXPECT_TRUE(gm->layerHighLight->activeSelf());  // a rack card is held
-    gm->draggingCard = card;
+    gm->rack.draggingCard = card;
     proxy->SetLocalPosition({520, 40});  // mid-draw
 
     engine::NotifyPause(true);

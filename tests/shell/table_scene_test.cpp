@@ -38,18 +38,18 @@ TEST(RackArc, PointsSpanTheWidthWithTheTopInTheMiddle) {
         {2400, 90, 93},  // steps of 26
         {1920, 90, 92},  // the canvas
         {50, 90, 50},    // narrower than stepSize: steps of 1, not an endless loop
-        {1000, 1000, GameManager::kCurveCapacity},  // more than the arrays hold
+        {1000, 1000, Rack::kCurveCapacity},  // more than the arrays hold
     };
-    std::array<float, GameManager::kCurveCapacity> xs{}, ys{};
+    std::array<float, Rack::kCurveCapacity> xs{}, ys{};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.width);
         const int n = lumora::shell::FillRackArc(row.width, 110.0f, 400.0f, row.stepSize, xs.data(),
-                                                 ys.data(), GameManager::kCurveCapacity);
+                                                 ys.data(), Rack::kCurveCapacity);
         EXPECT_EQ(n, row.points);
         EXPECT_EQ(xs[0], 0.0f);
         EXPECT_NEAR(ys[0], 400.0f - 110.0f, 0.01f);
         for (int i = 1; i < n; ++i) EXPECT_GT(xs[i], xs[i - 1]);
-        if (n < GameManager::kCurveCapacity) {
+        if (n < Rack::kCurveCapacity) {
             EXPECT_NEAR(ys[n / 2], 400.0f, 2.0f);
         }
     }
@@ -170,16 +170,16 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     ASSERT_TRUE(RunUntil([&] {
         return gm->shownTurn == lumora::kHumanPlayer &&
-               (gm->canPullCard || gm->canThrowCard);
+               (gm->rack.canPullCard || gm->rack.canThrowCard);
     }, 120.0));
     Run(1.0);
-    if (gm->canPullCard) {
+    if (gm->rack.canPullCard) {
         ASSERT_TRUE(gm->PlayerDrawFromDeck());
     }
     Run(1.0);
     std::vector<int> hand;
     for (int r = 0; r < 3; ++r)
-        for (int code : gm->ConvertPlayerListToInt(*gm->RowList(r))) hand.push_back(code);
+        for (int code : gm->rack.ConvertPlayerListToInt(*gm->rack.RowList(r))) hand.push_back(code);
     ASSERT_EQ(hand.size(), 15u) << "the player has drawn";
 
     const std::pair<std::string, engine::GameObject*> obstacles[] = {
@@ -190,7 +190,7 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
         {"indicator", gm->tableArea.dropCard.Get()},
         {"warning line", gm->parentOfWarnings->gameObject()},
     };
-    const int most[3] = {gm->cardSize + 1, gm->cardSize + 1, static_cast<int>(hand.size())};
+    const int most[3] = {gm->rack.cardSize + 1, gm->rack.cardSize + 1, static_cast<int>(hand.size())};
     for (bool left : {false, true}) {
         if (left) gm->SetLeftHanded();
         for (int r = 0; r < 3; ++r) {
@@ -205,10 +205,10 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
                         rows[o].push_back(hand[next++]);
                 }
                 ASSERT_EQ(next, hand.size());
-                gm->RebuildRows(rows[0], rows[1], rows[2]);
+                gm->rack.RebuildRows(rows[0], rows[1], rows[2]);
                 Run(0.5);
                 for (int row = 0; row < 3; ++row) {
-                    for (const auto& h : *gm->RowList(row)) {
+                    for (const auto& h : *gm->rack.RowList(row)) {
                         engine::Vec2 card[4];
                         h->WorldCorners(card);
                         for (const auto& [what, o] : obstacles) {

@@ -26,23 +26,23 @@ inline void BuildStandIns(GameManager& g) {
             g.canvas = c;
         }
         GO* canvas = g.canvas.Get();
-        const float h = g.rackCardSize.y;
-        if (g.curve_size == 0) {
+        const float h = g.rack.rackCardSize.y;
+        if (g.rack.curve_size == 0) {
             const int a = 1920 / 2;
             const float rB = h * 0.55f;
-            const int step = 1920 / g.stepSize;
+            const int step = 1920 / g.rack.stepSize;
             g.show_startY = 330.0f;
-            for (int b = -a; b < a && g.curve_size < GameManager::kCurveCapacity; b += step) {
+            for (int b = -a; b < a && g.rack.curve_size < Rack::kCurveCapacity; b += step) {
                 const float fb = static_cast<float>(b);
-                g.curve_points_x[static_cast<size_t>(g.curve_size)] = static_cast<float>(a) + fb;
-                g.curve_points_y[static_cast<size_t>(g.curve_size)] =
+                g.rack.curve_points_x[static_cast<size_t>(g.rack.curve_size)] = static_cast<float>(a) + fb;
+                g.rack.curve_points_y[static_cast<size_t>(g.rack.curve_size)] =
                     std::sqrt(1.0f - fb * fb / static_cast<float>(a * a)) * rB + (g.show_startY - rB);
-                ++g.curve_size;
+                ++g.rack.curve_size;
             }
-            g.heightVariable = 0.65f * h;
-            g.upperLineY = g.show_startY + 0.5f * h;
-            g.middleLineY = g.upperLineY - g.heightVariable;
-            g.lowerLineY = g.upperLineY - 2 * g.heightVariable;
+            g.rack.heightVariable = 0.65f * h;
+            g.rack.upperLineY = g.show_startY + 0.5f * h;
+            g.rack.middleLineY = g.rack.upperLineY - g.rack.heightVariable;
+            g.rack.lowerLineY = g.rack.upperLineY - 2 * g.rack.heightVariable;
         }
         if (g.tableArea.openedCards && g.tableArea.smallCardWidth <= 0.0f)
             g.tableArea.smallCardWidth = std::floor(g.tableArea.openedCards->size().x / 14.0f);
@@ -57,7 +57,7 @@ inline void BuildStandIns(GameManager& g) {
         }
         if (!g.tableArea.deck) {
             GO* d = GO::Create("Deck", canvas);
-            d->SetSize(g.rackCardSize);
+            d->SetSize(g.rack.rackCardSize);
             d->SetPosition({1640.0f, 820.0f});
             d->AddComponent<engine::Image>()->raycastTarget = false;
             g.tableArea.deck = d;
@@ -70,7 +70,7 @@ inline void BuildStandIns(GameManager& g) {
         }
         if (!g.tableArea.thrownCardImgParent) {
             GO* p = GO::Create("ThrownCards", canvas);
-            p->SetSize(g.rackCardSize * 0.6f);
+            p->SetSize(g.rack.rackCardSize * 0.6f);
             p->SetPosition({1720.0f, 560.0f});
             g.tableArea.thrownCardImgParent = p;
         }
@@ -105,9 +105,9 @@ inline void Deal(GameManager& g, const std::vector<CardList>& rows) {
     hand.fill(kEmpty);
     for (size_t i = 0; i < codes.size(); ++i) hand[i] = codes[i];
     g.cardCount = static_cast<int>(codes.size());
-    for (size_t i = 0; i < codes.size(); ++i) g.CreateRackCardObject(static_cast<int>(i));
-    g.SortCards();
-    g.RebuildRows(rows.size() > 0 ? rows[0] : CardList{}, rows.size() > 1 ? rows[1] : CardList{},
+    for (size_t i = 0; i < codes.size(); ++i) g.rack.CreateRackCardObject(static_cast<int>(i));
+    g.rack.SortCards();
+    g.rack.RebuildRows(rows.size() > 0 ? rows[0] : CardList{}, rows.size() > 1 ? rows[1] : CardList{},
                   rows.size() > 2 ? rows[2] : CardList{});
 }
 

@@ -357,7 +357,7 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     gm_->tableArea.CreateTweenForJokerAI(0);
     EXPECT_FALSE(gm_->canTouchable);
     Step();
-    EXPECT_EQ(gm_->jokersInFlight, 1);
+    EXPECT_EQ(gm_->rack.jokersInFlight, 1);
     GameObject* joker = GameObject::FindGlobal("JokerToAI");
     ASSERT_NE(joker, nullptr);
     EXPECT_EQ(joker->tag(), "AnimationCards");
@@ -378,7 +378,7 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     Run(2.0);
     const auto& human = GameManager::liveTable().playerCards[0];
     EXPECT_EQ(std::count(human.begin(), human.end(), kJoker), 0);
-    EXPECT_EQ(gm_->jokersInFlight, 0);  // nothing is awaited any more
+    EXPECT_EQ(gm_->rack.jokersInFlight, 0);  // nothing is awaited any more
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
 }
 
@@ -388,25 +388,25 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
     GameManager::liveTable().playerData_didOpenned[0] = true;
     gm_->table.in_game_player_turn = gm_->shownTurn = 0;
     gm_->table.phase = lumora::Phase::MayDiscard;
-    gm()->canThrowCard = true;
+    gm()->rack.canThrowCard = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
     Hand(0, {S(8), H(2), H(3)});
     ASSERT_TRUE(gm_->AddHumanCard(S(8), 0, meld, lumora::JokerEnd::Auto, 0.0f));
-    gm_->ExpectJokerFlight();
+    gm_->rack.ExpectJokerFlight();
     const auto& hand = GameManager::liveTable().playerCards[0];
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
     auto jokersOnRack = [&] {
         int n = 0;
         for (int r = 0; r < 3; ++r)
-            for (const auto& card : *gm_->RowList(r))
-                n += card && gm_->FindCardNum(card.Get()) == kJoker;
+            for (const auto& card : *gm_->rack.RowList(r))
+                n += card && gm_->rack.FindCardNum(card.Get()) == kJoker;
         return n;
     };
     EXPECT_EQ(jokersOnRack(), 0);  // not before it lands
     Run(1.5);
     EXPECT_EQ(jokersOnRack(), 1);
-    EXPECT_TRUE(gm_->jokerSlotsAwaited.empty());
-    EXPECT_EQ(gm_->jokersInFlight, 0);
+    EXPECT_TRUE(gm_->rack.jokerSlotsAwaited.empty());
+    EXPECT_EQ(gm_->rack.jokersInFlight, 0);
     EXPECT_TRUE(gm_->canTouchable);
     EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
     Run(1.0);

@@ -20,7 +20,7 @@ struct SeenCard {
 std::vector<SeenCard> seenRow(const engine::Sight& sight, const GameManager& gm, int row,
                               const GameObject* except) {
     std::vector<SeenCard> out;
-    const GameManager::CardRow* list = gm.RowList(row);
+    const Rack::CardRow* list = gm.rack.RowList(row);
     if (!list) return out;
     for (const auto& h : *list) {
         const GameObject* card = h.Get();
@@ -62,7 +62,7 @@ std::optional<Band> bandOfCards(const engine::Sight& sight, const GameManager& g
 // A rack card's drawn height, from any card of the rack that is drawn.
 float drawnCardHeight(const engine::Sight& sight, const GameManager& gm) {
     for (int r = 0; r < 3; ++r)
-        for (const auto& h : *gm.RowList(r))
+        for (const auto& h : *gm.rack.RowList(r))
             if (h) {
                 const Seen s = sight.Look(h.Get());
                 if (s.drawn) return s.drawnBox.hi.y - s.drawnBox.lo.y;

@@ -25,10 +25,10 @@ PointerPlayer* AddPointerPlayer(GameManager& gm, int matches, uint64_t seed, boo
 }
 
 std::string CheckRackAfterTurn(const GameManager& gm) {
-    std::string why = gm.CheckRackRecords();
+    std::string why = gm.rack.CheckRackRecords();
     if (!why.empty()) return "rack: " + why;
-    if (gm.draggingCard) return "rack: a card is still held after the turn";
-    if (gm.jokersInFlight != 0) return "rack: a joker is still on its way after the turn";
+    if (gm.rack.draggingCard) return "rack: a card is still held after the turn";
+    if (gm.rack.jokersInFlight != 0) return "rack: a joker is still on its way after the turn";
     return "";
 }
 
@@ -102,12 +102,12 @@ std::string AutoplaySummary(const GameManager& gm, const PointerPlayer& player, 
     std::snprintf(line, sizeof line,
                   "  seat 0: openings %d by series, %d by pairs; additions %d; jokers taken %d; "
                   "%lld gestures\n",
-                  gm.rackOpeningsSeries, gm.rackOpeningsPairs, gm.rackAdditions, gm.rackJokersTaken,
+                  gm.rack.rackOpeningsSeries, gm.rack.rackOpeningsPairs, gm.rack.rackAdditions, gm.rack.rackJokersTaken,
                   player.gestures);
     out += line;
     out += "  messages:";
-    if (gm.rackMessages.empty()) out += " none";
-    for (const auto& [key, count] : gm.rackMessages) {
+    if (gm.rack.rackMessages.empty()) out += " none";
+    for (const auto& [key, count] : gm.rack.rackMessages) {
         std::string shown = key;
         for (char& c : shown)
             if (c == '\n') c = ' ';

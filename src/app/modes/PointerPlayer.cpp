@@ -77,7 +77,7 @@ bool dyeShown(const GameObject* card) { return card->childCount() > 0 && card->G
 RackRows rowsWithout(const GameManager& gm, const GameObject* except) {
     RackRows rows;
     for (int r = 0; r < 3; ++r)
-        for (const auto& h : *gm.RowList(r))
+        for (const auto& h : *gm.rack.RowList(r))
             if (h && h.Get() != except) rows[static_cast<size_t>(r)].push_back(h);
     return rows;
 }
@@ -135,7 +135,7 @@ void PointerPlayer::planButtonPress(const GameObject* button) {
 
 bool PointerPlayer::rackMoving(const GameManager& gm) const {
     for (int r = 0; r < 3; ++r)
-        for (const auto& h : *gm.RowList(r))
+        for (const auto& h : *gm.rack.RowList(r))
             if (h && engine::tween::IsTweening(h.Get())) return true;
     return false;
 }
@@ -154,7 +154,7 @@ void PointerPlayer::Update() {
     if (expect_) {
         // What the last gesture should have done, as the player sees it once the
         // rack has settled.
-        if (gm->draggingCard || rackMoving(*gm)) return;
+        if (gm->rack.draggingCard || rackMoving(*gm)) return;
         const std::string failed = expect_();
         expect_ = nullptr;
         if (!failed.empty()) {
@@ -237,17 +237,17 @@ bool PointerPlayer::plan(GameManager& gm) {
         arrangeMoves_ = addMoves_ = discardTries_ = drawTries_ = 0;
         openedThisTurn_ = jokerTried_ = dropTried_ = false;
     }
-    if (shown(gm.handleJokerPanel)) {
+    if (shown(gm.rack.handleJokerPanel)) {
         // Either end the panel offers.
-        const bool left = shown(gm.leftButton);
-        const bool right = shown(gm.rightButton);
-        const GameObject* b = left && (!right || random(2) == 0) ? gm.leftButton.Get() : gm.rightButton.Get();
+        const bool left = shown(gm.rack.leftButton);
+        const bool right = shown(gm.rack.rightButton);
+        const GameObject* b = left && (!right || random(2) == 0) ? gm.rack.leftButton.Get() : gm.rack.rightButton.Get();
         if (b) planButtonPress(b);
         return true;
     }
     // Cards still gliding would not be where the pointer aims: wait for the rack.
-    if (!gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard || rackMoving(gm)) return false;
-    if (gm.canPullCard) {
+    if (!gm.canTouchable || gm.rack.jokersInFlight > 0 || gm.rack.draggingCard || rackMoving(gm)) return false;
+    if (gm.rack.canPullCard) {
         if (++drawTries_ > 6) {
             stuck_ = "seat 0 could not draw";
             return false;
@@ -258,14 +258,14 @@ bool PointerPlayer::plan(GameManager& gm) {
         openedThisTurn_ = jokerTried_ = dropTried_ = false;
         return true;
     }
-    if (!gm.canThrowCard) return false;
+    if (!gm.rack.canThrowCard) return false;
     return planTurn(gm);
 }
 
 void PointerPlayer::planDraw(GameManager& gm) {
     const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer] || GameManager::liveTable().isClickedCiftButton;
     bool fromPile = false;
-    if (!GameManager::pile().empty() && gm.pullCardFromThrownCards) {
+    if (!GameManager::pile().empty() && gm.rack.pullCardFromThrownCards) {
         const int top = GameManager::pile().back();
         const CardList hand = handCodes();
         const bool pairsUp = std::find(hand.begin(), hand.end(), top) != hand.end();
@@ -320,7 +320,7 @@ bool PointerPlayer::planArrange(GameManager& gm) {
     if (!byHand || arrangeMoves_ > 24) {
         if (arrangeMoves_ >= 0) {
             arrangeMoves_ = -1;
-            planButtonPress(gm.seriDizButton ? gm.seriDizButton->gameObject() : nullptr);
+            planButtonPress(gm.rack.seriDizButton ? gm.rack.seriDizButton->gameObject() : nullptr);
             return true;
         }
         return false;
@@ -334,23 +334,23 @@ bool PointerPlayer::planArrange(GameManager& gm) {
     const CardList* target[3] = {&rows[0], &rows[1], &rows[2]};
     std::set<const GameObject*> placed;
     for (int r = 0; r < 3; ++r) {
-        const GameManager::CardRow& row = *gm.RowList(r);
+        const Rack::CardRow& row = *gm.rack.RowList(r);
         for (size_t k = 0; k < target[r]->size(); ++k) {
             const int code = (*target[r])[k];
-            if (k < row.size() && gm.FindCardNum(row[k].Get()) == code && !placed.contains(row[k].Get())) {
+            if (k < row.size() && gm.rack.FindCardNum(row[k].Get()) == code && !placed.contains(row[k].Get())) {
                 placed.insert(row[k].Get());
                 continue;
             }
             // The card to bring here: a copy of the code not placed yet.
             GameObject* card = nullptr;
             for (int q = 0; q < 3 && !card; ++q)
-                for (const auto& h : *gm.RowList(q))
-                    if (h && gm.FindCardNum(h.Get()) == code && !placed.contains(h.Get())) {
+                for (const auto& h : *gm.rack.RowList(q))
+                    if (h && gm.rack.FindCardNum(h.Get()) == code && !placed.contains(h.Get())) {
                         card = h.Get();
                         break;
                     }
             if (!card) return false;
-            const int from = gm.LineOfCard(card);
+            const int from = gm.rack.LineOfCard(card);
             const std::optional<Vec2> start = aim::Card(*sight_, card);
             if (!start) return false;
             if (from == r) {
@@ -358,7 +358,7 @@ bool PointerPlayer::planArrange(GameManager& gm) {
                 // move brings it back to its place in row r as that row is then drawn.
                 int staging = -1;
                 for (int s : {r == 0 ? 1 : r - 1, r == 2 ? 1 : r + 1, r == 1 ? 0 : 2 - r})
-                    if (s != r && gm.GetLineSize(s) <= gm.cardSize - 1 && staging < 0) staging = s;
+                    if (s != r && gm.rack.GetLineSize(s) <= gm.rack.cardSize - 1 && staging < 0) staging = s;
                 const std::optional<Vec2> out =
                     staging < 0 ? std::nullopt : aim::InRow(*sight_, gm, staging, start->x, card);
                 if (!out) return false;
@@ -367,7 +367,7 @@ bool PointerPlayer::planArrange(GameManager& gm) {
                 ++arrangeMoves_;
                 return true;
             }
-            if (gm.GetLineSize(r) > gm.cardSize) return false;  // a full row takes no more
+            if (gm.rack.GetLineSize(r) > gm.rack.cardSize) return false;  // a full row takes no more
             // The gap at position k between row r's cards as they are drawn.
             std::vector<float> xs;
             for (const auto& h : row) {
@@ -402,13 +402,13 @@ bool PointerPlayer::planArrange(GameManager& gm) {
 
 bool PointerPlayer::planPairs(GameManager& gm) {
     const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
-    const GameObject* button = gm.ciftDizButton ? gm.ciftDizButton->gameObject() : nullptr;
+    const GameObject* button = gm.rack.ciftDizButton ? gm.rack.ciftDizButton->gameObject() : nullptr;
     if (!button || arrangeMoves_ == -2) return false;
     if (!GameManager::liveTable().isClickedCiftButton) {
         if (opened) return false;
         // Four pairs already and the series far off: pairs are the better bet.
         if (pairsInHand() >= GameManager::liveTable().minTotalOpenPair - 1 &&
-            gm.rackReading.seriCount < GameManager::liveTable().minTotalOpen - 10) {
+            gm.rack.rackReading.seriCount < GameManager::liveTable().minTotalOpen - 10) {
             planButtonPress(button);  // pairs mode on
             return true;
         }
@@ -420,11 +420,11 @@ bool PointerPlayer::planPairs(GameManager& gm) {
 }
 
 bool PointerPlayer::planOpen(GameManager& gm) {
-    if (openedThisTurn_ || !gm.openButton) return false;
+    if (openedThisTurn_ || !gm.rack.openButton) return false;
     const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
     const bool withPairs = GameManager::liveTable().playerData_isPair[kHumanPlayer];
-    const int seri = gm.rackReading.seriCount;
-    const int pairs = gm.rackReading.pairCount;
+    const int seri = gm.rack.rackReading.seriCount;
+    const int pairs = gm.rack.rackReading.pairCount;
     bool worth = false;
     if (!opened) {
         worth = GameManager::liveTable().isClickedCiftButton ? pairs >= GameManager::liveTable().minTotalOpenPair - 1
@@ -434,7 +434,7 @@ bool PointerPlayer::planOpen(GameManager& gm) {
     }
     if (!worth) return false;
     openedThisTurn_ = true;
-    planButtonPress(gm.openButton->gameObject());
+    planButtonPress(gm.rack.openButton->gameObject());
     return true;
 }
 
@@ -447,8 +447,8 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         jokerTried_ = true;
         GameObject* joker = nullptr;
         for (int r = 0; r < 3 && !joker; ++r)
-            for (const auto& h : *gm.RowList(r))
-                if (h && gm.FindCardNum(h.Get()) == kJoker) joker = h.Get();
+            for (const auto& h : *gm.rack.RowList(r))
+                if (h && gm.rack.FindCardNum(h.Get()) == kJoker) joker = h.Get();
         if (joker) {
             for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() &&
                                m < gm.tableArea.middleSmallCardObjects.size();
@@ -470,16 +470,15 @@ bool PointerPlayer::planAdd(GameManager& gm) {
     // One addable card by dropping it on its meld, the rest with the add button.
     std::vector<GameObject*> addable;
     for (int r = 0; r < 3; ++r)
-        for (const auto& h : *gm.RowList(r))
+        for (const auto& h : *gm.rack.RowList(r))
             if (h && iconShown(h.Get())) addable.push_back(h.Get());
     if (addable.empty() || held < 2) return false;
     if (!dropTried_) {
         dropTried_ = true;
         GameObject* card = addable[static_cast<size_t>(random(static_cast<int>(addable.size())))];
-        const int code = gm.FindCardNum(card);
-        for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() &&
-                           m < gm.tableArea.middleSmallCardObjects.size();
-             ++m) {
+        const int code = gm.rack.FindCardNum(card);
+        for (size_t m = 0;
+             m < GameManager::liveTable().middleCardSetList.size() && m < gm.tableArea.middleSmallCardObjects.size(); ++m) {
             if (!fitsMeld(code, static_cast<int>(m))) continue;
             const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
             const std::optional<Vec2> start = aim::Card(*sight_, card);
@@ -495,7 +494,7 @@ bool PointerPlayer::planAdd(GameManager& gm) {
             const auto others = rowsWithout(gm, card);
             expect_ = [this, dropped, others] {
                 if (dropped && GameManager::instance &&
-                    GameManager::instance->LineOfCard(dropped.Get()) >= 0)
+                    GameManager::instance->rack.LineOfCard(dropped.Get()) >= 0)
                     return std::string(
                         "a card let go on a meld that takes it came back to the rack");
                 return rackOrderKept(others);
@@ -505,7 +504,7 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         }
     }
     ++addMoves_;
-    planButtonPress(gm.isleButton ? gm.isleButton->gameObject() : nullptr);
+    planButtonPress(gm.rack.isleButton ? gm.rack.isleButton->gameObject() : nullptr);
     addMoves_ = 99;  // one press adds everything that fits
     return true;
 }
@@ -521,10 +520,10 @@ void PointerPlayer::planDiscard(GameManager& gm) {
     GameObject* best = nullptr;
     int bestScore = -1000;
     for (int r = 0; r < 3; ++r) {
-        for (const auto& h : *gm.RowList(r)) {
+        for (const auto& h : *gm.rack.RowList(r)) {
             GameObject* card = h.Get();
             if (!card) continue;
-            const int code = gm.FindCardNum(card);
+            const int code = gm.rack.FindCardNum(card);
             int score = cardValue(code);
             if (code == kJoker) score -= 100;
             if (iconShown(card)) score -= 50;             // fits the table: a 51 penalty
@@ -555,7 +554,7 @@ void PointerPlayer::planDiscard(GameManager& gm) {
     const engine::Handle<GameObject> dropped(best);
     expect_ = [this, others, dropped] {
         if (dropped && GameManager::instance &&
-            GameManager::instance->LineOfCard(dropped.Get()) >= 0)
+            GameManager::instance->rack.LineOfCard(dropped.Get()) >= 0)
             return std::string();  // refused (a taken discard goes back): nothing moved
         return rackOrderKept(others);
     };
@@ -566,7 +565,7 @@ void PointerPlayer::expectRow(const GameObject* card, int row) {
     expect_ = [moved, row] {
         GameManager* gm = GameManager::instance;
         if (!moved || !gm) return std::string();
-        const int now = gm->LineOfCard(moved.Get());
+        const int now = gm->rack.LineOfCard(moved.Get());
         if (now != row)
             return moved->name() + " let go in row " + std::to_string(row) +
                    "'s band landed in row " + std::to_string(now);

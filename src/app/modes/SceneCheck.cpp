@@ -182,20 +182,20 @@ std::string checkRack(const GameManager& gm) {
     // the rows rather than one search per slot.
     std::array<bool, kHandSlots> shown{};
     for (int r = 0; r < 3; ++r) {
-        for (const auto& h : *gm.RowList(r)) {
-            const int slot = GameManager::FindIndexOnThePlayerCardList(h.Get());
+        for (const auto& h : *gm.rack.RowList(r)) {
+            const int slot = Rack::FindIndexOnThePlayerCardList(h.Get());
             if (slot >= 0 && slot < kHandSlots) shown[static_cast<size_t>(slot)] = true;
         }
     }
     for (int slot = 0; slot < kHandSlots; ++slot) {
         if (GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)] == kEmpty) continue;
-        const auto& awaited = gm.jokerSlotsAwaited;
+        const auto& awaited = gm.rack.jokerSlotsAwaited;
         if (std::find(awaited.begin(), awaited.end(), slot) != awaited.end()) continue;  // in flight
         if (!shown[static_cast<size_t>(slot)]) {
             std::string rows;
             for (int r = 0; r < 3; ++r) {
                 rows += " row" + std::to_string(r) + ":";
-                for (const auto& h : *gm.RowList(r)) rows += " " + (h ? h->name() : std::string("dead"));
+                for (const auto& h : *gm.rack.RowList(r)) rows += " " + (h ? h->name() : std::string("dead"));
             }
             return "no card object for seat 0's slot " + std::to_string(slot) + " (" +
                    cardName(GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)]) + ";" + rows +
@@ -203,7 +203,7 @@ std::string checkRack(const GameManager& gm) {
                    std::to_string(gm.table.in_game_player_turn) + ")";
         }
     }
-    return gm.CheckRackRecords();
+    return gm.rack.CheckRackRecords();
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ constexpr int kRackWaitFrames = 2000;
 
 // The rack's opening and adding run animations during which it takes no input.
 bool rackBusy(const GameManager& gm) {
-    return !gm.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard;
+    return !gm.canTouchable || gm.rack.jokersInFlight > 0 || gm.rack.draggingCard;
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void WatchPlayer::Update() {
         return;
     }
     if (gm->shownTurn != lumora::kHumanPlayer || !gm->canTouchable) return;
-    if (gm->canPullCard || gm->canThrowCard) {
+    if (gm->rack.canPullCard || gm->rack.canThrowCard) {
         busy_ = true;
         engine::StartCoroutine(this, PlayTurn());
     }
@@ -84,7 +84,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         co_return;
     }
     ++turnsPlayed;
-    if (gm->canPullCard) {
+    if (gm->rack.canPullCard) {
         gm->PlayerDrawFromDeck();
         co_await engine::WaitForSeconds{thinkSeconds * 0.6f};
         if (over()) {
@@ -98,13 +98,13 @@ engine::Routine WatchPlayer::PlayTurn() {
     // enough stand on the rack; then add what fits.
     const int p = lumora::kHumanPlayer;
     if (!GameManager::liveTable().isClickedCiftButton) {
-        gm->AlignOnButtonClick();
+        gm->rack.AlignOnButtonClick();
         const bool opened = GameManager::liveTable().playerData_didOpenned[p];
-        const int seri = gm->rackReading.seriCount;
+        const int seri = gm->rack.rackReading.seriCount;
         const bool allowed = (!opened && seri >= GameManager::liveTable().minTotalOpen) ||
                              (opened && !GameManager::liveTable().playerData_isPair[p] && seri > 0);
-        if (allowed && cardsIn(gm->rackReading.series) < cardsOnRack()) {
-            gm->OpenHand();
+        if (allowed && cardsIn(gm->rack.rackReading.series) < cardsOnRack()) {
+            gm->rack.OpenHand();
             for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
         }
     }
@@ -121,10 +121,10 @@ engine::Routine WatchPlayer::PlayTurn() {
         const bool pairsNow = (!opened && pairs >= GameManager::liveTable().minTotalOpenPair) ||
                               (opened && GameManager::liveTable().playerData_isPair[p] && pairs > 0);
         if (pairsNow && 2 * pairs < cardsOnRack()) {
-            if (!GameManager::liveTable().isClickedCiftButton) gm->AlignPairsOnButtonClick();  // pairs mode on
-            gm->AlignPairsOnButtonClick();
-            if (gm->rackReading.pairCount > 0) {
-                gm->OpenHand();
+            if (!GameManager::liveTable().isClickedCiftButton) gm->rack.AlignPairsOnButtonClick();  // pairs mode on
+            gm->rack.AlignPairsOnButtonClick();
+            if (gm->rack.rackReading.pairCount > 0) {
+                gm->rack.OpenHand();
                 for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
             }
         }
@@ -134,7 +134,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         co_return;
     }
     if (GameManager::liveTable().playerData_didOpenned[p]) {
-        gm->PlayerIsle();
+        gm->rack.PlayerIsle();
         for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
         co_await engine::WaitForSeconds{thinkSeconds * 0.4f};
         for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};

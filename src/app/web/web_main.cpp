@@ -249,17 +249,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
     if (gm) {
         out += ",\"turn\":" + std::to_string(gm->shownTurn);
         out += ",\"turns\":" + std::to_string(gm->turnsPassed);
-        out += ",\"canPull\":" + std::string(gm->canPullCard ? "true" : "false");
-        out += ",\"canThrow\":" + std::string(gm->canThrowCard ? "true" : "false");
+        out += ",\"canPull\":" + std::string(gm->rack.canPullCard ? "true" : "false");
+        out += ",\"canThrow\":" + std::string(gm->rack.canThrowCard ? "true" : "false");
         out += ",\"rack\":" + std::to_string(GameManager::liveTable().countTheCards(lumora::kHumanPlayer));
         if (engine::GameObject* deck = gm->tableArea.deck.Get())
             out += ",\"deck\":" + point(deck->position());
         if (engine::GameObject* area = gm->tableArea.throwCardPanel.Get())
             out += ",\"discard\":" + point(area->position());
         // Inside the rack's first row, where the pointer player drops a drawn card.
-        out += ",\"rackY\":" + std::to_string(gm->middleLineY + gm->heightVariable * 0.5f);
+        out += ",\"rackY\":" + std::to_string(gm->rack.middleLineY + gm->rack.heightVariable * 0.5f);
         for (int r = 0; r < 3; ++r) {
-            const auto* row = gm->RowList(r);
+            const auto* row = gm->rack.RowList(r);
             if (!row || row->empty() || !row->back().Get()) continue;
             out += ",\"card\":" + point(row->back().Get()->position());
             break;

@@ -1,0 +1,31 @@
+// The rack arc: the points the rack's cards stand on, across the canvas width,
+// and the heights of the three rows.
+#include "engine/GameObject.h"
+#include "rack/Rack.h"
+#include "shell/GameManager.h"
+#include "shell/Layout.h"
+#include "shell/RackArc.h"
+
+namespace L = lumora::layout;
+using engine::GameObject;
+
+void Rack::CreateElipsLine() {
+    const int width = static_cast<int>(gm_.canvas ? gm_.canvas->size().x : L::kCanvasWidth);
+    const float rB = gm_.heightOfReferanceImg * 0.55f * gm_.scaleX;
+    curve_size =
+        lumora::shell::FillRackArc(width, rB, gm_.show_startY, stepSize, curve_points_x.data(),
+                                   curve_points_y.data(), kCurveCapacity);
+}
+
+void Rack::GetYValuesOfCards() {
+    float h = L::kCardHeight;
+    if (GameObject* group = playerCards.Get(); group && group->childCount() > 0) {
+        h = group->GetChild(0)->size().y;
+    }
+    heightVariable = gm_.scaleY * 0.65f * h;
+    // The upper row's offset is the scene's constant, so working this out again
+    // gives the same rows.
+    upperLineY = gm_.show_startY + L::kUpperLineOffset + 0.5f * h * gm_.scaleY;
+    middleLineY = upperLineY - heightVariable;
+    lowerLineY = upperLineY - 2.0f * heightVariable;
+}
