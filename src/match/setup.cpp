@@ -63,7 +63,7 @@ std::optional<int> storedInt(const char* key) {
 
 void GameManager::StartNewGame() {
     ResetFireworks();
-    CheckPlayerName();
+    options.CheckPlayerName();
     DealOnTable(true);
     InitGame();
 }
@@ -177,7 +177,7 @@ void GameManager::InitGame() {
         SetHandOrientationOnStart();
         rack.isEllipseCreated = true;
     }
-    RestoreGameSpeed();
+    options.RestoreGameSpeed();
 
     // 12. Deck, rack layout, the ad image's layer.
     tableArea.InitDeck();
@@ -307,7 +307,7 @@ void GameManager::OnGameStarted() {
     if (afterHandCleanUp) afterHandCleanUp();
 
     // 8. Sound setting, then the start animation (which starts the hand).
-    SetAudioOnStartOfTheGame();
+    options.SetAudioOnStartOfTheGame();
     PlayStartAnimation();
 }
 
@@ -457,15 +457,16 @@ void GameManager::UpdateTotalDeckCardsOnStartOfGame() {
 }
 
 void GameManager::UpdateCoins(int coin) {
-    LoadMyPrefs();
+    options.LoadMyPrefs();
     int stored = 0;
-    auto [ptr, ec] = std::from_chars(totalCoinOfPlayer.data(),
-                                     totalCoinOfPlayer.data() + totalCoinOfPlayer.size(), stored);
+    auto [ptr, ec] = std::from_chars(
+        options.totalCoinOfPlayer.data(),
+        options.totalCoinOfPlayer.data() + options.totalCoinOfPlayer.size(), stored);
     if (ec != std::errc()) stored = 0;
-    newTotalCoin = lumora::scoring::addSaturated(stored, coin);
-    SaveMyPrefs(std::to_string(newTotalCoin));
-    if (engine::Text* t = coinText.Get()) t->text = std::to_string(newTotalCoin);
-    if (reportScore) reportScore(newTotalCoin);
+    options.newTotalCoin = lumora::scoring::addSaturated(stored, coin);
+    options.SaveMyPrefs(std::to_string(options.newTotalCoin));
+    if (engine::Text* t = options.coinText.Get()) t->text = std::to_string(options.newTotalCoin);
+    if (reportScore) reportScore(options.newTotalCoin);
 }
 
 void GameManager::GiveGostergeCardToPlayer() {

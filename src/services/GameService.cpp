@@ -105,19 +105,19 @@ void GameService::AdjustStoreVariables() {
                 lg::info("Player Score: none");
                 return;
             }
-            gm->LoadMyPrefs();
+            gm->options.LoadMyPrefs();
             // A score the stored points cannot hold is taken as the largest they can.
             const long long board =
                 std::clamp<long long>(*score, 0, std::numeric_limits<int>::max());
-            const long long local = gm->newTotalCoin;
+            const long long local = gm->options.newTotalCoin;
             lg::info("Player Score:" + std::to_string(board));
             lg::info("COIN:" + std::to_string(local));
             if (local < board) {
                 // Points earned on another device come back to this one.
                 const std::string text = std::to_string(board);
-                gm->SaveMyPrefs(text);
-                if (engine::Text* label = gm->coinText.Get()) label->text = text;
-                gm->LoadMyPrefs();
+                gm->options.SaveMyPrefs(text);
+                if (engine::Text* label = gm->options.coinText.Get()) label->text = text;
+                gm->options.LoadMyPrefs();
             } else if (board < local) {
                 self->ReportScore(static_cast<int>(local));
             }

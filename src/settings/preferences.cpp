@@ -1,28 +1,28 @@
-// GameManager's settings group: the sound toggle, the player's name, the game
-// speed and the enciphered cumulative points.
+// The options component: the sound toggle, the player's name, the game speed and
+// the enciphered cumulative points.
 #include <charconv>
 
 #include "log/Log.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "settings/CipherSettings.h"
+#include "settings/Options.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "settings/StoredValueCipher.h"
-#include "shell/GameManager.h"
 
 namespace keys = lumora::settings::keys;
 namespace defaults = lumora::settings::defaults;
 
-std::string GameManager::PasswordHash = lumora::settings::BuildCipherInputs().passwordHash;
-std::string GameManager::SaltKey = lumora::settings::BuildCipherInputs().saltKey;
-std::string GameManager::VIKey = lumora::settings::BuildCipherInputs().viKey;
-std::string GameManager::AdDebuggerName = lumora::settings::BuildAdDebuggerName();
+std::string Options::PasswordHash = lumora::settings::BuildCipherInputs().passwordHash;
+std::string Options::SaltKey = lumora::settings::BuildCipherInputs().saltKey;
+std::string Options::VIKey = lumora::settings::BuildCipherInputs().viKey;
+std::string Options::AdDebuggerName = lumora::settings::BuildAdDebuggerName();
 
 namespace {
 
 lumora::settings::CipherInputs currentCipherInputs() {
-    return {GameManager::PasswordHash, GameManager::SaltKey, GameManager::VIKey};
+    return {Options::PasswordHash, Options::SaltKey, Options::VIKey};
 }
 
 // Shown = white at full alpha, hidden = white at alpha 0 (the object stays active).
@@ -48,37 +48,37 @@ bool parseDecimalInt(std::string_view text, int& out) {
     return true;
 }
 
-void showSoundState(GameManager& gm, bool on) {
-    showImage(gm.audioOpenGO, on);
-    showImage(gm.audioClosedGO, !on);
-    GameManager::SetMasterVolume(on ? lumora::settings::kVolumeOn : lumora::settings::kVolumeOff);
-}
-
 }  // namespace
 
-void GameManager::SetMasterVolume(float volume) {
+void Options::ShowSoundState(bool on) {
+    showImage(audioOpenGO, on);
+    showImage(audioClosedGO, !on);
+    SetMasterVolume(on ? lumora::settings::kVolumeOn : lumora::settings::kVolumeOff);
+}
+
+void Options::SetMasterVolume(float volume) {
     engine::Sound().SetMasterVolume(volume);
 }
 
-void GameManager::SetAudioOnStartOfTheGame() {
+void Options::SetAudioOnStartOfTheGame() {
     engine::KeyValueStore& store = engine::Storage();
     if (!store.HasKey(keys::Sound)) {
         store.SetString(keys::Sound, defaults::Sound);
     }
-    showSoundState(*this, store.GetString(keys::Sound) == defaults::Sound);
+    ShowSoundState(store.GetString(keys::Sound) == defaults::Sound);
 }
 
-void GameManager::OpenSound() {
+void Options::OpenSound() {
     engine::Storage().SetString(keys::Sound, defaults::Sound);
-    showSoundState(*this, true);
+    ShowSoundState(true);
 }
 
-void GameManager::CloseSound() {
+void Options::CloseSound() {
     engine::Storage().SetString(keys::Sound, defaults::SoundOff);
-    showSoundState(*this, false);
+    ShowSoundState(false);
 }
 
-void GameManager::SavePlayerName() {
+void Options::SavePlayerName() {
     engine::KeyValueStore& store = engine::Storage();
     engine::InputField* field = inputField.Get();
     if (field == nullptr) {
@@ -93,12 +93,12 @@ void GameManager::SavePlayerName() {
         label->text = shown;
     }
     const std::string& labelText = playerNameText ? playerNameText->text : shown;
-    if (labelText == AdDebuggerName && openAdDebugger) {
-        openAdDebugger();
+    if (labelText == AdDebuggerName && adDebuggerHook_) {
+        adDebuggerHook_();
     }
 }
 
-void GameManager::CheckPlayerName() {
+void Options::CheckPlayerName() {
     engine::KeyValueStore& store = engine::Storage();
     if (store.HasKey(keys::PlayerName)) {
         if (engine::Text* label = playerNameText.Get()) {
@@ -107,7 +107,7 @@ void GameManager::CheckPlayerName() {
     }
 }
 
-void GameManager::SetGameSpeed() {
+void Options::SetGameSpeed() {
     engine::KeyValueStore& store = engine::Storage();
     float v = 0.0f;
     if (engine::Slider* slider = gameSpeedSlider.Get()) {
@@ -117,13 +117,13 @@ void GameManager::SetGameSpeed() {
         // No slider in this scene: keep the stored speed.
         v = store.GetFloat(keys::GameSpeed, defaults::GameSpeed);
     }
-    playSpeedOpenHand = 0.3f - 0.15f * v;
-    playSpeedTurn = 1.0f - 0.55f * v;
-    playSpeedFromCornerToBot = playSpeedTurn;
-    playSpeedSmallCardMove = 0.5f - 0.25f * v;
+    speeds_.openHand = 0.3f - 0.15f * v;
+    speeds_.turn = 1.0f - 0.55f * v;
+    speeds_.fromCornerToBot = speeds_.turn;
+    speeds_.smallCardMove = 0.5f - 0.25f * v;
 }
 
-void GameManager::RestoreGameSpeed() {
+void Options::RestoreGameSpeed() {
     const float stored = engine::Storage().GetFloat(keys::GameSpeed, defaults::GameSpeed);
     if (engine::Slider* slider = gameSpeedSlider.Get()) {
         slider->SetValueWithoutNotify(stored);
@@ -131,7 +131,7 @@ void GameManager::RestoreGameSpeed() {
     SetGameSpeed();
 }
 
-void GameManager::LoadMyPrefs() {
+void Options::LoadMyPrefs() {
     engine::KeyValueStore& store = engine::Storage();
     if (!store.HasKey(keys::TotalScore)) {
         totalCoinOfPlayer = defaults::TotalScorePlain;
@@ -153,7 +153,7 @@ void GameManager::LoadMyPrefs() {
     newTotalCoin = 0;
 }
 
-void GameManager::SaveMyPrefs(std::string_view pointToSave) {
+void Options::SaveMyPrefs(std::string_view pointToSave) {
     auto encrypted = lumora::settings::EncryptStoredValue(pointToSave, currentCipherInputs());
     if (!encrypted) {
         // Never replace a good stored score with an empty one.
@@ -163,10 +163,10 @@ void GameManager::SaveMyPrefs(std::string_view pointToSave) {
     engine::Storage().SetString(keys::TotalScore, *encrypted);
 }
 
-std::string GameManager::Encrypt(std::string_view plainText) {
+std::string Options::Encrypt(std::string_view plainText) {
     return lumora::settings::EncryptStoredValue(plainText, currentCipherInputs()).value_or("");
 }
 
-std::string GameManager::Decrypt(std::string_view encryptedText) {
+std::string Options::Decrypt(std::string_view encryptedText) {
     return lumora::settings::DecryptStoredValue(encryptedText, currentCipherInputs()).value_or("");
 }

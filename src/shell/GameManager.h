@@ -28,7 +28,7 @@
 #include "rack/Rack.h"
 #include "table/TableArea.h"
 // [match include]
-// [options include]
+#include "settings/Options.h"
 // [services include]
 
 class FireworksSpawner;
@@ -61,52 +61,25 @@ class GameManager : public engine::Component {
     }
 
     // --- The scene's components, each in its folder's own header. Each is given this
-    //     coordinator by reference when it is made and reaches the others through it.
+    //     coordinator by reference when it is made and reaches the others through it
+    //     (the options get only what they write: the animation times and one hook).
     Rack rack{*this};
     TableArea tableArea{*this};
     // [match component]
-    // [options component]
+    Options options{
+        {playSpeedOpenHand, playSpeedTurn, playSpeedFromCornerToBot, playSpeedSmallCardMove},
+        openAdDebugger};
     // [services component]
 
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
-    //     points with their stored-value cipher (src/settings/preferences.cpp).
+    //     points are `options` (src/settings/Options.h); it writes the playSpeed*
+    //     times below and calls this hook when the trigger name is saved.
 
-    // The two pictures of the sound toggle: the visible one shows the current state.
-    engine::Handle<engine::Image> audioOpenGO;
-    engine::Handle<engine::Image> audioClosedGO;
-    engine::Handle<engine::InputField> inputField;   // the player's name entry
-    engine::Handle<engine::Text> playerNameText;     // the name label on the table
-    engine::Handle<engine::Slider> gameSpeedSlider;  // 0 is the slowest setting
-    engine::Handle<engine::Text> coinText;           // label of the cumulative points
-    std::string totalCoinOfPlayer;                   // the last deciphered "TotalScore"
-    int newTotalCoin = 0;                            // the cumulative points
-
-    // Cipher inputs and the ad-debugger trigger name. They start as the build's
-    // values; configuration may replace them before the first read.
-    static std::string PasswordHash;
-    static std::string SaltKey;
-    static std::string VIKey;
-    static std::string AdDebuggerName;
     // Installed by the advertising controller while it exists; saving the trigger
     // name as the player's name calls it.
     static inline std::function<void()> openAdDebugger;
 
-    void SetAudioOnStartOfTheGame();
-    void OpenSound();
-    void CloseSound();
-    void SavePlayerName();
-    void CheckPlayerName();
-    void SetGameSpeed();
-    // Hand setup: puts the stored "GameSpeed" on the slider, then applies it.
-    void RestoreGameSpeed();
-    void LoadMyPrefs();
-    void SaveMyPrefs(std::string_view pointToSave);
-    // Empty on failure (unusable cipher inputs, or text that does not decipher).
-    static std::string Encrypt(std::string_view plainText);
-    static std::string Decrypt(std::string_view encryptedText);
-    // The one place the master volume is set from the game's sound toggle.
-    static void SetMasterVolume(float volume);
 
     // --- The table model and the bots: the moves that change it, the points of a hand
     //     it ended (src/table/bot_moves.cpp).

@@ -31,9 +31,9 @@ void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint,
         // Touching the field and leaving it empty must not name an unnamed player ''
         // (the table then shows "Player" in the current language).
         if (typed.empty() && !engine::Storage().HasKey(keys::PlayerName)) return;
-        if (GameManager* g = owner.Get()) g->SavePlayerName();
+        if (GameManager* g = owner.Get()) g->options.SavePlayerName();
     };
-    gm.inputField = &field;
+    gm.options.inputField = &field;
 }
 
 PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
@@ -43,14 +43,14 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
     // Sound: the frame shows which one is on.
     GameObject* soundOn = MakeChoiceButton(
         "SoundOn", content, {options::kWideChoiceX, options::kRowSound}, options::kWideChoiceSize,
-        WhileAlive(gm, [](GameManager& g) { g.OpenSound(); }));
+        WhileAlive(gm, [](GameManager& g) { g.options.OpenSound(); }));
     labels.soundOn = MakeChoiceLabel(soundOn, "", 30);
-    gm.audioOpenGO = MakeSelectionMark(soundOn);
-    GameObject* soundOff = MakeChoiceButton("SoundOff", content, {secondX, options::kRowSound},
-                                            options::kWideChoiceSize,
-                                            WhileAlive(gm, [](GameManager& g) { g.CloseSound(); }));
+    gm.options.audioOpenGO = MakeSelectionMark(soundOn);
+    GameObject* soundOff = MakeChoiceButton(
+        "SoundOff", content, {secondX, options::kRowSound}, options::kWideChoiceSize,
+        WhileAlive(gm, [](GameManager& g) { g.options.CloseSound(); }));
     labels.soundOff = MakeChoiceLabel(soundOff, "", 30);
-    gm.audioClosedGO = MakeSelectionMark(soundOff);
+    gm.options.audioClosedGO = MakeSelectionMark(soundOff);
 
     // Rack for the right or the left hand: the one not in use is dimmed.
     GameObject* right = MakeChoiceButton(
@@ -113,9 +113,9 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
     slider->UpdateVisuals();
     engine::Handle<GameManager> owner(&gm);
     slider->onValueChanged = [owner](float) {
-        if (GameManager* g = owner.Get()) g->SetGameSpeed();
+        if (GameManager* g = owner.Get()) g->options.SetGameSpeed();
     };
-    gm.gameSpeedSlider = slider;
+    gm.options.gameSpeedSlider = slider;
     return labels;
 }
 

@@ -28,7 +28,7 @@ PreferenceLabels BuildPreferenceControls(engine::GameObject* content, GameManage
 // Wires the player-name field as every scene uses it: `hint` shows while the field is
 // empty, and confirming the field (or leaving it) stores the name through
 // SavePlayerName, except that leaving it empty before any name was stored names
-// nobody, so the player stays unnamed. `gm.inputField` becomes `field`.
+// nobody, so the player stays unnamed. `gm.options.inputField` becomes `field`.
 void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint, GameManager& gm);
 
 }  // namespace lumora::settings

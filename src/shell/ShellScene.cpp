@@ -95,7 +95,7 @@ void buildTurnMarkers(GameManager& gm, GameObject* canvas) {
         GameObject* marker =
             MakeObject(names[p], canvas, L::shell::kSeatFallback[p], L::shell::kTurnMarkerSize);
         TableArea::Seat& seat = gm.tableArea.seats[static_cast<size_t>(p)];
-        const Text* label = p == 0 ? gm.playerNameText.Get() : seat.name.Get();
+        const Text* label = p == 0 ? gm.options.playerNameText.Get() : seat.name.Get();
         if (label) {
             // Behind the seat's name, wherever the table put it.
             GameObject* l = label->gameObject();
@@ -180,8 +180,8 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     Text* coins = MakeLine("coinText", content, {100, options::kRowCoins}, {260, 80}, 46,
                            L::shell::kTitle, engine::TextAlign::MiddleLeft);
     coins->style = engine::FontStyle::Bold;
-    coins->text = std::to_string(gm.newTotalCoin);
-    gm.coinText = coins;
+    coins->text = std::to_string(gm.options.newTotalCoin);
+    gm.options.coinText = coins;
 
     // Match length: the pressed button's name is its number.
     labelAt(labels, 13, MakeRowCaption(content, options::kRowLength, "LengthCaption"));
@@ -291,10 +291,11 @@ void OpenOptionsPanel(GameManager& gm) {
     GameObject* popUp = gm.popUpPanel.Get();
     if (!popUp) return;
     if (auto* panel = popUp->GetComponent<PanelAnimator>(); panel && panel->closing()) return;
-    if (engine::Text* coins = gm.coinText.Get()) coins->text = std::to_string(gm.newTotalCoin);
+    if (engine::Text* coins = gm.options.coinText.Get())
+        coins->text = std::to_string(gm.options.newTotalCoin);
     // The name field starts from the stored name, so confirming it unchanged keeps it.
     engine::KeyValueStore& store = engine::Storage();
-    if (engine::InputField* field = gm.inputField.Get(); field && store.HasKey(lumora::settings::keys::PlayerName))
+    if (engine::InputField* field = gm.options.inputField.Get(); field && store.HasKey(lumora::settings::keys::PlayerName))
         field->SetText(
             lumora::settings::LimitPlayerName(store.GetString(lumora::settings::keys::PlayerName)));
     // A match cannot be made shorter than the hands already begun: those lengths are

@@ -84,8 +84,8 @@ void GameManager::Start() {
     ReadCanvasScale();
     MoveHandEndButtons(false);  // the hand-end buttons rest at buttonsPos_2
     ClearTweens();
-    SetAudioOnStartOfTheGame();
-    LoadMyPrefs();
+    options.SetAudioOnStartOfTheGame();
+    options.LoadMyPrefs();
     SetDefaultFrameRate(kFrameRate);
     engine::SetPauseHandler([this](bool paused) { OnApplicationPause(paused); });
 
@@ -253,7 +253,8 @@ void GameManager::AfterStartAnimation() {
     }
     isGameStarted = true;
     if (GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(false);
-    if (engine::Text* label = coinText.Get()) label->text = std::to_string(newTotalCoin);
+    if (engine::Text* label = options.coinText.Get())
+        label->text = std::to_string(options.newTotalCoin);
     if (GameManager::liveTable().numOfPlayedGame != 0) {
         StartNewHand();
     } else {

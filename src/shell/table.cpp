@@ -191,7 +191,7 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
     name->wrap = false;
     name->overflow = engine::TextOverflow::Ellipsis;
     name->gameObject()->AddComponent<DefaultNameLabel>();
-    gm.playerNameText = name;
+    gm.options.playerNameText = name;
 }
 
 void buildHintArrow(GameManager& gm, GameObject* canvas) {

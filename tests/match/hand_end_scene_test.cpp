@@ -116,7 +116,7 @@ TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
         EXPECT_EQ(events, std::vector<std::string>{row.won ? "event_game_win" : "event_game_lost"});
         EXPECT_EQ(gm()->player1_earned, row.earned);
         EXPECT_EQ(gm()->coinGainedText->text, "+" + std::to_string(row.earned));
-        EXPECT_EQ(GameManager::Decrypt(store().GetString(lumora::settings::keys::TotalScore)),
+        EXPECT_EQ(Options::Decrypt(store().GetString(lumora::settings::keys::TotalScore)),
                   std::to_string(row.earned));
         EXPECT_TRUE(Shown(gm()->newGameButton));
         EXPECT_FALSE(Shown(gm()->newHandButton));
@@ -157,7 +157,7 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
             EXPECT_EQ(Result(), Text("KAZANDINIZ"));
             if (length == 1) {
                 EXPECT_EQ(
-                    GameManager::Decrypt(store().GetString(lumora::settings::keys::TotalScore)),
+                    Options::Decrypt(store().GetString(lumora::settings::keys::TotalScore)),
                     std::to_string(gm()->player1_earned));
                 EXPECT_EQ(events, std::vector<std::string>{"event_game_win"});
             }

@@ -179,7 +179,7 @@ TEST_F(ScoreBoard, RowNamesComeFromTheTableAndTheNamePicker) {
     GameManager* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     engine::Text* nameLabel = engine::GameObject::Create("PlayerName")->AddComponent<engine::Text>();
     nameLabel->text = "Deniz";
-    gm->playerNameText = nameLabel;
+    gm->options.playerNameText = nameLabel;
 
     std::array<engine::Text*, 3> table{}, picker{};
     for (int i = 0; i < 3; ++i) {

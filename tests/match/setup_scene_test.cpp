@@ -196,12 +196,12 @@ TEST_F(MatchSetup, CoinsAddToTheStoredTotalAndReachTheLeaderboard) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.stored);
         reported.clear();
-        gm()->SaveMyPrefs(std::to_string(row.stored));
+        gm()->options.SaveMyPrefs(std::to_string(row.stored));
         gm()->UpdateCoins(row.coins);
-        EXPECT_EQ(gm()->newTotalCoin, row.total);
-        EXPECT_EQ(GameManager::Decrypt(store().GetString(keys::TotalScore)),
+        EXPECT_EQ(gm()->options.newTotalCoin, row.total);
+        EXPECT_EQ(Options::Decrypt(store().GetString(keys::TotalScore)),
                   std::to_string(row.total));
-        EXPECT_EQ(gm()->coinText->text, std::to_string(row.total));
+        EXPECT_EQ(gm()->options.coinText->text, std::to_string(row.total));
         EXPECT_EQ(reported, (std::vector<int>{row.total}));
     }
     GameManager::reportScore = nullptr;

@@ -308,9 +308,9 @@ TEST_F(Advertising, NoOfferWithoutARewardedAdAndALoadFailureWithdrawsIt) {
 TEST_F(Advertising, TheDebuggerTriggerNameOpensTheDebuggerWithoutSecrets) {
     started();
     engine::InputField* field = engine::GameObject::Create("Name")->AddComponent<engine::InputField>();
-    gm->inputField = field;
-    field->SetText(GameManager::AdDebuggerName);
-    gm->SavePlayerName();
+    gm->options.inputField = field;
+    field->SetText(Options::AdDebuggerName);
+    gm->options.SavePlayerName();
     ASSERT_EQ(providers.ads.count("ShowMediationDebugger"), 1);
     bool keyLine = false;
     for (const auto& line : providers.ads.debuggerState) {

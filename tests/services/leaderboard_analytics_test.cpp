@@ -11,14 +11,14 @@ class Leaderboard : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        gm->coinText = engine::GameObject::Create("CoinText")->AddComponent<engine::Text>();
+        gm->options.coinText = engine::GameObject::Create("CoinText")->AddComponent<engine::Text>();
         service = host->AddComponent<GameService>();
         service->loginButton = engine::GameObject::Create("LoginButton");
         service->leaderBoardButton = engine::GameObject::Create("LeaderboardButton");
     }
     void localPoints(int points) {
-        gm->SaveMyPrefs(std::to_string(points));
-        gm->LoadMyPrefs();
+        gm->options.SaveMyPrefs(std::to_string(points));
+        gm->options.LoadMyPrefs();
     }
     GameService* service = nullptr;
 };
@@ -42,13 +42,13 @@ TEST_F(Leaderboard, SynchronisationAfterSignIn) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.local);
         localPoints(row.local);
-        gm->coinText->text = std::to_string(row.local);
+        gm->options.coinText->text = std::to_string(row.local);
         providers.games = scripted::Games{};
         providers.games.boardScore = row.board;
         service->Start();
-        gm->LoadMyPrefs();
-        EXPECT_EQ(gm->newTotalCoin, row.localAfter) << "stored enciphered and read back";
-        EXPECT_EQ(gm->coinText->text, std::to_string(row.localAfter));
+        gm->options.LoadMyPrefs();
+        EXPECT_EQ(gm->options.newTotalCoin, row.localAfter) << "stored enciphered and read back";
+        EXPECT_EQ(gm->options.coinText->text, std::to_string(row.localAfter));
         EXPECT_EQ(providers.games.reported, row.reported);
     }
     EXPECT_TRUE(loggedLine("Login Sucess"));
@@ -90,7 +90,7 @@ TEST_F(Leaderboard, ABoardThatNeedsNoNetworkSignsInSilentlyOffline) {
     EXPECT_EQ(providers.games.authenticateCalls, 1);
     EXPECT_FALSE(service->loginButton->activeSelf());
     EXPECT_TRUE(service->leaderBoardButton->activeSelf());
-    EXPECT_EQ(gm->newTotalCoin, 40) << "and the synchronisation ran";
+    EXPECT_EQ(gm->options.newTotalCoin, 40) << "and the synchronisation ran";
 }
 
 TEST_F(Leaderboard, AFailedSignInShowsTheSignInButton) {

@@ -278,7 +278,7 @@ TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
     auto offerUp = [&] { return gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy(); };
     ASSERT_TRUE(RunUntil(offerUp, 4000.0));
     Run(0.5);  // the match's points are credited
-    const int before = gm()->newTotalCoin;
+    const int before = gm()->options.newTotalCoin;
     const int earned = gm()->player1_earned;
     ASSERT_GT(earned, 0);
     EXPECT_EQ(gm()->rewardedVideoButtonText->text.rfind("X2 ", 0), 0u);
@@ -291,11 +291,11 @@ TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
     Step();
     EXPECT_EQ(house.rewardedPanel(), nullptr);
     Run(0.5);
-    EXPECT_EQ(gm()->newTotalCoin, before + earned);
+    EXPECT_EQ(gm()->options.newTotalCoin, before + earned);
     EXPECT_EQ(gm()->coinGainedText->text, "+" + std::to_string(2 * earned));
     EXPECT_FALSE(offerUp());
-    gm()->LoadMyPrefs();
-    EXPECT_EQ(gm()->newTotalCoin, before + earned) << "stored";
+    gm()->options.LoadMyPrefs();
+    EXPECT_EQ(gm()->options.newTotalCoin, before + earned) << "stored";
 }
 
 
@@ -310,7 +310,7 @@ TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
     ASSERT_TRUE(RunUntil(offerUp, 4000.0));
     while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
     Run(0.5);
-    const int before = gm()->newTotalCoin;
+    const int before = gm()->options.newTotalCoin;
     const int earned = gm()->player1_earned;
     const int matches = watch->matchesFinished;
     ASSERT_GT(earned, 0);
@@ -324,7 +324,7 @@ TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
     }, 60.0));
     Run(1.0);
     EXPECT_EQ(house.rewardedPanel(), nullptr);
-    EXPECT_EQ(gm()->newTotalCoin, before + earned);
+    EXPECT_EQ(gm()->options.newTotalCoin, before + earned);
     EXPECT_EQ(watch->failure, "");
 }
 

@@ -52,7 +52,7 @@ class Preferences : public ::testing::Test {
             });
         gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
         // The table's name label, which a stored name is written to (the table makes it).
-        gm->playerNameText =
+        gm->options.playerNameText =
             engine::GameObject::Create("playerNameText")->AddComponent<engine::Text>();
         labels = lumora::settings::BuildPreferenceControls(nullptr, *gm);
     }
@@ -94,26 +94,26 @@ TEST_F(Preferences, SoundAtStartFollowsTheStoredSetting) {
         SCOPED_TRACE(c.stored ? c.stored : "(absent)");
         store.DeleteAll();
         if (c.stored) store.SetString(keys::Sound, c.stored);
-        gm->SetAudioOnStartOfTheGame();
+        gm->options.SetAudioOnStartOfTheGame();
         EXPECT_EQ(store.GetString(keys::Sound), c.afterwards);
-        EXPECT_EQ(alphaOf(gm->audioOpenGO), c.on ? 1.0f : 0.0f);
-        EXPECT_EQ(alphaOf(gm->audioClosedGO), c.on ? 0.0f : 1.0f);
+        EXPECT_EQ(alphaOf(gm->options.audioOpenGO), c.on ? 1.0f : 0.0f);
+        EXPECT_EQ(alphaOf(gm->options.audioClosedGO), c.on ? 0.0f : 1.0f);
         ASSERT_FALSE(audio.volumes.empty());
         EXPECT_EQ(audio.volumes.back(), c.on ? 0.5f : 0.0f);
     }
 }
 
 TEST_F(Preferences, SoundButtonsStoreAndShowTheState) {
-    gm->CloseSound();
+    gm->options.CloseSound();
     EXPECT_EQ(store.GetString(keys::Sound), "Off");
-    EXPECT_EQ(alphaOf(gm->audioOpenGO), 0.0f);
-    EXPECT_EQ(alphaOf(gm->audioClosedGO), 1.0f);
+    EXPECT_EQ(alphaOf(gm->options.audioOpenGO), 0.0f);
+    EXPECT_EQ(alphaOf(gm->options.audioClosedGO), 1.0f);
     EXPECT_EQ(audio.volumes.back(), 0.0f);
 
-    gm->OpenSound();
+    gm->options.OpenSound();
     EXPECT_EQ(store.GetString(keys::Sound), "On");
-    EXPECT_EQ(alphaOf(gm->audioOpenGO), 1.0f);
-    EXPECT_EQ(alphaOf(gm->audioClosedGO), 0.0f);
+    EXPECT_EQ(alphaOf(gm->options.audioOpenGO), 1.0f);
+    EXPECT_EQ(alphaOf(gm->options.audioClosedGO), 0.0f);
     EXPECT_EQ(audio.volumes.back(), 0.5f);  // half volume, not full
 }
 
@@ -125,8 +125,8 @@ TEST_F(Preferences, GameSpeedSetsThePlaySpeedsAndIsStored) {
         {0.0f, 0.3f, 1.0f, 0.5f}, {1.0f, 0.15f, 0.45f, 0.25f}, {0.5f, 0.225f, 0.725f, 0.375f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
-        gm->gameSpeedSlider->SetValueWithoutNotify(c.v);
-        gm->SetGameSpeed();
+        gm->options.gameSpeedSlider->SetValueWithoutNotify(c.v);
+        gm->options.SetGameSpeed();
         EXPECT_FLOAT_EQ(gm->playSpeedOpenHand, c.openHand);
         EXPECT_FLOAT_EQ(gm->playSpeedTurn, c.turn);
         EXPECT_FLOAT_EQ(gm->playSpeedFromCornerToBot, c.turn);
@@ -136,14 +136,14 @@ TEST_F(Preferences, GameSpeedSetsThePlaySpeedsAndIsStored) {
 }
 
 TEST_F(Preferences, HandSetupPutsTheStoredSpeedOnTheSlider) {
-    gm->RestoreGameSpeed();  // nothing stored: slowest
-    EXPECT_FLOAT_EQ(gm->gameSpeedSlider->value(), 0.0f);
+    gm->options.RestoreGameSpeed();  // nothing stored: slowest
+    EXPECT_FLOAT_EQ(gm->options.gameSpeedSlider->value(), 0.0f);
     EXPECT_TRUE(store.HasKey(keys::GameSpeed));
     EXPECT_FLOAT_EQ(gm->playSpeedTurn, 1.0f);
 
     store.SetFloat(keys::GameSpeed, 1.0f);
-    gm->RestoreGameSpeed();
-    EXPECT_FLOAT_EQ(gm->gameSpeedSlider->value(), 1.0f);
+    gm->options.RestoreGameSpeed();
+    EXPECT_FLOAT_EQ(gm->options.gameSpeedSlider->value(), 1.0f);
     EXPECT_FLOAT_EQ(gm->playSpeedTurn, 0.45f);
 }
 
@@ -159,22 +159,22 @@ TEST_F(Preferences, PlayerNameIsStoredAsTypedAndOnlyTheExactTriggerOpensTheAdDeb
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         opened = 0;
-        gm->inputField->SetText(c.typed);
-        gm->SavePlayerName();
+        gm->options.inputField->SetText(c.typed);
+        gm->options.SavePlayerName();
         EXPECT_TRUE(store.HasKey(keys::PlayerName));
         EXPECT_EQ(store.GetString(keys::PlayerName), c.typed);
-        EXPECT_EQ(gm->playerNameText->text, c.typed);
+        EXPECT_EQ(gm->options.playerNameText->text, c.typed);
         EXPECT_EQ(opened, c.opens);
     }
     // Without an advertising controller the trigger name is just a name.
     GameManager::openAdDebugger = nullptr;
-    gm->inputField->SetText("Qorbitza");
-    gm->SavePlayerName();
+    gm->options.inputField->SetText("Qorbitza");
+    gm->options.SavePlayerName();
     EXPECT_EQ(store.GetString(keys::PlayerName), "Qorbitza");
 
     // A scene without the name field has nothing to save: the stored name stays.
-    engine::Destroy(gm->inputField->gameObject());
-    gm->SavePlayerName();
+    engine::Destroy(gm->options.inputField->gameObject());
+    gm->options.SavePlayerName();
     EXPECT_EQ(store.GetString(keys::PlayerName), "Qorbitza");
 }
 
@@ -205,72 +205,72 @@ TEST(PlayerName, IsCutToWhatThePlateShows) {
 }
 
 TEST_F(Preferences, CheckPlayerNameKeepsTheSceneTextUntilANameIsStored) {
-    gm->playerNameText->text = "Oyuncu";
-    gm->CheckPlayerName();
-    EXPECT_EQ(gm->playerNameText->text, "Oyuncu");
+    gm->options.playerNameText->text = "Oyuncu";
+    gm->options.CheckPlayerName();
+    EXPECT_EQ(gm->options.playerNameText->text, "Oyuncu");
     store.SetString(keys::PlayerName, "");
-    gm->CheckPlayerName();
-    EXPECT_EQ(gm->playerNameText->text, "");
+    gm->options.CheckPlayerName();
+    EXPECT_EQ(gm->options.playerNameText->text, "");
 }
 
 TEST_F(Preferences, FirstLoadStoresTheEncipheredZero) {
-    gm->newTotalCoin = 42;
-    gm->LoadMyPrefs();
-    EXPECT_EQ(gm->totalCoinOfPlayer, "0");
-    EXPECT_EQ(gm->newTotalCoin, 42);  // left alone on a first start
+    gm->options.newTotalCoin = 42;
+    gm->options.LoadMyPrefs();
+    EXPECT_EQ(gm->options.totalCoinOfPlayer, "0");
+    EXPECT_EQ(gm->options.newTotalCoin, 42);  // left alone on a first start
     EXPECT_EQ(store.GetString(keys::TotalScore), kEncipheredZero);
 
-    gm->SaveMyPrefs("1250");
-    gm->LoadMyPrefs();
-    EXPECT_EQ(gm->totalCoinOfPlayer, "1250");
-    EXPECT_EQ(gm->newTotalCoin, 1250);
-    gm->SaveMyPrefs("-300");
-    gm->LoadMyPrefs();
-    EXPECT_EQ(gm->newTotalCoin, -300);
+    gm->options.SaveMyPrefs("1250");
+    gm->options.LoadMyPrefs();
+    EXPECT_EQ(gm->options.totalCoinOfPlayer, "1250");
+    EXPECT_EQ(gm->options.newTotalCoin, 1250);
+    gm->options.SaveMyPrefs("-300");
+    gm->options.LoadMyPrefs();
+    EXPECT_EQ(gm->options.newTotalCoin, -300);
 }
 
 TEST_F(Preferences, UnreadableTotalScoreCountsZeroAndIsKeptUntilTheNextSave) {
     const std::string garbage[] = {
         "not base64!",
         "AAAA",                               // Base64, but not a whole cipher block
-        GameManager::Encrypt("12a"),          // deciphers, not a number
-        GameManager::Encrypt(""),             // deciphers to nothing
-        GameManager::Encrypt("99999999999"),  // beyond a 32-bit int
-        GameManager::Encrypt("+-5"),          // two signs
-        GameManager::Encrypt("-+5"),
-        GameManager::Encrypt(" 5"),           // not only digits
+        Options::Encrypt("12a"),          // deciphers, not a number
+        Options::Encrypt(""),             // deciphers to nothing
+        Options::Encrypt("99999999999"),  // beyond a 32-bit int
+        Options::Encrypt("+-5"),          // two signs
+        Options::Encrypt("-+5"),
+        Options::Encrypt(" 5"),           // not only digits
     };
     for (const std::string& stored : garbage) {
         SCOPED_TRACE(stored);
         store.SetString(keys::TotalScore, stored);
-        gm->newTotalCoin = 77;
+        gm->options.newTotalCoin = 77;
         logged.clear();
-        gm->LoadMyPrefs();
-        EXPECT_EQ(gm->newTotalCoin, 0);
-        EXPECT_EQ(gm->totalCoinOfPlayer, "0");
+        gm->options.LoadMyPrefs();
+        EXPECT_EQ(gm->options.newTotalCoin, 0);
+        EXPECT_EQ(gm->options.totalCoinOfPlayer, "0");
         EXPECT_EQ(store.GetString(keys::TotalScore), stored);
         EXPECT_TRUE(loggedWarning());
     }
-    gm->SaveMyPrefs("5");
-    gm->LoadMyPrefs();
-    EXPECT_EQ(gm->newTotalCoin, 5);
+    gm->options.SaveMyPrefs("5");
+    gm->options.LoadMyPrefs();
+    EXPECT_EQ(gm->options.newTotalCoin, 5);
 }
 
 TEST_F(Preferences, AFailingCipherNeverOverwritesTheStoredScore) {
-    gm->SaveMyPrefs("900");
+    gm->options.SaveMyPrefs("900");
     const std::string good = store.GetString(keys::TotalScore);
-    const std::string savedIv = GameManager::VIKey;
-    GameManager::VIKey = "too short";
-    gm->SaveMyPrefs("901");
-    GameManager::VIKey = savedIv;
+    const std::string savedIv = Options::VIKey;
+    Options::VIKey = "too short";
+    gm->options.SaveMyPrefs("901");
+    Options::VIKey = savedIv;
     EXPECT_EQ(store.GetString(keys::TotalScore), good);
-    EXPECT_EQ(GameManager::Decrypt(good), "900");
+    EXPECT_EQ(Options::Decrypt(good), "900");
 }
 
 TEST_F(Preferences, FirstStartWritesOnlyItsDefaults) {
     device.language = "de";
-    gm->SetAudioOnStartOfTheGame();
-    gm->LoadMyPrefs();
+    gm->options.SetAudioOnStartOfTheGame();
+    gm->options.LoadMyPrefs();
     engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
 
     EXPECT_EQ(store.GetString(keys::Sound), "On");
@@ -284,24 +284,24 @@ TEST_F(Preferences, FirstStartWritesOnlyItsDefaults) {
 TEST_F(Preferences, ControlsOnTheSceneCallTheirHandlers) {
     backend.Step();
     // The sound marks sit on their buttons.
-    backend.Click(gm->audioClosedGO->gameObject()->parent()->position());
+    backend.Click(gm->options.audioClosedGO->gameObject()->parent()->position());
     EXPECT_EQ(store.GetString(keys::Sound), "Off");
-    backend.Click(gm->audioOpenGO->gameObject()->parent()->position());
+    backend.Click(gm->options.audioOpenGO->gameObject()->parent()->position());
     EXPECT_EQ(store.GetString(keys::Sound), "On");
 
     // Confirming the empty field of an unnamed player names nobody.
-    backend.Click(gm->inputField->gameObject()->position());
+    backend.Click(gm->options.inputField->gameObject()->position());
     backend.EditKey(engine::EditKey::Enter);
     EXPECT_FALSE(store.HasKey(keys::PlayerName));
-    backend.Click(gm->inputField->gameObject()->position());
+    backend.Click(gm->options.inputField->gameObject()->position());
     backend.Type("Kemal");
     EXPECT_FALSE(labels.nameHint->gameObject()->activeSelf());
     backend.EditKey(engine::EditKey::Enter);
     EXPECT_EQ(store.GetString(keys::PlayerName), "Kemal");
-    EXPECT_EQ(gm->playerNameText->text, "Kemal");
+    EXPECT_EQ(gm->options.playerNameText->text, "Kemal");
 
     // Pressing the slider's right end selects the fastest speed.
-    engine::GameObject* slider = gm->gameSpeedSlider->gameObject();
+    engine::GameObject* slider = gm->options.gameSpeedSlider->gameObject();
     engine::Vec2 corners[4];
     slider->WorldCorners(corners);
     backend.Click({corners[1].x - 1.0f, slider->position().y});

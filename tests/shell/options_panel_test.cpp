@@ -87,8 +87,8 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
         {"SoundOff",
          [this](engine::MemoryStore& s, GameManager& g) {
              EXPECT_EQ(s.GetString(keys::Sound), "Off");
-             EXPECT_EQ(g.audioClosedGO->color.a, 1.0f);
-             EXPECT_EQ(g.audioOpenGO->color.a, 0.0f);
+             EXPECT_EQ(g.options.audioClosedGO->color.a, 1.0f);
+             EXPECT_EQ(g.options.audioOpenGO->color.a, 0.0f);
              EXPECT_EQ(platform().MasterVolume(), 0.0f);
          }},
         {"LeftHanded",
@@ -114,7 +114,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
     backend().Type("Ayşe");
     backend().EditKey(engine::EditKey::Enter);
     EXPECT_EQ(store().GetString(keys::PlayerName), "Ayşe");
-    EXPECT_EQ(gm->playerNameText->text, "Ayşe");
+    EXPECT_EQ(gm->options.playerNameText->text, "Ayşe");
 
     // The speed: pressed at the slider's right end, the fastest.
     GameObject* slider = gm->popUpPanel->FindDeep("gameSpeedSlider");
@@ -183,7 +183,7 @@ TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     EXPECT_EQ(gm->gamePointList[3]->color, kTint);
     EXPECT_EQ(GameManager::liveTable().minTotalOpen, 101);
     EXPECT_EQ(gm->katlamaliGO->color.a, 1.0f);
-    EXPECT_EQ(gm->audioClosedGO->color.a, 1.0f);
+    EXPECT_EQ(gm->options.audioClosedGO->color.a, 1.0f);
     EXPECT_EQ(platform().MasterVolume(), 0.0f);
 }
 
@@ -219,13 +219,13 @@ TEST_F(OptionsPanel, TheBackKeyClosesItWithoutAskingToQuitAndKeepsATypedName) {
 // call the player "Player" in the current language, and nothing is stored for it.
 TEST_F(OptionsPanel, AnUnnamedPlayerIsCalledPlayerInTheLanguageUntilANameIsSaved) {
     GameManager* gm = Open();
-    const std::string first = gm->playerNameText->text;
+    const std::string first = gm->options.playerNameText->text;
     EXPECT_EQ(first, LocalizationManager::DefaultPlayerName());
     EXPECT_FALSE(first.empty());
     Press("LanguageButton");
     Step();
-    EXPECT_EQ(gm->playerNameText->text, LocalizationManager::DefaultPlayerName());
-    EXPECT_NE(gm->playerNameText->text, first) << "follows the language";
+    EXPECT_EQ(gm->options.playerNameText->text, LocalizationManager::DefaultPlayerName());
+    EXPECT_NE(gm->options.playerNameText->text, first) << "follows the language";
     Press("resumeOptions");
     Run(0.6);
 
@@ -233,15 +233,15 @@ TEST_F(OptionsPanel, AnUnnamedPlayerIsCalledPlayerInTheLanguageUntilANameIsSaved
     ASSERT_TRUE(RunUntil([gm] { return gm->newHandButton->activeInHierarchy(); }, 10.0));
     const auto* board = gm->scoreBoardPlace->GetComponent<ScoreBoardScript>();
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->playerName->text, gm->playerNameText->text);
+    EXPECT_EQ(board->playerName->text, gm->options.playerNameText->text);
     EXPECT_FALSE(store().HasKey(keys::PlayerName));
 
     // A saved name is the player's own, in every language.
-    gm->inputField->SetText("Ayşe");
-    gm->SavePlayerName();
+    gm->options.inputField->SetText("Ayşe");
+    gm->options.SavePlayerName();
     LocalizationManager::instance->SelectLanguage();
     Step();
-    EXPECT_EQ(gm->playerNameText->text, "Ayşe");
+    EXPECT_EQ(gm->options.playerNameText->text, "Ayşe");
 }
 
 // Pressing into the name field and away without typing is no new name: a stored
@@ -253,13 +253,13 @@ TEST_F(OptionsPanel, TouchingTheNameFieldWithoutTypingKeepsTheName) {
         store().DeleteKey(keys::PlayerName);
         if (stored) store().SetString(keys::PlayerName, stored);
         GameManager* gm = Open();
-        EXPECT_EQ(gm->inputField->text(), stored ? stored : "");
+        EXPECT_EQ(gm->options.inputField->text(), stored ? stored : "");
         Press("inputField");
         Press("resumeOptions");  // the field loses the selection: its edit ends
         Run(0.6);
         EXPECT_EQ(store().HasKey(keys::PlayerName), stored != nullptr);
         EXPECT_EQ(store().GetString(keys::PlayerName), stored ? stored : "");
-        EXPECT_EQ(gm->playerNameText->text, stored ? stored : LocalizationManager::DefaultPlayerName());
+        EXPECT_EQ(gm->options.playerNameText->text, stored ? stored : LocalizationManager::DefaultPlayerName());
     }
 }
 
@@ -271,19 +271,19 @@ TEST_F(OptionsPanel, ANameIsKeptToWhatItsPlateShows) {
     GameManager* gm = Open();
     Press("inputField");
     backend().Type(longName);
-    EXPECT_EQ(gm->inputField->text(), kept);
+    EXPECT_EQ(gm->options.inputField->text(), kept);
     backend().EditKey(engine::EditKey::Enter);
     EXPECT_EQ(store().GetString(keys::PlayerName), kept);
-    EXPECT_EQ(gm->playerNameText->text, kept);
+    EXPECT_EQ(gm->options.playerNameText->text, kept);
 
     // Select-all and a paste of 900 KB: the field replaces everything and keeps 24.
     Press("inputField");
     backend().EditKey(engine::EditKey::SelectAll);
-    ASSERT_TRUE(gm->inputField->selectionMark);
-    EXPECT_TRUE(gm->inputField->selectionMark->activeSelf());
+    ASSERT_TRUE(gm->options.inputField->selectionMark);
+    EXPECT_TRUE(gm->options.inputField->selectionMark->activeSelf());
     backend().Type(std::string(900 * 1024, 'x'));
-    EXPECT_EQ(gm->inputField->text(), std::string(24, 'x'));
-    EXPECT_FALSE(gm->inputField->selectionMark->activeSelf());
+    EXPECT_EQ(gm->options.inputField->text(), std::string(24, 'x'));
+    EXPECT_FALSE(gm->options.inputField->selectionMark->activeSelf());
     backend().EditKey(engine::EditKey::Enter);
 
     // A stored name of 100,000 characters, two bytes each, is read as its first 24.
@@ -294,9 +294,9 @@ TEST_F(OptionsPanel, ANameIsKeptToWhatItsPlateShows) {
     gm = Open();
     std::string first24;
     for (int i = 0; i < 24; ++i) first24 += "ğ";
-    EXPECT_EQ(gm->inputField->text(), first24);
-    gm->CheckPlayerName();
-    EXPECT_EQ(gm->playerNameText->text, first24);
+    EXPECT_EQ(gm->options.inputField->text(), first24);
+    gm->options.CheckPlayerName();
+    EXPECT_EQ(gm->options.playerNameText->text, first24);
 }
 
 // A name saved empty names nobody: the plate says "Player" in the current language,
@@ -310,12 +310,12 @@ TEST_F(OptionsPanel, AnEmptyNameShowsPlayerOnThePlate) {
     backend().EditKey(engine::EditKey::Enter);
     EXPECT_EQ(store().GetString(keys::PlayerName), "");
     Step();
-    EXPECT_EQ(gm->playerNameText->text, LocalizationManager::DefaultPlayerName());
-    const std::string before = gm->playerNameText->text;
+    EXPECT_EQ(gm->options.playerNameText->text, LocalizationManager::DefaultPlayerName());
+    const std::string before = gm->options.playerNameText->text;
     Press("LanguageButton");
     Step();
-    EXPECT_EQ(gm->playerNameText->text, LocalizationManager::DefaultPlayerName());
-    EXPECT_NE(gm->playerNameText->text, before);
+    EXPECT_EQ(gm->options.playerNameText->text, LocalizationManager::DefaultPlayerName());
+    EXPECT_NE(gm->options.playerNameText->text, before);
 }
 
 // The speed slider as a hand uses it: its knob stands out past the bar's left end at
@@ -323,7 +323,7 @@ TEST_F(OptionsPanel, AnEmptyNameShowsPlayerOnThePlate) {
 // grabs it, and a press beside the bar in the knob's height sets the value there.
 TEST_F(OptionsPanel, TheSpeedKnobAndBarTakeAPressAnywhere) {
     GameManager* gm = Open();
-    engine::Slider* slider = gm->gameSpeedSlider.Get();
+    engine::Slider* slider = gm->options.gameSpeedSlider.Get();
     GameObject* bar = slider->gameObject();
     GameObject* knob = bar->FindDeep("Handle");
     slider->SetValue(0.0f);

@@ -236,7 +236,7 @@ TEST_F(TableScene, TheWarningLineCoversNoMeldOrLabel) {
     EXPECT_GE(line[0].y, 0.0f);
     EXPECT_GE(line[0].x, 0.0f);
     EXPECT_LE(line[2].x, 1920.0f);
-    for (engine::GameObject* o : {gm->tableArea.openedCards.Get(), gm->playerNameText->gameObject(),
+    for (engine::GameObject* o : {gm->tableArea.openedCards.Get(), gm->options.playerNameText->gameObject(),
                                   gm->totalScoreText->gameObject()}) {
         engine::Vec2 box[4];
         o->WorldCorners(box);

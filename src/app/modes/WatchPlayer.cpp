@@ -176,7 +176,7 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
         engine::GameObject* x2 = gm->rewardedVideoButton.Get();
         engine::Button* offer = x2 && x2->activeInHierarchy() ? x2->GetComponent<engine::Button>() : nullptr;
         if (offer && offer->onClick) {
-            const int before = gm->newTotalCoin;
+            const int before = gm->options.newTotalCoin;
             const int earned = gm->player1_earned;
             ++doublePointsTaken;
             offer->onClick();
@@ -185,19 +185,19 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
             for (int f = 0; f < kRackWaitFrames && lumora::services::ServicePanelOpen(); ++f)
                 co_await engine::NextFrame{};
             const double until = engine::Time::unscaledTime() + 3.0;
-            while (GameManager::instance && GameManager::instance->newTotalCoin == before &&
+            while (GameManager::instance && GameManager::instance->options.newTotalCoin == before &&
                    engine::Time::unscaledTime() < until)
                 co_await engine::NextFrame{};
             co_await engine::WaitForSecondsRealtime{1.0};
             co_await engine::NextFrame{};
             gm = GameManager::instance;
             if (gm == nullptr) co_return;
-            if (gm->newTotalCoin == lumora::scoring::addSaturated(before, earned) &&
+            if (gm->options.newTotalCoin == lumora::scoring::addSaturated(before, earned) &&
                 !shown(gm->rewardedVideoButton)) {
                 ++doublePointsPaid;
             } else if (failure.empty()) {
                 failure = "X2: points " + std::to_string(before) + " + " + std::to_string(earned) +
-                          " earned became " + std::to_string(gm->newTotalCoin) +
+                          " earned became " + std::to_string(gm->options.newTotalCoin) +
                           (shown(gm->rewardedVideoButton) ? ", offer still up" : "");
             }
         }

@@ -1,0 +1,69 @@
+#pragma once
+// The player's options as the scene shows them: the sound toggle, the player's name,
+// the game speed and the enciphered cumulative points. The controls that fill its
+// handles are built by the scene (shell/PreferenceControls); this class only reads
+// and writes the stored values and the handles it was given.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/Components.h"
+#include "engine/Handle.h"
+
+// The animation times the speed option sets, in seconds. They belong to the scene's
+// coordinator (everyone reads them); the option only writes them.
+struct PlaySpeeds {
+    float& openHand;         // between the melds of one opening
+    float& turn;             // a turn's pause and a discard's flight
+    float& fromCornerToBot;  // a draw flying to a computer player
+    float& smallCardMove;    // a card gliding into a meld
+};
+
+class Options {
+  public:
+    // `speeds` are written by SetGameSpeed; `adDebuggerHook` is called (when set)
+    // once the player's name is saved as the ad-debugger trigger name.
+    Options(PlaySpeeds speeds, const std::function<void()>& adDebuggerHook)
+        : speeds_(speeds), adDebuggerHook_(adDebuggerHook) {}
+    Options(const Options&) = delete;
+    Options& operator=(const Options&) = delete;
+
+    // The two pictures of the sound toggle: the visible one shows the current state.
+    engine::Handle<engine::Image> audioOpenGO;
+    engine::Handle<engine::Image> audioClosedGO;
+    engine::Handle<engine::InputField> inputField;   // the player's name entry
+    engine::Handle<engine::Text> playerNameText;     // the name label on the table
+    engine::Handle<engine::Slider> gameSpeedSlider;  // 0 is the slowest setting
+    engine::Handle<engine::Text> coinText;           // label of the cumulative points
+    std::string totalCoinOfPlayer;                   // the last deciphered "TotalScore"
+    int newTotalCoin = 0;                            // the cumulative points
+
+    // Cipher inputs and the ad-debugger trigger name. They start as the build's
+    // values; configuration may replace them before the first read.
+    static std::string PasswordHash;
+    static std::string SaltKey;
+    static std::string VIKey;
+    static std::string AdDebuggerName;
+
+    void SetAudioOnStartOfTheGame();
+    void OpenSound();
+    void CloseSound();
+    void SavePlayerName();
+    void CheckPlayerName();
+    void SetGameSpeed();
+    // Hand setup: puts the stored "GameSpeed" on the slider, then applies it.
+    void RestoreGameSpeed();
+    void LoadMyPrefs();
+    void SaveMyPrefs(std::string_view pointToSave);
+    // Empty on failure (unusable cipher inputs, or text that does not decipher).
+    static std::string Encrypt(std::string_view plainText);
+    static std::string Decrypt(std::string_view encryptedText);
+    // The one place the master volume is set from the game's sound toggle.
+    static void SetMasterVolume(float volume);
+
+  private:
+    void ShowSoundState(bool on);
+
+    PlaySpeeds speeds_;
+    const std::function<void()>& adDebuggerHook_;
+};
