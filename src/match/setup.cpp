@@ -90,7 +90,7 @@ void GameManager::DealOnTable(bool newMatch) {
     handOverShown = false;
     handScoredOnTable = false;
 
-    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) PreloadRewardedVideo();
+    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) services->PreloadRewardedVideo();
     ClearCardPullFromCorner();
     SetPairsButtonLabel("textList_19");
     const bool humanStarts = table.player_turn == lumora::kHumanPlayer;
@@ -200,12 +200,8 @@ namespace {
 // Leaving the score board: an interstitial due since the hand end shows first (the
 // player has seen the result by now), and `start` runs once it is closed.
 void afterDueInterstitial(GameManager& gm, void (*start)(GameManager&)) {
-    if (!GameManager::showDueInterstitial) {
-        start(gm);
-        return;
-    }
     engine::Handle<GameManager> self(&gm);
-    GameManager::showDueInterstitial([self, start] {
+    gm.services->ShowDueInterstitial([self, start] {
         if (GameManager* g = self.Get()) start(*g);
     });
 }
@@ -326,7 +322,7 @@ void GameManager::SetGameLenght() {
     if (auto* img = pressed->GetComponent<engine::Image>()) {
         img->color = kSelectedOption;
     }
-    if (n == 1) PreloadRewardedVideo();
+    if (n == 1) services->PreloadRewardedVideo();
     engine::Storage().SetInt(keys::GameLenght, n);
     SetGameTurnText();
 }
@@ -465,7 +461,7 @@ void GameManager::UpdateCoins(int coin) {
     newTotalCoin = lumora::scoring::addSaturated(stored, coin);
     SaveMyPrefs(std::to_string(newTotalCoin));
     if (engine::Text* t = coinText.Get()) t->text = std::to_string(newTotalCoin);
-    if (reportScore) reportScore(newTotalCoin);
+    services->ReportScore(newTotalCoin);
 }
 
 void GameManager::GiveGostergeCardToPlayer() {

@@ -83,6 +83,9 @@ public:
     void ShowRewardedVideo();
     bool IsRewardedVideoReady() const;
     void OpenMediationDebugger();
+    // Run when the banner shows: the banner's place on the table (the table
+    // controller's adButton) becomes the ad button, pressable from now on.
+    void ShowAd();
 
     // The end of a match: when a rewarded ad is ready, labels and shows the
     // double-points button and moves the end-of-hand buttons aside. Returns whether the

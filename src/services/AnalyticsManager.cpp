@@ -4,7 +4,7 @@
 
 #include "log/Log.h"
 #include "services/Providers.h"
-#include "shell/GameManager.h"
+#include "services/ServiceControllers.h"
 
 namespace lg = lumora::log;
 using lumora::services::Analytics;
@@ -15,13 +15,18 @@ AnalyticsManager::~AnalyticsManager() {
 
 void AnalyticsManager::Awake() {
     instance = this;
-    GameManager::logAnalyticsEvent = [](const std::string& name) { setAnalyticsEvent(name); };
+    // The hand end's events go out through this while it exists.
+    auto& running = lumora::services::ServiceControllers::Running();
+    running.analytics = this;
+    running.Attach();
 }
 
 void AnalyticsManager::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
-        GameManager::logAnalyticsEvent = nullptr;
+        auto& running = lumora::services::ServiceControllers::Running();
+        running.analytics = nullptr;
+        running.DetachIfIdle();
     }
 }
 

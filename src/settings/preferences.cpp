@@ -93,8 +93,8 @@ void GameManager::SavePlayerName() {
         label->text = shown;
     }
     const std::string& labelText = playerNameText ? playerNameText->text : shown;
-    if (labelText == AdDebuggerName && openAdDebugger) {
-        openAdDebugger();
+    if (labelText == AdDebuggerName) {
+        services->OpenAdDebugger();
     }
 }
 

@@ -84,10 +84,10 @@ TEST_F(Advertising, LoadRequestsBeforeTheSdkHasStartedAreIgnored) {
     ads->RequestInterstitial();
     ads->RequestRewardedVideo();
     ads->RequestBanner();
-    gm->PreloadRewardedVideo();
+    gm->services->PreloadRewardedVideo();
     EXPECT_TRUE(providers.ads.calls.empty());
     started();
-    gm->PreloadRewardedVideo();  // the rules' call when a match's last hand starts
+    gm->services->PreloadRewardedVideo();  // the rules' call when a match's last hand starts
     EXPECT_EQ(providers.ads.calls, std::vector<std::string>{"LoadRewarded"});
 }
 
