@@ -33,6 +33,8 @@ AdManager::AdManager() {
 
 AdManager::~AdManager() {
     if (instance == this) instance = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.ads == this) running.ads = nullptr;
 }
 
 void AdManager::Awake() {
@@ -47,9 +49,9 @@ void AdManager::Awake() {
 
 void AdManager::OnDestroy() {
     if (isMediationInit) Ads().SetListener(nullptr);
-    if (instance == this) {
-        instance = nullptr;
-        auto& running = lumora::services::ServiceControllers::Running();
+    if (instance == this) instance = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.ads == this) {
         running.ads = nullptr;
         running.DetachIfIdle();
     }

@@ -10,11 +10,11 @@ namespace lg = lumora::log;
 using lumora::services::Analytics;
 
 AnalyticsManager::~AnalyticsManager() {
-    if (instance == this) instance = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.analytics == this) running.analytics = nullptr;
 }
 
 void AnalyticsManager::Awake() {
-    instance = this;
     // The hand end's events go out through this while it exists.
     auto& running = lumora::services::ServiceControllers::Running();
     running.analytics = this;
@@ -22,9 +22,8 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-        auto& running = lumora::services::ServiceControllers::Running();
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.analytics == this) {
         running.analytics = nullptr;
         running.DetachIfIdle();
     }

@@ -19,11 +19,11 @@ using lumora::services::Games;
 GameService::GameService() : LEADERBOARDID(lumora::services::CurrentServiceSettings().leaderboardId) {}
 
 GameService::~GameService() {
-    if (instance == this) instance = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.games == this) running.games = nullptr;
 }
 
 void GameService::Awake() {
-    instance = this;
     // UpdateCoins reports every change of the cumulative points through this.
     auto& running = lumora::services::ServiceControllers::Running();
     running.games = this;
@@ -31,9 +31,8 @@ void GameService::Awake() {
 }
 
 void GameService::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-        auto& running = lumora::services::ServiceControllers::Running();
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.games == this) {
         running.games = nullptr;
         running.DetachIfIdle();
     }

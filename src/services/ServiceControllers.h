@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/Handle.h"
 #include "shell/TableServices.h"
 
 class AdManager;
@@ -21,9 +20,11 @@ class ServiceControllers final : public TableServices {
     // The one set the controllers of this process fill in.
     static ServiceControllers& Running();
 
-    engine::Handle<AdManager> ads;
-    engine::Handle<GameService> games;
-    engine::Handle<AnalyticsManager> analytics;
+    // Set by each controller's Awake and cleared by its OnDestroy (not when it is
+    // marked for destruction: until the end of that frame it still answers).
+    AdManager* ads = nullptr;
+    GameService* games = nullptr;
+    AnalyticsManager* analytics = nullptr;
 
     // Puts this set on the live table controller (none alive: nothing to do).
     void Attach();
