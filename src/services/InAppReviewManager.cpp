@@ -27,7 +27,7 @@ void InAppReviewManager::OnDestroy() {
 void InAppReviewManager::CheckForInAppReview() {
     try {
         GameManager* gm = GameManager::instance;
-        if (!gm || gm->isPlayerSaidRateLater || !gm->playerWonLastGame) return;
+        if (!gm || isPlayerSaidRateLater || !gm->playerWonLastGame) return;
         engine::KeyValueStore& store = engine::Storage();
         if (store.HasKey(keys::IsInAppReviewCalled)) return;
         // 181 is the value before any configuration arrived: no rating without one.
@@ -37,15 +37,10 @@ void InAppReviewManager::CheckForInAppReview() {
         store.DeleteKey(keys::Rate);
         store.SetInt(keys::RateCounter, 2);
         lg::info("Rate panel opened.");
-        engine::StartCoroutine(this, openPromptSoon());
+        engine::StartCoroutine(this, ShowRatePrompt());
     } catch (const std::exception& e) {
         lg::warning(std::string("Rating check failed: ") + e.what());
     }
-}
-
-engine::Routine InAppReviewManager::openPromptSoon() {
-    co_await engine::WaitForSeconds{0.3};
-    if (GameManager* gm = GameManager::instance) gm->OpenRatePrompt();
 }
 
 void InAppReviewManager::RequestReview() {

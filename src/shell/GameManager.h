@@ -507,19 +507,4 @@ class GameManager : public engine::Component {
     engine::Handle<engine::GameObject> rewardedVideoButton;
     engine::Handle<engine::Text> rewardedVideoButtonText;
     engine::Handle<engine::Button> adButton;
-    // The rating prompt (src/services/rate_prompt.cpp); the rating check reads and
-    // clears playerWonLastGame, which the hand end sets.
-    bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
-    // The rate prompt's title, message and rate / later / reject button texts.
-    std::string RB_Title;
-    std::string RB_Message;
-    std::string RB_Rate;
-    std::string RB_Post;
-    std::string RB_Reject;
-    // Fills the five texts for the current language.
-    void RatePromptDefaults();
-    // Waits 0.3 s, then shows the rate prompt with those texts.
-    engine::Routine ShowRatePrompt();
-    // Shows the rate prompt with those texts now.
-    void OpenRatePrompt();
 };
