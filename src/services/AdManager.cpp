@@ -252,7 +252,7 @@ bool AdManager::betweenHands() const {
 }
 
 void AdManager::runRatingCheck() {
-    if (InAppReviewManager::instance) InAppReviewManager::instance->CheckForInAppReview();
+    if (InAppReviewManager* check = review.Get()) check->CheckForInAppReview();
 }
 
 void AdManager::OnInterstitialLoaded(const std::string&) {}

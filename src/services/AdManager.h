@@ -12,6 +12,8 @@
 #include "engine/Routine.h"
 #include "services/Providers.h"
 
+class InAppReviewManager;
+
 class AdManager : public engine::Component, public lumora::services::AdListener {
 public:
     static inline AdManager* instance = nullptr;
@@ -48,6 +50,10 @@ public:
         std::function<void(bool offerShown)> placeEndButtons;
     };
     TableHooks table;
+
+    // The rating controller whose check runs when an interstitial is capped or none is
+    // ready (none: no check).
+    engine::Handle<InAppReviewManager> review;
 
     // Seconds on the clock interstitial gaps are measured with. Real (unscaled) time by
     // default, so the virtual clock of the headless modes and tests applies too.

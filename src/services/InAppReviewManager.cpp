@@ -14,16 +14,6 @@ namespace lg = lumora::log;
 namespace keys = lumora::settings::keys;
 using lumora::services::Review;
 
-InAppReviewManager::~InAppReviewManager() {
-    if (instance == this) instance = nullptr;
-}
-
-void InAppReviewManager::Awake() { instance = this; }
-
-void InAppReviewManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void InAppReviewManager::CheckForInAppReview() {
     try {
         GameManager* gm = GameManager::instance;

@@ -11,14 +11,8 @@
 
 class InAppReviewManager : public engine::Component {
 public:
-    static inline InAppReviewManager* instance = nullptr;
-
     InAppReviewManager() = default;
     InAppReviewManager(const InAppReviewManager&) = delete;
-    ~InAppReviewManager() override;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // The rating check (after a capped interstitial, or when none was ready).
     void CheckForInAppReview();

@@ -13,6 +13,7 @@ protected:
         ads = host->AddComponent<AdManager>();
         ads->clock = [this] { return now; };
         review = host->AddComponent<InAppReviewManager>();
+        ads->review = review;
         // The table's side of the double-points reward.
         ads->table.earnedPoints = [this] { return earned; };
         ads->table.updateCoins = [this](int c) { credited.push_back(c); };
