@@ -39,9 +39,6 @@ class TableServices {
     // False here: the hand end then offers it itself if IsRewardedVideoReady says so.
     virtual bool OfferDoublePoints() { return false; }
     virtual void ShowRewardedVideo() {}  // the X2 button
-    // The ad button: a press on the banner's place asks for an interstitial, during a
-    // hand too, since the player asked for it.
-    virtual void ShowInterstitialOnAdButton() {}
     virtual void ReportScore(int) {}  // leaderboard
     virtual void LogAnalyticsEvent(const std::string&) {}
     // Saving the ad-debugger trigger name as the player's name opens the debugger.
