@@ -47,7 +47,7 @@ void GameManager::OnFinishAction(int playerId, int cardNum, float delayTime) {
 engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTime) {
     co_await engine::WaitForSecondsRealtime{delayTime};
 
-    if (requestInterstitial) requestInterstitial();
+    services->RequestInterstitial();
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) setActive(b, false);
     tableArea.CloseCardsThrowBG();
 
@@ -78,15 +78,14 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
         if (won) {
             OnGameWinEvent();
             if (FireworksSpawner* fireworks = fireworksSpawner.Get()) fireworks->SetEnabled(true);
-            if (logAnalyticsEvent) logAnalyticsEvent("event_game_win");
+            services->LogAnalyticsEvent("event_game_win");
         } else {
             OnGameLoseEvent();
-            if (logAnalyticsEvent) logAnalyticsEvent("event_game_lost");
+            services->LogAnalyticsEvent("event_game_lost");
         }
-        // The advertising controller shows the X2 offer when a rewarded video is ready.
-        if (offerDoublePoints) {
-            offerDoublePoints();
-        } else if (isRewardedVideoReady && isRewardedVideoReady()) {
+        // The advertising controller shows the X2 offer when a rewarded video is ready;
+        // services that only say whether one is ready leave the showing to the table.
+        if (!services->OfferDoublePoints() && services->IsRewardedVideoReady()) {
             if (engine::Text* t = rewardedVideoButtonText.Get())
                 t->text = "X2 " + GetLocalizedText("PUAN");
             setActive(rewardedVideoButton, true);
@@ -98,7 +97,7 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
         UpdateCoins(player1_earned);
     }
     // Shown when the player leaves the board, not over the result.
-    if (interstitialDueAtHandEnd) interstitialDueAtHandEnd();
+    services->InterstitialDueAtHandEnd();
 }
 
 void GameManager::OnGameWinEvent() {

@@ -90,7 +90,7 @@ void GameManager::DealOnTable(bool newMatch) {
     handOverShown = false;
     handScoredOnTable = false;
 
-    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) PreloadRewardedVideo();
+    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) services->PreloadRewardedVideo();
     ClearCardPullFromCorner();
     rack.SetPairsButtonLabel("textList_19");
     const bool humanStarts = table.player_turn == lumora::kHumanPlayer;
@@ -200,12 +200,8 @@ namespace {
 // Leaving the score board: an interstitial due since the hand end shows first (the
 // player has seen the result by now), and `start` runs once it is closed.
 void afterDueInterstitial(GameManager& gm, void (*start)(GameManager&)) {
-    if (!GameManager::showDueInterstitial) {
-        start(gm);
-        return;
-    }
     engine::Handle<GameManager> self(&gm);
-    GameManager::showDueInterstitial([self, start] {
+    gm.services->ShowDueInterstitial([self, start] {
         if (GameManager* g = self.Get()) start(*g);
     });
 }
@@ -326,7 +322,7 @@ void GameManager::SetGameLenght() {
     if (auto* img = pressed->GetComponent<engine::Image>()) {
         img->color = kSelectedOption;
     }
-    if (n == 1) PreloadRewardedVideo();
+    if (n == 1) services->PreloadRewardedVideo();
     engine::Storage().SetInt(keys::GameLenght, n);
     SetGameTurnText();
 }
@@ -466,7 +462,7 @@ void GameManager::UpdateCoins(int coin) {
     options.newTotalCoin = lumora::scoring::addSaturated(stored, coin);
     options.SaveMyPrefs(std::to_string(options.newTotalCoin));
     if (engine::Text* t = options.coinText.Get()) t->text = std::to_string(options.newTotalCoin);
-    if (reportScore) reportScore(options.newTotalCoin);
+    services->ReportScore(options.newTotalCoin);
 }
 
 void GameManager::GiveGostergeCardToPlayer() {

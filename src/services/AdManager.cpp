@@ -12,6 +12,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/HouseAds.h"
 #include "services/InAppReviewManager.h"
+#include "services/ServiceControllers.h"
 #include "services/ServiceSettings.h"
 #include "shell/GameManager.h"
 
@@ -32,50 +33,27 @@ AdManager::AdManager() {
 
 AdManager::~AdManager() {
     if (instance == this) instance = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.ads == this) running.ads = nullptr;
 }
 
 void AdManager::Awake() {
     instance = this;
     isRewardedGive = false;
-    // Saving the trigger name as the player's name opens the debugger.
-    GameManager::openAdDebugger = [] {
-        if (AdManager::instance) AdManager::instance->OpenMediationDebugger();
-    };
-    // What the table calls: requests and shows between hands, the X2 offer and button.
-    GameManager::requestInterstitial = [] {
-        if (AdManager::instance) AdManager::instance->RequestInterstitial();
-    };
-    GameManager::interstitialDueAtHandEnd = [] {
-        if (AdManager::instance) AdManager::instance->InterstitialDue();
-    };
-    GameManager::showDueInterstitial = [](std::function<void()> proceed) {
-        if (AdManager::instance)
-            AdManager::instance->ShowDueInterstitial(std::move(proceed));
-        else if (proceed)
-            proceed();
-    };
-    GameManager::isRewardedVideoReady = [] {
-        return AdManager::instance && AdManager::instance->IsRewardedVideoReady();
-    };
-    GameManager::offerDoublePoints = [] {
-        return AdManager::instance && AdManager::instance->OfferDoublePoints();
-    };
-    GameManager::showRewardedVideo = [] {
-        if (AdManager::instance) AdManager::instance->ShowRewardedVideo();
-    };
+    // What the table calls: requests and shows between hands, the X2 offer and button,
+    // and the debugger its trigger name opens.
+    auto& running = lumora::services::ServiceControllers::Running();
+    running.ads = this;
+    running.Attach();
 }
 
 void AdManager::OnDestroy() {
     if (isMediationInit) Ads().SetListener(nullptr);
-    if (instance == this) {
-        instance = nullptr;
-        GameManager::openAdDebugger = nullptr;
-        GameManager::requestInterstitial = nullptr;
-        GameManager::interstitialDueAtHandEnd = nullptr;
-        GameManager::showDueInterstitial = nullptr;
-        GameManager::isRewardedVideoReady = nullptr;
-        GameManager::offerDoublePoints = nullptr;
-        GameManager::showRewardedVideo = nullptr;
+    if (instance == this) instance = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.ads == this) {
+        running.ads = nullptr;
+        running.DetachIfIdle();
     }
 }
 
@@ -166,7 +144,21 @@ void AdManager::OnBannerLoaded(const std::string&) {
     Ads().ShowBanner(bannerAdUnitId);
     isBannerLoaded = true;
     // With the banner up, its place on the table becomes the ad button.
-    if (GameManager* gm = GameManager::instance) gm->ShowAd();
+    ShowAd();
+}
+
+void AdManager::ShowAd() {
+    GameManager* gm = GameManager::instance;
+    engine::Button* button = gm ? gm->adButton.Get() : nullptr;
+    if (button == nullptr) return;
+    // One listener only, whatever was there before. A press asks for an interstitial
+    // during a hand too, since the player asked for it.
+    engine::Handle<AdManager> self(this);
+    button->onClick = [self] {
+        if (self) self->ShowInterstitial(Asker::AdButton);
+    };
+    // The place takes presses from now on (it lets them through while it is empty).
+    if (auto* hit = button->gameObject()->GetComponent<engine::Image>()) hit->raycastTarget = true;
 }
 
 void AdManager::OnBannerLoadFailed(const std::string&, const std::string& error) {
@@ -260,7 +252,7 @@ bool AdManager::betweenHands() const {
 }
 
 void AdManager::runRatingCheck() {
-    if (InAppReviewManager::instance) InAppReviewManager::instance->CheckForInAppReview();
+    if (InAppReviewManager* check = review.Get()) check->CheckForInAppReview();
 }
 
 void AdManager::OnInterstitialLoaded(const std::string&) {}
@@ -349,7 +341,6 @@ void AdManager::showCoinsGained(const std::string& text) const {
 
 void AdManager::placeEndButtons(bool offerShown) const {
     if (table.placeEndButtons) table.placeEndButtons(offerShown);
-    else if (GameManager::placeEndOfHandButtons) GameManager::placeEndOfHandButtons(offerShown);
     else if (GameManager::instance) GameManager::instance->MoveHandEndButtons(offerShown);
 }
 

@@ -12,6 +12,8 @@
 #include "engine/Routine.h"
 #include "services/Providers.h"
 
+class InAppReviewManager;
+
 class AdManager : public engine::Component, public lumora::services::AdListener {
 public:
     static inline AdManager* instance = nullptr;
@@ -49,6 +51,10 @@ public:
     };
     TableHooks table;
 
+    // The rating controller whose check runs when an interstitial is capped or none is
+    // ready (none: no check).
+    engine::Handle<InAppReviewManager> review;
+
     // Seconds on the clock interstitial gaps are measured with. Real (unscaled) time by
     // default, so the virtual clock of the headless modes and tests applies too.
     std::function<double()> clock;
@@ -83,6 +89,9 @@ public:
     void ShowRewardedVideo();
     bool IsRewardedVideoReady() const;
     void OpenMediationDebugger();
+    // Run when the banner shows: the banner's place on the table (the table
+    // controller's adButton) becomes the ad button, pressable from now on.
+    void ShowAd();
 
     // The end of a match: when a rewarded ad is ready, labels and shows the
     // double-points button and moves the end-of-hand buttons aside. Returns whether the

@@ -4,24 +4,28 @@
 
 #include "log/Log.h"
 #include "services/Providers.h"
-#include "shell/GameManager.h"
+#include "services/ServiceControllers.h"
 
 namespace lg = lumora::log;
 using lumora::services::Analytics;
 
 AnalyticsManager::~AnalyticsManager() {
-    if (instance == this) instance = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.analytics == this) running.analytics = nullptr;
 }
 
 void AnalyticsManager::Awake() {
-    instance = this;
-    GameManager::logAnalyticsEvent = [](const std::string& name) { setAnalyticsEvent(name); };
+    // The hand end's events go out through this while it exists.
+    auto& running = lumora::services::ServiceControllers::Running();
+    running.analytics = this;
+    running.Attach();
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-        GameManager::logAnalyticsEvent = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.analytics == this) {
+        running.analytics = nullptr;
+        running.DetachIfIdle();
     }
 }
 

@@ -7,8 +7,6 @@
 
 class AnalyticsManager : public engine::Component {
 public:
-    static inline AnalyticsManager* instance = nullptr;
-
     // Set when the analytics SDK's dependencies are usable and the token handler is on.
     bool isTokenSubscribed = false;
 

@@ -8,6 +8,7 @@
 #include "engine/Store.h"
 #include "log/Log.h"
 #include "services/Providers.h"
+#include "services/ServiceControllers.h"
 #include "services/ServiceSettings.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
@@ -18,21 +19,22 @@ using lumora::services::Games;
 GameService::GameService() : LEADERBOARDID(lumora::services::CurrentServiceSettings().leaderboardId) {}
 
 GameService::~GameService() {
-    if (instance == this) instance = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.games == this) running.games = nullptr;
 }
 
 void GameService::Awake() {
-    instance = this;
     // UpdateCoins reports every change of the cumulative points through this.
-    GameManager::reportScore = [](int score) {
-        if (GameService::instance) GameService::instance->ReportScore(score);
-    };
+    auto& running = lumora::services::ServiceControllers::Running();
+    running.games = this;
+    running.Attach();
 }
 
 void GameService::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-        GameManager::reportScore = nullptr;
+    auto& running = lumora::services::ServiceControllers::Running();
+    if (running.games == this) {
+        running.games = nullptr;
+        running.DetachIfIdle();
     }
 }
 

@@ -9,8 +9,6 @@
 
 class GameService : public engine::Component {
 public:
-    static inline GameService* instance = nullptr;
-
     // One of the two is shown at a time: sign in, or open the leaderboard.
     engine::Handle<engine::GameObject> loginButton;
     engine::Handle<engine::GameObject> leaderBoardButton;

@@ -14,20 +14,10 @@ namespace lg = lumora::log;
 namespace keys = lumora::settings::keys;
 using lumora::services::Review;
 
-InAppReviewManager::~InAppReviewManager() {
-    if (instance == this) instance = nullptr;
-}
-
-void InAppReviewManager::Awake() { instance = this; }
-
-void InAppReviewManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void InAppReviewManager::CheckForInAppReview() {
     try {
         GameManager* gm = GameManager::instance;
-        if (!gm || gm->isPlayerSaidRateLater || !gm->playerWonLastGame) return;
+        if (!gm || isPlayerSaidRateLater || !gm->playerWonLastGame) return;
         engine::KeyValueStore& store = engine::Storage();
         if (store.HasKey(keys::IsInAppReviewCalled)) return;
         // 181 is the value before any configuration arrived: no rating without one.
@@ -37,15 +27,10 @@ void InAppReviewManager::CheckForInAppReview() {
         store.DeleteKey(keys::Rate);
         store.SetInt(keys::RateCounter, 2);
         lg::info("Rate panel opened.");
-        engine::StartCoroutine(this, openPromptSoon());
+        engine::StartCoroutine(this, ShowRatePrompt());
     } catch (const std::exception& e) {
         lg::warning(std::string("Rating check failed: ") + e.what());
     }
-}
-
-engine::Routine InAppReviewManager::openPromptSoon() {
-    co_await engine::WaitForSeconds{0.3};
-    if (GameManager* gm = GameManager::instance) gm->OpenRatePrompt();
 }
 
 void InAppReviewManager::RequestReview() {

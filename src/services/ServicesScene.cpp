@@ -26,8 +26,8 @@ DesktopProviders::DesktopProviders(engine::KeyValueStore& store,
       games_(store, layer_.Get(), std::move(playerName)),
       analytics_(store),
       review_([] { InAppReviewManager::OpenStorePage(); }),
-      prompt_(layer_.Get(), [] {
-          if (InAppReviewManager::instance) InAppReviewManager::instance->RequestReview();
+      prompt_(layer_.Get(), [this] {
+          if (InAppReviewManager* review = rateReview_.Get()) review->RequestReview();
       }) {
     ProviderSet set;
     set.ads = ads_.Get();
@@ -63,6 +63,7 @@ DesktopServiceRuntime::DesktopServiceRuntime(const DesktopServicesConfig& config
     engine::GameObject* host = engine::GameObject::Create("Services", config.canvas);
     host->SetSize({0, 0});
     components_ = StartServices(host, url);
+    providers_->setReview(components_.review);
     if (config.canvas) buildLeaderboardButtons(config);
 }
 
@@ -134,6 +135,7 @@ ServiceComponents StartServices(engine::GameObject* host, const std::string& con
     c.analytics = host->AddComponent<AnalyticsManager>();
     c.games = host->AddComponent<GameService>();
     c.review = host->AddComponent<InAppReviewManager>();
+    c.ads->review = c.review;  // a capped or missing interstitial runs its rating check
     c.houseAds = host->AddComponent<HouseAds>(configUrl);
     return c;
 }

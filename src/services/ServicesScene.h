@@ -40,6 +40,9 @@ public:
     LocalLeaderboard& leaderboard() { return games_; }
     LocalAnalytics& analytics() { return analytics_; }
     RatePromptPanel& ratePrompt() { return prompt_; }
+    // The rating controller the prompt's rate button asks for the review flow (none:
+    // the button only closes the prompt).
+    void setReview(InAppReviewManager* review) { rateReview_ = review; }
 
 private:
     engine::Handle<engine::GameObject> layer_;
@@ -49,6 +52,7 @@ private:
     LocalAnalytics analytics_;
     StorePageReview review_;
     RatePromptPanel prompt_;
+    engine::Handle<InAppReviewManager> rateReview_;
 };
 
 struct ServiceComponents {

@@ -1,9 +1,9 @@
-// The rate prompt's texts and its timed opening (GameManager's services group).
+// The rate prompt's texts and its timed opening.
 #include <string_view>
 
 #include "localization/Varnel.h"
+#include "services/InAppReviewManager.h"
 #include "services/Providers.h"
-#include "shell/GameManager.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr PromptTexts kPromptTexts[] = {
 
 }  // namespace
 
-void GameManager::RatePromptDefaults() {
+void InAppReviewManager::RatePromptDefaults() {
     const PromptTexts* row = &kPromptTexts[1];
     for (const auto& candidate : kPromptTexts) {
         if (candidate.language == Varnel::Localization::Language) row = &candidate;
@@ -34,12 +34,12 @@ void GameManager::RatePromptDefaults() {
     RB_Reject = row->reject;
 }
 
-engine::Routine GameManager::ShowRatePrompt() {
+engine::Routine InAppReviewManager::ShowRatePrompt() {
     co_await engine::WaitForSeconds{0.3};
     OpenRatePrompt();
 }
 
-void GameManager::OpenRatePrompt() {
+void InAppReviewManager::OpenRatePrompt() {
     RatePromptDefaults();
     auto& prompt = lumora::services::Prompt();
     prompt.SetDefaults({RB_Title, RB_Message, RB_Rate, RB_Post, RB_Reject});

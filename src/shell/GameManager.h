@@ -29,7 +29,7 @@
 #include "table/TableArea.h"
 // [match include]
 #include "settings/Options.h"
-// [services include]
+#include "shell/TableServices.h"
 
 class FireworksSpawner;
 
@@ -69,16 +69,16 @@ class GameManager : public engine::Component {
     Options options{
         {playSpeedOpenHand, playSpeedTurn, playSpeedFromCornerToBot, playSpeedSmallCardMove},
         openAdDebugger};
-    // [services component]
+    TableServices* services = &TableServices::None();  // the services scene's, or none
 
 
     // --- Settings: sound toggle, player name, game speed and the cumulative
     //     points are `options` (src/settings/Options.h); it writes the playSpeed*
     //     times below and calls this hook when the trigger name is saved.
 
-    // Installed by the advertising controller while it exists; saving the trigger
-    // name as the player's name calls it.
-    static inline std::function<void()> openAdDebugger;
+    // Saving the trigger name as the player's name opens the ad debugger, when the
+    // services have one.
+    std::function<void()> openAdDebugger = [this] { services->OpenAdDebugger(); };
 
 
     // --- The table model and the bots: the moves that change it, the points of a hand
@@ -248,8 +248,6 @@ class GameManager : public engine::Component {
     std::vector<engine::Handle<engine::GameObject>> positionOfLineHighlights;
     float startingAnimationLenght = 0.11f;  // seconds per dealt card
     engine::Handle<engine::GameObject> layerHighLight;  // shown while a rack card is held
-    // Asks the platform for a runtime permission; empty where there is none to ask.
-    static inline std::function<void(const std::string&)> requestRuntimePermission;
 
     // Creation step and scene-start step, in that order, before the first frame.
     void Start() override;
@@ -301,47 +299,10 @@ class GameManager : public engine::Component {
 
     void ResetFireworks();
 
-    // --- Services hooks (src/services/). Installed by the service controllers
-    //     while they exist; empty hooks mean "no such service" and are skipped.
-    static inline std::function<void()> requestInterstitial;
-    // An interstitial falls due at a hand end but never covers the result: it shows
-    // when the player leaves the score board (next hand, new match). `proceed` (the
-    // button's own action) runs once the ad is closed, or at once when none shows.
-    static inline std::function<void()> interstitialDueAtHandEnd;
-    static inline std::function<void(std::function<void()> proceed)> showDueInterstitial;
-    static inline std::function<bool()> isRewardedVideoReady;
-    static inline std::function<void()> showRewardedVideo;  // the X2 button
-    // The rules ask for a rewarded ad ahead of the X2 offer: when the last hand of a
-    // match starts, and when a one-hand match is chosen (src/services/table_hooks.cpp).
-    void PreloadRewardedVideo();
-    // The match end: shows the X2 offer (label, button, end-of-hand buttons moved) when
-    // a rewarded ad is ready; true when it is shown. The reward pays once per offer.
-    static inline std::function<bool()> offerDoublePoints;
-    // Installed by the hand end: puts the resume, new-match and next-hand buttons beside
-    // the X2 offer (true) or back in their usual place (false).
-    static inline std::function<void(bool offerShown)> placeEndOfHandButtons;
-    static inline std::function<void(int)> reportScore;     // leaderboard
-    static inline std::function<void(const std::string&)> logAnalyticsEvent;
+    // --- Services on the table (src/services/): the calls go through `services`
+    //     above; the X2 offer's button and label, and the banner's place, which the
+    //     advertising controller makes the ad button once the banner is up.
     engine::Handle<engine::GameObject> rewardedVideoButton;
     engine::Handle<engine::Text> rewardedVideoButtonText;
-    // The ad button: the banner's place on the table, pressable once the banner is up.
-    // ShowAd (run when the banner shows) makes its press show an interstitial, during
-    // a hand too, since the player asked for it (src/services/table_hooks.cpp).
     engine::Handle<engine::Button> adButton;
-    void ShowAd();
-    // The rating prompt (src/services/rate_prompt.cpp); the rating check reads and
-    // clears playerWonLastGame, which the hand end sets.
-    bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
-    // The rate prompt's title, message and rate / later / reject button texts.
-    std::string RB_Title;
-    std::string RB_Message;
-    std::string RB_Rate;
-    std::string RB_Post;
-    std::string RB_Reject;
-    // Fills the five texts for the current language.
-    void RatePromptDefaults();
-    // Waits 0.3 s, then shows the rate prompt with those texts.
-    engine::Routine ShowRatePrompt();
-    // Shows the rate prompt with those texts now.
-    void OpenRatePrompt();
 };

@@ -348,9 +348,7 @@ void GameManager::OnApplicationPause(bool pauseStatus) {
 
 void GameManager::NotificationPermission() {
     if (!engine::Device().IsAndroid()) return;
-    if (requestRuntimePermission) {
-        requestRuntimePermission(kNotificationPermission);
-    } else {
+    if (!services->RequestRuntimePermission(kNotificationPermission)) {
         lumora::log::info("no runtime permission service: notifications not requested");
     }
 }

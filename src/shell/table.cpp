@@ -269,9 +269,9 @@ void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) 
     labels[8] = newHand->gameObject()->Find("Text")->GetComponent<engine::Text>();
 
     engine::Button* x2 = MakeButton("RewardedVideoButton", row, L::kRewardedButtonOffset,
-                                    L::kButtonSize, "", [] {
-                                        if (GameManager::showRewardedVideo)
-                                            GameManager::showRewardedVideo();
+                                    L::kButtonSize, "", [owner] {
+                                        if (GameManager* g = owner.Get())
+                                            g->services->ShowRewardedVideo();
                                     });
     x2->gameObject()->GetComponent<engine::Image>()->sprite =
         art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
@@ -279,9 +279,6 @@ void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) 
     x2->gameObject()->SetActive(false);
     gm.rewardedVideoButton = x2->gameObject();
     gm.rewardedVideoButtonText = x2->gameObject()->Find("Text")->GetComponent<engine::Text>();
-    GameManager::placeEndOfHandButtons = [owner](bool offerShown) {
-        if (GameManager* g = owner.Get()) g->MoveHandEndButtons(offerShown);
-    };
 }
 
 }  // namespace

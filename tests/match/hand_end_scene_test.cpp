@@ -25,14 +25,23 @@ struct Seat {
     int tens = 0;  // how many of kTens it still holds
 };
 
+// What the hand end asks of the services: the analytics events it sends are kept, and
+// a rewarded video is ready when a test says so.
+struct HandEndServices : TableServices {
+    std::vector<std::string>* events = nullptr;
+    bool rewardedReady = false;
+    void LogAnalyticsEvent(const std::string& e) override { events->push_back(e); }
+    bool IsRewardedVideoReady() override { return rewardedReady; }
+};
+
 class HandEnd : public lumora::testing::SceneFixture {
 protected:
     void SetUp() override {
-        GameManager::logAnalyticsEvent = [this](const std::string& e) { events.push_back(e); };
+        services.events = &events;
+        scene.services = &services;
     }
     void TearDown() override {
-        GameManager::logAnalyticsEvent = nullptr;
-        GameManager::isRewardedVideoReady = nullptr;
+        if (gm()) gm()->services = &TableServices::None();
     }
 
     // Hand `hand` of a `length`-hand match, the seats as given, then the hand ends.
@@ -58,6 +67,7 @@ protected:
     bool Shown(const engine::Handle<engine::GameObject>& o) { return o && o->activeSelf(); }
 
     std::vector<std::string> events;
+    HandEndServices services;
 };
 
 TEST_F(HandEnd, TheHumansFinishIsAWinOfTheHand) {
@@ -167,7 +177,7 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
 }
 
 TEST_F(HandEnd, AReadyRewardedVideoOffersDoublePointsBesideTheButtons) {
-    GameManager::isRewardedVideoReady = [] { return true; };
+    services.rewardedReady = true;
     EndHand(1, 1, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1);
     EXPECT_TRUE(Shown(gm()->rewardedVideoButton));
     EXPECT_EQ(gm()->rewardedVideoButtonText->text, "X2 " + LocalizationManager::Localize("PUAN"));

@@ -184,9 +184,13 @@ TEST_F(MatchSetup, DoublingModeAppliesAtOnceAndIsAnnounced) {
 // The points add to the stored total; a total near the int maximum stops there and
 // never turns negative (it is stored, shown and reported as the maximum).
 TEST_F(MatchSetup, CoinsAddToTheStoredTotalAndReachTheLeaderboard) {
-    std::vector<int> reported;
-    GameManager::reportScore = [&reported](int score) { reported.push_back(score); };
+    struct Leaderboard : TableServices {
+        std::vector<int> reported;
+        void ReportScore(int score) override { reported.push_back(score); }
+    } board;
+    std::vector<int>& reported = board.reported;
     Game(3);
+    gm()->services = &board;
     constexpr int kMax = std::numeric_limits<int>::max();
     struct Row {
         int stored, coins, total;
@@ -204,7 +208,7 @@ TEST_F(MatchSetup, CoinsAddToTheStoredTotalAndReachTheLeaderboard) {
         EXPECT_EQ(gm()->options.coinText->text, std::to_string(row.total));
         EXPECT_EQ(reported, (std::vector<int>{row.total}));
     }
-    GameManager::reportScore = nullptr;
+    gm()->services = &TableServices::None();
 }
 
 // A new hand started while a joker taken from the table is on its way to the rack:

@@ -13,6 +13,7 @@ protected:
         ads = host->AddComponent<AdManager>();
         ads->clock = [this] { return now; };
         review = host->AddComponent<InAppReviewManager>();
+        ads->review = review;
         // The table's side of the double-points reward.
         ads->table.earnedPoints = [this] { return earned; };
         ads->table.updateCoins = [this](int c) { credited.push_back(c); };
@@ -84,10 +85,10 @@ TEST_F(Advertising, LoadRequestsBeforeTheSdkHasStartedAreIgnored) {
     ads->RequestInterstitial();
     ads->RequestRewardedVideo();
     ads->RequestBanner();
-    gm->PreloadRewardedVideo();
+    gm->services->PreloadRewardedVideo();
     EXPECT_TRUE(providers.ads.calls.empty());
     started();
-    gm->PreloadRewardedVideo();  // the rules' call when a match's last hand starts
+    gm->services->PreloadRewardedVideo();  // the rules' call when a match's last hand starts
     EXPECT_EQ(providers.ads.calls, std::vector<std::string>{"LoadRewarded"});
 }
 

@@ -364,7 +364,8 @@ TEST_F(DesktopServices, RatePromptPanelInTheLanguageAndItsRateButtonOpensTheStor
     start();
     lumora::services::CurrentServiceSettings().storePageUrl = "https://store.example/lumora";
     Varnel::Localization::Language = "de";
-    engine::StartCoroutine(gm, gm->ShowRatePrompt());
+    InAppReviewManager* review = runtime->components().review;
+    engine::StartCoroutine(review, review->ShowRatePrompt());
     backend.Run(0.4);
     auto& prompt = runtime->providers().ratePrompt();
     ASSERT_NE(prompt.panel(), nullptr);

@@ -129,4 +129,32 @@ TEST_F(Leaderboard, AnalyticsEventsAreLoggedAndSentAndTheTokenHandlerSubscribed)
     EXPECT_TRUE(loggedContaining("MissingDependency"));
 }
 
+// The table's calls reach the controllers while any of them exists; a call for one
+// that is gone does what the table does without it, and once the last goes the table
+// is back on "no such service".
+TEST_F(ServicesTest, TheTableReachesTheControllersWhileAnyExists) {
+    ASSERT_EQ(gm->services, &TableServices::None());
+    engine::GameObject* analyticsHost = engine::GameObject::Create("Analytics");
+    analyticsHost->AddComponent<AnalyticsManager>();
+    engine::GameObject* adsHost = engine::GameObject::Create("Ads");
+    adsHost->AddComponent<AdManager>();
+    EXPECT_NE(gm->services, &TableServices::None());
+    gm->services->LogAnalyticsEvent("event_game_win");
+    EXPECT_EQ(providers.analytics.events, std::vector<std::string>{"event_game_win"});
+
+    engine::Destroy(adsHost);
+    backend.Step();
+    ASSERT_NE(gm->services, &TableServices::None()) << "analytics is still there";
+    bool proceeded = false;
+    gm->services->ShowDueInterstitial([&] { proceeded = true; });
+    EXPECT_TRUE(proceeded) << "no advertising: the button's action runs at once";
+    EXPECT_FALSE(gm->services->OfferDoublePoints());
+
+    engine::Destroy(analyticsHost);
+    backend.Step();
+    EXPECT_EQ(gm->services, &TableServices::None());
+    gm->services->LogAnalyticsEvent("event_game_lost");
+    EXPECT_EQ(providers.analytics.events.size(), 1u);
+}
+
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(Rating, ThePromptNeedsAWinAConfigurationAndNoEarlierPrompt) {
             holder->INTER_Capping = row.capping;
         }
         gm->playerWonLastGame = row.won;
-        gm->isPlayerSaidRateLater = row.saidLater;
+        review->isPlayerSaidRateLater = row.saidLater;
         if (row.alreadyAsked) store.SetInt(keys::IsInAppReviewCalled, 1);
         store.SetInt(keys::Rate, 1);
         review->CheckForInAppReview();
@@ -82,15 +82,15 @@ TEST_F(Rating, PromptTextsFollowTheLanguage) {
     };
     for (const Row& row : rows) {
         Varnel::Localization::Language = row.language;
-        engine::StartCoroutine(gm, gm->ShowRatePrompt());
+        engine::StartCoroutine(review, review->ShowRatePrompt());
         backend.Run(0.31);
         EXPECT_EQ(providers.prompt.texts.title, row.title) << row.language;
         EXPECT_EQ(providers.prompt.texts.reject, row.reject) << row.language;
     }
     Varnel::Localization::Language = "de";
-    gm->RatePromptDefaults();
-    EXPECT_EQ(gm->RB_Rate, "Ja");
-    EXPECT_EQ(gm->RB_Post, "Später");
+    review->RatePromptDefaults();
+    EXPECT_EQ(review->RB_Rate, "Ja");
+    EXPECT_EQ(review->RB_Post, "Später");
 }
 
 TEST_F(Rating, ReviewFlowFallsBackToTheStorePage) {

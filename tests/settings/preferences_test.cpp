@@ -39,7 +39,6 @@ class Preferences : public ::testing::Test {
   protected:
     void SetUp() override {
         Varnel::Localization::Language = "tr";
-        GameManager::openAdDebugger = nullptr;
         engine::SetStorage(&store);
         engine::PlatformServices services;
         services.audio = &audio;
@@ -60,7 +59,6 @@ class Preferences : public ::testing::Test {
         lumora::log::setSink(previousSink);
         engine::ResetPlatform();
         engine::SetStorage(nullptr);
-        GameManager::openAdDebugger = nullptr;
     }
 
     bool loggedWarning() const {
@@ -148,8 +146,13 @@ TEST_F(Preferences, HandSetupPutsTheStoredSpeedOnTheSlider) {
 }
 
 TEST_F(Preferences, PlayerNameIsStoredAsTypedAndOnlyTheExactTriggerOpensTheAdDebugger) {
-    int opened = 0;
-    GameManager::openAdDebugger = [&opened] { ++opened; };
+    // The advertising controller: saving the trigger name opens its debugger.
+    struct Debugger : TableServices {
+        int opened = 0;
+        void OpenAdDebugger() override { ++opened; }
+    } ads;
+    int& opened = ads.opened;
+    gm->services = &ads;
     struct Case {
         const char* typed;
         int opens;
@@ -167,7 +170,7 @@ TEST_F(Preferences, PlayerNameIsStoredAsTypedAndOnlyTheExactTriggerOpensTheAdDeb
         EXPECT_EQ(opened, c.opens);
     }
     // Without an advertising controller the trigger name is just a name.
-    GameManager::openAdDebugger = nullptr;
+    gm->services = &TableServices::None();
     gm->options.inputField->SetText("Qorbitza");
     gm->options.SavePlayerName();
     EXPECT_EQ(store.GetString(keys::PlayerName), "Qorbitza");

@@ -44,6 +44,7 @@ protected:
                                 bool splashPlayed = false) {
         scene.random.Seed(seed);
         scene.gm = lumora::shell::BuildTableScene();
+        if (scene.services) scene.gm->services = scene.services;
         scene.gm->splashScreen = !splashPlayed;
         lumora::shell::BuildShellScene(*scene.gm, options);
         Step();
@@ -282,6 +283,15 @@ struct PermissionCase {
     const char* line;  // a line that must be logged ("" for none)
 };
 
+// The platform's permission dialog: what it was asked for.
+struct Permissions : TableServices {
+    std::vector<std::string> asked;
+    bool RequestRuntimePermission(const std::string& p) override {
+        asked.push_back(p);
+        return true;
+    }
+};
+
 class NotificationPermission : public Startup,
                                public ::testing::WithParamInterface<PermissionCase> {};
 
@@ -289,10 +299,11 @@ TEST_P(NotificationPermission, AskedOnceOnNewerAndroidOnlyAndNeverOnTheDesktop) 
     const PermissionCase c = GetParam();
     platform().android = c.android;
     platform().operatingSystem = c.os;
-    std::vector<std::string> asked;
-    GameManager::requestRuntimePermission = [&](const std::string& p) { asked.push_back(p); };
+    Permissions permissions;
+    std::vector<std::string>& asked = permissions.asked;
+    scene.services = &permissions;
     BuildWithShell(1, {false, false});
-    GameManager::requestRuntimePermission = nullptr;
+    gm()->services = &TableServices::None();
 
     EXPECT_EQ(!asked.empty(), c.requested);
     if (c.requested) {
@@ -321,11 +332,11 @@ TEST_F(Startup, TheMarkerStopsTheStepOnceItIsStored) {
     platform().android = true;
     platform().operatingSystem = "Android OS 14 / API-34";
     store().SetInt(lumora::settings::keys::NotificationsNativePopup, 1);
-    int asked = 0;
-    GameManager::requestRuntimePermission = [&](const std::string&) { ++asked; };
+    Permissions permissions;
+    scene.services = &permissions;
     BuildWithShell(1, {false, false});
-    GameManager::requestRuntimePermission = nullptr;
-    EXPECT_EQ(asked, 0);
+    gm()->services = &TableServices::None();
+    EXPECT_TRUE(permissions.asked.empty());
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ class SceneHarness {
     GameManager* Build(uint64_t seed, lumora::shell::TableSceneOptions options = {}) {
         random.Seed(seed);
         gm = lumora::shell::BuildTableScene(options);
+        if (services) gm->services = services;
         backend.Step();
         return gm;
     }
@@ -83,6 +84,7 @@ class SceneHarness {
         random.Seed(seed);
         options.splash = false;
         gm = lumora::shell::BuildGameScene(options);
+        if (services) gm->services = services;
         backend.Step();
         return gm;
     }
@@ -105,6 +107,8 @@ class SceneHarness {
     engine::HeadlessPlatform platform;
     engine::HeadlessBackend backend;
     GameManager* gm = nullptr;
+    // The services a table built here is given before its first frame (null: none).
+    TableServices* services = nullptr;
 };
 
 class SceneFixture : public ::testing::Test {
