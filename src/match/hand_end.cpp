@@ -11,6 +11,7 @@
 #include "rules/Scoring.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
+#include "match/MatchFlow.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 
@@ -30,35 +31,35 @@ void setActive(const engine::Handle<engine::GameObject>& o, bool on) {
 
 }  // namespace
 
-void GameManager::OnFinishAction(int playerId, int cardNum, float delayTime) {
+void MatchFlow::OnFinishAction(int playerId, int cardNum, float delayTime) {
     // One hand end per hand, whoever reports it first.
     if (handEndRunning) return;
     handEndRunning = true;
     handOverShown = true;
-    canPullCard = false;
-    canThrowCard = false;
-    engine::CancelInvoke(this, "PlayBotHand");
-    engine::CancelInvoke(this, "NextPlayerMove");
+    gm_.canPullCard = false;
+    gm_.canThrowCard = false;
+    engine::CancelInvoke(&gm_, "PlayBotHand");
+    engine::CancelInvoke(&gm_, "NextPlayerMove");
     UpdateTotalDeckCardsOnStartOfGame();
     ++turnsPassed;
-    engine::StartCoroutine(this, FinishGame(playerId, cardNum, delayTime));
+    engine::StartCoroutine(&gm_, FinishGame(playerId, cardNum, delayTime));
 }
 
-engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTime) {
+engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime) {
     co_await engine::WaitForSecondsRealtime{delayTime};
 
-    if (requestInterstitial) requestInterstitial();
+    if (GameManager::requestInterstitial) GameManager::requestInterstitial();
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) setActive(b, false);
-    tableArea.CloseCardsThrowBG();
+    gm_.tableArea.CloseCardsThrowBG();
 
     const int hand = GameManager::liveTable().numOfPlayedGame;
     // The table scored the hand when the move that ended it was made.
-    if (!handScoredOnTable) {
+    if (!gm_.handScoredOnTable) {
         std::array<int, lumora::kPlayerCount> cardsLeft{};
-        for (int p = 0; p < lumora::kPlayerCount; ++p) cardsLeft[p] = table.getPunishmentPoint(p);
-        scoring::scoreCurrentHand(table, playerId, cardNum, cardsLeft);
+        for (int p = 0; p < lumora::kPlayerCount; ++p) cardsLeft[p] = gm_.table.getPunishmentPoint(p);
+        scoring::scoreCurrentHand(gm_.table, playerId, cardNum, cardsLeft);
     }
-    handScoredOnTable = true;
+    gm_.handScoredOnTable = true;
     const bool lastHand = hand >= GameManager::liveTable().finishNum;
 
     if (!lastHand) {
@@ -77,19 +78,19 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
         const bool won = scoring::humanWinsMatch(GameManager::liveTable().playersTotalPoints);
         if (won) {
             OnGameWinEvent();
-            if (FireworksSpawner* fireworks = fireworksSpawner.Get()) fireworks->SetEnabled(true);
-            if (logAnalyticsEvent) logAnalyticsEvent("event_game_win");
+            if (FireworksSpawner* fireworks = gm_.fireworksSpawner.Get()) fireworks->SetEnabled(true);
+            if (GameManager::logAnalyticsEvent) GameManager::logAnalyticsEvent("event_game_win");
         } else {
             OnGameLoseEvent();
-            if (logAnalyticsEvent) logAnalyticsEvent("event_game_lost");
+            if (GameManager::logAnalyticsEvent) GameManager::logAnalyticsEvent("event_game_lost");
         }
         // The advertising controller shows the X2 offer when a rewarded video is ready.
-        if (offerDoublePoints) {
-            offerDoublePoints();
-        } else if (isRewardedVideoReady && isRewardedVideoReady()) {
-            if (engine::Text* t = rewardedVideoButtonText.Get())
-                t->text = "X2 " + GetLocalizedText("PUAN");
-            setActive(rewardedVideoButton, true);
+        if (GameManager::offerDoublePoints) {
+            GameManager::offerDoublePoints();
+        } else if (GameManager::isRewardedVideoReady && GameManager::isRewardedVideoReady()) {
+            if (engine::Text* t = gm_.rewardedVideoButtonText.Get())
+                t->text = "X2 " + gm_.GetLocalizedText("PUAN");
+            setActive(gm_.rewardedVideoButton, true);
             MoveHandEndButtons(true);
         }
         player1_earned =
@@ -98,11 +99,11 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
         UpdateCoins(player1_earned);
     }
     // Shown when the player leaves the board, not over the result.
-    if (interstitialDueAtHandEnd) interstitialDueAtHandEnd();
+    if (GameManager::interstitialDueAtHandEnd) GameManager::interstitialDueAtHandEnd();
 }
 
-void GameManager::OnGameWinEvent() {
-    if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("KAZANDINIZ") + "!";
+void MatchFlow::OnGameWinEvent() {
+    if (engine::Text* t = gameResultText.Get()) t->text = gm_.GetLocalizedText("KAZANDINIZ") + "!";
     if (engine::Image* cup = cupImg.Get()) {
         cup->sprite = cupSpriteWin;
         cup->gameObject()->SetActive(true);
@@ -111,8 +112,8 @@ void GameManager::OnGameWinEvent() {
     playerWonLastGame = true;
 }
 
-void GameManager::OnGameLoseEvent() {
-    if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("KAYBETTİNİZ") + "!";
+void MatchFlow::OnGameLoseEvent() {
+    if (engine::Text* t = gameResultText.Get()) t->text = gm_.GetLocalizedText("KAYBETTİNİZ") + "!";
     if (engine::Image* cup = cupImg.Get()) {
         cup->sprite = cupSpriteLose;
         cup->gameObject()->SetActive(true);
@@ -120,26 +121,26 @@ void GameManager::OnGameLoseEvent() {
     engine::Sound().Play(kDisappointmentSound);
 }
 
-void GameManager::OnGameDrawEvent() {
-    if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("BERABERE") + "!";
+void MatchFlow::OnGameDrawEvent() {
+    if (engine::Text* t = gameResultText.Get()) t->text = gm_.GetLocalizedText("BERABERE") + "!";
     if (engine::Image* cup = cupImg.Get()) cup->gameObject()->SetActive(false);
     engine::Sound().Play(kCheerSound);
 }
 
-void GameManager::ResumeGame() {
+void MatchFlow::ResumeGame() {
     if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ResumeGame();
 }
 
-void GameManager::ShowScoreBoard() {
+void MatchFlow::ShowScoreBoard() {
     if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ShowScoreBoard();
 }
 
-void GameManager::HideScoreBoard() {
-    if (engine::GameObject* board = scoreBoardPlace.Get()) board->SetActive(false);
+void MatchFlow::HideScoreBoard() {
+    if (engine::GameObject* board = gm_.scoreBoardPlace.Get()) board->SetActive(false);
 }
 
-void GameManager::MoveHandEndButtons(bool firstPosition) {
-    engine::GameObject* place = (firstPosition ? buttonsPos_1 : buttonsPos_2).Get();
+void MatchFlow::MoveHandEndButtons(bool firstPosition) {
+    engine::GameObject* place = (firstPosition ? buttonsPos_1 : gm_.buttonsPos_2).Get();
     if (place == nullptr) return;
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
         if (engine::GameObject* o = b.Get()) o->SetPosition(place->position());

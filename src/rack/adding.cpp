@@ -187,7 +187,7 @@ void DraggableItem::onPointerExitComplete() {
 
 void GameManager::PlayerIsle() {
     const int p = lumora::kHumanPlayer;
-    if (!canTouchable || draggingCard || !GameManager::liveTable().playerData_didOpenned[p] ||
+    if (!match.canTouchable || draggingCard || !GameManager::liveTable().playerData_didOpenned[p] ||
         !canThrowCard)
         return;
     if (GameManager::liveTable().countTheCards(p) == 1) {
@@ -236,7 +236,7 @@ void GameManager::OpenJokerPanel() {
     GameObject* panel = handleJokerPanel.Get();
     // A run already reaching from the two to the ace takes no joker at either end.
     if (!panel || (!room.below && !room.above)) return;
-    canTouchable = false;
+    match.canTouchable = false;
     panel->SetActive(true);
     panel->SetAsLastSibling();
     GameObject* centre = jokerCenterPanel.Get();
@@ -286,7 +286,7 @@ void GameManager::HandleJokerPanelClose() {
             if (child->name().starts_with("HandleJokerElement")) engine::Destroy(child);
         }
     }
-    canTouchable = true;
+    match.canTouchable = true;
 }
 
 namespace {
@@ -295,7 +295,7 @@ namespace {
 bool jokerChoiceStillValid(int slot, int meldIndex, bool front) {
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
     if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
-    if (gm()->shownTurn != lumora::kHumanPlayer || !gm()->canThrowCard) return false;
+    if (gm()->match.shownTurn != lumora::kHumanPlayer || !gm()->canThrowCard) return false;
     if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) < 2) return false;
     const RunRoom room = runRoom(meldIndex);
     return front ? room.below : room.above;
@@ -331,12 +331,12 @@ void GameManager::onJokerButtonRight() {
 
 void GameManager::ExpectJokerFlight() {
     jokersInFlight += 1;
-    canTouchable = false;
+    match.canTouchable = false;
 }
 
 void GameManager::givePlayerJoker(GameObject* jokerImage) {
     const Vec2 at = jokerImage ? jokerImage->position()
-                               : (totalScoreText ? totalScoreText->gameObject()->position() : Vec2{});
+                               : (match.totalScoreText ? match.totalScoreText->gameObject()->position() : Vec2{});
     if (jokerImage) engine::Destroy(jokerImage);
     if (jokersInFlight <= 0) return;  // this joker has already arrived
     jokersInFlight -= 1;
@@ -348,7 +348,7 @@ void GameManager::givePlayerJoker(GameObject* jokerImage) {
     jokerSlotsAwaited.erase(jokerSlotsAwaited.begin());
     if (!ShowCardInHand(slot, at)) return;
     rackJokersTaken += 1;
-    UpdateTotalDeckCardsOnStartOfGame();
+    match.UpdateTotalDeckCardsOnStartOfGame();
     canThrowCard = true;
     canPullCard = false;
     tableArea.SetDiscardPileReceivesHits(false);
@@ -356,6 +356,6 @@ void GameManager::givePlayerJoker(GameObject* jokerImage) {
     SortAllLines();
     SortCardLayers();
     // Input back first, so the reading below sees the joker.
-    if (jokersInFlight == 0) canTouchable = true;
+    if (jokersInFlight == 0) match.canTouchable = true;
     UpdateCardSets();
 }

@@ -22,7 +22,7 @@ lumora::CardList handCodes(const lumora::Table::Hand& held) {
 }  // namespace
 
 void GameManager::AlignOnButtonClick() {
-    if (!canTouchable || draggingCard) return;
+    if (!match.canTouchable || draggingCard) return;
     const lumora::CardList codes = handCodes(hand(lumora::kHumanPlayer));
     const lumora::RackRows rows = lumora::arrangeRack(std::span<const int>(codes));
     RebuildRows(lumora::CardList(rows.upper.begin(), rows.upper.end()),
@@ -31,7 +31,7 @@ void GameManager::AlignOnButtonClick() {
 }
 
 void GameManager::AlignPairsOnButtonClick() {
-    if (!canTouchable || draggingCard) return;
+    if (!match.canTouchable || draggingCard) return;
     const bool opened = GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer];
     if (!GameManager::liveTable().isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
@@ -43,7 +43,7 @@ void GameManager::AlignPairsOnButtonClick() {
         if (!ApplyHumanMove(move, events).ok) return;
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
-        if (engine::Text* text = totalScoreText.Get())
+        if (engine::Text* text = match.totalScoreText.Get())
             text->text = std::to_string(2 * GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }

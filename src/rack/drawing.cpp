@@ -157,13 +157,13 @@ void DraggableItem::discard() {
     }
     g->UpdateCardSets();
     g->canThrowCard = false;
-    g->turnsPassed += 1;
+    g->match.turnsPassed += 1;
     if (g->table.phase == lumora::Phase::HandOver) {
         // The last card, or the last discard of an empty deck.
-        g->OnFinishAction(g->table.handEnd.finisher, g->table.handEnd.cardNum, g->playSpeedTurn);
+        g->match.OnFinishAction(g->table.handEnd.finisher, g->table.handEnd.cardNum, g->playSpeedTurn);
     } else {
-        g->shownTurn = g->table.in_game_player_turn;
-        g->InvokePlayBot();
+        g->match.shownTurn = g->table.in_game_player_turn;
+        g->match.InvokePlayBot();
     }
 }
 
@@ -359,8 +359,8 @@ void PullCardSource::OnCancel(engine::PointerEventData& e) {
 
 void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
-    if (!g || !g->isGameStarted) return;
-    if (!gm()->canPullCard || gm()->shownTurn != lumora::kHumanPlayer) {
+    if (!g || !g->match.isGameStarted) return;
+    if (!gm()->canPullCard || gm()->match.shownTurn != lumora::kHumanPlayer) {
         warn(gm()->canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
         return;
     }
@@ -392,7 +392,7 @@ int PullCardFromDeckScript::takeCode() {
 void PullCardFromDeckScript::afterTake(GameObject*) {
     GameManager* g = gm();
     g->tableArea.OpenCardsThrowBG(true);
-    g->UpdateTotalDeckCardsOnStartOfGame();
+    g->match.UpdateTotalDeckCardsOnStartOfGame();
 }
 
 void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
@@ -424,9 +424,9 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
 
 void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
-    if (!g || !g->isGameStarted) return;
+    if (!g || !g->match.isGameStarted) return;
     const bool mayTake = gm()->canPullCard &&
-                         gm()->shownTurn == lumora::kHumanPlayer &&
+                         gm()->match.shownTurn == lumora::kHumanPlayer &&
                          !GameManager::pile().empty();
     if (!mayTake) {
         if (!gm()->canThrowCard) {

@@ -94,7 +94,7 @@ bool candidatesMatchHand(const Candidates& melds) {
 
 void GameManager::RackWarning(const std::string& key) {
     rackMessages[key] += 1;
-    SetWarning(GetLocalizedText(key));
+    match.SetWarning(GetLocalizedText(key));
 }
 
 GameObject* GameManager::RackCardOfSlot(int slot) const {
@@ -107,8 +107,8 @@ GameObject* GameManager::RackCardOfSlot(int slot) const {
 }
 
 void GameManager::OpenHand() {
-    if (!canTouchable || draggingCard) return;
-    if (shownTurn != lumora::kHumanPlayer) {
+    if (!match.canTouchable || draggingCard) return;
+    if (match.shownTurn != lumora::kHumanPlayer) {
         RackWarning("Sizin sıranız degil!");
         return;
     }
@@ -177,14 +177,14 @@ void GameManager::OpenHand() {
 
     if (pairs + 1 == GameManager::liveTable().minTotalOpenPair || pairs + 2 == GameManager::liveTable().minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
-        SetWarning(GetLocalizedText("Elinizde en az") + " " +
+        match.SetWarning(GetLocalizedText("Elinizde en az") + " " +
                    std::to_string(GameManager::liveTable().minTotalOpenPair) + " " +
                    GetLocalizedText("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {
         rackMessages["Serilerin toplamı en az"] += 1;
-        SetWarning(GetLocalizedText("Serilerin toplamı en az") + " " +
+        match.SetWarning(GetLocalizedText("Serilerin toplamı en az") + " " +
                    std::to_string(GameManager::liveTable().minTotalOpen) + " " + GetLocalizedText("olmalı!"));
         return;
     }
@@ -232,7 +232,7 @@ bool GameManager::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lu
 }
 
 void GameManager::OpenHandWhenTweenFinishs() {
-    canTouchable = false;
+    match.canTouchable = false;
     const float d = playSpeedSmallCardMove;
     const float t = playSpeedTurn;
     const auto melds = meldsBeingLaid;
@@ -292,7 +292,7 @@ void GameManager::OpenHandWhenTweenFinishs() {
             }
         }
         setCardObjects.clear();
-        canTouchable = true;
+        match.canTouchable = true;
         OnCompleteOpenHandTween();
     });
 }
@@ -381,5 +381,5 @@ void GameManager::UpdateMiddleCardPosition() {
         }
         a += 0.5f;
     }
-    if (canTouchable) UpdateCardSets();
+    if (match.canTouchable) UpdateCardSets();
 }

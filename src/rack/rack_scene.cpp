@@ -189,11 +189,11 @@ void GameManager::BuildRack() {
     }
 
     // The points label under the rack, when the table has none.
-    if (!totalScoreText) {
+    if (!match.totalScoreText) {
         engine::Text* text =
             MakeText("TotalScoreText", rack, {0, 0}, {260.0f, 48.0f}, "", 30, R::kLabelColour);
         text->gameObject()->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
-        totalScoreText = text;
+        match.totalScoreText = text;
     }
 
     // Buttons.

@@ -270,7 +270,7 @@ const lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>& readingMelds
 
 void GameManager::UpdateCardSets() {
     // While the rack takes no input (an opening in flight) the last reading stands.
-    if (!canTouchable) {
+    if (!match.canTouchable) {
         WriteRackPoints();
         return;
     }
@@ -313,7 +313,7 @@ void GameManager::UpdateCardSets() {
 }
 
 void GameManager::WriteRackPoints() {
-    engine::Text* text = totalScoreText.Get();
+    engine::Text* text = match.totalScoreText.Get();
     if (!text) return;
     if (GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer] || GameManager::liveTable().isClickedCiftButton) {
         int points = GameManager::liveTable().getPunishmentPoint(lumora::kHumanPlayer);

@@ -174,7 +174,7 @@ struct Page {
     }
 
     bool busy() const {
-        return GameManager::instance && !gm->canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
+        return GameManager::instance && !gm->match.canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
                GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= 13;
     }
 
@@ -189,7 +189,7 @@ struct Page {
             } else {
                 backend.Frame(1.0 / 60);
             }
-            if (gm->handOverShown) {
+            if (gm->match.handOverShown) {
                 services.reset();
                 backend.engine().Reset();
                 engine::Rng().Seed(++seed);
@@ -247,8 +247,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
     out += gm ? "true" : "false";
     out += ",\"paused\":" + std::string(engine::IsPaused() ? "true" : "false");
     if (gm) {
-        out += ",\"turn\":" + std::to_string(gm->shownTurn);
-        out += ",\"turns\":" + std::to_string(gm->turnsPassed);
+        out += ",\"turn\":" + std::to_string(gm->match.shownTurn);
+        out += ",\"turns\":" + std::to_string(gm->match.turnsPassed);
         out += ",\"canPull\":" + std::string(gm->canPullCard ? "true" : "false");
         out += ",\"canThrow\":" + std::string(gm->canThrowCard ? "true" : "false");
         out += ",\"rack\":" + std::to_string(GameManager::liveTable().countTheCards(lumora::kHumanPlayer));
