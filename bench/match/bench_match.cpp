@@ -70,8 +70,8 @@ void BM_BotTurnBusiestFrame(benchmark::State& state) {
         GameManager* gm = watchedGame(seed, 0);
         backend.Frame(0.0);
         auto busy = [&] {
-            return GameManager::instance && !gm->match.canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
-                   rackCards() >= 13;
+            return GameManager::instance && !gm->match.canChangeHandOfPlayer &&
+                   tableCards(*gm) >= 30 && rackCards() >= 13;
         };
         // Plays on (drawing every frame) until the next busy frame; a new game when
         // a hand ends without one.

@@ -18,7 +18,7 @@
 class GameManager;
 
 class MatchFlow {
-  public:
+public:
     // Doubling mode: every first opening raises the bar for the others.
     enum class GameMode { Katlamali = 0, Katlamasiz = 1 };
 
@@ -40,10 +40,10 @@ class MatchFlow {
     engine::Handle<engine::Image> buttonFor_5;
     engine::Handle<engine::Image> buttonFor_7;
     std::array<engine::Handle<engine::Image>, 4> gamePointList;  // 51, 71, 81, 101
-    engine::Handle<engine::Text> gameTurnFadeInText;  // hand counter "2/5"
-    engine::Handle<engine::Text> totalScoreText;      // rack points label "34/51"
-    bool canTouchable = true;                         // the rack accepts input
-    bool isGameStarted = false;                       // a hand's scene exists
+    engine::Handle<engine::Text> gameTurnFadeInText;             // hand counter "2/5"
+    engine::Handle<engine::Text> totalScoreText;                 // rack points label "34/51"
+    bool canTouchable = true;                                    // the rack accepts input
+    bool isGameStarted = false;                                  // a hand's scene exists
     bool isSignButtonClick = false;
     int cardCount = 14;  // the human's card objects: 15 when the human starts the hand
     bool playerWonLastGame = false;
@@ -122,10 +122,10 @@ class MatchFlow {
     engine::SpritePtr cupSpriteWin;
     engine::SpritePtr cupSpriteLose;
     engine::Handle<engine::Text> coinGainedText;  // "+303": coins just earned
-    int player1_earned = 0;  // coins the human earned in the match just ended
+    int player1_earned = 0;                       // coins the human earned in the match just ended
     engine::Handle<engine::GameObject> handEndButtons;  // the score board's button row
     engine::Handle<engine::GameObject> buttonsPos_1;    // the buttons' place beside the X2 offer
-    bool handEndRunning = false;  // FinishGame has started for this hand
+    bool handEndRunning = false;                        // FinishGame has started for this hand
     // The hand end the scene shows: set when its routine starts, cleared by the next
     // deal. The table's own record (table.handEnd) is made with the ending move.
     bool handOverShown = false;
@@ -147,6 +147,6 @@ class MatchFlow {
     // two buttons' labels (new match, next hand) for the language to write.
     std::array<engine::Handle<engine::Text>, 2> BuildHandEnd(engine::GameObject* canvas);
 
-  private:
+private:
     GameManager& gm_;
 };

@@ -1,4 +1,4 @@
-// GameManager's hand-end group: scoring the hand, the result, the coins, the
+// The match flow's hand end: scoring the hand, the result, the coins, the
 // score board and the buttons to the next hand or a new match.
 #include <string>
 
@@ -7,11 +7,11 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "log/Log.h"
+#include "match/MatchFlow.h"
 #include "match/ScoreBoard.h"
 #include "rules/Scoring.h"
 #include "settings/StoredKeys.h"
 #include "shell/Effects.h"
-#include "match/MatchFlow.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 
@@ -56,7 +56,8 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
     // The table scored the hand when the move that ended it was made.
     if (!gm_.handScoredOnTable) {
         std::array<int, lumora::kPlayerCount> cardsLeft{};
-        for (int p = 0; p < lumora::kPlayerCount; ++p) cardsLeft[p] = gm_.table.getPunishmentPoint(p);
+        for (int p = 0; p < lumora::kPlayerCount; ++p)
+            cardsLeft[p] = gm_.table.getPunishmentPoint(p);
         scoring::scoreCurrentHand(gm_.table, playerId, cardNum, cardsLeft);
     }
     gm_.handScoredOnTable = true;
@@ -78,7 +79,8 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
         const bool won = scoring::humanWinsMatch(GameManager::liveTable().playersTotalPoints);
         if (won) {
             OnGameWinEvent();
-            if (FireworksSpawner* fireworks = gm_.fireworksSpawner.Get()) fireworks->SetEnabled(true);
+            if (FireworksSpawner* fireworks = gm_.fireworksSpawner.Get())
+                fireworks->SetEnabled(true);
             if (GameManager::logAnalyticsEvent) GameManager::logAnalyticsEvent("event_game_win");
         } else {
             OnGameLoseEvent();

@@ -33,8 +33,8 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
     coinGainedText = board->coinGainedText;
     GameObject* panel = board->content.Get();
 
-    engine::Image* plate = MakeImage("GameResultPlate", panel, L::kResultOffset, L::kResultPlateSize,
-                                     Color{0, 0, 0, 0});
+    engine::Image* plate = MakeImage("GameResultPlate", panel, L::kResultOffset,
+                                     L::kResultPlateSize, Color{0, 0, 0, 0});
     plate->raycastTarget = false;
     plate->sprite = art::RoundedRect(static_cast<int>(L::kResultPlateSize.x),
                                      static_cast<int>(L::kResultPlateSize.y), 18);
@@ -45,8 +45,8 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
     backing->alpha = 0.8f;
     result->style = engine::FontStyle::Bold;
     gameResultText = result;
-    engine::Image* cup = MakeImage("CupImg", panel, L::kCupOffset, {art::kCupSize * 0.7f,
-                                   art::kCupSize * 0.7f}, Color::White());
+    engine::Image* cup = MakeImage("CupImg", panel, L::kCupOffset,
+                                   {art::kCupSize * 0.7f, art::kCupSize * 0.7f}, Color::White());
     cup->gameObject()->SetActive(false);
     cupImg = cup;
     cupSpriteWin = art::CupWin();
@@ -61,10 +61,10 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
     handEndButtons = row;
     gm_.buttonsPos_2 = MakeObject("buttonsPos_2", row, {0, 0}, {10, 10});
     buttonsPos_1 = MakeObject("buttonsPos_1", row, L::kButtonsPos1Offset, {10, 10});
-    engine::Button* newGame = MakeButton("NewGameButton", row, {0, 0}, L::kButtonSize, "",
-                                         call(&MatchFlow::RestartGame));
-    engine::Button* newHand = MakeButton("NewHandButton", row, {0, 0}, L::kButtonSize, "",
-                                         call(&MatchFlow::LoadNewHand));
+    engine::Button* newGame =
+        MakeButton("NewGameButton", row, {0, 0}, L::kButtonSize, "", call(&MatchFlow::RestartGame));
+    engine::Button* newHand =
+        MakeButton("NewHandButton", row, {0, 0}, L::kButtonSize, "", call(&MatchFlow::LoadNewHand));
     for (engine::Button* b : {newGame, newHand}) {
         b->gameObject()->GetComponent<engine::Image>()->sprite =
             art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
@@ -76,11 +76,10 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
     labels[0] = newGame->gameObject()->Find("Text")->GetComponent<engine::Text>();
     labels[1] = newHand->gameObject()->Find("Text")->GetComponent<engine::Text>();
 
-    engine::Button* x2 = MakeButton("RewardedVideoButton", row, L::kRewardedButtonOffset,
-                                    L::kButtonSize, "", [] {
-                                        if (GameManager::showRewardedVideo)
-                                            GameManager::showRewardedVideo();
-                                    });
+    engine::Button* x2 =
+        MakeButton("RewardedVideoButton", row, L::kRewardedButtonOffset, L::kButtonSize, "", [] {
+            if (GameManager::showRewardedVideo) GameManager::showRewardedVideo();
+        });
     x2->gameObject()->GetComponent<engine::Image>()->sprite =
         art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
     x2->gameObject()->GetComponent<engine::Image>()->color = Color{0.98f, 0.75f, 0.25f, 1};

@@ -1,4 +1,4 @@
-// GameManager's match-setup group: the match options with their stored keys, the
+// The match flow's setup: the match options with their stored keys, the
 // start of a match or a hand (InitGame) and the clean-up before the next one.
 #include <algorithm>
 #include <charconv>
@@ -6,18 +6,18 @@
 #include <cmath>
 #include <string>
 
-#include "table/AINameGenerator.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "match/MatchFlow.h"
 #include "rules/Scoring.h"
 #include "rules/TableTrace.h"
 #include "settings/StoredKeys.h"
-#include "match/MatchFlow.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
+#include "table/AINameGenerator.h"
 
 namespace keys = lumora::settings::keys;
 namespace defaults = lumora::settings::defaults;
@@ -37,7 +37,8 @@ void tint(const engine::Handle<engine::Image>& image, bool selected) {
 
 // Selected mode button opaque white, the other fully transparent.
 void showMode(MatchFlow& match, bool katlamali) {
-    for (auto [image, on] : {std::pair{match.katlamaliGO, katlamali}, {match.katlamasizGO, !katlamali}}) {
+    for (auto [image, on] :
+         {std::pair{match.katlamaliGO, katlamali}, {match.katlamasizGO, !katlamali}}) {
         if (engine::Image* img = image.Get()) {
             img->color = engine::Color::White();
             img->color.a = on ? 1.0f : 0.0f;
@@ -91,7 +92,8 @@ void MatchFlow::DealOnTable(bool newMatch) {
     handOverShown = false;
     gm_.handScoredOnTable = false;
 
-    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) gm_.PreloadRewardedVideo();
+    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum)
+        gm_.PreloadRewardedVideo();
     gm_.ClearCardPullFromCorner();
     gm_.SetPairsButtonLabel("textList_19");
     const bool humanStarts = gm_.table.player_turn == lumora::kHumanPlayer;
@@ -124,7 +126,8 @@ void MatchFlow::InitGame() {
     }
     isSignButtonClick = false;
     engine::CancelInvoke(&gm_, "ClearTweenCache");
-    engine::InvokeRepeating(&gm_, "ClearTweenCache", 1.0f, 15.0f, [] { engine::tween::ClearCache(); });
+    engine::InvokeRepeating(&gm_, "ClearTweenCache", 1.0f, 15.0f,
+                            [] { engine::tween::ClearCache(); });
 
     // 4. The bots' stacks; the deal animation's leftovers go.
     for (const TableArea::Seat& seat : gm_.tableArea.seats) {
@@ -164,8 +167,8 @@ void MatchFlow::InitGame() {
     }
 
     // 10. Card objects of all hands; the rack arc once per run.
-    cardCount = gm_.table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
-                                                              : lumora::kDealtCards;
+    cardCount =
+        gm_.table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots : lumora::kDealtCards;
     gm_.CreateCardSprites();
     if (!gm_.isEllipseCreated) {
         gm_.CreateElipsLine();
@@ -273,7 +276,8 @@ void MatchFlow::OnGameStarted() {
         gm_.SetPairsButtonLabel("textList_19");
         if (engine::Text* t = gameWarningText.Get()) t->color.a = 0.0f;
         if (engine::Image* bg = parentOfWarnings.Get()) bg->color.a = 0.0f;
-        if (engine::GameObject* marker = gm_.onAnimationStartPosition.Get()) marker->SetActive(true);
+        if (engine::GameObject* marker = gm_.onAnimationStartPosition.Get())
+            marker->SetActive(true);
         if (engine::GameObject* pile = gm_.tableArea.thrownCardImgParent.Get()) {
             for (int i = pile->childCount() - 1; i >= 0; --i) engine::Destroy(pile->GetChild(i));
         }
@@ -442,7 +446,8 @@ void MatchFlow::SetGameTurnText() {
 
 void MatchFlow::SendWarningOnStartOfTheGame() {
     const std::string mode = GameManager::liveTable().isKatlamali ? "oyun-Katlamalı Oyun" : "oyun-Katlamasız Oyun";
-    SetWarning(std::to_string(GameManager::liveTable().numOfPlayedGame) + ". " + gm_.GetLocalizedText(mode));
+    SetWarning(std::to_string(GameManager::liveTable().numOfPlayedGame) + ". " +
+               gm_.GetLocalizedText(mode));
 }
 
 void MatchFlow::UpdateTotalDeckCardsOnStartOfGame() {
@@ -460,8 +465,9 @@ void MatchFlow::UpdateTotalDeckCardsOnStartOfGame() {
 void MatchFlow::UpdateCoins(int coin) {
     gm_.LoadMyPrefs();
     int stored = 0;
-    auto [ptr, ec] = std::from_chars(gm_.totalCoinOfPlayer.data(),
-                                     gm_.totalCoinOfPlayer.data() + gm_.totalCoinOfPlayer.size(), stored);
+    auto [ptr, ec] =
+        std::from_chars(gm_.totalCoinOfPlayer.data(),
+                        gm_.totalCoinOfPlayer.data() + gm_.totalCoinOfPlayer.size(), stored);
     if (ec != std::errc()) stored = 0;
     gm_.newTotalCoin = lumora::scoring::addSaturated(stored, coin);
     gm_.SaveMyPrefs(std::to_string(gm_.newTotalCoin));

@@ -1,17 +1,17 @@
-// GameManager's turns group: the computer players' turns, the discard flight,
+// The match flow's turns: the computer players' turns, the discard flight,
 // passing the turn on, seat 0's draw and discard, and the warning line.
 #include <string>
 
 #include "base/Random.h"
-#include "rules/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
-#include "rack/DraggableItem.h"
 #include "match/MatchFlow.h"
+#include "rack/DraggableItem.h"
+#include "rules/MoveTrace.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 
@@ -138,7 +138,8 @@ bool MatchFlow::PlayerDrawFromDeck() {
 }
 
 bool MatchFlow::PlayerDiscard(int slot) {
-    if (handOverShown || shownTurn != lumora::kHumanPlayer || !gm_.canThrowCard || gm_.draggingCard) {
+    if (handOverShown || shownTurn != lumora::kHumanPlayer || !gm_.canThrowCard ||
+        gm_.draggingCard) {
         return false;
     }
     engine::GameObject* card = gm_.RackCardOfSlot(slot);

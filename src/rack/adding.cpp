@@ -335,8 +335,10 @@ void GameManager::ExpectJokerFlight() {
 }
 
 void GameManager::givePlayerJoker(GameObject* jokerImage) {
-    const Vec2 at = jokerImage ? jokerImage->position()
-                               : (match.totalScoreText ? match.totalScoreText->gameObject()->position() : Vec2{});
+    const Vec2 at =
+        jokerImage
+            ? jokerImage->position()
+            : (match.totalScoreText ? match.totalScoreText->gameObject()->position() : Vec2{});
     if (jokerImage) engine::Destroy(jokerImage);
     if (jokersInFlight <= 0) return;  // this joker has already arrived
     jokersInFlight -= 1;

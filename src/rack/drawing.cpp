@@ -160,7 +160,8 @@ void DraggableItem::discard() {
     g->match.turnsPassed += 1;
     if (g->table.phase == lumora::Phase::HandOver) {
         // The last card, or the last discard of an empty deck.
-        g->match.OnFinishAction(g->table.handEnd.finisher, g->table.handEnd.cardNum, g->playSpeedTurn);
+        g->match.OnFinishAction(g->table.handEnd.finisher, g->table.handEnd.cardNum,
+                                g->playSpeedTurn);
     } else {
         g->match.shownTurn = g->table.in_game_player_turn;
         g->match.InvokePlayBot();
@@ -425,8 +426,7 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
 void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g || !g->match.isGameStarted) return;
-    const bool mayTake = gm()->canPullCard &&
-                         gm()->match.shownTurn == lumora::kHumanPlayer &&
+    const bool mayTake = gm()->canPullCard && gm()->match.shownTurn == lumora::kHumanPlayer &&
                          !GameManager::pile().empty();
     if (!mayTake) {
         if (!gm()->canThrowCard) {

@@ -178,14 +178,15 @@ void GameManager::OpenHand() {
     if (pairs + 1 == GameManager::liveTable().minTotalOpenPair || pairs + 2 == GameManager::liveTable().minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
         match.SetWarning(GetLocalizedText("Elinizde en az") + " " +
-                   std::to_string(GameManager::liveTable().minTotalOpenPair) + " " +
-                   GetLocalizedText("çift gerekli!"));
+                         std::to_string(GameManager::liveTable().minTotalOpenPair) + " " +
+                         GetLocalizedText("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {
         rackMessages["Serilerin toplamı en az"] += 1;
         match.SetWarning(GetLocalizedText("Serilerin toplamı en az") + " " +
-                   std::to_string(GameManager::liveTable().minTotalOpen) + " " + GetLocalizedText("olmalı!"));
+                         std::to_string(GameManager::liveTable().minTotalOpen) + " " +
+                         GetLocalizedText("olmalı!"));
         return;
     }
     RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");

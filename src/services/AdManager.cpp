@@ -254,7 +254,8 @@ void AdManager::runAfterInterstitial() {
 
 bool AdManager::betweenHands() const {
     GameManager* gm = GameManager::instance;
-    if (!gm || (!gm->match.newHandButton && !gm->match.newGameButton)) return true;  // no table to ask
+    if (!gm || (!gm->match.newHandButton && !gm->match.newGameButton))
+        return true;  // no table to ask
     auto shown = [](const engine::Handle<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
     return shown(gm->match.newHandButton) || shown(gm->match.newGameButton);
 }
@@ -338,7 +339,8 @@ int AdManager::earnedPoints() const {
 
 void AdManager::creditCoins(int coins) const {
     if (table.updateCoins) table.updateCoins(coins);
-    else if (GameManager::instance) GameManager::instance->match.UpdateCoins(coins);
+    else if (GameManager::instance)
+        GameManager::instance->match.UpdateCoins(coins);
 }
 
 void AdManager::showCoinsGained(const std::string& text) const {
@@ -350,7 +352,8 @@ void AdManager::showCoinsGained(const std::string& text) const {
 void AdManager::placeEndButtons(bool offerShown) const {
     if (table.placeEndButtons) table.placeEndButtons(offerShown);
     else if (GameManager::placeEndOfHandButtons) GameManager::placeEndOfHandButtons(offerShown);
-    else if (GameManager::instance) GameManager::instance->match.MoveHandEndButtons(offerShown);
+    else if (GameManager::instance)
+        GameManager::instance->match.MoveHandEndButtons(offerShown);
 }
 
 void AdManager::OnRewardReceived(const std::string&) { isRewardedGive = true; }

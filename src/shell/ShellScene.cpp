@@ -299,8 +299,8 @@ void OpenOptionsPanel(GameManager& gm) {
             lumora::settings::LimitPlayerName(store.GetString(lumora::settings::keys::PlayerName)));
     // A match cannot be made shorter than the hands already begun: those lengths are
     // shown greyed out and take no press, rather than ignoring it.
-    const engine::Handle<Image> lengths[4] = {gm.match.buttonFor_1, gm.match.buttonFor_3, gm.match.buttonFor_5,
-                                              gm.match.buttonFor_7};
+    const engine::Handle<Image> lengths[4] = {gm.match.buttonFor_1, gm.match.buttonFor_3,
+                                              gm.match.buttonFor_5, gm.match.buttonFor_7};
     for (const auto& length : lengths) {
         Image* img = length.Get();
         if (!img) continue;

@@ -124,7 +124,8 @@ void GameManager::SetLeftHanded() {
 }
 
 void GameManager::SetRightHanded() {
-    if (engine::Storage().GetString(keys::HandOfPlayer) == "RightHanded" || !match.canChangeHandOfPlayer)
+    if (engine::Storage().GetString(keys::HandOfPlayer) == "RightHanded" ||
+        !match.canChangeHandOfPlayer)
         return;
     engine::Storage().SetString(keys::HandOfPlayer, "RightHanded");
     setHandImages(*this, false);

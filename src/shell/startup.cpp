@@ -260,8 +260,7 @@ void GameManager::AfterStartAnimation() {
         match.StartNewGame();
     }
     lumora::log::info("hand " + std::to_string(GameManager::liveTable().numOfPlayedGame) +
-                      " started, player " + std::to_string(match.shownTurn) +
-                      " on turn");
+                      " started, player " + std::to_string(match.shownTurn) + " on turn");
 }
 
 void GameManager::Update() {

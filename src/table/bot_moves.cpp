@@ -287,7 +287,8 @@ void TableArea::CreateTweenForBotThrow(int playerId, GameObject* card, float del
     }
     // The flight shows the card and passes the turn on when it lands. A bot that
     // finished leaves its card hidden; the hand end takes over.
-    if (nextMove) engine::StartCoroutine(&gm_, gm_.match.DelayTime(Handle<GameObject>(card), delayTime));
+    if (nextMove)
+        engine::StartCoroutine(&gm_, gm_.match.DelayTime(Handle<GameObject>(card), delayTime));
 }
 
 // --- A joker taken off the table -----------------------------------------------
@@ -509,11 +510,12 @@ void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
                 const std::string label = GetBotNameLabel(seat);
                 const std::string n = std::to_string(e.amount);
                 if (e.pairs) {
-                    gm_.match.SetWarning(label + " " + n + " " + gm_.GetLocalizedText("çift açıyor!"));
+                    gm_.match.SetWarning(label + " " + n + " " +
+                                         gm_.GetLocalizedText("çift açıyor!"));
                     SetBotNameLabel(seat, label + " (" + n + gm_.GetLocalizedText("Double") + ")");
                 } else {
                     gm_.match.SetWarning(label + " " + n + " " +
-                                   gm_.GetLocalizedText("puanlık seri açıyor!"));
+                                         gm_.GetLocalizedText("puanlık seri açıyor!"));
                     SetBotNameLabel(seat, label + " (" + n + ")");
                 }
                 break;

@@ -53,7 +53,8 @@ TEST_F(BoardLayout, TheResultLineAndCupCoverNoSeat) {
         {"seat 3 cards", gm->tableArea.seats[3].cardImage->gameObject()},
         {"banner", gm->adImageTransform.Get()},
     };
-    engine::GameObject* plate = gm->match.gameResultText->gameObject()->parent()->Find("GameResultPlate");
+    engine::GameObject* plate =
+        gm->match.gameResultText->gameObject()->parent()->Find("GameResultPlate");
     ASSERT_NE(plate, nullptr);
     const Box title = boxOf(gm->match.gameResultText->gameObject());
     const Box cup = boxOf(gm->match.cupImg->gameObject());
@@ -73,8 +74,9 @@ TEST_F(BoardLayout, TheResultLineAndCupCoverNoSeat) {
     Step();
     EXPECT_EQ(plate->GetComponent<engine::Image>()->color.a, 0.0f);
     // Everything of the board stays on the canvas, its buttons too.
-    for (const engine::GameObject* o : {gm->match.gameResultText->gameObject(), gm->match.cupImg->gameObject(),
-                                        board->content.Get(), gm->match.newGameButton.Get()}) {
+    for (const engine::GameObject* o :
+         {gm->match.gameResultText->gameObject(), gm->match.cupImg->gameObject(),
+          board->content.Get(), gm->match.newGameButton.Get()}) {
         const Box b = boxOf(o);
         EXPECT_GE(b.bottom, 0.0f) << o->name();
         EXPECT_LE(b.top, 1080.0f) << o->name();

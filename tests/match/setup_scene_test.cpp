@@ -35,8 +35,8 @@ protected:
     }
     bool Tinted(const engine::Handle<engine::Image>& b) const { return b->color == kTinted; }
     std::vector<bool> LengthTints() {
-        return {Tinted(gm()->match.buttonFor_1), Tinted(gm()->match.buttonFor_3), Tinted(gm()->match.buttonFor_5),
-                Tinted(gm()->match.buttonFor_7)};
+        return {Tinted(gm()->match.buttonFor_1), Tinted(gm()->match.buttonFor_3),
+                Tinted(gm()->match.buttonFor_5), Tinted(gm()->match.buttonFor_7)};
     }
     std::vector<bool> MinimumTints() {
         std::vector<bool> t;
@@ -157,7 +157,8 @@ TEST_F(MatchSetup, OpeningMinimumTakesEffectAtTheNextHand) {
     engine::Input::SetSelected(gm()->match.gamePointList[2]->gameObject());
     gm()->match.SetGameFinishCount(81);
     EXPECT_EQ(GameManager::liveTable().minTotalOpen, 51);
-    EXPECT_EQ(gm()->match.totalScoreText->text.substr(gm()->match.totalScoreText->text.find('/')), "/51");
+    EXPECT_EQ(gm()->match.totalScoreText->text.substr(gm()->match.totalScoreText->text.find('/')),
+              "/51");
     EXPECT_EQ(MinimumTints(), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(store().GetInt(keys::GameFinishCount), 81);
     EXPECT_EQ(WarningLine(), LocalizationManager::Localize("Minimum açma miktarı gelecek oyun") +
@@ -222,10 +223,12 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
         gm()->match.LoadNewHand();
         Step();
         EXPECT_EQ(gm()->jokersInFlight, 0);
-        ASSERT_TRUE(RunUntil([this] {
-            return gm()->match.shownTurn == lumora::kHumanPlayer && gm()->match.canTouchable &&
-                   (gm()->canPullCard || gm()->canThrowCard);
-        }, 120.0));
+        ASSERT_TRUE(RunUntil(
+            [this] {
+                return gm()->match.shownTurn == lumora::kHumanPlayer && gm()->match.canTouchable &&
+                       (gm()->canPullCard || gm()->canThrowCard);
+            },
+            120.0));
         if (gm()->canPullCard) {
             ASSERT_TRUE(gm()->match.PlayerDrawFromDeck());
         }

@@ -38,11 +38,13 @@ protected:
     // Steps until `done` or `seconds` pass, recording every change of the player on turn.
     std::vector<int> TurnsUntil(const std::function<bool()>& done, double seconds) {
         std::vector<int> turns;
-        RunUntil([&] {
-            const int t = gm()->match.shownTurn;
-            if (turns.empty() || turns.back() != t) turns.push_back(t);
-            return done();
-        }, seconds);
+        RunUntil(
+            [&] {
+                const int t = gm()->match.shownTurn;
+                if (turns.empty() || turns.back() != t) turns.push_back(t);
+                return done();
+            },
+            seconds);
         return turns;
     }
 };

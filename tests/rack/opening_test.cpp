@@ -44,7 +44,9 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
             EXPECT_EQ(gm()->table.middleCardSetList.size(), 2u) << c.name;
             EXPECT_EQ(Held(), 7) << c.name;
             EXPECT_TRUE(gm()->match.canTouchable) << c.name;
-            EXPECT_EQ(gm()->match.totalScoreText->text, std::to_string(GameManager::liveTable().getPunishmentPoint(0))) << c.name;
+            EXPECT_EQ(gm()->match.totalScoreText->text,
+                      std::to_string(GameManager::liveTable().getPunishmentPoint(0)))
+                << c.name;
         } else {
             EXPECT_EQ(Messages(c.message), 1) << c.name;
             EXPECT_FALSE(GameManager::liveTable().playerData_didOpenned[0]) << c.name;

@@ -13,7 +13,8 @@ protected:
         return p;
     }
     bool PlayUntilTurnPasses(double seconds = 60.0) {
-        return RunUntil([&] { return gm()->match.shownTurn != 0 || gm()->match.handOverShown; }, seconds);
+        return RunUntil([&] { return gm()->match.shownTurn != 0 || gm()->match.handOverShown; },
+                        seconds);
     }
 };
 

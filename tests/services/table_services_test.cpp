@@ -149,7 +149,8 @@ TEST_F(InterstitialAtTheHandEnd, ItShowsWhenThePlayerPressesNextHandNotOverTheRe
     ASSERT_TRUE(lumora::services::CloseServicePanel());
     Step();
     EXPECT_EQ(house().interstitialPanel(), nullptr);
-    EXPECT_FALSE(gm()->match.newHandButton->activeInHierarchy()) << "the press takes effect on the close";
+    EXPECT_FALSE(gm()->match.newHandButton->activeInHierarchy())
+        << "the press takes effect on the close";
     EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 2);
 
     // Within the initial gap: the next press starts the hand at once, with no ad.
@@ -261,7 +262,9 @@ TEST_F(TableServices, TheWatchDriverTakesTheX2OfferOnSomeMatchesAndChecksItPaysO
 TEST_F(TableServices, TheWatchDriverFailsTheRunWhenTheX2RewardPaysTwice) {
     store().SetInt(lumora::settings::keys::GameLenght, 1);
     start();
-    runtime->components().ads->table.updateCoins = [this](int coins) { gm()->match.UpdateCoins(2 * coins); };
+    runtime->components().ads->table.updateCoins = [this](int coins) {
+        gm()->match.UpdateCoins(2 * coins);
+    };
     WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
     watch->doublePointsSeed = 3;
     watch->matchesToPlay = 4;
@@ -319,9 +322,12 @@ TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
     ASSERT_NE(house.rewardedPanel(), nullptr);
     // Longer than the ad and the driver's pause together: it closes the paid ad and
     // presses on to the next match.
-    ASSERT_TRUE(RunUntil([&] {
-        return watch->matchesFinished > matches && !gm()->match.newGameButton->activeInHierarchy();
-    }, 60.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return watch->matchesFinished > matches &&
+                   !gm()->match.newGameButton->activeInHierarchy();
+        },
+        60.0));
     Run(1.0);
     EXPECT_EQ(house.rewardedPanel(), nullptr);
     EXPECT_EQ(gm()->newTotalCoin, before + earned);

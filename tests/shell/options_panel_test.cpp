@@ -194,7 +194,8 @@ TEST_F(OptionsPanel, LengthsShorterThanTheHandsPlayedAreGreyedOutAndTakeNoPress)
     GameManager::liveTable().numOfPlayedGame = 3;  // in the third hand of the match
     lumora::shell::OpenOptionsPanel(*gm);
     Run(0.6);
-    const auto* one = gm->match.buttonFor_1->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    const auto* one =
+        gm->match.buttonFor_1->gameObject()->Find("Text")->GetComponent<engine::Text>();
     EXPECT_LT(one->color.a, 0.5f);
     Press("1");
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);

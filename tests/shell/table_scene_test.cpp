@@ -168,10 +168,12 @@ bool quadsOverlap(const engine::Vec2 (&a)[4], const engine::Vec2 (&b)[4]) {
 // either hand.
 TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
-    ASSERT_TRUE(RunUntil([&] {
-        return gm->match.shownTurn == lumora::kHumanPlayer &&
-               (gm->canPullCard || gm->canThrowCard);
-    }, 120.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return gm->match.shownTurn == lumora::kHumanPlayer &&
+                   (gm->canPullCard || gm->canThrowCard);
+        },
+        120.0));
     Run(1.0);
     if (gm->canPullCard) {
         ASSERT_TRUE(gm->match.PlayerDrawFromDeck());

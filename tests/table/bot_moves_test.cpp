@@ -69,7 +69,8 @@ protected:
         if (!gm_->tableArea.thrownCardImgParent)
             gm_->tableArea.thrownCardImgParent = at("ThrownCards", {1670, 560});
         if (!gm_->match.totalScoreText) {
-            gm_->match.totalScoreText = at("TotalScoreText", {150, 80})->AddComponent<engine::Text>();
+            gm_->match.totalScoreText =
+                at("TotalScoreText", {150, 80})->AddComponent<engine::Text>();
         }
         const Vec2 seats[4] = {{0, 0}, {1790, 800}, {960, 1000}, {130, 800}};
         for (int p = 1; p <= 3; ++p) {

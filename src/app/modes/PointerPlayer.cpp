@@ -246,7 +246,8 @@ bool PointerPlayer::plan(GameManager& gm) {
         return true;
     }
     // Cards still gliding would not be where the pointer aims: wait for the rack.
-    if (!gm.match.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard || rackMoving(gm)) return false;
+    if (!gm.match.canTouchable || gm.jokersInFlight > 0 || gm.draggingCard || rackMoving(gm))
+        return false;
     if (gm.canPullCard) {
         if (++drawTries_ > 6) {
             stuck_ = "seat 0 could not draw";

@@ -78,7 +78,9 @@ void WatchPlayer::Update() {
 engine::Routine WatchPlayer::PlayTurn() {
     co_await engine::WaitForSeconds{thinkSeconds};
     GameManager* gm = GameManager::instance;
-    auto over = [] { return GameManager::instance == nullptr || GameManager::instance->match.handOverShown; };
+    auto over = [] {
+        return GameManager::instance == nullptr || GameManager::instance->match.handOverShown;
+    };
     if (over()) {
         busy_ = false;
         co_return;
@@ -214,7 +216,8 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
         co_await engine::NextFrame{};
     gm = GameManager::instance;
     if (gm == nullptr) co_return;
-    engine::GameObject* button = (newMatch ? gm->match.newGameButton : gm->match.newHandButton).Get();
+    engine::GameObject* button =
+        (newMatch ? gm->match.newGameButton : gm->match.newHandButton).Get();
     engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
     busy_ = false;
     if (b && b->onClick) b->onClick();
