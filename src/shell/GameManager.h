@@ -138,7 +138,8 @@ class GameManager : public engine::Component {
     void TakeHandEndPoints(const lumora::Events& events);
     bool handScoredOnTable = false;
 
-    // --- Turns (src/match/turns.cpp); the rest of the group is the match component's.
+    // --- Seat 0's draw and discard permissions, the animation times, seat 0's move on
+    //     the table (src/table/bot_moves.cpp) and the text lookup (src/match/turns.cpp).
     bool canPullCard = true;      // the human may draw now
     bool canThrowCard = false;    // the human may lay down and discard now
     // Animation times from the game-speed option, in seconds (SetGameSpeed).
