@@ -70,8 +70,8 @@ void BM_BotTurnBusiestFrame(benchmark::State& state) {
         GameManager* gm = watchedGame(seed, 0);
         backend.Frame(0.0);
         auto busy = [&] {
-            return GameManager::instance && !gm->canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
-                   rackCards() >= 13;
+            return GameManager::instance && !gm->match.canChangeHandOfPlayer &&
+                   tableCards(*gm) >= 30 && rackCards() >= 13;
         };
         // Plays on (drawing every frame) until the next busy frame; a new game when
         // a hand ends without one.
@@ -82,7 +82,7 @@ void BM_BotTurnBusiestFrame(benchmark::State& state) {
                 } else {
                     backend.Frame(kFrame);
                 }
-                if (gm->handOverShown) {
+                if (gm->match.handOverShown) {
                     backend.engine().Reset();
                     gm = watchedGame(++seed, 0);
                     backend.Frame(0.0);
@@ -149,7 +149,7 @@ void BM_WatchedSessionMemory(benchmark::State& state) {
                 return;
             }
             GameManager* gm = watchedGame(31, 0);
-            gm->afterHandCleanUp = [&rss] { rss.push_back(bench::ResidentMb()); };
+            gm->match.afterHandCleanUp = [&rss] { rss.push_back(bench::ResidentMb()); };
             WatchPlayer* watch = gm->gameObject()->GetComponent<WatchPlayer>();
             watch->buttonSeconds = 0.5f;
             backend.Frame(0.0);

@@ -1,11 +1,11 @@
 #pragma once
 // Step-wise routines as C++20 coroutines:
 //
-//   engine::Routine GameManager::WaitForWarning() {
+//   engine::Routine MatchFlow::WaitForWarning() {
 //       co_await engine::WaitForSeconds{2};
 //       ...fade the warning...
 //   }
-//   engine::StartCoroutine(this, WaitForWarning());
+//   engine::StartCoroutine(&gm_, WaitForWarning());  // owned by the GameManager
 //
 // A routine runs at once up to its first co_await, then resumes inside later
 // frames, after the components' Update. It ends when it returns, when

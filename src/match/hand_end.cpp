@@ -1,4 +1,4 @@
-// GameManager's hand-end group: scoring the hand, the result, the coins, the
+// The match flow's hand end: scoring the hand, the result, the coins, the
 // score board and the buttons to the next hand or a new match.
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "log/Log.h"
+#include "match/MatchFlow.h"
 #include "match/ScoreBoard.h"
 #include "rules/Scoring.h"
 #include "settings/StoredKeys.h"
@@ -30,35 +31,36 @@ void setActive(const engine::Handle<engine::GameObject>& o, bool on) {
 
 }  // namespace
 
-void GameManager::OnFinishAction(int playerId, int cardNum, float delayTime) {
+void MatchFlow::OnFinishAction(int playerId, int cardNum, float delayTime) {
     // One hand end per hand, whoever reports it first.
     if (handEndRunning) return;
     handEndRunning = true;
     handOverShown = true;
-    rack.canPullCard = false;
-    rack.canThrowCard = false;
-    engine::CancelInvoke(this, "PlayBotHand");
-    engine::CancelInvoke(this, "NextPlayerMove");
+    gm_.rack.canPullCard = false;
+    gm_.rack.canThrowCard = false;
+    engine::CancelInvoke(&gm_, "PlayBotHand");
+    engine::CancelInvoke(&gm_, "NextPlayerMove");
     UpdateTotalDeckCardsOnStartOfGame();
     ++turnsPassed;
-    engine::StartCoroutine(this, FinishGame(playerId, cardNum, delayTime));
+    engine::StartCoroutine(&gm_, FinishGame(playerId, cardNum, delayTime));
 }
 
-engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTime) {
+engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime) {
     co_await engine::WaitForSecondsRealtime{delayTime};
 
-    services->RequestInterstitial();
+    gm_.services->RequestInterstitial();
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) setActive(b, false);
-    tableArea.CloseCardsThrowBG();
+    gm_.tableArea.CloseCardsThrowBG();
 
     const int hand = GameManager::liveTable().numOfPlayedGame;
     // The table scored the hand when the move that ended it was made.
-    if (!handScoredOnTable) {
+    if (!gm_.handScoredOnTable) {
         std::array<int, lumora::kPlayerCount> cardsLeft{};
-        for (int p = 0; p < lumora::kPlayerCount; ++p) cardsLeft[p] = table.getPunishmentPoint(p);
-        scoring::scoreCurrentHand(table, playerId, cardNum, cardsLeft);
+        for (int p = 0; p < lumora::kPlayerCount; ++p)
+            cardsLeft[p] = gm_.table.getPunishmentPoint(p);
+        scoring::scoreCurrentHand(gm_.table, playerId, cardNum, cardsLeft);
     }
-    handScoredOnTable = true;
+    gm_.handScoredOnTable = true;
     const bool lastHand = hand >= GameManager::liveTable().finishNum;
 
     if (!lastHand) {
@@ -77,18 +79,18 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
         const bool won = scoring::humanWinsMatch(GameManager::liveTable().playersTotalPoints);
         if (won) {
             OnGameWinEvent();
-            if (FireworksSpawner* fireworks = fireworksSpawner.Get()) fireworks->SetEnabled(true);
-            services->LogAnalyticsEvent("event_game_win");
+            if (FireworksSpawner* fireworks = gm_.fireworksSpawner.Get())
+                fireworks->SetEnabled(true);
+            gm_.services->LogAnalyticsEvent("event_game_win");
         } else {
             OnGameLoseEvent();
-            services->LogAnalyticsEvent("event_game_lost");
+            gm_.services->LogAnalyticsEvent("event_game_lost");
         }
-        // The advertising controller shows the X2 offer when a rewarded video is ready;
-        // services that only say whether one is ready leave the showing to the table.
-        if (!services->OfferDoublePoints() && services->IsRewardedVideoReady()) {
-            if (engine::Text* t = rewardedVideoButtonText.Get())
-                t->text = "X2 " + GetLocalizedText("PUAN");
-            setActive(rewardedVideoButton, true);
+        // The advertising controller shows the X2 offer when a rewarded video is ready.
+        if (!gm_.services->OfferDoublePoints() && gm_.services->IsRewardedVideoReady()) {
+            if (engine::Text* t = gm_.rewardedVideoButtonText.Get())
+                t->text = "X2 " + gm_.GetLocalizedText("PUAN");
+            setActive(gm_.rewardedVideoButton, true);
             MoveHandEndButtons(true);
         }
         player1_earned =
@@ -97,11 +99,11 @@ engine::Routine GameManager::FinishGame(int playerId, int cardNum, float delayTi
         UpdateCoins(player1_earned);
     }
     // Shown when the player leaves the board, not over the result.
-    services->InterstitialDueAtHandEnd();
+    gm_.services->InterstitialDueAtHandEnd();
 }
 
-void GameManager::OnGameWinEvent() {
-    if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("KAZANDINIZ") + "!";
+void MatchFlow::OnGameWinEvent() {
+    if (engine::Text* t = gameResultText.Get()) t->text = gm_.GetLocalizedText("KAZANDINIZ") + "!";
     if (engine::Image* cup = cupImg.Get()) {
         cup->sprite = cupSpriteWin;
         cup->gameObject()->SetActive(true);
@@ -110,8 +112,8 @@ void GameManager::OnGameWinEvent() {
     playerWonLastGame = true;
 }
 
-void GameManager::OnGameLoseEvent() {
-    if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("KAYBETTİNİZ") + "!";
+void MatchFlow::OnGameLoseEvent() {
+    if (engine::Text* t = gameResultText.Get()) t->text = gm_.GetLocalizedText("KAYBETTİNİZ") + "!";
     if (engine::Image* cup = cupImg.Get()) {
         cup->sprite = cupSpriteLose;
         cup->gameObject()->SetActive(true);
@@ -119,26 +121,26 @@ void GameManager::OnGameLoseEvent() {
     engine::Sound().Play(kDisappointmentSound);
 }
 
-void GameManager::OnGameDrawEvent() {
-    if (engine::Text* t = gameResultText.Get()) t->text = GetLocalizedText("BERABERE") + "!";
+void MatchFlow::OnGameDrawEvent() {
+    if (engine::Text* t = gameResultText.Get()) t->text = gm_.GetLocalizedText("BERABERE") + "!";
     if (engine::Image* cup = cupImg.Get()) cup->gameObject()->SetActive(false);
     engine::Sound().Play(kCheerSound);
 }
 
-void GameManager::ResumeGame() {
+void MatchFlow::ResumeGame() {
     if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ResumeGame();
 }
 
-void GameManager::ShowScoreBoard() {
+void MatchFlow::ShowScoreBoard() {
     if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ShowScoreBoard();
 }
 
-void GameManager::HideScoreBoard() {
-    if (engine::GameObject* board = scoreBoardPlace.Get()) board->SetActive(false);
+void MatchFlow::HideScoreBoard() {
+    if (engine::GameObject* board = gm_.scoreBoardPlace.Get()) board->SetActive(false);
 }
 
-void GameManager::MoveHandEndButtons(bool firstPosition) {
-    engine::GameObject* place = (firstPosition ? buttonsPos_1 : buttonsPos_2).Get();
+void MatchFlow::MoveHandEndButtons(bool firstPosition) {
+    engine::GameObject* place = (firstPosition ? buttonsPos_1 : gm_.buttonsPos_2).Get();
     if (place == nullptr) return;
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
         if (engine::GameObject* o = b.Get()) o->SetPosition(place->position());

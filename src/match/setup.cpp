@@ -1,4 +1,4 @@
-// GameManager's match-setup group: the match options with their stored keys, the
+// The match flow's setup: the match options with their stored keys, the
 // start of a match or a hand (InitGame) and the clean-up before the next one.
 #include <algorithm>
 #include <charconv>
@@ -6,17 +6,18 @@
 #include <cmath>
 #include <string>
 
-#include "table/AINameGenerator.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
+#include "match/MatchFlow.h"
 #include "rules/Scoring.h"
 #include "rules/TableTrace.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
+#include "table/AINameGenerator.h"
 
 namespace keys = lumora::settings::keys;
 namespace defaults = lumora::settings::defaults;
@@ -35,8 +36,9 @@ void tint(const engine::Handle<engine::Image>& image, bool selected) {
 }
 
 // Selected mode button opaque white, the other fully transparent.
-void showMode(GameManager& gm, bool katlamali) {
-    for (auto [image, on] : {std::pair{gm.katlamaliGO, katlamali}, {gm.katlamasizGO, !katlamali}}) {
+void showMode(MatchFlow& match, bool katlamali) {
+    for (auto [image, on] :
+         {std::pair{match.katlamaliGO, katlamali}, {match.katlamasizGO, !katlamali}}) {
         if (engine::Image* img = image.Get()) {
             img->color = engine::Color::White();
             img->color.a = on ? 1.0f : 0.0f;
@@ -61,75 +63,77 @@ std::optional<int> storedInt(const char* key) {
 
 }  // namespace
 
-void GameManager::StartNewGame() {
-    ResetFireworks();
-    options.CheckPlayerName();
+void MatchFlow::StartNewGame() {
+    gm_.ResetFireworks();
+    gm_.options.CheckPlayerName();
     DealOnTable(true);
     InitGame();
 }
 
-void GameManager::StartNewHand() {
+void MatchFlow::StartNewHand() {
     DealOnTable(false);
     InitGame();
 }
 
-void GameManager::DealOnTable(bool newMatch) {
+void MatchFlow::DealOnTable(bool newMatch) {
     ShowBotNames();
     // The match as the scene's options and the last hand left it.
-    table.tempMinTotalOpen = GameManager::liveTable().tempMinTotalOpen;
+    gm_.table.tempMinTotalOpen = GameManager::liveTable().tempMinTotalOpen;
     // The doubling mode is set from the stored option right after the deal.
-    table.tempIsKatlamali = false;
+    gm_.table.tempIsKatlamali = false;
     lumora::Events events;
     if (newMatch) {
-        table.StartNewGame(&events);
+        gm_.table.StartNewGame(&events);
     } else {
-        table.StartNewHand(&events);
+        gm_.table.StartNewHand(&events);
     }
-    lumora::traceEvents(table, events);
-    shownTurn = table.in_game_player_turn;
+    lumora::traceEvents(gm_.table, events);
+    shownTurn = gm_.table.in_game_player_turn;
     handOverShown = false;
-    handScoredOnTable = false;
+    gm_.handScoredOnTable = false;
 
-    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum) services->PreloadRewardedVideo();
-    ClearCardPullFromCorner();
-    rack.SetPairsButtonLabel("textList_19");
-    const bool humanStarts = table.player_turn == lumora::kHumanPlayer;
-    tableArea.SetDiscardPileReceivesHits(!humanStarts);
+    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum)
+        gm_.services->PreloadRewardedVideo();
+    gm_.ClearCardPullFromCorner();
+    gm_.rack.SetPairsButtonLabel("textList_19");
+    const bool humanStarts = gm_.table.player_turn == lumora::kHumanPlayer;
+    gm_.tableArea.SetDiscardPileReceivesHits(!humanStarts);
     if (humanStarts) {
-        tableArea.OpenCardsThrowBG(true);
+        gm_.tableArea.OpenCardsThrowBG(true);
     } else {
-        tableArea.CloseCardsThrowBG();
+        gm_.tableArea.CloseCardsThrowBG();
     }
-    rack.canPullCard = false;
-    rack.canThrowCard = humanStarts;
+    gm_.rack.canPullCard = false;
+    gm_.rack.canThrowCard = humanStarts;
     if (!humanStarts) InvokePlayBot();
 }
 
-void GameManager::InitGame() {
+void MatchFlow::InitGame() {
     // 1. Result flag and the hand's opening minimum.
     playerWonLastGame = false;
     GameManager::liveTable().minTotalOpen = tempMinTotalOpen;
-    WritePointsLabel(rack.rackReading.seriCount);
+    WritePointsLabel(gm_.rack.rackReading.seriCount);
 
     // 2. Doubling mode from the store.
     SetGameModeOnStartOfTheGame();
 
     // 3. Table cards, touch, table-card width, the tween-cache clearing.
-    tableArea.middleSmallCardObjects.clear();
-    tableArea.cardobjects_delay.clear();
+    gm_.tableArea.middleSmallCardObjects.clear();
+    gm_.tableArea.cardobjects_delay.clear();
     canTouchable = true;
-    if (engine::GameObject* area = tableArea.openedCards.Get()) {
-        tableArea.smallCardWidth = std::floor(area->size().x / 14.0f);
+    if (engine::GameObject* area = gm_.tableArea.openedCards.Get()) {
+        gm_.tableArea.smallCardWidth = std::floor(area->size().x / 14.0f);
     }
     isSignButtonClick = false;
-    engine::CancelInvoke(this, "ClearTweenCache");
-    engine::InvokeRepeating(this, "ClearTweenCache", 1.0f, 15.0f, [] { engine::tween::ClearCache(); });
+    engine::CancelInvoke(&gm_, "ClearTweenCache");
+    engine::InvokeRepeating(&gm_, "ClearTweenCache", 1.0f, 15.0f,
+                            [] { engine::tween::ClearCache(); });
 
     // 4. The bots' stacks; the deal animation's leftovers go.
-    for (const TableArea::Seat& seat : tableArea.seats) {
+    for (const TableArea::Seat& seat : gm_.tableArea.seats) {
         if (engine::GameObject* o = seat.cards.Get()) o->SetActive(true);
     }
-    for (TableArea::Seat& seat : tableArea.seats) {
+    for (TableArea::Seat& seat : gm_.tableArea.seats) {
         engine::Destroy(seat.animCards);
         seat.animCards.Reset();
     }
@@ -139,7 +143,7 @@ void GameManager::InitGame() {
     FindTheGameMode();
 
     // 7. Rack anchor height; the hand counter fades in.
-    if (engine::GameObject* anchor = anchorPanel.Get()) show_startY = anchor->position().y;
+    if (engine::GameObject* anchor = gm_.anchorPanel.Get()) gm_.show_startY = anchor->position().y;
     SetGameTurnText();
     if (engine::Text* counter = gameTurnFadeInText.Get()) {
         engine::tween::Fade(counter, 1.0f, 2.0f);
@@ -163,36 +167,36 @@ void GameManager::InitGame() {
     }
 
     // 10. Card objects of all hands; the rack arc once per run.
-    cardCount = table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots
-                                                              : lumora::kDealtCards;
-    CreateCardSprites();
-    if (!rack.isEllipseCreated) {
-        rack.CreateElipsLine();
-        rack.GetYValuesOfCards();
+    cardCount =
+        gm_.table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots : lumora::kDealtCards;
+    gm_.CreateCardSprites();
+    if (!gm_.rack.isEllipseCreated) {
+        gm_.rack.CreateElipsLine();
+        gm_.rack.GetYValuesOfCards();
     }
 
     // 11. Speed, indicator card, the rack's hand the first time.
-    tableArea.CreateGostergeCard();
-    if (!rack.isEllipseCreated) {
-        SetHandOrientationOnStart();
-        rack.isEllipseCreated = true;
+    gm_.tableArea.CreateGostergeCard();
+    if (!gm_.rack.isEllipseCreated) {
+        gm_.SetHandOrientationOnStart();
+        gm_.rack.isEllipseCreated = true;
     }
-    options.RestoreGameSpeed();
+    gm_.options.RestoreGameSpeed();
 
     // 12. Deck, rack layout, the ad image's layer.
-    tableArea.InitDeck();
-    rack.SortCards();
-    SetSiblingIndexOfAdImage();
-    for (int row = 0; row < 3; ++row) rack.SortLineOnEndOfDrag(row);
-    rack.AlignOnButtonClick();
+    gm_.tableArea.InitDeck();
+    gm_.rack.SortCards();
+    gm_.SetSiblingIndexOfAdImage();
+    for (int row = 0; row < 3; ++row) gm_.rack.SortLineOnEndOfDrag(row);
+    gm_.rack.AlignOnButtonClick();
 
     // 13. Counters.
     UpdateTotalDeckCardsOnStartOfGame();
 
     // 14. The turn marker follows the player on turn.
-    engine::CancelInvoke(this, "TurnAnimationActivator");
-    engine::InvokeRepeating(this, "TurnAnimationActivator", 0.1f, 0.1f,
-                            [this] { tableArea.TurnAnimationActivator(); });
+    engine::CancelInvoke(&gm_, "TurnAnimationActivator");
+    engine::InvokeRepeating(&gm_, "TurnAnimationActivator", 0.1f, 0.1f,
+                            [this] { gm_.tableArea.TurnAnimationActivator(); });
 }
 
 namespace {
@@ -208,37 +212,37 @@ void afterDueInterstitial(GameManager& gm, void (*start)(GameManager&)) {
 
 }  // namespace
 
-void GameManager::RestartGame() {
-    afterDueInterstitial(*this, [](GameManager& gm) {
+void MatchFlow::RestartGame() {
+    afterDueInterstitial(gm_, [](GameManager& gm) {
         gm.ResetFireworks();
         GameManager::liveTable().numOfPlayedGame = 0;
         if (engine::GameObject* panel = gm.popUpPanel.Get()) panel->SetActive(false);
-        gm.ChangeBotNamesOrShowThem();  // a new match: new names
-        gm.OnGameStarted();
+        gm.match.ChangeBotNamesOrShowThem();  // a new match: new names
+        gm.match.OnGameStarted();
     });
 }
 
-void GameManager::LoadNewHand() {
-    afterDueInterstitial(*this, [](GameManager& gm) {
+void MatchFlow::LoadNewHand() {
+    afterDueInterstitial(gm_, [](GameManager& gm) {
         if (engine::GameObject* panel = gm.popUpPanel.Get()) panel->SetActive(false);
-        gm.ChangeBotNamesOrShowThem();  // within a match the names stay
-        gm.OnGameStarted();
+        gm.match.ChangeBotNamesOrShowThem();  // within a match the names stay
+        gm.match.OnGameStarted();
     });
 }
 
-void GameManager::OnGameStarted() {
+void MatchFlow::OnGameStarted() {
     // 1. Nothing of the last hand may run on: tweens, delayed calls, routines.
-    ClearTweens();
-    engine::CancelInvoke(this);
-    engine::StopAllCoroutines(this);
+    gm_.ClearTweens();
+    engine::CancelInvoke(&gm_);
+    engine::StopAllCoroutines(&gm_);
     handEndRunning = false;
     // A start still under way (its opening card or deal) went with its tweens: the
     // one asked for now is the start that counts.
-    isGameStartSequenceRunning = false;
+    gm_.isGameStartSequenceRunning = false;
     // A joker flying to the rack went with its tweens and never lands: the next
     // hand's rack must not wait for it.
-    rack.jokersInFlight = 0;
-    rack.jokerSlotsAwaited.clear();
+    gm_.rack.jokersInFlight = 0;
+    gm_.rack.jokerSlotsAwaited.clear();
 
     // 3. Leftover pictures of flights, discards and sounds.
     for (const char* tag : {"WillBeDeleted", "AnimationCards", "Card_drop", "TempCardObject"}) {
@@ -249,27 +253,28 @@ void GameManager::OnGameStarted() {
     // 4. The hand's scene.
     if (isGameStarted) {
         isGameStarted = false;
-        engine::Destroy(rack.playerCards);
-        rack.playerCards.Reset();
-        if (engine::GameObject* area = tableArea.openedCards.Get()) {
+        engine::Destroy(gm_.rack.playerCards);
+        gm_.rack.playerCards.Reset();
+        if (engine::GameObject* area = gm_.tableArea.openedCards.Get()) {
             for (int i = area->childCount() - 1; i >= 0; --i) engine::Destroy(area->GetChild(i));
         }
-        tableArea.middleSmallCardObjects.clear();
-        tableArea.cardobjects_delay.clear();
-        for (const TableArea::Seat& seat : tableArea.seats) {
+        gm_.tableArea.middleSmallCardObjects.clear();
+        gm_.tableArea.cardobjects_delay.clear();
+        for (const TableArea::Seat& seat : gm_.tableArea.seats) {
             if (engine::GameObject* o = seat.cards.Get()) o->SetActive(false);
         }
-        for (const TableArea::Seat& seat : tableArea.seats) {
+        for (const TableArea::Seat& seat : gm_.tableArea.seats) {
             if (engine::GameObject* o = seat.turnMarker.Get()) o->SetActive(false);
         }
-        if (engine::Text* t = tableArea.deckCountText.Get()) t->text = "48";
+        if (engine::Text* t = gm_.tableArea.deckCountText.Get()) t->text = "48";
         if (engine::Text* t = totalScoreText.Get()) t->text.clear();
         if (engine::Text* t = gameResultText.Get()) t->text.clear();
-        rack.SetPairsButtonLabel("textList_19");
+        gm_.rack.SetPairsButtonLabel("textList_19");
         if (engine::Text* t = gameWarningText.Get()) t->color.a = 0.0f;
         if (engine::Image* bg = parentOfWarnings.Get()) bg->color.a = 0.0f;
-        if (engine::GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(true);
-        if (engine::GameObject* pile = tableArea.thrownCardImgParent.Get()) {
+        if (engine::GameObject* marker = gm_.onAnimationStartPosition.Get())
+            marker->SetActive(true);
+        if (engine::GameObject* pile = gm_.tableArea.thrownCardImgParent.Get()) {
             for (int i = pile->childCount() - 1; i >= 0; --i) engine::Destroy(pile->GetChild(i));
         }
     }
@@ -281,33 +286,33 @@ void GameManager::OnGameStarted() {
     ReadCanvasScale();
 
     // 6. The X2 offer goes; the hand-end buttons back to their resting place.
-    if (engine::GameObject* b = rewardedVideoButton.Get()) b->SetActive(false);
+    if (engine::GameObject* b = gm_.rewardedVideoButton.Get()) b->SetActive(false);
     MoveHandEndButtons(false);
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
         if (engine::GameObject* o = b.Get()) o->SetActive(false);
     }
 
     // 7. Deck transparent; the discard hint fades out.
-    if (engine::GameObject* d = tableArea.deck.Get()) {
+    if (engine::GameObject* d = gm_.tableArea.deck.Get()) {
         if (auto* img = d->GetComponent<engine::Image>()) img->color.a = 0.0f;
         if (d->childCount() > 0) {
             engine::GameObject* top = d->GetChild(0);
             if (auto* img = top->GetComponent<engine::Image>()) img->color.a = 0.0f;
         }
     }
-    if (engine::Text* t = tableArea.deckCountText.Get()) t->color.a = 0.0f;
-    if (engine::Image* bg = tableArea.throwCardBG.Get()) engine::tween::Fade(bg, 0.0f, 0.25f);
-    if (engine::Image* arrow = tableArea.throwCardArrow.Get())
+    if (engine::Text* t = gm_.tableArea.deckCountText.Get()) t->color.a = 0.0f;
+    if (engine::Image* bg = gm_.tableArea.throwCardBG.Get()) engine::tween::Fade(bg, 0.0f, 0.25f);
+    if (engine::Image* arrow = gm_.tableArea.throwCardArrow.Get())
         engine::tween::Fade(arrow, 0.0f, 0.25f);
 
     if (afterHandCleanUp) afterHandCleanUp();
 
     // 8. Sound setting, then the start animation (which starts the hand).
-    options.SetAudioOnStartOfTheGame();
-    PlayStartAnimation();
+    gm_.options.SetAudioOnStartOfTheGame();
+    gm_.PlayStartAnimation();
 }
 
-void GameManager::SetGameLenght() {
+void MatchFlow::SetGameLenght() {
     engine::GameObject* pressed = engine::Input::Selected();
     if (pressed == nullptr) return;
     int n = 0;
@@ -322,12 +327,12 @@ void GameManager::SetGameLenght() {
     if (auto* img = pressed->GetComponent<engine::Image>()) {
         img->color = kSelectedOption;
     }
-    if (n == 1) services->PreloadRewardedVideo();
+    if (n == 1) gm_.services->PreloadRewardedVideo();
     engine::Storage().SetInt(keys::GameLenght, n);
     SetGameTurnText();
 }
 
-void GameManager::SetGameFinishCount(int finishGameCount) {
+void MatchFlow::SetGameFinishCount(int finishGameCount) {
     for (const auto& b : gamePointList) tint(b, false);
     engine::GameObject* pressed = engine::Input::Selected();
     engine::Image* img = pressed ? pressed->GetComponent<engine::Image>() : nullptr;
@@ -342,27 +347,27 @@ void GameManager::SetGameFinishCount(int finishGameCount) {
     // The hand in progress keeps its minimum; the next hand starts with this one.
     tempMinTotalOpen = finishGameCount;
     GameManager::liveTable().tempMinTotalOpen = finishGameCount;
-    WritePointsLabel(rack.rackReading.seriCount);
+    WritePointsLabel(gm_.rack.rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
-    SetWarning(GetLocalizedText("Minimum açma miktarı gelecek oyun") + " " +
-               std::to_string(finishGameCount) + " " + GetLocalizedText("olarak ayarlanacak!"));
+    SetWarning(gm_.GetLocalizedText("Minimum açma miktarı gelecek oyun") + " " +
+               std::to_string(finishGameCount) + " " + gm_.GetLocalizedText("olarak ayarlanacak!"));
 }
 
-void GameManager::SetKatlamali() {
+void MatchFlow::SetKatlamali() {
     engine::Storage().SetString(keys::GameMode, "Katlamali");
     showMode(*this, true);
     gameMode = GameMode::Katlamali;
     GameManager::liveTable().isKatlamali = true;
 }
 
-void GameManager::SetKatlamasiz() {
+void MatchFlow::SetKatlamasiz() {
     engine::Storage().SetString(keys::GameMode, "Katlamasiz");
     showMode(*this, false);
     gameMode = GameMode::Katlamasiz;
     GameManager::liveTable().isKatlamali = false;
 }
 
-void GameManager::SetDefaultGameLenght() {
+void MatchFlow::SetDefaultGameLenght() {
     for (const auto& b : {buttonFor_1, buttonFor_3, buttonFor_5, buttonFor_7}) tint(b, false);
     engine::KeyValueStore& store = engine::Storage();
     int n = defaults::GameLenght;
@@ -394,18 +399,18 @@ void GameManager::SetDefaultGameLenght() {
     SetGameTurnText();
 }
 
-void GameManager::SetDefaultGameFinishCount(int finishGameCount) {
+void MatchFlow::SetDefaultGameFinishCount(int finishGameCount) {
     for (size_t i = 0; i < gamePointList.size(); ++i) {
         tint(gamePointList[i], kOpeningMinimums[i] == finishGameCount);
     }
     tempMinTotalOpen = finishGameCount;
     GameManager::liveTable().tempMinTotalOpen = finishGameCount;
     GameManager::liveTable().minTotalOpen = finishGameCount;
-    WritePointsLabel(rack.rackReading.seriCount);
+    WritePointsLabel(gm_.rack.rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
 }
 
-void GameManager::SetGameModeOnStartOfTheGame() {
+void MatchFlow::SetGameModeOnStartOfTheGame() {
     engine::KeyValueStore& store = engine::Storage();
     if (!store.HasKey(keys::GameMode)) {
         SetKatlamasiz();
@@ -421,52 +426,53 @@ void GameManager::SetGameModeOnStartOfTheGame() {
     GameManager::liveTable().isKatlamali = katlamali;
 }
 
-void GameManager::FindTheGameMode() {
+void MatchFlow::FindTheGameMode() {
     engine::KeyValueStore& store = engine::Storage();
     if (!store.HasKey(keys::GameMode)) return;
     gameMode = store.GetString(keys::GameMode) == "Katlamali" ? GameMode::Katlamali
                                                              : GameMode::Katlamasiz;
 }
 
-void GameManager::SetGameTurnText() {
+void MatchFlow::SetGameTurnText() {
     if (engine::Text* t = gameTurnFadeInText.Get()) {
         t->text = std::to_string(GameManager::liveTable().numOfPlayedGame) + "/" +
                   std::to_string(GameManager::liveTable().finishNum);
     }
 }
 
-void GameManager::SendWarningOnStartOfTheGame() {
+void MatchFlow::SendWarningOnStartOfTheGame() {
     const std::string mode = GameManager::liveTable().isKatlamali ? "oyun-Katlamalı Oyun" : "oyun-Katlamasız Oyun";
-    SetWarning(std::to_string(GameManager::liveTable().numOfPlayedGame) + ". " + GetLocalizedText(mode));
+    SetWarning(std::to_string(GameManager::liveTable().numOfPlayedGame) + ". " +
+               gm_.GetLocalizedText(mode));
 }
 
-void GameManager::UpdateTotalDeckCardsOnStartOfGame() {
-    if (engine::Text* t = tableArea.deckCountText.Get()) {
+void MatchFlow::UpdateTotalDeckCardsOnStartOfGame() {
+    if (engine::Text* t = gm_.tableArea.deckCountText.Get()) {
         t->text = std::to_string(std::max(0, GameManager::liveTable().getNumOfCardsInMainDeck()));
     }
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
         int held = 0;
         for (int code : GameManager::hand(p)) held += code != lumora::kEmpty ? 1 : 0;
-        if (engine::Text* t = tableArea.seats[static_cast<size_t>(p)].cardCount.Get())
+        if (engine::Text* t = gm_.tableArea.seats[static_cast<size_t>(p)].cardCount.Get())
             t->text = std::to_string(held);
     }
 }
 
-void GameManager::UpdateCoins(int coin) {
-    options.LoadMyPrefs();
+void MatchFlow::UpdateCoins(int coin) {
+    gm_.options.LoadMyPrefs();
     int stored = 0;
-    auto [ptr, ec] = std::from_chars(
-        options.totalCoinOfPlayer.data(),
-        options.totalCoinOfPlayer.data() + options.totalCoinOfPlayer.size(), stored);
+    auto [ptr, ec] =
+        std::from_chars(gm_.options.totalCoinOfPlayer.data(),
+                        gm_.options.totalCoinOfPlayer.data() + gm_.options.totalCoinOfPlayer.size(), stored);
     if (ec != std::errc()) stored = 0;
-    options.newTotalCoin = lumora::scoring::addSaturated(stored, coin);
-    options.SaveMyPrefs(std::to_string(options.newTotalCoin));
-    if (engine::Text* t = options.coinText.Get()) t->text = std::to_string(options.newTotalCoin);
-    services->ReportScore(options.newTotalCoin);
+    gm_.options.newTotalCoin = lumora::scoring::addSaturated(stored, coin);
+    gm_.options.SaveMyPrefs(std::to_string(gm_.options.newTotalCoin));
+    if (engine::Text* t = gm_.options.coinText.Get()) t->text = std::to_string(gm_.options.newTotalCoin);
+    gm_.services->ReportScore(gm_.options.newTotalCoin);
 }
 
-void GameManager::GiveGostergeCardToPlayer() {
-    engine::GameObject* card = tableArea.dropCard.Get();
+void MatchFlow::GiveGostergeCardToPlayer() {
+    engine::GameObject* card = gm_.tableArea.dropCard.Get();
     engine::Text* target = totalScoreText.Get();
     if (card == nullptr || target == nullptr) return;
     engine::tween::Rotate(card, 0.0f, 0.5f);
@@ -476,13 +482,13 @@ void GameManager::GiveGostergeCardToPlayer() {
     });
 }
 
-void GameManager::WritePointsLabel(int seriesTotal) {
+void MatchFlow::WritePointsLabel(int seriesTotal) {
     if (engine::Text* t = totalScoreText.Get()) {
         t->text = std::to_string(seriesTotal) + "/" + std::to_string(GameManager::liveTable().minTotalOpen);
     }
 }
 
-void GameManager::ChangeBotNamesOrShowThem() {
+void MatchFlow::ChangeBotNamesOrShowThem() {
     if (AINameGenerator* names = AINameGenerator::instance) {
         names->ChangeBotNames();
     } else {
@@ -490,19 +496,19 @@ void GameManager::ChangeBotNamesOrShowThem() {
     }
 }
 
-void GameManager::ShowBotNames() {
+void MatchFlow::ShowBotNames() {
     engine::KeyValueStore& store = engine::Storage();
     const char* nameKeys[] = {keys::Bot_1_Name, keys::Bot_2_Name, keys::Bot_3_Name};
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
         if (store.HasKey(nameKeys[p - 1]))
-            tableArea.SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
+            gm_.tableArea.SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
     }
 }
 
-void GameManager::ReadCanvasScale() {
-    if (engine::GameObject* c = canvas.Get()) {
-        scaleX = c->localScale().x;
-        scaleY = c->localScale().y;
+void MatchFlow::ReadCanvasScale() {
+    if (engine::GameObject* c = gm_.canvas.Get()) {
+        gm_.scaleX = c->localScale().x;
+        gm_.scaleY = c->localScale().y;
     }
-    if (engine::GameObject* ref = referanceImg.Get()) heightOfReferanceImg = ref->size().y;
+    if (engine::GameObject* ref = gm_.referanceImg.Get()) gm_.heightOfReferanceImg = ref->size().y;
 }

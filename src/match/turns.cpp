@@ -1,16 +1,17 @@
-// GameManager's turns group: the computer players' turns, the discard flight,
+// The match flow's turns: the computer players' turns, the discard flight,
 // passing the turn on, seat 0's draw and discard, and the warning line.
 #include <string>
 
 #include "base/Random.h"
-#include "rules/MoveTrace.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
+#include "match/MatchFlow.h"
 #include "rack/DraggableItem.h"
+#include "rules/MoveTrace.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
 
@@ -22,32 +23,32 @@ constexpr float kWarningShown = 2.0f;
 
 }  // namespace
 
-void GameManager::InvokePlayBot() {
-    engine::Invoke(this, "PlayBotHand", playSpeedTurn, [this] { PlayBotHand(); });
+void MatchFlow::InvokePlayBot() {
+    engine::Invoke(&gm_, "PlayBotHand", gm_.playSpeedTurn, [this] { PlayBotHand(); });
 }
 
-void GameManager::PlayBotHand() {
+void MatchFlow::PlayBotHand() {
     const int p = shownTurn;
-    if (handOverShown || p < 1 || p >= lumora::kPlayerCount || p != table.in_game_player_turn ||
-        table.phase == lumora::Phase::HandOver) {
+    if (handOverShown || p < 1 || p >= lumora::kPlayerCount || p != gm_.table.in_game_player_turn ||
+        gm_.table.phase == lumora::Phase::HandOver) {
         lumora::log::warning("PlayBotHand: no computer player on turn (player " +
                              std::to_string(p) + ")");
         return;
     }
     discardFlightStarted = false;
-    PlayBotTurn(p);
+    gm_.PlayBotTurn(p);
     // The view shows the discard and starts its flight, whose end passes the
     // turn on. Should it not (no flight could start), the pile is made to match
     // and the turn passes after the same wait, so the hand still goes on.
-    tableArea.SyncDiscardPile();
+    gm_.tableArea.SyncDiscardPile();
     if (handOverShown) return;  // the hand-end routine has been started
     if (!discardFlightStarted) {
-        const float wait = tableArea.botTurnDelay + playSpeedTurn + 1.0f;
-        engine::Invoke(this, "NextPlayerMove", wait, [this] { NextPlayerMove({}, -1); });
+        const float wait = gm_.tableArea.botTurnDelay + gm_.playSpeedTurn + 1.0f;
+        engine::Invoke(&gm_, "NextPlayerMove", wait, [this] { NextPlayerMove({}, -1); });
     }
 }
 
-engine::Routine GameManager::DelayTime(engine::Handle<engine::GameObject> card, float delayTime) {
+engine::Routine MatchFlow::DelayTime(engine::Handle<engine::GameObject> card, float delayTime) {
     discardFlightStarted = true;
     co_await engine::WaitForSecondsRealtime{delayTime};
     engine::GameObject* picture = card.Get();
@@ -62,23 +63,23 @@ engine::Routine GameManager::DelayTime(engine::Handle<engine::GameObject> card, 
     if (holder) holder->SetAsLastSibling();
     engine::Sound().Play(engine::sounds::CardFlip);
 
-    const engine::Vec2 pile = tableArea.thrownCardImgParent
-                                  ? tableArea.thrownCardImgParent->position()
+    const engine::Vec2 pile = gm_.tableArea.thrownCardImgParent
+                                  ? gm_.tableArea.thrownCardImgParent->position()
                                   : picture->position();
     const float tilt = static_cast<float>(lumora::Random::Range(-11, 11));
-    engine::Handle<GameManager> self(this);
+    engine::Handle<GameManager> self(&gm_);
     auto flight = engine::tween::NewSequence(picture);
     flight.Append(engine::tween::Move(picture, pile, 1.0f))
         .Join(engine::tween::Rotate(picture, tilt, 0.5f))
         .OnStart([self] {
-            if (GameManager* g = self.Get()) g->canChangeHandOfPlayer = false;
+            if (GameManager* g = self.Get()) g->match.canChangeHandOfPlayer = false;
         })
         .OnComplete([self, holder, indexOfCardParent] {
-            if (GameManager* g = self.Get()) g->NextPlayerMove(holder, indexOfCardParent);
+            if (GameManager* g = self.Get()) g->match.NextPlayerMove(holder, indexOfCardParent);
         });
 }
 
-void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int indexOfCardParent) {
+void MatchFlow::NextPlayerMove(engine::Handle<engine::GameObject> parent, int indexOfCardParent) {
     canChangeHandOfPlayer = true;
     // The pile goes back to its place in the drawing order.
     if (engine::GameObject* holder = parent.Get(); holder && indexOfCardParent >= 0) {
@@ -87,60 +88,61 @@ void GameManager::NextPlayerMove(engine::Handle<engine::GameObject> parent, int 
     if (handOverShown) return;
 
     // The discard has landed: the scene shows what the table did with the turn.
-    if (table.phase == lumora::Phase::HandOver) {
+    if (gm_.table.phase == lumora::Phase::HandOver) {
         // The deck ran out with that discard.
-        OnFinishAction(table.handEnd.finisher, table.handEnd.cardNum, playSpeedTurn);
-    } else if ((shownTurn = table.in_game_player_turn) != lumora::kHumanPlayer) {
+        OnFinishAction(gm_.table.handEnd.finisher, gm_.table.handEnd.cardNum, gm_.playSpeedTurn);
+    } else if ((shownTurn = gm_.table.in_game_player_turn) != lumora::kHumanPlayer) {
         InvokePlayBot();
     } else {
-        rack.canPullCard = true;
-        tableArea.OpenPullCardAnimation(true);
-        tableArea.SetDiscardPileReceivesHits(true);
-        rack.isCardPullFromCorner = false;
+        gm_.rack.canPullCard = true;
+        gm_.tableArea.OpenPullCardAnimation(true);
+        gm_.tableArea.SetDiscardPileReceivesHits(true);
+        gm_.rack.isCardPullFromCorner = false;
     }
     UpdateTotalDeckCardsOnStartOfGame();
     ++turnsPassed;
 }
 
-bool GameManager::PlayerDrawFromDeck() {
-    if (handOverShown || shownTurn != lumora::kHumanPlayer || !rack.canPullCard ||
-        table.countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
+bool MatchFlow::PlayerDrawFromDeck() {
+    if (handOverShown || shownTurn != lumora::kHumanPlayer || !gm_.rack.canPullCard ||
+        gm_.table.countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
         return false;
     }
-    const engine::Vec2 from = tableArea.deck ? tableArea.deck->position() : engine::Vec2{};
-    const int slot = rack.FirstFreeSlot();
+    const engine::Vec2 from = gm_.tableArea.deck ? gm_.tableArea.deck->position() : engine::Vec2{};
+    const int slot = gm_.rack.FirstFreeSlot();
     lumora::Move move;
     move.type = lumora::MoveType::DrawFromDeck;
     move.seat = lumora::kHumanPlayer;
     lumora::Events events;
-    if (!ApplyHumanMove(move, events).ok) return false;
-    if (table.phase == lumora::Phase::HandOver) {
+    if (!gm_.ApplyHumanMove(move, events).ok) return false;
+    if (gm_.table.phase == lumora::Phase::HandOver) {
         // Nothing was left to draw: the hand ends with no finisher.
-        OnFinishAction(table.handEnd.finisher, table.handEnd.cardNum, playSpeedTurn);
+        OnFinishAction(gm_.table.handEnd.finisher, gm_.table.handEnd.cardNum, gm_.playSpeedTurn);
         return true;
     }
-    engine::GameObject* card = rack.ShowCardInHand(slot, from);
+    engine::GameObject* card = gm_.rack.ShowCardInHand(slot, from);
     if (card == nullptr) return false;
-    rack.canPullCard = false;
-    rack.canThrowCard = true;
-    rack.isCardPullFromCorner = false;
-    tableArea.SetDiscardPileReceivesHits(false);
-    tableArea.OpenCardsThrowBG(true);
+    gm_.rack.canPullCard = false;
+    gm_.rack.canThrowCard = true;
+    gm_.rack.isCardPullFromCorner = false;
+    gm_.tableArea.SetDiscardPileReceivesHits(false);
+    gm_.tableArea.OpenCardsThrowBG(true);
     engine::Sound().Play(engine::sounds::CardFlip);
     // Each row sorted and laid out again (SortLine does both; a second layout pass
     // would only replace the row tweens with the same ones).
-    for (int row = 0; row < 3; ++row) rack.SortLine(row);
-    rack.SortCardLayers();
-    rack.UpdateCardSets();
+    for (int row = 0; row < 3; ++row) gm_.rack.SortLine(row);
+    gm_.rack.SortCardLayers();
+    gm_.rack.UpdateCardSets();
     UpdateTotalDeckCardsOnStartOfGame();
     return true;
 }
 
-bool GameManager::PlayerDiscard(int slot) {
-    if (handOverShown || shownTurn != lumora::kHumanPlayer || !rack.canThrowCard || rack.draggingCard) {
+bool MatchFlow::PlayerDiscard(int slot) {
+    if (handOverShown || shownTurn != lumora::kHumanPlayer || !gm_.rack.canThrowCard ||
+        gm_.rack.draggingCard) {
         return false;
     }
-    engine::GameObject* card = rack.RackCardOfSlot(slot);
+    engine::GameObject* card = gm_.rack.RackCardOfSlot(slot);
     DraggableItem* item = card ? card->GetComponent<DraggableItem>() : nullptr;
     if (item == nullptr) return false;
     item->discard();  // passes the turn on (and counts it)
@@ -148,7 +150,7 @@ bool GameManager::PlayerDiscard(int slot) {
     return true;
 }
 
-void GameManager::SetWarning(const std::string& warningText) {
+void MatchFlow::SetWarning(const std::string& warningText) {
     engine::Text* text = gameWarningText.Get();
     engine::Image* bg = parentOfWarnings.Get();
     if (text == nullptr || bg == nullptr) return;
@@ -157,10 +159,10 @@ void GameManager::SetWarning(const std::string& warningText) {
     engine::tween::Kill(text->gameObject());
     engine::tween::Fade(bg, kWarningBackgroundAlpha, kWarningFade);
     engine::tween::Fade(text, 1.0f, kWarningFade);
-    engine::StartCoroutine(this, WaitForWarning());
+    engine::StartCoroutine(&gm_, WaitForWarning());
 }
 
-engine::Routine GameManager::WaitForWarning() {
+engine::Routine MatchFlow::WaitForWarning() {
     co_await engine::WaitForSeconds{kWarningShown};
     if (engine::Image* bg = parentOfWarnings.Get()) engine::tween::Fade(bg, 0.0f, kWarningFade);
     if (engine::Text* text = gameWarningText.Get()) engine::tween::Fade(text, 0.0f, kWarningFade);

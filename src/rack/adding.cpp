@@ -186,7 +186,7 @@ void DraggableItem::onPointerExitComplete() {
 
 void Rack::PlayerIsle() {
     const int p = lumora::kHumanPlayer;
-    if (!gm_.canTouchable || draggingCard || !gm_.table.playerData_didOpenned[p] ||
+    if (!gm_.match.canTouchable || draggingCard || !gm_.table.playerData_didOpenned[p] ||
         !canThrowCard)
         return;
     if (gm_.table.countTheCards(p) == 1) {
@@ -235,7 +235,7 @@ void Rack::OpenJokerPanel() {
     GameObject* panel = handleJokerPanel.Get();
     // A run already reaching from the two to the ace takes no joker at either end.
     if (!panel || (!room.below && !room.above)) return;
-    gm_.canTouchable = false;
+    gm_.match.canTouchable = false;
     panel->SetActive(true);
     panel->SetAsLastSibling();
     GameObject* centre = jokerCenterPanel.Get();
@@ -284,7 +284,7 @@ void Rack::HandleJokerPanelClose() {
             if (child->name().starts_with("HandleJokerElement")) engine::Destroy(child);
         }
     }
-    gm_.canTouchable = true;
+    gm_.match.canTouchable = true;
 }
 
 namespace {
@@ -293,7 +293,7 @@ namespace {
 bool jokerChoiceStillValid(const GameManager& gm, int slot, int meldIndex, bool front) {
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
     if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
-    if (gm.shownTurn != lumora::kHumanPlayer || !gm.rack.canThrowCard) return false;
+    if (gm.match.shownTurn != lumora::kHumanPlayer || !gm.rack.canThrowCard) return false;
     if (gm.table.countTheCards(lumora::kHumanPlayer) < 2) return false;
     const RunRoom room = runRoom(meldIndex);
     return front ? room.below : room.above;
@@ -329,12 +329,12 @@ void Rack::onJokerButtonRight() {
 
 void Rack::ExpectJokerFlight() {
     jokersInFlight += 1;
-    gm_.canTouchable = false;
+    gm_.match.canTouchable = false;
 }
 
 void Rack::givePlayerJoker(GameObject* jokerImage) {
     const Vec2 at = jokerImage ? jokerImage->position()
-                               : (gm_.totalScoreText ? gm_.totalScoreText->gameObject()->position() : Vec2{});
+                               : (gm_.match.totalScoreText ? gm_.match.totalScoreText->gameObject()->position() : Vec2{});
     if (jokerImage) engine::Destroy(jokerImage);
     if (jokersInFlight <= 0) return;  // this joker has already arrived
     jokersInFlight -= 1;
@@ -346,7 +346,7 @@ void Rack::givePlayerJoker(GameObject* jokerImage) {
     jokerSlotsAwaited.erase(jokerSlotsAwaited.begin());
     if (!ShowCardInHand(slot, at)) return;
     rackJokersTaken += 1;
-    gm_.UpdateTotalDeckCardsOnStartOfGame();
+    gm_.match.UpdateTotalDeckCardsOnStartOfGame();
     canThrowCard = true;
     canPullCard = false;
     gm_.tableArea.SetDiscardPileReceivesHits(false);
@@ -354,6 +354,6 @@ void Rack::givePlayerJoker(GameObject* jokerImage) {
     SortAllLines();
     SortCardLayers();
     // Input back first, so the reading below sees the joker.
-    if (jokersInFlight == 0) gm_.canTouchable = true;
+    if (jokersInFlight == 0) gm_.match.canTouchable = true;
     UpdateCardSets();
 }

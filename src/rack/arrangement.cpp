@@ -22,7 +22,7 @@ lumora::CardList handCodes(const lumora::Table::Hand& held) {
 }  // namespace
 
 void Rack::AlignOnButtonClick() {
-    if (!gm_.canTouchable || draggingCard) return;
+    if (!gm_.match.canTouchable || draggingCard) return;
     const lumora::CardList codes = handCodes(gm_.hand(lumora::kHumanPlayer));
     const lumora::RackRows rows = lumora::arrangeRack(std::span<const int>(codes));
     RebuildRows(lumora::CardList(rows.upper.begin(), rows.upper.end()),
@@ -31,7 +31,7 @@ void Rack::AlignOnButtonClick() {
 }
 
 void Rack::AlignPairsOnButtonClick() {
-    if (!gm_.canTouchable || draggingCard) return;
+    if (!gm_.match.canTouchable || draggingCard) return;
     const bool opened = gm_.table.playerData_didOpenned[lumora::kHumanPlayer];
     if (!gm_.table.isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
@@ -43,7 +43,7 @@ void Rack::AlignPairsOnButtonClick() {
         if (!gm_.ApplyHumanMove(move, events).ok) return;
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
-        if (engine::Text* text = gm_.totalScoreText.Get())
+        if (engine::Text* text = gm_.match.totalScoreText.Get())
             text->text = std::to_string(2 * gm_.table.getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }

@@ -157,13 +157,14 @@ void DraggableItem::discard() {
     }
     g->rack.UpdateCardSets();
     g->rack.canThrowCard = false;
-    g->turnsPassed += 1;
+    g->match.turnsPassed += 1;
     if (g->table.phase == lumora::Phase::HandOver) {
         // The last card, or the last discard of an empty deck.
-        g->OnFinishAction(g->table.handEnd.finisher, g->table.handEnd.cardNum, g->playSpeedTurn);
+        g->match.OnFinishAction(g->table.handEnd.finisher, g->table.handEnd.cardNum,
+                                g->playSpeedTurn);
     } else {
-        g->shownTurn = g->table.in_game_player_turn;
-        g->InvokePlayBot();
+        g->match.shownTurn = g->table.in_game_player_turn;
+        g->match.InvokePlayBot();
     }
 }
 
@@ -359,8 +360,8 @@ void PullCardSource::OnCancel(engine::PointerEventData& e) {
 
 void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
-    if (!g || !g->isGameStarted) return;
-    if (!gm()->rack.canPullCard || gm()->shownTurn != lumora::kHumanPlayer) {
+    if (!g || !g->match.isGameStarted) return;
+    if (!gm()->rack.canPullCard || gm()->match.shownTurn != lumora::kHumanPlayer) {
         warn(gm()->rack.canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
         return;
     }
@@ -392,7 +393,7 @@ int PullCardFromDeckScript::takeCode() {
 void PullCardFromDeckScript::afterTake(GameObject*) {
     GameManager* g = gm();
     g->tableArea.OpenCardsThrowBG(true);
-    g->UpdateTotalDeckCardsOnStartOfGame();
+    g->match.UpdateTotalDeckCardsOnStartOfGame();
 }
 
 void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
@@ -424,9 +425,9 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
 
 void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
-    if (!g || !g->isGameStarted) return;
+    if (!g || !g->match.isGameStarted) return;
     const bool mayTake = gm()->rack.canPullCard &&
-                         gm()->shownTurn == lumora::kHumanPlayer &&
+                         gm()->match.shownTurn == lumora::kHumanPlayer &&
                          !GameManager::pile().empty();
     if (!mayTake) {
         if (!gm()->rack.canThrowCard) {

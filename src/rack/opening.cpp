@@ -94,7 +94,7 @@ bool candidatesMatchHand(const Candidates& melds) {
 
 void Rack::RackWarning(const std::string& key) {
     rackMessages[key] += 1;
-    gm_.SetWarning(gm_.GetLocalizedText(key));
+    gm_.match.SetWarning(gm_.GetLocalizedText(key));
 }
 
 GameObject* Rack::RackCardOfSlot(int slot) const {
@@ -107,8 +107,8 @@ GameObject* Rack::RackCardOfSlot(int slot) const {
 }
 
 void Rack::OpenHand() {
-    if (!gm_.canTouchable || draggingCard) return;
-    if (gm_.shownTurn != lumora::kHumanPlayer) {
+    if (!gm_.match.canTouchable || draggingCard) return;
+    if (gm_.match.shownTurn != lumora::kHumanPlayer) {
         RackWarning("Sizin sıranız degil!");
         return;
     }
@@ -177,14 +177,14 @@ void Rack::OpenHand() {
 
     if (pairs + 1 == gm_.table.minTotalOpenPair || pairs + 2 == gm_.table.minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
-        gm_.SetWarning(gm_.GetLocalizedText("Elinizde en az") + " " +
+        gm_.match.SetWarning(gm_.GetLocalizedText("Elinizde en az") + " " +
                    std::to_string(gm_.table.minTotalOpenPair) + " " +
                    gm_.GetLocalizedText("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {
         rackMessages["Serilerin toplamı en az"] += 1;
-        gm_.SetWarning(gm_.GetLocalizedText("Serilerin toplamı en az") + " " +
+        gm_.match.SetWarning(gm_.GetLocalizedText("Serilerin toplamı en az") + " " +
                    std::to_string(gm_.table.minTotalOpen) + " " + gm_.GetLocalizedText("olmalı!"));
         return;
     }
@@ -232,7 +232,7 @@ bool Rack::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::k
 }
 
 void Rack::OpenHandWhenTweenFinishs() {
-    gm_.canTouchable = false;
+    gm_.match.canTouchable = false;
     const float d = gm_.playSpeedSmallCardMove;
     const float t = gm_.playSpeedTurn;
     const auto melds = meldsBeingLaid;
@@ -292,7 +292,7 @@ void Rack::OpenHandWhenTweenFinishs() {
             }
         }
         setCardObjects.clear();
-        gm_.canTouchable = true;
+        gm_.match.canTouchable = true;
         OnCompleteOpenHandTween();
     });
 }
@@ -376,5 +376,5 @@ void Rack::UpdateMiddleCardPosition() {
         }
         a += 0.5f;
     }
-    if (gm_.canTouchable) UpdateCardSets();
+    if (gm_.match.canTouchable) UpdateCardSets();
 }

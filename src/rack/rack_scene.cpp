@@ -190,11 +190,11 @@ void Rack::BuildRack() {
     }
 
     // The points label under the rack, when the table has none.
-    if (!gm_.totalScoreText) {
+    if (!gm_.match.totalScoreText) {
         engine::Text* text =
             MakeText("TotalScoreText", rack, {0, 0}, {260.0f, 48.0f}, "", 30, R::kLabelColour);
         text->gameObject()->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
-        gm_.totalScoreText = text;
+        gm_.match.totalScoreText = text;
     }
 
     // Buttons.

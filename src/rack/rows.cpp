@@ -271,7 +271,7 @@ const lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>& readingMelds
 
 void Rack::UpdateCardSets() {
     // While the rack takes no input (an opening in flight) the last reading stands.
-    if (!gm_.canTouchable) {
+    if (!gm_.match.canTouchable) {
         WriteRackPoints();
         return;
     }
@@ -314,7 +314,7 @@ void Rack::UpdateCardSets() {
 }
 
 void Rack::WriteRackPoints() {
-    engine::Text* text = gm_.totalScoreText.Get();
+    engine::Text* text = gm_.match.totalScoreText.Get();
     if (!text) return;
     if (gm_.table.playerData_didOpenned[lumora::kHumanPlayer] || gm_.table.isClickedCiftButton) {
         int points = gm_.table.getPunishmentPoint(lumora::kHumanPlayer);

@@ -246,9 +246,10 @@ void AdManager::runAfterInterstitial() {
 
 bool AdManager::betweenHands() const {
     GameManager* gm = GameManager::instance;
-    if (!gm || (!gm->newHandButton && !gm->newGameButton)) return true;  // no table to ask
+    if (!gm || (!gm->match.newHandButton && !gm->match.newGameButton))
+        return true;  // no table to ask
     auto shown = [](const engine::Handle<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
-    return shown(gm->newHandButton) || shown(gm->newGameButton);
+    return shown(gm->match.newHandButton) || shown(gm->match.newGameButton);
 }
 
 void AdManager::runRatingCheck() {
@@ -325,23 +326,24 @@ engine::Text* AdManager::offerLabel() const {
 
 int AdManager::earnedPoints() const {
     if (table.earnedPoints) return table.earnedPoints();
-    return GameManager::instance ? GameManager::instance->player1_earned : 0;
+    return GameManager::instance ? GameManager::instance->match.player1_earned : 0;
 }
 
 void AdManager::creditCoins(int coins) const {
     if (table.updateCoins) table.updateCoins(coins);
-    else if (GameManager::instance) GameManager::instance->UpdateCoins(coins);
+    else if (GameManager::instance)
+        GameManager::instance->match.UpdateCoins(coins);
 }
 
 void AdManager::showCoinsGained(const std::string& text) const {
     if (table.showCoinsGained) table.showCoinsGained(text);
-    else if (GameManager::instance && GameManager::instance->coinGainedText)
-        GameManager::instance->coinGainedText->text = text;
+    else if (GameManager::instance && GameManager::instance->match.coinGainedText)
+        GameManager::instance->match.coinGainedText->text = text;
 }
 
 void AdManager::placeEndButtons(bool offerShown) const {
     if (table.placeEndButtons) table.placeEndButtons(offerShown);
-    else if (GameManager::instance) GameManager::instance->MoveHandEndButtons(offerShown);
+    else if (GameManager::instance) GameManager::instance->match.MoveHandEndButtons(offerShown);
 }
 
 void AdManager::OnRewardReceived(const std::string&) { isRewardedGive = true; }

@@ -17,12 +17,12 @@ using lumora::services::Review;
 void InAppReviewManager::CheckForInAppReview() {
     try {
         GameManager* gm = GameManager::instance;
-        if (!gm || isPlayerSaidRateLater || !gm->playerWonLastGame) return;
+        if (!gm || isPlayerSaidRateLater || !gm->match.playerWonLastGame) return;
         engine::KeyValueStore& store = engine::Storage();
         if (store.HasKey(keys::IsInAppReviewCalled)) return;
         // 181 is the value before any configuration arrived: no rating without one.
         if (!HouseAds::instance || HouseAds::instance->INTER_Capping == 181) return;
-        gm->playerWonLastGame = false;
+        gm->match.playerWonLastGame = false;
         store.SetInt(keys::IsInAppReviewCalled, 1);
         store.DeleteKey(keys::Rate);
         store.SetInt(keys::RateCounter, 2);

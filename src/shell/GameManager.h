@@ -27,7 +27,7 @@
 #include "rules/bots/BotPlayer.h"
 #include "rack/Rack.h"
 #include "table/TableArea.h"
-// [match include]
+#include "match/MatchFlow.h"
 #include "settings/Options.h"
 #include "shell/TableServices.h"
 
@@ -35,9 +35,6 @@ class FireworksSpawner;
 
 class GameManager : public engine::Component {
   public:
-    // Doubling mode: every first opening raises the bar for the others.
-    enum class GameMode { Katlamali = 0, Katlamasiz = 1 };
-
     // The live controller; every caller reaches the table through it.
     static inline GameManager* instance = nullptr;
 
@@ -65,7 +62,7 @@ class GameManager : public engine::Component {
     //     (the options get only what they write: the animation times and one hook).
     Rack rack{*this};
     TableArea tableArea{*this};
-    // [match component]
+    MatchFlow match{*this};
     Options options{
         {playSpeedOpenHand, playSpeedTurn, playSpeedFromCornerToBot, playSpeedSmallCardMove},
         openAdDebugger};
@@ -99,128 +96,20 @@ class GameManager : public engine::Component {
     void TakeHandEndPoints(const lumora::Events& events);
     bool handScoredOnTable = false;
 
-    // --- Match setup and options: match length, opening minimum, doubling mode,
-    //     hand start and clean-up, cumulative points (src/match/setup.cpp).
-    int tempMinTotalOpen = 51;  // chosen opening minimum, applied at the next hand start
-    GameMode gameMode = GameMode::Katlamasiz;
-    engine::Handle<engine::Image> katlamaliGO;  // mode buttons: selected opaque, other clear
-    engine::Handle<engine::Image> katlamasizGO;
-    // Match-length buttons; each object's name is its number.
-    engine::Handle<engine::Image> buttonFor_1;
-    engine::Handle<engine::Image> buttonFor_3;
-    engine::Handle<engine::Image> buttonFor_5;
-    engine::Handle<engine::Image> buttonFor_7;
-    std::array<engine::Handle<engine::Image>, 4> gamePointList;  // 51, 71, 81, 101
-    engine::Handle<engine::Text> gameTurnFadeInText;  // hand counter "2/5"
-    engine::Handle<engine::Text> totalScoreText;      // rack points label "34/51"
-    bool canTouchable = true;                         // the rack accepts input
-    bool isGameStarted = false;                       // a hand's scene exists
-    bool isSignButtonClick = false;
-    int cardCount = 14;  // the human's card objects: 15 when the human starts the hand
-    bool playerWonLastGame = false;
-
-    void StartNewGame();
-    void StartNewHand();
-    // The deal on the table (a new match first with newMatch), traced, given to the
-    // rule state the rack still reads; the hand start's labels, hints and first turn.
-    void DealOnTable(bool newMatch);
-    void InitGame();
-    // The new-match and next-hand buttons: a due interstitial shows first, and the
-    // match or hand starts when it is closed.
-    void RestartGame();
-    void LoadNewHand();
-    void OnGameStarted();
-    void SetGameLenght();
-    void SetGameFinishCount(int finishGameCount);
-    void SetKatlamali();
-    void SetKatlamasiz();
-    void SetDefaultGameLenght();
-    void SetDefaultGameFinishCount(int finishGameCount);
-    void SetGameModeOnStartOfTheGame();
-    void FindTheGameMode();
-    void SetGameTurnText();
-    void SendWarningOnStartOfTheGame();
-    void UpdateTotalDeckCardsOnStartOfGame();
-    void UpdateCoins(int coin);
-    void GiveGostergeCardToPlayer();
-    // Rewrites the rack points label: series total on the rack "/" the minimum.
-    void WritePointsLabel(int seriesTotal);
-    bool CanTouch() const { return canTouchable; }
-    // Called by the clean-up once the last hand's objects are gone and before
-    // the next start (the scene checks use it).
-    std::function<void()> afterHandCleanUp;
-    void ShowBotNames();
-    // The name picker draws or restores the bots' names; without one, the stored ones.
-    void ChangeBotNamesOrShowThem();
-    // Canvas scale and the reference image height, the units of the rack layout.
-    void ReadCanvasScale();
-
-    // --- Turns and the warning line (src/match/turns.cpp).
-    bool canChangeHandOfPlayer = true;  // false while a bot's discard is flying
-    // What the scene shows of the table's turn. The table passes the turn when a move
-    // is made; the scene follows once the move's animation allows: a computer
-    // player's discard has landed on the pile, the human's card has left the rack.
-    int shownTurn = 1;            // the seat the turn marker and the gestures follow
+    // --- Seat 0's move on the table and the animation times (src/table/bot_moves.cpp,
+    //     src/match/turns.cpp).
     // Animation times from the game-speed option, in seconds (SetGameSpeed).
     float playSpeedOpenHand = 0.3f;         // between the melds of one opening
     float playSpeedTurn = 1.0f;             // a turn's pause and a discard's flight
     float playSpeedFromCornerToBot = 1.0f;  // a draw flying to a computer player
     float playSpeedSmallCardMove = 0.5f;    // a card gliding into a meld
-    engine::Handle<engine::Text> gameWarningText;
-    engine::Handle<engine::Image> parentOfWarnings;  // the warning line's background
-
-    void InvokePlayBot();
-    void PlayBotHand();
-    engine::Routine DelayTime(engine::Handle<engine::GameObject> card, float delayTime);
-    void NextPlayerMove(engine::Handle<engine::GameObject> parent, int indexOfCardParent);
-    void SetWarning(const std::string& warningText);
-    engine::Routine WaitForWarning();
     void ClearCardPullFromCorner() { rack.isCardPullFromCorner = false; }
     std::string GetLocalizedText(const std::string& key) const;
-    // Seat 0's draw and discard as table operations: the rule change, the card
-    // objects, the permission flags and passing the turn on. The watch player
-    // plays through them; false when the move is not allowed now.
-    bool PlayerDrawFromDeck();
-    bool PlayerDiscard(int slot);
     // Seat 0's move on the table: the table is made up from the rule state, the move
     // applied and traced (all but the hand end, which the hand-end routine traces) and
     // what it changed given back. A refused move changes nothing.
     lumora::MoveResult ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
                                       bool traced = true);
-    // Set while a bot's discard is flying to the pile (the turn passes when it lands).
-    bool discardFlightStarted = false;
-    // Turns completed in this run (the turn passed on, or the hand ended).
-    long long turnsPassed = 0;
-
-    // --- Hand end: scoring, result texts, coins, next-hand and new-match buttons
-    //     (src/match/hand_end.cpp).
-    engine::Handle<engine::GameObject> resumeButton;
-    engine::Handle<engine::GameObject> newGameButton;  // new match
-    engine::Handle<engine::GameObject> newHandButton;  // next hand
-    engine::Handle<engine::Text> gameResultText;
-    engine::Handle<engine::Image> cupImg;
-    engine::SpritePtr cupSpriteWin;
-    engine::SpritePtr cupSpriteLose;
-    engine::Handle<engine::Text> coinGainedText;  // "+303": coins just earned
-    int player1_earned = 0;  // coins the human earned in the match just ended
-    engine::Handle<engine::GameObject> handEndButtons;  // the score board's button row
-    engine::Handle<engine::GameObject> buttonsPos_1;    // the buttons' place beside the X2 offer
-    bool handEndRunning = false;  // FinishGame has started for this hand
-    // The hand end the scene shows: set when its routine starts, cleared by the next
-    // deal. The table's own record (table.handEnd) is made with the ending move.
-    bool handOverShown = false;
-
-    void OnFinishAction(int playerId, int cardNum, float delayTime);
-    engine::Routine FinishGame(int playerId, int cardNum, float delayTime);
-    void OnGameWinEvent();
-    void OnGameLoseEvent();
-    void OnGameDrawEvent();
-    // The resume button: closes the score board.
-    void ResumeGame();
-    void ShowScoreBoard();
-    void HideScoreBoard();
-    // The three buttons at their first place (beside the X2 offer) or their second.
-    void MoveHandEndButtons(bool firstPosition);
 
     // --- Start-up, frame loop, pause (src/shell/startup.cpp).
     // The opening card and the deal before every hand; the shell scene turns it on

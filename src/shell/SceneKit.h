@@ -53,6 +53,20 @@ std::function<void()> WhileAlive(Owner& owner, Action action) {
     };
 }
 
+// A plate behind a text (the deck's count, the match result line): shown at its
+// alpha while the text is, following the text's own fade, so no plate stands alone
+// where the text is hidden or empty.
+class BackingPlate : public engine::Component {
+public:
+    engine::Handle<engine::Text> line;
+    float alpha = 1.0f;
+    void LateUpdate() override {
+        auto* plate = gameObject()->GetComponent<engine::Image>();
+        const engine::Text* t = line.Get();
+        if (plate) plate->color.a = t && !t->text.empty() ? alpha * t->color.a : 0.0f;
+    }
+};
+
 // The options pop-up's pieces, in its content's coordinates (layout::options): the
 // pop-up and the preference controls in it are made of them.
 // A choice: the button picture (white, so the option setters can tint it).

@@ -43,7 +43,7 @@ public:
         Text* mine = line.Get();
         GameManager* gm = GameManager::instance;
         if (!mine || !gm) return;
-        const Text* table = gm->gameWarningText.Get();
+        const Text* table = gm->match.gameWarningText.Get();
         if (!table) {
             mine->color.a = 0;
             return;
@@ -190,21 +190,21 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
         GameObject* b = MakeChoiceButton(
             std::to_string(lengths[k]), content,
             {options::kFirstChoiceX + options::kChoiceGap * k, options::kRowLength},
-            options::kChoiceSize, WhileAlive(gm, [](GameManager& g) { g.SetGameLenght(); }));
+            options::kChoiceSize, WhileAlive(gm, [](GameManager& g) { g.match.SetGameLenght(); }));
         MakeChoiceLabel(b, std::to_string(lengths[k]));
         Image* img = b->GetComponent<Image>();
         switch (lengths[k]) {
             case 1:
-                gm.buttonFor_1 = img;
+                gm.match.buttonFor_1 = img;
                 break;
             case 3:
-                gm.buttonFor_3 = img;
+                gm.match.buttonFor_3 = img;
                 break;
             case 5:
-                gm.buttonFor_5 = img;
+                gm.match.buttonFor_5 = img;
                 break;
             default:
-                gm.buttonFor_7 = img;
+                gm.match.buttonFor_7 = img;
                 break;
         }
     }
@@ -218,22 +218,22 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
             "Minimum_" + std::to_string(value), content,
             {options::kFirstChoiceX + options::kChoiceGap * k, options::kRowMinimum},
             options::kChoiceSize,
-            WhileAlive(gm, [value](GameManager& g) { g.SetGameFinishCount(value); }));
+            WhileAlive(gm, [value](GameManager& g) { g.match.SetGameFinishCount(value); }));
         MakeChoiceLabel(b, std::to_string(value));
-        gm.gamePointList[static_cast<size_t>(k)] = b->GetComponent<Image>();
+        gm.match.gamePointList[static_cast<size_t>(k)] = b->GetComponent<Image>();
     }
 
     // Mode: the selection frame of the chosen one is opaque.
     GameObject* doubling = MakeChoiceButton(
         "Katlamali", content, {options::kWideChoiceX, options::kRowMode}, options::kWideChoiceSize,
-        WhileAlive(gm, [](GameManager& g) { g.SetKatlamali(); }));
+        WhileAlive(gm, [](GameManager& g) { g.match.SetKatlamali(); }));
     labelAt(labels, 10, MakeChoiceLabel(doubling, "", 30));
-    gm.katlamaliGO = MakeSelectionMark(doubling);
+    gm.match.katlamaliGO = MakeSelectionMark(doubling);
     GameObject* plain = MakeChoiceButton(
         "Katlamasiz", content, {options::kWideChoiceX + options::kWideChoiceGap, options::kRowMode},
-        options::kWideChoiceSize, WhileAlive(gm, [](GameManager& g) { g.SetKatlamasiz(); }));
+        options::kWideChoiceSize, WhileAlive(gm, [](GameManager& g) { g.match.SetKatlamasiz(); }));
     labelAt(labels, 11, MakeChoiceLabel(plain, "", 30));
-    gm.katlamasizGO = MakeSelectionMark(plain);
+    gm.match.katlamasizGO = MakeSelectionMark(plain);
 
     // Sound, hand, name and speed: the player's own preferences.
     const lumora::settings::PreferenceLabels preferences =
@@ -300,8 +300,8 @@ void OpenOptionsPanel(GameManager& gm) {
             lumora::settings::LimitPlayerName(store.GetString(lumora::settings::keys::PlayerName)));
     // A match cannot be made shorter than the hands already begun: those lengths are
     // shown greyed out and take no press, rather than ignoring it.
-    const engine::Handle<Image> lengths[4] = {gm.buttonFor_1, gm.buttonFor_3, gm.buttonFor_5,
-                                              gm.buttonFor_7};
+    const engine::Handle<Image> lengths[4] = {gm.match.buttonFor_1, gm.match.buttonFor_3,
+                                              gm.match.buttonFor_5, gm.match.buttonFor_7};
     for (const auto& length : lengths) {
         Image* img = length.Get();
         if (!img) continue;

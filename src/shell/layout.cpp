@@ -60,7 +60,7 @@ void setHandImages(GameManager& gm, bool leftHanded) {
 // The human's card objects: the rack makes each one (picture, dragging); here
 // they appear, fading in.
 void GameManager::CreateCardSprites() {
-    for (int i = 0; i < cardCount && i < lumora::kHandSlots; ++i) {
+    for (int i = 0; i < match.cardCount && i < lumora::kHandSlots; ++i) {
         if (hand(lumora::kHumanPlayer)[static_cast<size_t>(i)] == lumora::kEmpty) continue;
         GameObject* card = rack.CreateRackCardObject(i);
         if (engine::Image* img = card->GetComponent<engine::Image>()) {
@@ -97,14 +97,15 @@ void GameManager::SetHandOrientationOnStart() {
 }
 
 void GameManager::SetLeftHanded() {
-    if (IsLeftHanded() || !canChangeHandOfPlayer) return;
+    if (IsLeftHanded() || !match.canChangeHandOfPlayer) return;
     engine::Storage().SetString(keys::HandOfPlayer, "LeftHanded");
     setHandImages(*this, true);
     ChangeHand(true);
 }
 
 void GameManager::SetRightHanded() {
-    if (engine::Storage().GetString(keys::HandOfPlayer) == "RightHanded" || !canChangeHandOfPlayer)
+    if (engine::Storage().GetString(keys::HandOfPlayer) == "RightHanded" ||
+        !match.canChangeHandOfPlayer)
         return;
     engine::Storage().SetString(keys::HandOfPlayer, "RightHanded");
     setHandImages(*this, false);

@@ -81,8 +81,8 @@ bool carriesRackCard(const GameObject* selected) {
 
 void GameManager::Start() {
     // Creation step.
-    ReadCanvasScale();
-    MoveHandEndButtons(false);  // the hand-end buttons rest at buttonsPos_2
+    match.ReadCanvasScale();
+    match.MoveHandEndButtons(false);  // the hand-end buttons rest at buttonsPos_2
     ClearTweens();
     options.SetAudioOnStartOfTheGame();
     options.LoadMyPrefs();
@@ -152,7 +152,7 @@ void GameManager::PlayAfterSplashScreenAnimation() {
     }
     isGameStartSequenceRunning = true;
     if (animateOnStart) {
-        isGameStarted = false;
+        match.isGameStarted = false;
         AnimateLastSiblingBeforeAnimateOnStart(splashScreen);
     } else {
         AfterStartAnimation();
@@ -186,7 +186,7 @@ void GameManager::AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed) {
 void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
     engine::Destroy(destroyCard, 0.001f);
     engine::Sound().Play(longShuffle);
-    canTouchable = false;
+    match.canTouchable = false;
 
     GameObject* parent = canvas.Get();
     const std::array<const char*, 4> groupNames = {"PlayerAnimCards", "AI_1_AnimCards",
@@ -251,18 +251,17 @@ void GameManager::AfterStartAnimation() {
     if (GameObject* d = tableArea.deck.Get()) {
         if (Image* img = d->GetComponent<Image>()) img->raycastTarget = true;
     }
-    isGameStarted = true;
+    match.isGameStarted = true;
     if (GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(false);
     if (engine::Text* label = options.coinText.Get())
         label->text = std::to_string(options.newTotalCoin);
     if (GameManager::liveTable().numOfPlayedGame != 0) {
-        StartNewHand();
+        match.StartNewHand();
     } else {
-        StartNewGame();
+        match.StartNewGame();
     }
     lumora::log::info("hand " + std::to_string(GameManager::liveTable().numOfPlayedGame) +
-                      " started, player " + std::to_string(shownTurn) +
-                      " on turn");
+                      " started, player " + std::to_string(match.shownTurn) + " on turn");
 }
 
 void GameManager::Update() {

@@ -12,7 +12,6 @@
 #include "shell/LanguageControls.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
-#include "match/ScoreBoard.h"
 #include "settings/StoredKeys.h"
 #include "shell/AllCardsHolder.h"
 #include "shell/Art.h"
@@ -106,20 +105,6 @@ void buildDiscardArea(GameManager& gm, GameObject* canvas) {
     gm.tableArea.pullCardFromThrownCardsImg = hit;
 }
 
-// A plate behind a text (the deck's count, the match result line): shown at its
-// alpha while the text is, following the text's own fade, so no plate stands alone
-// where the text is hidden or empty.
-class BackingPlate : public engine::Component {
-public:
-    engine::Handle<engine::Text> line;
-    float alpha = 1.0f;
-    void LateUpdate() override {
-        auto* plate = gameObject()->GetComponent<engine::Image>();
-        const engine::Text* t = line.Get();
-        if (plate) plate->color.a = t && !t->text.empty() ? alpha * t->color.a : 0.0f;
-    }
-};
-
 // Closed deck: its picture, a child picture and the count text under that.
 void buildDeck(GameManager& gm, GameObject* canvas) {
     engine::Image* deck =
@@ -168,12 +153,12 @@ private:
 void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
     engine::Text* points = MakeText("TotalScoreText", canvas, L::kPointsLabelPos, {280, 44}, "",
                                     32, kLabelColour, kCanvasAnchor);
-    gm.totalScoreText = points;
+    gm.match.totalScoreText = points;
     engine::Text* counter = MakeText("GameTurnText", canvas, L::kHandCounterPos, {120, 60}, "",
                                      40, kLabelColour, kCanvasAnchor);
     counter->style = engine::FontStyle::Bold;
     counter->color.a = 0.0f;
-    gm.gameTurnFadeInText = counter;
+    gm.match.gameTurnFadeInText = counter;
     GameObject* anchor =
         MakeObject("AnchorPanel", canvas, L::kRackAnchor, {L::kCardWidth, L::kCardHeight},
                    kCanvasAnchor);
@@ -207,78 +192,8 @@ void buildWarningLine(GameManager& gm, GameObject* canvas) {
                                   Color{0, 0, 0, 0}, kCanvasAnchor);
     engine::Text* text = MakeText("GameWarningText", bg->gameObject(), {0, 0}, L::kWarningSize,
                                   "", 34, Color{1, 1, 1, 0});
-    gm.parentOfWarnings = bg;
-    gm.gameWarningText = text;
-}
-
-// The score board with what the hand end adds to it: the result line and cup
-// above the panel, the next-hand and new-match buttons in its button row beside
-// its resume button, and the X2 offer.
-void buildHandEnd(GameManager& gm, GameObject* canvas, InterfaceLabels& labels) {
-    engine::Handle<GameManager> owner(&gm);
-    ScoreBoardScript* board = ScoreBoardScript::Build(canvas);
-    for (int p = 1; p < kPlayerCount; ++p)
-        board->tableBotNames[static_cast<size_t>(p - 1)] =
-            gm.tableArea.seats[static_cast<size_t>(p)].name;
-    board->popUpOptionPanel = gm.popUpPanel;
-    gm.scoreBoardPlace = board->gameObject();
-    gm.coinGainedText = board->coinGainedText;
-    GameObject* panel = board->content.Get();
-
-    engine::Image* plate = MakeImage("GameResultPlate", panel, L::kResultOffset, L::kResultPlateSize,
-                                     Color{0, 0, 0, 0});
-    plate->raycastTarget = false;
-    plate->sprite = art::RoundedRect(static_cast<int>(L::kResultPlateSize.x),
-                                     static_cast<int>(L::kResultPlateSize.y), 18);
-    engine::Text* result = MakeText("GameResultText", panel, L::kResultOffset, {700, 80}, "", 56,
-                                    Color{1.0f, 0.86f, 0.3f, 1.0f});
-    auto* backing = plate->gameObject()->AddComponent<BackingPlate>();
-    backing->line = result;
-    backing->alpha = 0.8f;
-    result->style = engine::FontStyle::Bold;
-    gm.gameResultText = result;
-    engine::Image* cup = MakeImage("CupImg", panel, L::kCupOffset, {art::kCupSize * 0.7f,
-                                   art::kCupSize * 0.7f}, Color::White());
-    cup->gameObject()->SetActive(false);
-    gm.cupImg = cup;
-    gm.cupSpriteWin = art::CupWin();
-    gm.cupSpriteLose = art::CupLose();
-
-    auto call = [owner](void (GameManager::*action)()) {
-        return [owner, action] {
-            if (GameManager* g = owner.Get()) (g->*action)();
-        };
-    };
-    GameObject* row = board->buttonRow.Get();
-    gm.handEndButtons = row;
-    gm.buttonsPos_2 = MakeObject("buttonsPos_2", row, {0, 0}, {10, 10});
-    gm.buttonsPos_1 = MakeObject("buttonsPos_1", row, L::kButtonsPos1Offset, {10, 10});
-    engine::Button* newGame = MakeButton("NewGameButton", row, {0, 0}, L::kButtonSize, "",
-                                         call(&GameManager::RestartGame));
-    engine::Button* newHand = MakeButton("NewHandButton", row, {0, 0}, L::kButtonSize, "",
-                                         call(&GameManager::LoadNewHand));
-    for (engine::Button* b : {newGame, newHand}) {
-        b->gameObject()->GetComponent<engine::Image>()->sprite =
-            art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
-        b->gameObject()->SetActive(false);
-    }
-    gm.resumeButton = board->resumeButton ? board->resumeButton->gameObject() : nullptr;
-    gm.newGameButton = newGame->gameObject();
-    gm.newHandButton = newHand->gameObject();
-    labels[7] = newGame->gameObject()->Find("Text")->GetComponent<engine::Text>();
-    labels[8] = newHand->gameObject()->Find("Text")->GetComponent<engine::Text>();
-
-    engine::Button* x2 = MakeButton("RewardedVideoButton", row, L::kRewardedButtonOffset,
-                                    L::kButtonSize, "", [owner] {
-                                        if (GameManager* g = owner.Get())
-                                            g->services->ShowRewardedVideo();
-                                    });
-    x2->gameObject()->GetComponent<engine::Image>()->sprite =
-        art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
-    x2->gameObject()->GetComponent<engine::Image>()->color = Color{0.98f, 0.75f, 0.25f, 1};
-    x2->gameObject()->SetActive(false);
-    gm.rewardedVideoButton = x2->gameObject();
-    gm.rewardedVideoButtonText = x2->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    gm.match.parentOfWarnings = bg;
+    gm.match.gameWarningText = text;
 }
 
 }  // namespace
@@ -320,7 +235,9 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     gm->adButton = ad->AddComponent<engine::Button>();
 
     InterfaceLabels labels{};
-    buildHandEnd(*gm, canvas, labels);
+    const auto handEndLabels = gm->match.BuildHandEnd(canvas);
+    labels[7] = handEndLabels[0];
+    labels[8] = handEndLabels[1];
     if (LocalizationManager* manager = LocalizationManager::instance) {
         manager->textList.assign(labels.begin(), labels.end());
     }
@@ -332,7 +249,7 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     gm->rack.isleIconSprite = art::AddOnMark();
 
     // The rack arc is known before the rack's objects are placed on it.
-    gm->ReadCanvasScale();
+    gm->match.ReadCanvasScale();
     gm->show_startY = L::kRackAnchor.y;
     gm->rack.CreateElipsLine();
     gm->rack.GetYValuesOfCards();

@@ -287,7 +287,8 @@ void TableArea::CreateTweenForBotThrow(int playerId, GameObject* card, float del
     }
     // The flight shows the card and passes the turn on when it lands. A bot that
     // finished leaves its card hidden; the hand end takes over.
-    if (nextMove) engine::StartCoroutine(&gm_, gm_.DelayTime(Handle<GameObject>(card), delayTime));
+    if (nextMove)
+        engine::StartCoroutine(&gm_, gm_.match.DelayTime(Handle<GameObject>(card), delayTime));
 }
 
 // --- A joker taken off the table -----------------------------------------------
@@ -299,7 +300,7 @@ void TableArea::CreateTweenForJokerAI(int playerID) {
         lumora::log::debug("JokerX " + std::to_string(jokerX) +
                            " JokerY:" + std::to_string(jokerY));
     if (playerID == lumora::kHumanPlayer) {
-        gm_.canTouchable = false;
+        gm_.match.canTouchable = false;
         // The rack lands the joker (givePlayerJoker) only when it expects it. The
         // rack's own moves say so right after the rule call that lands here
         // (ExpectJokerFlight); for any other caller (the watch player) the flight
@@ -500,7 +501,7 @@ void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
             case EventType::Drawn:
                 PlayDrawSound();
                 CreateTweenForAIBotsPull(seat);
-                gm_.UpdateTotalDeckCardsOnStartOfGame();
+                gm_.match.UpdateTotalDeckCardsOnStartOfGame();
                 break;
             case EventType::TookDiscard:
                 TweenFromCorner(seat);
@@ -509,11 +510,12 @@ void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
                 const std::string label = GetBotNameLabel(seat);
                 const std::string n = std::to_string(e.amount);
                 if (e.pairs) {
-                    gm_.SetWarning(label + " " + n + " " + gm_.GetLocalizedText("çift açıyor!"));
+                    gm_.match.SetWarning(label + " " + n + " " +
+                                         gm_.GetLocalizedText("çift açıyor!"));
                     SetBotNameLabel(seat, label + " (" + n + gm_.GetLocalizedText("Double") + ")");
                 } else {
-                    gm_.SetWarning(label + " " + n + " " +
-                                   gm_.GetLocalizedText("puanlık seri açıyor!"));
+                    gm_.match.SetWarning(label + " " + n + " " +
+                                         gm_.GetLocalizedText("puanlık seri açıyor!"));
                     SetBotNameLabel(seat, label + " (" + n + ")");
                 }
                 break;
@@ -545,7 +547,7 @@ void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
                     finished =
                         finished || (after.type == EventType::HandOver && after.seat == seat);
                 if (finished) {
-                    gm_.OnFinishAction(seat, e.card, throwDelay);
+                    gm_.match.OnFinishAction(seat, e.card, throwDelay);
                     CreateTweenForBotThrow(seat, e.card, throwDelay, false);
                 } else {
                     CreateTweenForBotThrow(seat, e.card, throwDelay, true);

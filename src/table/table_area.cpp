@@ -36,7 +36,7 @@ constexpr Vec2 kMarkerBob[lumora::kPlayerCount] = {{0, -50}, {30, 0}, {0, 30}, {
 // --- The seats -----------------------------------------------------------------
 
 void TableArea::TurnAnimationActivator() {
-    const int turn = gm_.shownTurn;
+    const int turn = gm_.match.shownTurn;
     if (turn < 0 || turn >= lumora::kPlayerCount) return;
     for (int p = 0; p < lumora::kPlayerCount; ++p) {
         if (GameObject* m = seats[static_cast<size_t>(p)].turnMarker.Get()) {
@@ -87,7 +87,7 @@ GameObject* TableArea::SeatCardImage(int playerID) const {
 
 GameObject* TableArea::TableCardSeat(int playerID) const {
     if (playerID == lumora::kHumanPlayer) {
-        engine::Text* label = gm_.totalScoreText.Get();
+        engine::Text* label = gm_.match.totalScoreText.Get();
         return label ? label->gameObject() : nullptr;
     }
     return isBot(playerID) ? seats[static_cast<size_t>(playerID)].cards.Get() : nullptr;

@@ -40,8 +40,8 @@ TEST_F(BoardLayout, TheResultLineAndCupCoverNoSeat) {
     ScoreBoardScript* board = ScoreBoardScript::instance;
     ASSERT_NE(board, nullptr);
     board->ShowScoreBoard();
-    gm->cupImg->gameObject()->SetActive(true);
-    gm->gameResultText->text = "YOU WIN!";
+    gm->match.cupImg->gameObject()->SetActive(true);
+    gm->match.gameResultText->text = "YOU WIN!";
     Run(2.0);  // the board has slid in
 
     const std::vector<std::pair<std::string, const engine::GameObject*>> seats = {
@@ -53,10 +53,11 @@ TEST_F(BoardLayout, TheResultLineAndCupCoverNoSeat) {
         {"seat 3 cards", gm->tableArea.seats[3].cardImage->gameObject()},
         {"banner", gm->adImageTransform.Get()},
     };
-    engine::GameObject* plate = gm->gameResultText->gameObject()->parent()->Find("GameResultPlate");
+    engine::GameObject* plate =
+        gm->match.gameResultText->gameObject()->parent()->Find("GameResultPlate");
     ASSERT_NE(plate, nullptr);
-    const Box title = boxOf(gm->gameResultText->gameObject());
-    const Box cup = boxOf(gm->cupImg->gameObject());
+    const Box title = boxOf(gm->match.gameResultText->gameObject());
+    const Box cup = boxOf(gm->match.cupImg->gameObject());
     EXPECT_FALSE(overlap(title, cup)) << "the cup stands beside the line";
     for (const auto& [what, o] : seats) {
         SCOPED_TRACE(what);
@@ -69,12 +70,13 @@ TEST_F(BoardLayout, TheResultLineAndCupCoverNoSeat) {
     EXPECT_FALSE(overlap(boxOf(plate), boxOf(board->content.Get()))) << "the plate stands above the panel";
     // The plate is there for a result only: a board without one shows none.
     EXPECT_GT(plate->GetComponent<engine::Image>()->color.a, 0.0f);
-    gm->gameResultText->text.clear();
+    gm->match.gameResultText->text.clear();
     Step();
     EXPECT_EQ(plate->GetComponent<engine::Image>()->color.a, 0.0f);
     // Everything of the board stays on the canvas, its buttons too.
-    for (const engine::GameObject* o : {gm->gameResultText->gameObject(), gm->cupImg->gameObject(),
-                                        board->content.Get(), gm->newGameButton.Get()}) {
+    for (const engine::GameObject* o :
+         {gm->match.gameResultText->gameObject(), gm->match.cupImg->gameObject(),
+          board->content.Get(), gm->match.newGameButton.Get()}) {
         const Box b = boxOf(o);
         EXPECT_GE(b.bottom, 0.0f) << o->name();
         EXPECT_LE(b.top, 1080.0f) << o->name();

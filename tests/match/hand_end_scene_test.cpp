@@ -59,10 +59,10 @@ protected:
             cards.fill(kEmpty);
             for (int k = 0; k < seats[static_cast<size_t>(p)].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
         }
-        gm()->OnFinishAction(finisher, card, 0.5f);
+        gm()->match.OnFinishAction(finisher, card, 0.5f);
         Run(1.0);
     }
-    std::string Result() { return gm()->gameResultText->text; }
+    std::string Result() { return gm()->match.gameResultText->text; }
     static std::string Text(const char* key) { return LocalizationManager::Localize(key) + "!"; }
     bool Shown(const engine::Handle<engine::GameObject>& o) { return o && o->activeSelf(); }
 
@@ -74,12 +74,12 @@ TEST_F(HandEnd, TheHumansFinishIsAWinOfTheHand) {
     EndHand(2, 5, {Seat{true, false, 0}, {true, false, 3}, {false, false, 3}, {true, true, 3}}, 0, 5);
     EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 60}));
     EXPECT_EQ(Result(), Text("KAZANDINIZ"));
-    EXPECT_TRUE(gm()->cupImg->gameObject()->activeSelf());
-    EXPECT_EQ(gm()->cupImg->sprite, gm()->cupSpriteWin);
-    EXPECT_TRUE(gm()->playerWonLastGame);
-    EXPECT_TRUE(Shown(gm()->newHandButton));
-    EXPECT_FALSE(Shown(gm()->newGameButton));
-    EXPECT_FALSE(Shown(gm()->resumeButton));
+    EXPECT_TRUE(gm()->match.cupImg->gameObject()->activeSelf());
+    EXPECT_EQ(gm()->match.cupImg->sprite, gm()->match.cupSpriteWin);
+    EXPECT_TRUE(gm()->match.playerWonLastGame);
+    EXPECT_TRUE(Shown(gm()->match.newHandButton));
+    EXPECT_FALSE(Shown(gm()->match.newGameButton));
+    EXPECT_FALSE(Shown(gm()->match.resumeButton));
     EXPECT_TRUE(gm()->scoreBoardPlace->activeSelf());
     EXPECT_TRUE(events.empty()) << "no match result yet";
 }
@@ -89,8 +89,8 @@ TEST_F(HandEnd, ABotFinishingWithTheJokerAfterAPairsOpeningInTheSameTurnPaysEigh
             kJoker, true);
     EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{240, 480, -800, 800}));
     EXPECT_EQ(Result(), Text("KAYBETTİNİZ"));
-    EXPECT_EQ(gm()->cupImg->sprite, gm()->cupSpriteLose);
-    EXPECT_FALSE(gm()->playerWonLastGame);
+    EXPECT_EQ(gm()->match.cupImg->sprite, gm()->match.cupSpriteLose);
+    EXPECT_FALSE(gm()->match.playerWonLastGame);
 }
 
 TEST_F(HandEnd, AnEmptyDeckIsADrawWithoutACup) {
@@ -98,7 +98,7 @@ TEST_F(HandEnd, AnEmptyDeckIsADrawWithoutACup) {
             -1);
     EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{30, 100, 0, 100}));
     EXPECT_EQ(Result(), Text("BERABERE"));
-    EXPECT_FALSE(gm()->cupImg->gameObject()->activeSelf());
+    EXPECT_FALSE(gm()->match.cupImg->gameObject()->activeSelf());
 }
 
 TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
@@ -124,12 +124,12 @@ TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
         EXPECT_EQ(GameManager::liveTable().playersTotalPoints, row.totals);
         EXPECT_EQ(Result(), Text(row.won ? "KAZANDINIZ" : "KAYBETTİNİZ"));
         EXPECT_EQ(events, std::vector<std::string>{row.won ? "event_game_win" : "event_game_lost"});
-        EXPECT_EQ(gm()->player1_earned, row.earned);
-        EXPECT_EQ(gm()->coinGainedText->text, "+" + std::to_string(row.earned));
+        EXPECT_EQ(gm()->match.player1_earned, row.earned);
+        EXPECT_EQ(gm()->match.coinGainedText->text, "+" + std::to_string(row.earned));
         EXPECT_EQ(Options::Decrypt(store().GetString(lumora::settings::keys::TotalScore)),
                   std::to_string(row.earned));
-        EXPECT_TRUE(Shown(gm()->newGameButton));
-        EXPECT_FALSE(Shown(gm()->newHandButton));
+        EXPECT_TRUE(Shown(gm()->match.newGameButton));
+        EXPECT_FALSE(Shown(gm()->match.newHandButton));
         EXPECT_EQ(gm()->fireworksSpawner->enabled(), row.won);
         EXPECT_FALSE(Shown(gm()->rewardedVideoButton)) << "no advertising here";
     }
@@ -158,9 +158,9 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
                 cards.fill(kEmpty);
                 for (int k = 0; k < seats[i].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
             }
-            gm()->OnFinishAction(0, 5, 0.5f);
+            gm()->match.OnFinishAction(0, 5, 0.5f);
             if (whileTheResultShows) Run(1.0);
-            gm()->OnFinishAction(-1, -1, 0.0f);
+            gm()->match.OnFinishAction(-1, -1, 0.0f);
             Run(1.0);
             EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 30}));
             EXPECT_EQ(GameManager::liveTable().playerPointDatas_negative[hand][0], -100);
@@ -168,7 +168,7 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
             if (length == 1) {
                 EXPECT_EQ(
                     Options::Decrypt(store().GetString(lumora::settings::keys::TotalScore)),
-                    std::to_string(gm()->player1_earned));
+                    std::to_string(gm()->match.player1_earned));
                 EXPECT_EQ(events, std::vector<std::string>{"event_game_win"});
             }
             events.clear();
@@ -181,12 +181,12 @@ TEST_F(HandEnd, AReadyRewardedVideoOffersDoublePointsBesideTheButtons) {
     EndHand(1, 1, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1);
     EXPECT_TRUE(Shown(gm()->rewardedVideoButton));
     EXPECT_EQ(gm()->rewardedVideoButtonText->text, "X2 " + LocalizationManager::Localize("PUAN"));
-    EXPECT_EQ(gm()->newGameButton->position(), gm()->buttonsPos_1->position());
+    EXPECT_EQ(gm()->match.newGameButton->position(), gm()->match.buttonsPos_1->position());
     // The next match puts everything back.
-    gm()->RestartGame();
+    gm()->match.RestartGame();
     Step();
     EXPECT_FALSE(Shown(gm()->rewardedVideoButton));
-    EXPECT_EQ(gm()->newGameButton->position(), gm()->buttonsPos_2->position());
+    EXPECT_EQ(gm()->match.newGameButton->position(), gm()->buttonsPos_2->position());
 }
 
 }  // namespace

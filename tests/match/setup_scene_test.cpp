@@ -29,30 +29,30 @@ protected:
     void TearDown() override { lumora::log::setSink(previousSink_); }
 
     // Presses an option button as the pointer would: it becomes the selected object.
-    void Press(const engine::Handle<engine::Image>& button, void (GameManager::*action)()) {
+    void Press(const engine::Handle<engine::Image>& button, void (MatchFlow::*action)()) {
         engine::Input::SetSelected(button->gameObject());
-        (gm()->*action)();
+        (gm()->match.*action)();
     }
     bool Tinted(const engine::Handle<engine::Image>& b) const { return b->color == kTinted; }
     std::vector<bool> LengthTints() {
-        return {Tinted(gm()->buttonFor_1), Tinted(gm()->buttonFor_3), Tinted(gm()->buttonFor_5),
-                Tinted(gm()->buttonFor_7)};
+        return {Tinted(gm()->match.buttonFor_1), Tinted(gm()->match.buttonFor_3),
+                Tinted(gm()->match.buttonFor_5), Tinted(gm()->match.buttonFor_7)};
     }
     std::vector<bool> MinimumTints() {
         std::vector<bool> t;
-        for (const auto& b : gm()->gamePointList) t.push_back(Tinted(b));
+        for (const auto& b : gm()->match.gamePointList) t.push_back(Tinted(b));
         return t;
     }
     // Ends the hand at once and presses next hand (the hand-end routine scores it).
     void NextHand() {
-        gm()->OnFinishAction(-1, -1, 0.0f);
+        gm()->match.OnFinishAction(-1, -1, 0.0f);
         Run(0.5);
-        gm()->LoadNewHand();
+        gm()->match.LoadNewHand();
         Step();
     }
     // The whole game without its deal animation, so a hand starts at once.
     GameManager* Game(uint64_t seed) { return BuildGame(seed, {.dealAnimation = false}); }
-    std::string WarningLine() const { return gm_()->gameWarningText->text; }
+    std::string WarningLine() const { return gm_()->match.gameWarningText->text; }
     const GameManager* gm_() const { return scene.gm; }
 
     std::vector<std::string> warnings;
@@ -66,13 +66,13 @@ TEST_F(MatchSetup, FirstRunStoresTheDefaultsItUses) {
     EXPECT_EQ(GameManager::liveTable().finishNum, 5);
     EXPECT_EQ(GameManager::liveTable().minTotalOpen, 51);
     EXPECT_FALSE(GameManager::liveTable().isKatlamali);
-    EXPECT_EQ(gm()->gameMode, GameManager::GameMode::Katlamasiz);
+    EXPECT_EQ(gm()->match.gameMode, MatchFlow::GameMode::Katlamasiz);
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamasiz");
     EXPECT_FALSE(store().HasKey(keys::GameFinishCount));
     EXPECT_EQ(LengthTints(), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(MinimumTints(), (std::vector<bool>{true, false, false, false}));
-    EXPECT_EQ(gm()->gameTurnFadeInText->text, "1/5");
+    EXPECT_EQ(gm()->match.gameTurnFadeInText->text, "1/5");
     EXPECT_EQ(WarningLine(), "1. " + LocalizationManager::Localize("oyun-Katlamasız Oyun"));
 }
 
@@ -121,14 +121,14 @@ TEST_F(MatchSetup, BadStoredOptionsFallBackWithAWarning) {
         warnings.clear();
         row.store(store());
         Game(5);
-        ASSERT_TRUE(gm()->isGameStarted);
+        ASSERT_TRUE(gm()->match.isGameStarted);
         EXPECT_EQ(GameManager::liveTable().finishNum, row.finishNum);
         EXPECT_EQ(GameManager::liveTable().minTotalOpen, row.minimum);
         EXPECT_EQ(GameManager::liveTable().isKatlamali, row.katlamali);
         EXPECT_EQ(!warnings.empty(), row.warns);
         // The hand goes on from there.
         Run(20.0);
-        EXPECT_GT(gm()->turnsPassed, 0);
+        EXPECT_GT(gm()->match.turnsPassed, 0);
     }
 }
 
@@ -137,27 +137,28 @@ TEST_F(MatchSetup, MatchLengthCannotEndBeforeTheHandsBegun) {
     NextHand();
     NextHand();
     ASSERT_EQ(GameManager::liveTable().numOfPlayedGame, 3);
-    Press(gm()->buttonFor_1, &GameManager::SetGameLenght);
+    Press(gm()->match.buttonFor_1, &MatchFlow::SetGameLenght);
     EXPECT_EQ(GameManager::liveTable().finishNum, 5);
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
-    Press(gm()->buttonFor_3, &GameManager::SetGameLenght);
+    Press(gm()->match.buttonFor_3, &MatchFlow::SetGameLenght);
     EXPECT_EQ(GameManager::liveTable().finishNum, 3);
     EXPECT_EQ(store().GetInt(keys::GameLenght), 3);
     EXPECT_EQ(LengthTints(), (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(gm()->gameTurnFadeInText->text, "3/3");
+    EXPECT_EQ(gm()->match.gameTurnFadeInText->text, "3/3");
     // This hand is now the last: its end offers a new match, not a next hand.
-    gm()->OnFinishAction(-1, -1, 0.0f);
+    gm()->match.OnFinishAction(-1, -1, 0.0f);
     Run(0.5);
-    EXPECT_TRUE(gm()->newGameButton->activeSelf());
-    EXPECT_FALSE(gm()->newHandButton->activeSelf());
+    EXPECT_TRUE(gm()->match.newGameButton->activeSelf());
+    EXPECT_FALSE(gm()->match.newHandButton->activeSelf());
 }
 
 TEST_F(MatchSetup, OpeningMinimumTakesEffectAtTheNextHand) {
     Game(3);
-    engine::Input::SetSelected(gm()->gamePointList[2]->gameObject());
-    gm()->SetGameFinishCount(81);
+    engine::Input::SetSelected(gm()->match.gamePointList[2]->gameObject());
+    gm()->match.SetGameFinishCount(81);
     EXPECT_EQ(GameManager::liveTable().minTotalOpen, 51);
-    EXPECT_EQ(gm()->totalScoreText->text.substr(gm()->totalScoreText->text.find('/')), "/51");
+    EXPECT_EQ(gm()->match.totalScoreText->text.substr(gm()->match.totalScoreText->text.find('/')),
+              "/51");
     EXPECT_EQ(MinimumTints(), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(store().GetInt(keys::GameFinishCount), 81);
     EXPECT_EQ(WarningLine(), LocalizationManager::Localize("Minimum açma miktarı gelecek oyun") +
@@ -168,15 +169,15 @@ TEST_F(MatchSetup, OpeningMinimumTakesEffectAtTheNextHand) {
 
 TEST_F(MatchSetup, DoublingModeAppliesAtOnceAndIsAnnounced) {
     Game(3);
-    gm()->SetKatlamali();
+    gm()->match.SetKatlamali();
     EXPECT_TRUE(GameManager::liveTable().isKatlamali);
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamali");
-    EXPECT_EQ(gm()->katlamaliGO->color.a, 1.0f);
-    EXPECT_EQ(gm()->katlamasizGO->color.a, 0.0f);
+    EXPECT_EQ(gm()->match.katlamaliGO->color.a, 1.0f);
+    EXPECT_EQ(gm()->match.katlamasizGO->color.a, 0.0f);
     NextHand();
     EXPECT_TRUE(GameManager::liveTable().isKatlamali);
     EXPECT_EQ(WarningLine(), "2. " + LocalizationManager::Localize("oyun-Katlamalı Oyun"));
-    gm()->SetKatlamasiz();
+    gm()->match.SetKatlamasiz();
     EXPECT_FALSE(GameManager::liveTable().isKatlamali);
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamasiz");
 }
@@ -201,7 +202,7 @@ TEST_F(MatchSetup, CoinsAddToTheStoredTotalAndReachTheLeaderboard) {
         SCOPED_TRACE(row.stored);
         reported.clear();
         gm()->options.SaveMyPrefs(std::to_string(row.stored));
-        gm()->UpdateCoins(row.coins);
+        gm()->match.UpdateCoins(row.coins);
         EXPECT_EQ(gm()->options.newTotalCoin, row.total);
         EXPECT_EQ(Options::Decrypt(store().GetString(keys::TotalScore)),
                   std::to_string(row.total));
@@ -223,15 +224,15 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
         gm()->tableArea.CreateTweenForJokerAI(lumora::kHumanPlayer);
         for (int f = 0; f < framesFlown; ++f) Step();
         ASSERT_GT(gm()->rack.jokersInFlight, 0);
-        gm()->LoadNewHand();
+        gm()->match.LoadNewHand();
         Step();
         EXPECT_EQ(gm()->rack.jokersInFlight, 0);
         ASSERT_TRUE(RunUntil([this] {
-            return gm()->shownTurn == lumora::kHumanPlayer && gm()->canTouchable &&
+            return gm()->match.shownTurn == lumora::kHumanPlayer && gm()->match.canTouchable &&
                    (gm()->rack.canPullCard || gm()->rack.canThrowCard);
         }, 120.0));
         if (gm()->rack.canPullCard) {
-            ASSERT_TRUE(gm()->PlayerDrawFromDeck());
+            ASSERT_TRUE(gm()->match.PlayerDrawFromDeck());
         }
         Run(1.0);
         int slot = 0;
@@ -246,7 +247,7 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
         }
         backend().PointerUp(to);
         Run(1.0);
-        EXPECT_NE(gm()->shownTurn, lumora::kHumanPlayer) << "the discard passed the turn";
+        EXPECT_NE(gm()->match.shownTurn, lumora::kHumanPlayer) << "the discard passed the turn";
     }
 }
 

@@ -38,11 +38,13 @@ protected:
     // Steps until `done` or `seconds` pass, recording every change of the player on turn.
     std::vector<int> TurnsUntil(const std::function<bool()>& done, double seconds) {
         std::vector<int> turns;
-        RunUntil([&] {
-            const int t = gm()->shownTurn;
-            if (turns.empty() || turns.back() != t) turns.push_back(t);
-            return done();
-        }, seconds);
+        RunUntil(
+            [&] {
+                const int t = gm()->match.shownTurn;
+                if (turns.empty() || turns.back() != t) turns.push_back(t);
+                return done();
+            },
+            seconds);
         return turns;
     }
 };
@@ -52,8 +54,8 @@ TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
     EXPECT_TRUE(gm()->rack.canThrowCard);
     EXPECT_FALSE(gm()->rack.canPullCard);
     EXPECT_EQ(GameManager::liveTable().countTheCards(0), 15);
-    EXPECT_FALSE(gm()->PlayerDrawFromDeck()) << "a starter holding 15 cards does not draw";
-    ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
+    EXPECT_FALSE(gm()->match.PlayerDrawFromDeck()) << "a starter holding 15 cards does not draw";
+    ASSERT_TRUE(gm()->match.PlayerDiscard(AnyRackSlot()));
     EXPECT_FALSE(gm()->rack.canThrowCard);
     const auto turns = TurnsUntil([&] { return gm()->rack.canPullCard; }, 60.0);
     EXPECT_EQ(turns, (std::vector<int>{1, 2, 3, 0}));
@@ -67,11 +69,11 @@ TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
 TEST_F(Turns, ABotFinishingRightAfterTheHumansOpeningTurnIsNotDoubled) {
     GameStartedBy(0);
     GameManager::liveTable().IS_OPENNED_AND_FINISHED = true;  // as the human's opening this turn leaves it
-    ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
+    ASSERT_TRUE(gm()->match.PlayerDiscard(AnyRackSlot()));
     // Bot 1 has opened and holds nothing: it finishes with the card it draws.
     GameManager::liveTable().playerData_didOpenned[1] = true;
     GameManager::liveTable().playerCards[1].fill(lumora::kEmpty);
-    ASSERT_TRUE(RunUntil([&] { return gm()->handOverShown; }, 30.0));
+    ASSERT_TRUE(RunUntil([&] { return gm()->match.handOverShown; }, 30.0));
     ASSERT_EQ(gm()->table.handEnd.finisher, 1);
     const int card = gm()->table.handEnd.cardNum;
     Run(gm()->playSpeedTurn + 2.0);
@@ -84,32 +86,32 @@ TEST_F(Turns, ADeckEmptiedByABotsDrawEndsTheHandAfterItsFlight) {
     // discard the hand ends and no turn passes on.
     GameStartedBy(2);
     gm()->table.card_index = lumora::kDeckSize - 2;
-    const auto turns = TurnsUntil([&] { return gm()->handOverShown; }, 60.0);
+    const auto turns = TurnsUntil([&] { return gm()->match.handOverShown; }, 60.0);
     EXPECT_EQ(turns, (std::vector<int>{2, 3}));
     EXPECT_EQ(gm()->table.handEnd.finisher, -1);
     EXPECT_FALSE(gm()->rack.canPullCard);
     Run(gm()->playSpeedTurn + 0.5);
-    EXPECT_EQ(gm()->gameResultText->text, LocalizationManager::Localize("BERABERE") + "!");
-    EXPECT_TRUE(gm()->newHandButton->activeSelf());
+    EXPECT_EQ(gm()->match.gameResultText->text, LocalizationManager::Localize("BERABERE") + "!");
+    EXPECT_TRUE(gm()->match.newHandButton->activeSelf());
 }
 
 TEST_F(Turns, TheHumansDiscardOnAnEmptyDeckEndsTheHandWithoutAFinisher) {
     GameStartedBy(0);
     gm()->table.card_index = lumora::kDeckSize - 1;
-    ASSERT_TRUE(gm()->PlayerDiscard(AnyRackSlot()));
-    EXPECT_TRUE(gm()->handOverShown);
+    ASSERT_TRUE(gm()->match.PlayerDiscard(AnyRackSlot()));
+    EXPECT_TRUE(gm()->match.handOverShown);
     EXPECT_EQ(gm()->table.handEnd.finisher, -1);
-    EXPECT_EQ(gm()->shownTurn, 0) << "no turn passes on";
+    EXPECT_EQ(gm()->match.shownTurn, 0) << "no turn passes on";
 }
 
 TEST_F(Turns, ASecondWarningReplacesTheTextButFadesWithTheFirst) {
     BuildGame(4, {.dealAnimation = false});
     Run(3.0);  // the hand's announcement has gone
-    engine::Text* text = gm()->gameWarningText.Get();
-    engine::Image* line = gm()->parentOfWarnings.Get();
-    gm()->SetWarning("first");
+    engine::Text* text = gm()->match.gameWarningText.Get();
+    engine::Image* line = gm()->match.parentOfWarnings.Get();
+    gm()->match.SetWarning("first");
     Run(1.0);
-    gm()->SetWarning("second");
+    gm()->match.SetWarning("second");
     EXPECT_EQ(text->text, "second");
     Run(1.15);  // 2.15 s after the first
     EXPECT_GT(line->color.a, 0.0f);
@@ -121,12 +123,12 @@ TEST_F(Turns, ASecondWarningReplacesTheTextButFadesWithTheFirst) {
 
 TEST_F(Turns, TheRackCannotChangeHandsWhileABotsDiscardFlies) {
     GameStartedBy(1);
-    ASSERT_TRUE(RunUntil([this] { return !gm()->canChangeHandOfPlayer; }, 30.0));
+    ASSERT_TRUE(RunUntil([this] { return !gm()->match.canChangeHandOfPlayer; }, 30.0));
     const engine::Vec2 deck = gm()->tableArea.deck->position();
     gm()->SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "RightHanded");
     EXPECT_EQ(gm()->tableArea.deck->position(), deck);
-    ASSERT_TRUE(RunUntil([this] { return gm()->canChangeHandOfPlayer; }, 30.0));
+    ASSERT_TRUE(RunUntil([this] { return gm()->match.canChangeHandOfPlayer; }, 30.0));
     gm()->SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "LeftHanded");
     EXPECT_NE(gm()->tableArea.deck->position(), deck);
@@ -137,19 +139,19 @@ TEST_F(Turns, TheRackCannotChangeHandsWhileABotsDiscardFlies) {
 // (and the match does not wait for ever).
 TEST_F(Turns, ANewHandAskedForDuringTheDealStartsThatHand) {
     BuildGame(8);  // with the deal animation
-    ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 20.0));
+    ASSERT_TRUE(RunUntil([this] { return gm()->match.isGameStarted; }, 20.0));
     gm()->gameObject()->AddComponent<WatchPlayer>();  // seat 0's turns pass too
     for (const double into : {0.5 /* the opening card */, 2.5 /* the deal */}) {
         SCOPED_TRACE(into);
         const int hand = GameManager::liveTable().numOfPlayedGame;
-        gm()->LoadNewHand();
+        gm()->match.LoadNewHand();
         Run(into);
-        ASSERT_FALSE(gm()->isGameStarted);
-        gm()->LoadNewHand();
-        ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 20.0));
+        ASSERT_FALSE(gm()->match.isGameStarted);
+        gm()->match.LoadNewHand();
+        ASSERT_TRUE(RunUntil([this] { return gm()->match.isGameStarted; }, 20.0));
         EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, hand + 1);
-        const long long before = gm()->turnsPassed;
-        ASSERT_TRUE(RunUntil([&] { return gm()->turnsPassed > before; }, 60.0));
+        const long long before = gm()->match.turnsPassed;
+        ASSERT_TRUE(RunUntil([&] { return gm()->match.turnsPassed > before; }, 60.0));
         EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
     }
 }
@@ -164,22 +166,22 @@ TEST_F(Turns, TheCleanUpLeavesNothingOfTheLastHand) {
     gm()->gameObject()->AddComponent<WatchPlayer>();  // seat 0's turns pass too
     lumora::match::SceneChecker checker;
     std::vector<std::string> failures;
-    gm()->afterHandCleanUp = [&] {
+    gm()->match.afterHandCleanUp = [&] {
         const std::string why = checker.afterCleanUp();
         if (!why.empty()) failures.push_back(why);
     };
     Run(6.0);
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
-        if (k % 3 == 0) RunUntil([this] { return !gm()->canChangeHandOfPlayer; }, 30.0);
+        if (k % 3 == 0) RunUntil([this] { return !gm()->match.canChangeHandOfPlayer; }, 30.0);
         if (k % 3 == 1) Run(1.0);  // inside the deal of the hand just started
         if (k % 3 == 2) Run(15.0);
-        gm()->LoadNewHand();
-        ASSERT_TRUE(RunUntil([this] { return gm()->isGameStarted; }, 10.0));
+        gm()->match.LoadNewHand();
+        ASSERT_TRUE(RunUntil([this] { return gm()->match.isGameStarted; }, 10.0));
         EXPECT_TRUE(GameManager::pile().empty());
         EXPECT_EQ(gm()->tableArea.thrownCardImgParent->childCount(), 0);
-        const long long before = gm()->turnsPassed;
-        ASSERT_TRUE(RunUntil([&] { return gm()->turnsPassed > before; }, 60.0));
+        const long long before = gm()->match.turnsPassed;
+        ASSERT_TRUE(RunUntil([&] { return gm()->match.turnsPassed > before; }, 60.0));
         EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
     }
     EXPECT_EQ(failures, std::vector<std::string>{});

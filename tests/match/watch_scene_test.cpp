@@ -41,8 +41,8 @@ TEST(WatchMode, TheChecksStillCatchNearlyRightNamesAndLeaks) {
     gm->gameObject()->AddComponent<WatchPlayer>();
     ASSERT_TRUE(
         scene.RunUntil([gm] { return !gm->tableArea.middleSmallCardObjects.empty(); }, 3600.0));
-    const long long turns = gm->turnsPassed;  // checked where a turn has just ended
-    ASSERT_TRUE(scene.RunUntil([gm, turns] { return gm->turnsPassed > turns; }, 60.0));
+    const long long turns = gm->match.turnsPassed;  // checked where a turn has just ended
+    ASSERT_TRUE(scene.RunUntil([gm, turns] { return gm->match.turnsPassed > turns; }, 60.0));
     ASSERT_EQ(lumora::match::checkTurn(*gm), "");
 
     const auto expectCaught = [gm](engine::GameObject* o, const std::string& wrong,
@@ -68,19 +68,19 @@ TEST(WatchMode, TheChecksStillCatchNearlyRightNamesAndLeaks) {
 
     lumora::match::SceneChecker checker;
     std::vector<std::string> said;
-    gm->afterHandCleanUp = [&] {
+    gm->match.afterHandCleanUp = [&] {
         said.push_back(checker.afterCleanUp());
         if (said.size() == 1) engine::GameObject::Create("Leftover");
     };
     for (int hand = 0; hand < 3; ++hand) {
-        gm->LoadNewHand();
-        ASSERT_TRUE(scene.RunUntil([gm] { return gm->isGameStarted; }, 60.0));
+        gm->match.LoadNewHand();
+        ASSERT_TRUE(scene.RunUntil([gm] { return gm->match.isGameStarted; }, 60.0));
     }
     ASSERT_EQ(said.size(), 3u);
     EXPECT_EQ(said[0], "");
     EXPECT_NE(said[1].find("(+1 Leftover)"), std::string::npos) << said[1];
     EXPECT_EQ(said[2], "");
-    gm->afterHandCleanUp = nullptr;
+    gm->match.afterHandCleanUp = nullptr;
 }
 
 }  // namespace

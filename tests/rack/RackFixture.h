@@ -48,8 +48,8 @@ protected:
         rack_stage::BuildStandIns(*g);
         if (!g->rack.rackRoot) g->rack.BuildRack();
         g->tableArea.InitDeck();  // the deck is seen, as once a hand has started
-        g->isGameStarted = true;
-        g->canTouchable = true;
+        g->match.isGameStarted = true;
+        g->match.canTouchable = true;
         GameManager::liveTable().numOfPlayedGame = 1;
         GameManager::liveTable().minTotalOpen = 51;
         GameManager::liveTable().minTotalOpenPair = 5;
@@ -57,7 +57,7 @@ protected:
         g->table.middleCardSetList.clear();
         g->rack.canPullCard = false;
         g->rack.canThrowCard = false;
-        g->shownTurn = 0;
+        g->match.shownTurn = 0;
         g->table.in_game_player_turn = 0;
         g->table.phase = lumora::Phase::MayDraw;  // a hand in play
         // A deck that does not run out in a test: draws come from `nextDraw`.
@@ -86,7 +86,7 @@ protected:
         GameManager* g = gm();
         g->table.in_game_player_turn = seat;
         g->table.phase = drawn ? lumora::Phase::MayDiscard : lumora::Phase::MayDraw;
-        g->shownTurn = seat;
+        g->match.shownTurn = seat;
         g->rack.canPullCard = mayDraw;
         g->rack.canThrowCard = drawn;
     }

@@ -190,7 +190,7 @@ TEST_F(RackAdding, AJokerOnAFullRunFromTheTwoToTheAceOpensNoPanel) {
     MyTurnDrawn();
     DropOnMeld(52, 0);
     EXPECT_FALSE(gm()->rack.handleJokerPanel->activeSelf());
-    EXPECT_TRUE(gm()->canTouchable);
+    EXPECT_TRUE(gm()->match.canTouchable);
     EXPECT_EQ(Meld(0).size(), 13u);
     EXPECT_EQ(Held(), 3);
     EXPECT_EQ(gm()->rack.LineOfCard(CardWithCode(52)), 0);
@@ -236,11 +236,11 @@ TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
         MyTurnDrawn();
         DropOnMeld(52, 0);
         ASSERT_TRUE(gm()->rack.handleJokerPanel->activeSelf());
-        EXPECT_FALSE(gm()->canTouchable);
+        EXPECT_FALSE(gm()->match.canTouchable);
         EXPECT_EQ(Held(), 3);
         Press((left ? gm()->rack.leftButton : gm()->rack.rightButton)->GetComponent<engine::Button>());
         EXPECT_FALSE(gm()->rack.handleJokerPanel->activeSelf());
-        EXPECT_TRUE(gm()->canTouchable);
+        EXPECT_TRUE(gm()->match.canTouchable);
         EXPECT_EQ(Meld(0), left ? (CardList{52, 29, 30, 31}) : (CardList{29, 30, 31, 52}));
         EXPECT_EQ(Held(), 2);
         ExpectRecordsAgree();
@@ -284,9 +284,9 @@ TEST_F(RackAdding, TheCardATableJokerStandsForBringsTheJokerToTheRack) {
     MyTurnDrawn();
     DropOnMeld(45, 0);
     EXPECT_EQ(Meld(0), (CardList{44, 45, 46}));
-    EXPECT_FALSE(gm()->canTouchable);  // the joker is on its way
+    EXPECT_FALSE(gm()->match.canTouchable);  // the joker is on its way
     Run(2.5);
-    EXPECT_TRUE(gm()->canTouchable);
+    EXPECT_TRUE(gm()->match.canTouchable);
     EXPECT_EQ(Held(), 3);
     EXPECT_EQ(gm()->rack.rackJokersTaken, 1);
     ExpectRecordsAgree();
@@ -416,7 +416,7 @@ TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {
     ASSERT_EQ(gm()->rack.jokersInFlight, 1);
     DragTo(Aim(CardWithCode(0)), DiscardAt(), 6);
     EXPECT_TRUE(GameManager::pile().empty());
-    EXPECT_EQ(gm()->shownTurn, 0);
+    EXPECT_EQ(gm()->match.shownTurn, 0);
     Run(2.5);
     EXPECT_EQ(Held(), 3);
     ExpectRecordsAgree();

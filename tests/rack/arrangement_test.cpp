@@ -18,7 +18,7 @@ TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) 
     Run(0.5);
     EXPECT_TRUE(GameManager::liveTable().isClickedCiftButton);
     EXPECT_FALSE(Card(0)->GetChild(0)->activeSelf());  // no tints in pairs mode
-    EXPECT_EQ(g->totalScoreText->text, std::to_string(2 * GameManager::liveTable().getPunishmentPoint(0)));
+    EXPECT_EQ(g->match.totalScoreText->text, std::to_string(2 * GameManager::liveTable().getPunishmentPoint(0)));
     EXPECT_EQ(g->rack.CiftDizBtnText->text, g->GetLocalizedText("ÇİFT\nDİZ"));
     for (int s = 0; s < 9; ++s) EXPECT_NEAR(At(Card(s)).x, before[static_cast<size_t>(s)].x, 0.01f);
 
@@ -50,7 +50,7 @@ TEST_F(RackArrangement, TheSeriesButtonPutsRunsAndGroupsTogetherAtAnyTime) {
     EXPECT_EQ(GameManager::liveTable().countTheCards(0), 14);
     ExpectRecordsAgree();
     // Not while an opening or a joker choice is being carried out.
-    gm()->canTouchable = false;
+    gm()->match.canTouchable = false;
     const auto upper = RowCodes(0);
     gm()->rack.RebuildRows(RowCodes(2), RowCodes(1), upper);
     const auto shuffled = RowCodes(0);

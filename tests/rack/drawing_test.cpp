@@ -21,7 +21,7 @@ TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
     EXPECT_EQ(lumora::testing::PileCodes(), (std::vector<int>{45}));
     EXPECT_EQ(Held(), 14);
     EXPECT_FALSE(gm()->rack.canThrowCard);
-    EXPECT_EQ(gm()->shownTurn, 1);
+    EXPECT_EQ(gm()->match.shownTurn, 1);
     // The fifteenth card took slot 14 and left it empty again.
     EXPECT_EQ(GameManager::liveTable().playerCards[0][14], kEmpty);
     EXPECT_EQ(Messages("İşler kart attınız!!!"), 0);
@@ -168,10 +168,10 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         EXPECT_EQ(GameManager::liveTable().playerPointDatas_positive[1][0], c.points) << c.name;
         EXPECT_EQ(Messages("İşler kart attınız!!!"), c.penalty ? 1 : 0) << c.name;
         if (c.finisher == -2) {
-            EXPECT_FALSE(gm()->handOverShown) << c.name;
-            EXPECT_EQ(gm()->shownTurn, 1) << c.name;
+            EXPECT_FALSE(gm()->match.handOverShown) << c.name;
+            EXPECT_EQ(gm()->match.shownTurn, 1) << c.name;
         } else {
-            EXPECT_TRUE(gm()->handOverShown) << c.name;
+            EXPECT_TRUE(gm()->match.handOverShown) << c.name;
             EXPECT_EQ(gm()->table.handEnd.finisher, c.finisher) << c.name;
         }
         ExpectRecordsAgree();
@@ -205,13 +205,13 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
             EXPECT_EQ(Held(), 14);
             EXPECT_TRUE(gm()->rack.canPullCard);
             EXPECT_FALSE(gm()->rack.canThrowCard);
-            EXPECT_EQ(gm()->shownTurn, 0);
+            EXPECT_EQ(gm()->match.shownTurn, 0);
             EXPECT_EQ(gm()->tableArea.thrownCardImgParent->childCount(), 1);
         } else {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 0);
             ASSERT_FALSE(GameManager::pile().empty());
             EXPECT_EQ(GameManager::pile().front(), 0);  // the computer players go on after it
-            EXPECT_NE(gm()->shownTurn, 0);
+            EXPECT_NE(gm()->match.shownTurn, 0);
         }
         ExpectRecordsAgree();
     }

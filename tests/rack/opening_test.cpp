@@ -43,8 +43,10 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
             EXPECT_TRUE(GameManager::liveTable().IS_OPENNED_AND_FINISHED) << c.name;
             EXPECT_EQ(gm()->table.middleCardSetList.size(), 2u) << c.name;
             EXPECT_EQ(Held(), 7) << c.name;
-            EXPECT_TRUE(gm()->canTouchable) << c.name;
-            EXPECT_EQ(gm()->totalScoreText->text, std::to_string(GameManager::liveTable().getPunishmentPoint(0))) << c.name;
+            EXPECT_TRUE(gm()->match.canTouchable) << c.name;
+            EXPECT_EQ(gm()->match.totalScoreText->text,
+                      std::to_string(GameManager::liveTable().getPunishmentPoint(0)))
+                << c.name;
         } else {
             EXPECT_EQ(Messages(c.message), 1) << c.name;
             EXPECT_FALSE(GameManager::liveTable().playerData_didOpenned[0]) << c.name;
@@ -65,14 +67,14 @@ TEST_F(RackOpening, FourPairsOfFiveSayHowManyAreNeeded) {
     MyTurnDrawn();
     Press(gm()->rack.openButton.Get());
     EXPECT_EQ(Messages("Elinizde en az"), 1);
-    EXPECT_EQ(gm()->gameWarningText->text, "Elinizde en az 5 çift gerekli!");
+    EXPECT_EQ(gm()->match.gameWarningText->text, "Elinizde en az 5 çift gerekli!");
 }
 
 TEST_F(RackOpening, ThePointsLabelShowsTheSeriesAgainstTheMinimum) {
     Deal({{33, 13, 34, 16, 35}, loose, {}});
-    EXPECT_EQ(gm()->totalScoreText->text, "0/51");
+    EXPECT_EQ(gm()->match.totalScoreText->text, "0/51");
     gm()->rack.RebuildRows({33, 34, 35}, {13, 16}, loose);
-    EXPECT_EQ(gm()->totalScoreText->text, "29/51");
+    EXPECT_EQ(gm()->match.totalScoreText->text, "29/51");
 }
 
 TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {

@@ -13,7 +13,8 @@ protected:
         return p;
     }
     bool PlayUntilTurnPasses(double seconds = 60.0) {
-        return RunUntil([&] { return gm()->shownTurn != 0 || gm()->handOverShown; }, seconds);
+        return RunUntil([&] { return gm()->match.shownTurn != 0 || gm()->match.handOverShown; },
+                        seconds);
     }
 };
 
@@ -31,7 +32,7 @@ TEST_F(PointerPlayerTurn, DrawsBuildsTheSeriesByDragOpensAddsAndDiscards) {
     EXPECT_EQ(gm()->rack.rackOpeningsSeries, 1);
     EXPECT_GE(gm()->rack.rackAdditions, 1);
     EXPECT_EQ(GameManager::pile().size(), 1u);
-    EXPECT_EQ(gm()->shownTurn, 1);
+    EXPECT_EQ(gm()->match.shownTurn, 1);
     ExpectRecordsAgree();
 }
 

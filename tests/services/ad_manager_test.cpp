@@ -144,7 +144,7 @@ TEST_F(Advertising, InterstitialCapping) {
 TEST_F(Advertising, ACappedOrMissingInterstitialRunsTheRatingCheck) {
     configured(180);
     started();
-    gm->playerWonLastGame = true;
+    gm->match.playerWonLastGame = true;
     ads->isInterstitialShown = true;
     ads->lastInterstitialDate = now - 10;
     providers.ads.interstitialReady = true;
@@ -179,14 +179,14 @@ TEST_F(Advertising, NoInterstitialDuringADrag) {
 
 TEST_F(Advertising, InterstitialsOnlyWhileTheNextHandButtonIsUp) {
     started();
-    gm->newHandButton = engine::GameObject::Create("NewHandButton");
-    gm->newGameButton = engine::GameObject::Create("NewGameButton");
-    gm->newGameButton->SetActive(false);
+    gm->match.newHandButton = engine::GameObject::Create("NewHandButton");
+    gm->match.newGameButton = engine::GameObject::Create("NewGameButton");
+    gm->match.newGameButton->SetActive(false);
     providers.ads.interstitialReady = true;
-    gm->newHandButton->SetActive(false);  // the next hand is being played
+    gm->match.newHandButton->SetActive(false);  // the next hand is being played
     ads->ShowInterstitial();
     EXPECT_EQ(providers.ads.count("ShowInterstitial"), 0);
-    gm->newHandButton->SetActive(true);
+    gm->match.newHandButton->SetActive(true);
     ads->ShowInterstitial();
     EXPECT_EQ(providers.ads.count("ShowInterstitial"), 1);
 }

@@ -45,7 +45,7 @@ TEST_F(Rating, ThePromptNeedsAWinAConfigurationAndNoEarlierPrompt) {
             auto* holder = engine::GameObject::Create("Config")->AddComponent<HouseAds>();
             holder->INTER_Capping = row.capping;
         }
-        gm->playerWonLastGame = row.won;
+        gm->match.playerWonLastGame = row.won;
         review->isPlayerSaidRateLater = row.saidLater;
         if (row.alreadyAsked) store.SetInt(keys::IsInAppReviewCalled, 1);
         store.SetInt(keys::Rate, 1);
@@ -55,11 +55,11 @@ TEST_F(Rating, ThePromptNeedsAWinAConfigurationAndNoEarlierPrompt) {
         backend.Run(0.1);
         EXPECT_EQ(providers.prompt.shown, row.prompts ? 1 : 0);
         if (row.prompts) {
-            EXPECT_FALSE(gm->playerWonLastGame);
+            EXPECT_FALSE(gm->match.playerWonLastGame);
             EXPECT_EQ(store.GetInt(keys::IsInAppReviewCalled), 1);
             EXPECT_FALSE(store.HasKey(keys::Rate));
             EXPECT_EQ(store.GetInt(keys::RateCounter), 2);
-            gm->playerWonLastGame = true;
+            gm->match.playerWonLastGame = true;
             review->CheckForInAppReview();
             backend.Run(0.5);
             EXPECT_EQ(providers.prompt.shown, 1) << "once per install";

@@ -71,7 +71,7 @@ TEST_F(TableServices, APressOnTheBannerShowsAnInterstitial) {
         return house.banner() && house.banner()->activeInHierarchy() &&
                house.IsInterstitialReady(ads->adUnitId);
     }, 20.0));
-    ASSERT_FALSE(gm()->handOverShown);
+    ASSERT_FALSE(gm()->match.handOverShown);
     backend().Click(centre);
     Step();
     EXPECT_NE(house.interstitialPanel(), nullptr);
@@ -98,7 +98,7 @@ TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
         const bool open = house.interstitialPanel() != nullptr;
         if (open && !wasOpen) {
             ++interstitials;
-            if (!gm()->handOverShown) problem = "an interstitial during a hand";
+            if (!gm()->match.handOverShown) problem = "an interstitial during a hand";
         }
         wasOpen = open;
         const bool offerUp = gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy();
@@ -122,12 +122,12 @@ class InterstitialAtTheHandEnd : public TableServices {
 protected:
     // Ends the hand being played (seat `finisher` goes out) and lets the result show.
     void endHand(int finisher) {
-        ASSERT_TRUE(RunUntil([&] { return !gm()->handOverShown; }, 30.0));
-        gm()->OnFinishAction(finisher, 5, 0.7f);
+        ASSERT_TRUE(RunUntil([&] { return !gm()->match.handOverShown; }, 30.0));
+        gm()->match.OnFinishAction(finisher, 5, 0.7f);
         Run(5.0);
-        ASSERT_TRUE(gm()->newHandButton->activeInHierarchy());
+        ASSERT_TRUE(gm()->match.newHandButton->activeInHierarchy());
     }
-    void pressNextHand() { gm()->newHandButton->GetComponent<engine::Button>()->onClick(); }
+    void pressNextHand() { gm()->match.newHandButton->GetComponent<engine::Button>()->onClick(); }
     lumora::services::HouseAdProvider& house() { return *runtime->providers().ads(); }
 };
 
@@ -139,17 +139,18 @@ TEST_F(InterstitialAtTheHandEnd, ItShowsWhenThePlayerPressesNextHandNotOverTheRe
 
     endHand(1);
     EXPECT_EQ(house().interstitialPanel(), nullptr) << "the result and the board stay visible";
-    EXPECT_FALSE(gm()->gameResultText->text.empty());
+    EXPECT_FALSE(gm()->match.gameResultText->text.empty());
     pressNextHand();
     Step();
     ASSERT_NE(house().interstitialPanel(), nullptr);
     Run(2.0);
-    EXPECT_TRUE(gm()->handOverShown) << "the next hand waits for the ad";
+    EXPECT_TRUE(gm()->match.handOverShown) << "the next hand waits for the ad";
     pressNextHand();  // a second press under the ad does not start a second hand
     ASSERT_TRUE(lumora::services::CloseServicePanel());
     Step();
     EXPECT_EQ(house().interstitialPanel(), nullptr);
-    EXPECT_FALSE(gm()->newHandButton->activeInHierarchy()) << "the press takes effect on the close";
+    EXPECT_FALSE(gm()->match.newHandButton->activeInHierarchy())
+        << "the press takes effect on the close";
     EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 2);
 
     // Within the initial gap: the next press starts the hand at once, with no ad.
@@ -157,7 +158,7 @@ TEST_F(InterstitialAtTheHandEnd, ItShowsWhenThePlayerPressesNextHandNotOverTheRe
     pressNextHand();
     Step();
     EXPECT_EQ(house().interstitialPanel(), nullptr);
-    EXPECT_FALSE(gm()->newHandButton->activeInHierarchy());
+    EXPECT_FALSE(gm()->match.newHandButton->activeInHierarchy());
 
     // Once the gap has passed an ad is due again, still only on the press.
     Run(185.0);
@@ -173,20 +174,20 @@ TEST_F(InterstitialAtTheHandEnd, AtAMatchEndItWaitsForNewMatchBesideTheX2Offer) 
     start();
     ASSERT_TRUE(RunUntil(
         [&] { return house().IsInterstitialReady(runtime->components().ads->adUnitId); }, 20.0));
-    ASSERT_TRUE(RunUntil([&] { return !gm()->handOverShown; }, 30.0));
-    gm()->OnFinishAction(2, 5, 0.7f);
+    ASSERT_TRUE(RunUntil([&] { return !gm()->match.handOverShown; }, 30.0));
+    gm()->match.OnFinishAction(2, 5, 0.7f);
     Run(5.0);
-    ASSERT_TRUE(gm()->newGameButton->activeInHierarchy());
+    ASSERT_TRUE(gm()->match.newGameButton->activeInHierarchy());
     EXPECT_TRUE(gm()->rewardedVideoButton->activeInHierarchy());
     EXPECT_EQ(house().interstitialPanel(), nullptr);
-    gm()->newGameButton->GetComponent<engine::Button>()->onClick();
+    gm()->match.newGameButton->GetComponent<engine::Button>()->onClick();
     Step();
     ASSERT_NE(house().interstitialPanel(), nullptr);
-    EXPECT_TRUE(gm()->newGameButton->activeInHierarchy())
+    EXPECT_TRUE(gm()->match.newGameButton->activeInHierarchy())
         << "the match ends only once the ad is closed";
     ASSERT_TRUE(lumora::services::CloseServicePanel());
     Step();
-    EXPECT_FALSE(gm()->newGameButton->activeInHierarchy());
+    EXPECT_FALSE(gm()->match.newGameButton->activeInHierarchy());
     EXPECT_FALSE(gm()->rewardedVideoButton->activeInHierarchy());
 }
 
@@ -213,7 +214,7 @@ TEST_F(InterstitialAtTheHandEnd, TheRatePromptAfterACappedInterstitialSurvivesTh
     Step();
 
     endHand(0);  // the player wins this one
-    ASSERT_TRUE(gm()->playerWonLastGame);
+    ASSERT_TRUE(gm()->match.playerWonLastGame);
     pressNextHand();
     Run(1.0);
     EXPECT_NE(runtime->providers().ratePrompt().panel(), nullptr);
@@ -261,7 +262,9 @@ TEST_F(TableServices, TheWatchDriverTakesTheX2OfferOnSomeMatchesAndChecksItPaysO
 TEST_F(TableServices, TheWatchDriverFailsTheRunWhenTheX2RewardPaysTwice) {
     store().SetInt(lumora::settings::keys::GameLenght, 1);
     start();
-    runtime->components().ads->table.updateCoins = [this](int coins) { gm()->UpdateCoins(2 * coins); };
+    runtime->components().ads->table.updateCoins = [this](int coins) {
+        gm()->match.UpdateCoins(2 * coins);
+    };
     WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
     watch->doublePointsSeed = 3;
     watch->matchesToPlay = 4;
@@ -279,7 +282,7 @@ TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
     ASSERT_TRUE(RunUntil(offerUp, 4000.0));
     Run(0.5);  // the match's points are credited
     const int before = gm()->options.newTotalCoin;
-    const int earned = gm()->player1_earned;
+    const int earned = gm()->match.player1_earned;
     ASSERT_GT(earned, 0);
     EXPECT_EQ(gm()->rewardedVideoButtonText->text.rfind("X2 ", 0), 0u);
     while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
@@ -292,7 +295,7 @@ TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
     EXPECT_EQ(house.rewardedPanel(), nullptr);
     Run(0.5);
     EXPECT_EQ(gm()->options.newTotalCoin, before + earned);
-    EXPECT_EQ(gm()->coinGainedText->text, "+" + std::to_string(2 * earned));
+    EXPECT_EQ(gm()->match.coinGainedText->text, "+" + std::to_string(2 * earned));
     EXPECT_FALSE(offerUp());
     gm()->options.LoadMyPrefs();
     EXPECT_EQ(gm()->options.newTotalCoin, before + earned) << "stored";
@@ -311,7 +314,7 @@ TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
     while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
     Run(0.5);
     const int before = gm()->options.newTotalCoin;
-    const int earned = gm()->player1_earned;
+    const int earned = gm()->match.player1_earned;
     const int matches = watch->matchesFinished;
     ASSERT_GT(earned, 0);
     gm()->rewardedVideoButton->GetComponent<engine::Button>()->onClick();
@@ -319,9 +322,12 @@ TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
     ASSERT_NE(house.rewardedPanel(), nullptr);
     // Longer than the ad and the driver's pause together: it closes the paid ad and
     // presses on to the next match.
-    ASSERT_TRUE(RunUntil([&] {
-        return watch->matchesFinished > matches && !gm()->newGameButton->activeInHierarchy();
-    }, 60.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return watch->matchesFinished > matches &&
+                   !gm()->match.newGameButton->activeInHierarchy();
+        },
+        60.0));
     Run(1.0);
     EXPECT_EQ(house.rewardedPanel(), nullptr);
     EXPECT_EQ(gm()->options.newTotalCoin, before + earned);

@@ -334,12 +334,12 @@ TEST_F(Effects, TurnMarkerFollowsThePlayerOnTurn) {
         gm->tableArea.seats[p].turnMarker = markers[p];
 
     for (int turn : {2, 0, 3}) {
-        gm->shownTurn = turn;
+        gm->match.shownTurn = turn;
         gm->tableArea.TurnAnimationActivator();
         for (int p = 0; p < 4; ++p) EXPECT_EQ(markers[p]->activeSelf(), p == turn) << turn;
         EXPECT_EQ(gm->tableArea.activeTurnAnimation.Get(), markers[turn]);
     }
-    gm->shownTurn = 7;  // no such player: nothing changes
+    gm->match.shownTurn = 7;  // no such player: nothing changes
     gm->tableArea.TurnAnimationActivator();
     EXPECT_TRUE(markers[3]->activeSelf());
     EXPECT_EQ(gm->tableArea.activeTurnAnimation.Get(), markers[3]);

@@ -64,13 +64,13 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
          [](engine::MemoryStore& s, GameManager& g) {
              EXPECT_EQ(s.GetInt(keys::GameLenght), 3);
              EXPECT_EQ(GameManager::liveTable().finishNum, 3);
-             EXPECT_EQ(g.buttonFor_3->color, kTint);
-             EXPECT_EQ(g.buttonFor_5->color, engine::Color::White());
+             EXPECT_EQ(g.match.buttonFor_3->color, kTint);
+             EXPECT_EQ(g.match.buttonFor_5->color, engine::Color::White());
          }},
         {"Minimum_81",
          [](engine::MemoryStore& s, GameManager& g) {
              EXPECT_EQ(s.GetInt(keys::GameFinishCount), 81);
-             EXPECT_EQ(g.gamePointList[2]->color, kTint);
+             EXPECT_EQ(g.match.gamePointList[2]->color, kTint);
              // The change applies to the next hand, and the pop-up says so.
              const GameObject* line = g.popUpPanel->FindDeep("PanelWarning");
              const auto* text = line->GetComponent<engine::Text>();
@@ -81,8 +81,8 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
          [](engine::MemoryStore& s, GameManager& g) {
              EXPECT_EQ(s.GetString(keys::GameMode), "Katlamali");
              EXPECT_TRUE(GameManager::liveTable().isKatlamali);
-             EXPECT_EQ(g.katlamaliGO->color.a, 1.0f);
-             EXPECT_EQ(g.katlamasizGO->color.a, 0.0f);
+             EXPECT_EQ(g.match.katlamaliGO->color.a, 1.0f);
+             EXPECT_EQ(g.match.katlamasizGO->color.a, 0.0f);
          }},
         {"SoundOff",
          [this](engine::MemoryStore& s, GameManager& g) {
@@ -179,10 +179,10 @@ TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     static_cast<engine::MemoryStore&>(store()) = saved;
     GameManager* gm = Open();
     EXPECT_EQ(GameManager::liveTable().finishNum, 7);
-    EXPECT_EQ(gm->buttonFor_7->color, kTint);
-    EXPECT_EQ(gm->gamePointList[3]->color, kTint);
+    EXPECT_EQ(gm->match.buttonFor_7->color, kTint);
+    EXPECT_EQ(gm->match.gamePointList[3]->color, kTint);
     EXPECT_EQ(GameManager::liveTable().minTotalOpen, 101);
-    EXPECT_EQ(gm->katlamaliGO->color.a, 1.0f);
+    EXPECT_EQ(gm->match.katlamaliGO->color.a, 1.0f);
     EXPECT_EQ(gm->options.audioClosedGO->color.a, 1.0f);
     EXPECT_EQ(platform().MasterVolume(), 0.0f);
 }
@@ -194,14 +194,15 @@ TEST_F(OptionsPanel, LengthsShorterThanTheHandsPlayedAreGreyedOutAndTakeNoPress)
     GameManager::liveTable().numOfPlayedGame = 3;  // in the third hand of the match
     lumora::shell::OpenOptionsPanel(*gm);
     Run(0.6);
-    const auto* one = gm->buttonFor_1->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    const auto* one =
+        gm->match.buttonFor_1->gameObject()->Find("Text")->GetComponent<engine::Text>();
     EXPECT_LT(one->color.a, 0.5f);
     Press("1");
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
     EXPECT_EQ(GameManager::liveTable().finishNum, 5);
     Press("3");  // the current hand becomes the last
     EXPECT_EQ(store().GetInt(keys::GameLenght), 3);
-    EXPECT_EQ(gm->buttonFor_3->color, kTint);
+    EXPECT_EQ(gm->match.buttonFor_3->color, kTint);
 }
 
 TEST_F(OptionsPanel, TheBackKeyClosesItWithoutAskingToQuitAndKeepsATypedName) {
@@ -229,8 +230,8 @@ TEST_F(OptionsPanel, AnUnnamedPlayerIsCalledPlayerInTheLanguageUntilANameIsSaved
     Press("resumeOptions");
     Run(0.6);
 
-    gm->OnFinishAction(-1, -1, 0.0f);
-    ASSERT_TRUE(RunUntil([gm] { return gm->newHandButton->activeInHierarchy(); }, 10.0));
+    gm->match.OnFinishAction(-1, -1, 0.0f);
+    ASSERT_TRUE(RunUntil([gm] { return gm->match.newHandButton->activeInHierarchy(); }, 10.0));
     const auto* board = gm->scoreBoardPlace->GetComponent<ScoreBoardScript>();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->playerName->text, gm->options.playerNameText->text);

@@ -78,11 +78,11 @@ TEST_P(StartSequence, TheMatchStartsExactlyOnceWhenTheSplashAndTheDealAreDone) {
     ASSERT_NE(gm, nullptr);
     if (c.startsAfter > 0) {
         Run(c.startsAfter - 0.2);
-        EXPECT_FALSE(gm->isGameStarted);
+        EXPECT_FALSE(gm->match.isGameStarted);
         EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 0);
     }
     Run(0.4);
-    EXPECT_TRUE(gm->isGameStarted);
+    EXPECT_TRUE(gm->match.isGameStarted);
     EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
     EXPECT_TRUE(gm->isGameServicesLoaded);
     // Nothing else asks for a second start later on.
@@ -127,7 +127,7 @@ TEST_F(Startup, ASkippedSplashAndTheCreationStepStartTheMatchOnce) {
         GameManager* gm = BuildWithShell(11, {!c.splashBeforeTable, c.animate}, c.splashPlayed);
         ASSERT_NE(gm, nullptr);
         Run(c.animate ? kDealSeconds + 0.4 : 0.4);
-        EXPECT_TRUE(gm->isGameStarted);
+        EXPECT_TRUE(gm->match.isGameStarted);
         Run(15);
         EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
         EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
@@ -154,7 +154,7 @@ TEST_F(Startup, TheSplashCoversWhatIsMadeAfterIt) {
 TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
     GameManager* gm = BuildWithShell(4, {false, true});
     Run(1.2);  // the opening card is done: the deal is running
-    EXPECT_FALSE(gm->canTouchable);
+    EXPECT_FALSE(gm->match.canTouchable);
     const auto dealt = GameObject::FindGameObjectsWithTag("AnimationCards");
     EXPECT_EQ(dealt.size(), 28u);
     Run(kDealSeconds - 1.2 - 0.3);  // every card has landed, the piles are sliding
@@ -228,7 +228,7 @@ TEST_F(Startup, BackKeyAsksBeforeQuittingAndClosesThePopUpFirst) {
 // A card the player holds: the pause handler releases it through its DraggableItem.
 TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNothing) {
     GameManager* gm = BuildWithShell(3, {false, false});
-    ASSERT_TRUE(gm->isGameStarted);
+    ASSERT_TRUE(gm->match.isGameStarted);
     GameObject* card = GameObject::Create("Card_3");
     card->SetSize({120, 168});
     card->SetPosition({300, 300});
@@ -261,14 +261,14 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
     Step();
     EXPECT_FALSE(gm->layerHighLight->activeSelf());
 
-    const int turn = gm->shownTurn;
+    const int turn = gm->match.shownTurn;
     const int played = GameManager::liveTable().numOfPlayedGame;
     logged.clear();
     engine::NotifyPause(false);
     Run(0.5);
     EXPECT_FALSE(Logged("GAMEPAUSED"));
     EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, played);
-    EXPECT_EQ(gm->shownTurn, turn);
+    EXPECT_EQ(gm->match.shownTurn, turn);
 
     // The home key pauses the same way.
     backend().PressHome();

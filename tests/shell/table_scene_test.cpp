@@ -169,12 +169,12 @@ bool quadsOverlap(const engine::Vec2 (&a)[4], const engine::Vec2 (&b)[4]) {
 TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     ASSERT_TRUE(RunUntil([&] {
-        return gm->shownTurn == lumora::kHumanPlayer &&
+        return gm->match.shownTurn == lumora::kHumanPlayer &&
                (gm->rack.canPullCard || gm->rack.canThrowCard);
     }, 120.0));
     Run(1.0);
     if (gm->rack.canPullCard) {
-        ASSERT_TRUE(gm->PlayerDrawFromDeck());
+        ASSERT_TRUE(gm->match.PlayerDrawFromDeck());
     }
     Run(1.0);
     std::vector<int> hand;
@@ -188,7 +188,7 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
         {"pile", gm->tableArea.pullCardFromThrownCardsImg->gameObject()},
         {"deck", gm->tableArea.deck.Get()},
         {"indicator", gm->tableArea.dropCard.Get()},
-        {"warning line", gm->parentOfWarnings->gameObject()},
+        {"warning line", gm->match.parentOfWarnings->gameObject()},
     };
     const int most[3] = {gm->rack.cardSize + 1, gm->rack.cardSize + 1, static_cast<int>(hand.size())};
     for (bool left : {false, true}) {
@@ -232,12 +232,12 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
 TEST_F(TableScene, TheWarningLineCoversNoMeldOrLabel) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     engine::Vec2 line[4];
-    gm->parentOfWarnings->gameObject()->WorldCorners(line);
+    gm->match.parentOfWarnings->gameObject()->WorldCorners(line);
     EXPECT_GE(line[0].y, 0.0f);
     EXPECT_GE(line[0].x, 0.0f);
     EXPECT_LE(line[2].x, 1920.0f);
     for (engine::GameObject* o : {gm->tableArea.openedCards.Get(), gm->options.playerNameText->gameObject(),
-                                  gm->totalScoreText->gameObject()}) {
+                                  gm->match.totalScoreText->gameObject()}) {
         engine::Vec2 box[4];
         o->WorldCorners(box);
         EXPECT_FALSE(quadsOverlap(line, box)) << o->name();

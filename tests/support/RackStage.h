@@ -104,7 +104,7 @@ inline void Deal(GameManager& g, const std::vector<CardList>& rows) {
     auto& hand = GameManager::liveTable().playerCards[kHumanPlayer];
     hand.fill(kEmpty);
     for (size_t i = 0; i < codes.size(); ++i) hand[i] = codes[i];
-    g.cardCount = static_cast<int>(codes.size());
+    g.match.cardCount = static_cast<int>(codes.size());
     for (size_t i = 0; i < codes.size(); ++i) g.rack.CreateRackCardObject(static_cast<int>(i));
     g.rack.SortCards();
     g.rack.RebuildRows(rows.size() > 0 ? rows[0] : CardList{}, rows.size() > 1 ? rows[1] : CardList{},

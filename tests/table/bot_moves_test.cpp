@@ -68,8 +68,9 @@ protected:
         if (!gm_->tableArea.deck) gm_->tableArea.deck = at("Deck", {250, 560});
         if (!gm_->tableArea.thrownCardImgParent)
             gm_->tableArea.thrownCardImgParent = at("ThrownCards", {1670, 560});
-        if (!gm_->totalScoreText) {
-            gm_->totalScoreText = at("TotalScoreText", {150, 80})->AddComponent<engine::Text>();
+        if (!gm_->match.totalScoreText) {
+            gm_->match.totalScoreText =
+                at("TotalScoreText", {150, 80})->AddComponent<engine::Text>();
         }
         const Vec2 seats[4] = {{0, 0}, {1790, 800}, {960, 1000}, {130, 800}};
         for (int p = 1; p <= 3; ++p) {
@@ -298,7 +299,7 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
 TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
     GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
     const Vec2 seat = gm_->tableArea.seats[2].cardImage->gameObject()->position();
-    const int turn = gm()->shownTurn;
+    const int turn = gm()->match.shownTurn;
     for (bool nextMove : {false, true}) {
         SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
         const int code = nextMove ? H(10) : S(4);
@@ -327,16 +328,16 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
             Run(5.0);
             EXPECT_EQ(AlphaOf(top), 0.0f);
             EXPECT_EQ(top->position(), seat);
-            EXPECT_EQ(gm()->shownTurn, turn);
+            EXPECT_EQ(gm()->match.shownTurn, turn);
         } else {
             // Shown after the delay, on the pile a second later, and the turn passes.
             Run(1.4);
             EXPECT_EQ(AlphaOf(top), 0.0f);
-            EXPECT_EQ(gm()->shownTurn, turn) << "not before the card lands";
+            EXPECT_EQ(gm()->match.shownTurn, turn) << "not before the card lands";
             Run(1.2);
             EXPECT_EQ(AlphaOf(top), 1.0f);
             EXPECT_EQ(top->position(), pile->position());
-            EXPECT_EQ(gm()->shownTurn, (turn + 1) % 4);
+            EXPECT_EQ(gm()->match.shownTurn, (turn + 1) % 4);
         }
     }
 }
@@ -355,7 +356,7 @@ TEST_F(BotMoves, DrawFlightEndsAtTheSeatAndLeavesNothingBehind) {
 // A flight whose card is destroyed on the way (a clean-up) runs none of its ending.
 TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     gm_->tableArea.CreateTweenForJokerAI(0);
-    EXPECT_FALSE(gm_->canTouchable);
+    EXPECT_FALSE(gm_->match.canTouchable);
     Step();
     EXPECT_EQ(gm_->rack.jokersInFlight, 1);
     GameObject* joker = GameObject::FindGlobal("JokerToAI");
@@ -386,7 +387,7 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
 // the rack once, when its flight lands.
 TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
     GameManager::liveTable().playerData_didOpenned[0] = true;
-    gm_->table.in_game_player_turn = gm_->shownTurn = 0;
+    gm_->table.in_game_player_turn = gm_->match.shownTurn = 0;
     gm_->table.phase = lumora::Phase::MayDiscard;
     gm()->rack.canThrowCard = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
@@ -407,7 +408,7 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
     EXPECT_EQ(jokersOnRack(), 1);
     EXPECT_TRUE(gm_->rack.jokerSlotsAwaited.empty());
     EXPECT_EQ(gm_->rack.jokersInFlight, 0);
-    EXPECT_TRUE(gm_->canTouchable);
+    EXPECT_TRUE(gm_->match.canTouchable);
     EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
     Run(1.0);
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);

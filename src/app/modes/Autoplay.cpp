@@ -37,15 +37,15 @@ AutoplayRun::AutoplayRun(GameManager& gm, PointerPlayer& player, double stallSec
       player_(player),
       stallSeconds_(stallSeconds),
       start_(std::chrono::steady_clock::now()),
-      checked_(gm.turnsPassed),
+      checked_(gm.match.turnsPassed),
       lastTurn_(engine::Time::unscaledTime()) {
-    gm.afterHandCleanUp = [this] {
+    gm.match.afterHandCleanUp = [this] {
         if (result_.failure.empty()) result_.failure = checker_.afterCleanUp();
     };
 }
 
 AutoplayRun::~AutoplayRun() {
-    if (GameManager* gm = manager_.Get()) gm->afterHandCleanUp = nullptr;
+    if (GameManager* gm = manager_.Get()) gm->match.afterHandCleanUp = nullptr;
 }
 
 bool AutoplayRun::running() const {
@@ -59,8 +59,8 @@ void AutoplayRun::AfterFrame() {
         return;
     }
     if (!player_.stuck().empty()) result_.failure = player_.stuck();
-    if (gm->turnsPassed != checked_) {
-        checked_ = gm->turnsPassed;
+    if (gm->match.turnsPassed != checked_) {
+        checked_ = gm->match.turnsPassed;
         lastTurn_ = engine::Time::unscaledTime();
         if (result_.failure.empty()) result_.failure = checker_.afterTurn(*gm);
         if (result_.failure.empty()) result_.failure = CheckRackAfterTurn(*gm);

@@ -150,7 +150,7 @@ void PointerPlayer::Update() {
         feed();
         return;
     }
-    if (done() || !gm->isGameStarted || !stuck_.empty()) return;
+    if (done() || !gm->match.isGameStarted || !stuck_.empty()) return;
     if (expect_) {
         // What the last gesture should have done, as the player sees it once the
         // rack has settled.
@@ -196,16 +196,16 @@ bool PointerPlayer::plan(GameManager& gm) {
     // An ad or service panel first, as a player would: press its own button (a
     // rewarded ad is watched to the end), and touch nothing under it meanwhile.
     // (Looked for only when the player could act: finding them walks the scene.)
-    const bool mayAct = gm.handOverShown || gm.shownTurn == kHumanPlayer;
+    const bool mayAct = gm.match.handOverShown || gm.match.shownTurn == kHumanPlayer;
     if (mayAct && lumora::services::ServicePanelOpen()) {
         const auto press = lumora::services::ServicePanelPress();
         if (press) click(*press);
         return press.has_value();
     }
-    if (gm.handOverShown) {
-        const bool newMatch = shown(gm.newGameButton);
-        GameObject* button = (newMatch ? gm.newGameButton : gm.newHandButton).Get();
-        if (!newMatch && !shown(gm.newHandButton)) return false;
+    if (gm.match.handOverShown) {
+        const bool newMatch = shown(gm.match.newGameButton);
+        GameObject* button = (newMatch ? gm.match.newGameButton : gm.match.newHandButton).Get();
+        if (!newMatch && !shown(gm.match.newHandButton)) return false;
         const double now = engine::Time::unscaledTime();
         if (handEndSince_ < 0.0) handEndSince_ = now;
         if (now - handEndSince_ < buttonSeconds) return false;
@@ -227,7 +227,7 @@ bool PointerPlayer::plan(GameManager& gm) {
     }
     handCounted_ = false;
     handEndSince_ = -1.0;
-    if (gm.shownTurn != kHumanPlayer) {
+    if (gm.match.shownTurn != kHumanPlayer) {
         turnKey_ = -1;
         return false;
     }
@@ -246,7 +246,7 @@ bool PointerPlayer::plan(GameManager& gm) {
         return true;
     }
     // Cards still gliding would not be where the pointer aims: wait for the rack.
-    if (!gm.canTouchable || gm.rack.jokersInFlight > 0 || gm.rack.draggingCard || rackMoving(gm)) return false;
+    if (!gm.match.canTouchable || gm.rack.jokersInFlight > 0 || gm.rack.draggingCard || rackMoving(gm)) return false;
     if (gm.rack.canPullCard) {
         if (++drawTries_ > 6) {
             stuck_ = "seat 0 could not draw";

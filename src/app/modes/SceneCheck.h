@@ -16,7 +16,7 @@ std::string checkTurn(const GameManager& gm);
 // Live scene objects under the canvas root (destroyed ones excluded).
 int countSceneObjects();
 
-// Checks across hands, fed at each hand's clean-up (GameManager::afterHandCleanUp).
+// Checks across hands, fed at each hand's clean-up (MatchFlow::afterHandCleanUp).
 class SceneChecker {
   public:
     std::string afterTurn(const GameManager& gm) { return checkTurn(gm); }

@@ -40,7 +40,7 @@ constexpr int kRackWaitFrames = 2000;
 
 // The rack's opening and adding run animations during which it takes no input.
 bool rackBusy(const GameManager& gm) {
-    return !gm.canTouchable || gm.rack.jokersInFlight > 0 || gm.rack.draggingCard;
+    return !gm.match.canTouchable || gm.rack.jokersInFlight > 0 || gm.rack.draggingCard;
 }
 
 }  // namespace
@@ -59,16 +59,16 @@ void WatchPlayer::Update() {
         }
         return;
     }
-    if (busy_ || !gm->isGameStarted) return;
-    if (gm->handOverShown) {
-        const bool newMatch = shown(gm->newGameButton);
-        if (newMatch || shown(gm->newHandButton)) {
+    if (busy_ || !gm->match.isGameStarted) return;
+    if (gm->match.handOverShown) {
+        const bool newMatch = shown(gm->match.newGameButton);
+        if (newMatch || shown(gm->match.newHandButton)) {
             busy_ = true;
             engine::StartCoroutine(this, PressButton(newMatch));
         }
         return;
     }
-    if (gm->shownTurn != lumora::kHumanPlayer || !gm->canTouchable) return;
+    if (gm->match.shownTurn != lumora::kHumanPlayer || !gm->match.canTouchable) return;
     if (gm->rack.canPullCard || gm->rack.canThrowCard) {
         busy_ = true;
         engine::StartCoroutine(this, PlayTurn());
@@ -78,14 +78,16 @@ void WatchPlayer::Update() {
 engine::Routine WatchPlayer::PlayTurn() {
     co_await engine::WaitForSeconds{thinkSeconds};
     GameManager* gm = GameManager::instance;
-    auto over = [] { return GameManager::instance == nullptr || GameManager::instance->handOverShown; };
+    auto over = [] {
+        return GameManager::instance == nullptr || GameManager::instance->match.handOverShown;
+    };
     if (over()) {
         busy_ = false;
         co_return;
     }
     ++turnsPlayed;
     if (gm->rack.canPullCard) {
-        gm->PlayerDrawFromDeck();
+        gm->match.PlayerDrawFromDeck();
         co_await engine::WaitForSeconds{thinkSeconds * 0.6f};
         if (over()) {
             busy_ = false;
@@ -150,7 +152,7 @@ engine::Routine WatchPlayer::PlayTurn() {
     for (int s = lumora::kHandSlots - 1; s >= 0 && code != lumora::kEmpty; --s) {
         if (rack[static_cast<size_t>(s)] == code) slot = s;
     }
-    if (slot < 0 || !gm->PlayerDiscard(slot)) {
+    if (slot < 0 || !gm->match.PlayerDiscard(slot)) {
         lumora::log::error("watch: seat 0 found no card to discard");
     }
     busy_ = false;
@@ -177,7 +179,7 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
         engine::Button* offer = x2 && x2->activeInHierarchy() ? x2->GetComponent<engine::Button>() : nullptr;
         if (offer && offer->onClick) {
             const int before = gm->options.newTotalCoin;
-            const int earned = gm->player1_earned;
+            const int earned = gm->match.player1_earned;
             ++doublePointsTaken;
             offer->onClick();
             // Update closes the rewarded ad only once it has paid; the second credit
@@ -214,7 +216,8 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
         co_await engine::NextFrame{};
     gm = GameManager::instance;
     if (gm == nullptr) co_return;
-    engine::GameObject* button = (newMatch ? gm->newGameButton : gm->newHandButton).Get();
+    engine::GameObject* button =
+        (newMatch ? gm->match.newGameButton : gm->match.newHandButton).Get();
     engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
     busy_ = false;
     if (b && b->onClick) b->onClick();

@@ -15,13 +15,13 @@ WatchRunResult RunCheckedPlay(engine::HeadlessBackend& backend, GameManager& gm,
     WatchRunResult result;
     SceneChecker checker;
     engine::Handle<GameManager> manager(&gm);
-    gm.afterHandCleanUp = [&result, &checker] {
+    gm.match.afterHandCleanUp = [&result, &checker] {
         if (result.failure.empty()) result.failure = checker.afterCleanUp();
     };
 
     const auto start = std::chrono::steady_clock::now();
     const double virtualStart = engine::Time::unscaledTime();
-    long long checked = gm.turnsPassed;
+    long long checked = gm.match.turnsPassed;
     double lastTurn = virtualStart;
     while (result.failure.empty() && !done()) {
         backend.Step();
@@ -29,15 +29,15 @@ WatchRunResult RunCheckedPlay(engine::HeadlessBackend& backend, GameManager& gm,
             result.failure = "the table controller is gone";
             break;
         }
-        if (gm.turnsPassed != checked) {
-            checked = gm.turnsPassed;
+        if (gm.match.turnsPassed != checked) {
+            checked = gm.match.turnsPassed;
             lastTurn = engine::Time::unscaledTime();
             result.failure = checker.afterTurn(gm);
         } else if (engine::Time::unscaledTime() - lastTurn > stallSeconds) {
             result.failure = "no turn was completed for " + std::to_string(stallSeconds) + " s";
         }
     }
-    if (manager) gm.afterHandCleanUp = nullptr;
+    if (manager) gm.match.afterHandCleanUp = nullptr;
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.virtualSeconds = engine::Time::unscaledTime() - virtualStart;

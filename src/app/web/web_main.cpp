@@ -174,7 +174,7 @@ struct Page {
     }
 
     bool busy() const {
-        return GameManager::instance && !gm->canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
+        return GameManager::instance && !gm->match.canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
                GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= 13;
     }
 
@@ -189,7 +189,7 @@ struct Page {
             } else {
                 backend.Frame(1.0 / 60);
             }
-            if (gm->handOverShown) {
+            if (gm->match.handOverShown) {
                 services.reset();
                 backend.engine().Reset();
                 engine::Rng().Seed(++seed);
