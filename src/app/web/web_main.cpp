@@ -247,8 +247,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
     out += gm ? "true" : "false";
     out += ",\"paused\":" + std::string(engine::IsPaused() ? "true" : "false");
     if (gm) {
-        out += ",\"turn\":" + std::to_string(gm->shownTurn);
-        out += ",\"turns\":" + std::to_string(gm->turnsPassed);
+        out += ",\"turn\":" + std::to_string(gm->match.shownTurn);
+        out += ",\"turns\":" + std::to_string(gm->match.turnsPassed);
         out += ",\"canPull\":" + std::string(gm->rack.canPullCard ? "true" : "false");
         out += ",\"canThrow\":" + std::string(gm->rack.canThrowCard ? "true" : "false");
         out += ",\"rack\":" + std::to_string(GameManager::liveTable().countTheCards(lumora::kHumanPlayer));
