@@ -85,6 +85,7 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
     x2->gameObject()->GetComponent<engine::Image>()->color = Color{0.98f, 0.75f, 0.25f, 1};
     x2->gameObject()->SetActive(false);
     gm_.frame.rewardedVideoButton = x2->gameObject();
-    gm_.frame.rewardedVideoButtonText = x2->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    gm_.frame.rewardedVideoButtonText =
+        x2->gameObject()->Find("Text")->GetComponent<engine::Text>();
     return labels;
 }

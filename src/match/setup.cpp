@@ -143,7 +143,8 @@ void MatchFlow::InitGame() {
     FindTheGameMode();
 
     // 7. Rack anchor height; the hand counter fades in.
-    if (engine::GameObject* anchor = gm_.frame.anchorPanel.Get()) gm_.frame.show_startY = anchor->position().y;
+    if (engine::GameObject* anchor = gm_.frame.anchorPanel.Get())
+        gm_.frame.show_startY = anchor->position().y;
     SetGameTurnText();
     if (engine::Text* counter = gameTurnFadeInText.Get()) {
         engine::tween::Fade(counter, 1.0f, 2.0f);
@@ -510,5 +511,6 @@ void MatchFlow::ReadCanvasScale() {
         gm_.frame.scaleX = c->localScale().x;
         gm_.frame.scaleY = c->localScale().y;
     }
-    if (engine::GameObject* ref = gm_.startup.referanceImg.Get()) gm_.frame.heightOfReferanceImg = ref->size().y;
+    if (engine::GameObject* ref = gm_.startup.referanceImg.Get())
+        gm_.frame.heightOfReferanceImg = ref->size().y;
 }

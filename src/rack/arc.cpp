@@ -10,11 +10,12 @@ namespace L = lumora::layout;
 using engine::GameObject;
 
 void Rack::CreateElipsLine() {
-    const int width = static_cast<int>(gm_.frame.canvas ? gm_.frame.canvas->size().x : L::kCanvasWidth);
+    const int width =
+        static_cast<int>(gm_.frame.canvas ? gm_.frame.canvas->size().x : L::kCanvasWidth);
     const float rB = gm_.frame.heightOfReferanceImg * 0.55f * gm_.frame.scaleX;
     curve_size =
-        lumora::shell::FillRackArc(width, rB, gm_.frame.show_startY, stepSize, curve_points_x.data(),
-                                   curve_points_y.data(), kCurveCapacity);
+        lumora::shell::FillRackArc(width, rB, gm_.frame.show_startY, stepSize,
+                                   curve_points_x.data(), curve_points_y.data(), kCurveCapacity);
 }
 
 void Rack::GetYValuesOfCards() {

@@ -81,7 +81,9 @@ void DraggableItem::pickUp(engine::PointerEventData& e) {
     GameManager* g = gm();
     GameObject* card = gameObject();
     findAreas();
-    engine::Image* hl = g->startup.layerHighLight ? g->startup.layerHighLight->GetComponent<engine::Image>() : nullptr;
+    engine::Image* hl = g->startup.layerHighLight
+                            ? g->startup.layerHighLight->GetComponent<engine::Image>()
+                            : nullptr;
     if (hl && !hl->gameObject()->activeSelf()) {
         GameObject* h = hl->gameObject();
         h->SetActive(true);
@@ -154,8 +156,8 @@ int DraggableItem::RowUnderPointer(Vec2 p) {
             return h && h.Get() != g->rack.draggingCard.Get();
         });
     };
-    return lumora::rack::rackRowAt(p.y, upperY, g->rack.heightVariable, g->rack.rackCardSize.y * g->frame.scaleY,
-                                   shown(1), shown(2));
+    return lumora::rack::rackRowAt(p.y, upperY, g->rack.heightVariable,
+                                   g->rack.rackCardSize.y * g->frame.scaleY, shown(1), shown(2));
 }
 
 void DraggableItem::swapSideways(float x) {
@@ -190,7 +192,9 @@ void DraggableItem::swapSideways(float x) {
 
 void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
     GameManager* g = gm();
-    engine::Image* hl = g->startup.layerHighLight ? g->startup.layerHighLight->GetComponent<engine::Image>() : nullptr;
+    engine::Image* hl = g->startup.layerHighLight
+                            ? g->startup.layerHighLight->GetComponent<engine::Image>()
+                            : nullptr;
     if (!hl || !hl->gameObject()->activeSelf() || newRow < 0 || newRow > 2 ||
         newRow >= static_cast<int>(g->startup.positionOfLineHighlights.size()) ||
         !g->startup.positionOfLineHighlights[static_cast<size_t>(newRow)])

@@ -125,8 +125,10 @@ void Rack::BuildRack() {
         hl->gameObject()->SetActive(false);
         gm_.startup.layerHighLight = hl->gameObject();
     }
-    if (auto* img = gm_.startup.layerHighLight->GetComponent<engine::Image>()) img->raycastTarget = false;
-    if (GameObject* cards = playerCards.Get()) gm_.startup.layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
+    if (auto* img = gm_.startup.layerHighLight->GetComponent<engine::Image>())
+        img->raycastTarget = false;
+    if (GameObject* cards = playerCards.Get())
+        gm_.startup.layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
     const auto mid = GetCardPosition(curve_size / 2);
     gm_.startup.positionOfLineHighlights.resize(3);
     for (int r = 0; r < 3; ++r) {

@@ -321,7 +321,8 @@ engine::GameObject* AdManager::offerButton() const {
 
 engine::Text* AdManager::offerLabel() const {
     if (rewardedVideoButtonText) return rewardedVideoButtonText.Get();
-    return GameManager::instance ? GameManager::instance->frame.rewardedVideoButtonText.Get() : nullptr;
+    return GameManager::instance ? GameManager::instance->frame.rewardedVideoButtonText.Get()
+                                 : nullptr;
 }
 
 int AdManager::earnedPoints() const {

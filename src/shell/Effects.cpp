@@ -20,7 +20,8 @@ using engine::Vec2;
 
 void LogoAnimator::Start() {
     if (engine::Engine::Current().screenWidth() <= kNarrowScreen) splashScreenIsActivated = false;
-    if ((GameManager::instance && !GameManager::instance->startup.splashScreen) || !splashScreenIsActivated || animationSprites.empty()) {
+    if ((GameManager::instance && !GameManager::instance->startup.splashScreen) ||
+        !splashScreenIsActivated || animationSprites.empty()) {
         Finish();
         return;
     }

@@ -58,9 +58,9 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
         options::kWideChoiceSize, WhileAlive(gm, [](GameManager& g) { g.frame.SetRightHanded(); }));
     labels.rightHanded = MakeChoiceLabel(right, "", 30);
     gm.frame.rightHandedImg = right->GetComponent<engine::Image>();
-    GameObject* left = MakeChoiceButton("LeftHanded", content, {secondX, options::kRowHand},
-                                        options::kWideChoiceSize,
-                                        WhileAlive(gm, [](GameManager& g) { g.frame.SetLeftHanded(); }));
+    GameObject* left = MakeChoiceButton(
+        "LeftHanded", content, {secondX, options::kRowHand}, options::kWideChoiceSize,
+        WhileAlive(gm, [](GameManager& g) { g.frame.SetLeftHanded(); }));
     labels.leftHanded = MakeChoiceLabel(left, "", 30);
     gm.frame.leftHandedImg = left->GetComponent<engine::Image>();
 

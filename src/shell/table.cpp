@@ -164,8 +164,8 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
                    kCanvasAnchor);
     gm.frame.anchorPanel = anchor;
     // Its height is the unit of the rack arc's depth.
-    gm.startup.referanceImg = MakeObject("ReferanceImg", canvas, {20, 20},
-                                 {10, L::kReferenceImageHeight}, kCanvasAnchor);
+    gm.startup.referanceImg =
+        MakeObject("ReferanceImg", canvas, {20, 20}, {10, L::kReferenceImageHeight}, kCanvasAnchor);
     // The scene's text, kept until a name is stored (CheckPlayerName).
     engine::Text* name = MakeText("playerNameText", canvas, L::kPlayerNamePos, {280, 50},
                                   LocalizationManager::DefaultPlayerName(), 34, kLabelColour,

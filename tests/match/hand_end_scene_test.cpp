@@ -180,7 +180,8 @@ TEST_F(HandEnd, AReadyRewardedVideoOffersDoublePointsBesideTheButtons) {
     services.rewardedReady = true;
     EndHand(1, 1, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1);
     EXPECT_TRUE(Shown(gm()->frame.rewardedVideoButton));
-    EXPECT_EQ(gm()->frame.rewardedVideoButtonText->text, "X2 " + LocalizationManager::Localize("PUAN"));
+    EXPECT_EQ(gm()->frame.rewardedVideoButtonText->text,
+              "X2 " + LocalizationManager::Localize("PUAN"));
     EXPECT_EQ(gm()->match.newGameButton->position(), gm()->match.buttonsPos_1->position());
     // The next match puts everything back.
     gm()->match.RestartGame();

@@ -23,7 +23,8 @@ protected:
         button->AddComponent<engine::Image>();
         button->AddComponent<engine::Button>();
         gm->frame.rewardedVideoButton = button;
-        gm->frame.rewardedVideoButtonText = engine::GameObject::Create("Label", button)->AddComponent<engine::Text>();
+        gm->frame.rewardedVideoButtonText =
+            engine::GameObject::Create("Label", button)->AddComponent<engine::Text>();
         button->SetActive(false);
     }
 
@@ -226,7 +227,8 @@ TEST_F(Advertising, DoublePointsRewardIsPaidOnlyWhenWatchedAndAtMostOncePerOffer
         providers.ads.FireRewardedLoaded();
         ASSERT_TRUE(ads->OfferDoublePoints());
         EXPECT_TRUE(gm->frame.rewardedVideoButton->activeSelf());
-        EXPECT_EQ(gm->frame.rewardedVideoButtonText->text, "X2 ?") << "the text of PUAN (no tables here)";
+        EXPECT_EQ(gm->frame.rewardedVideoButtonText->text, "X2 ?")
+            << "the text of PUAN (no tables here)";
         EXPECT_TRUE(buttonsBesideOffer);
         ads->ShowRewardedVideo();
         providers.ads.calls.clear();

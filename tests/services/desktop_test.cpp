@@ -157,7 +157,8 @@ TEST_F(DesktopServices, RewardedPanelPaysOnlyWhenWatchedToTheEnd) {
     x2->AddComponent<engine::Image>();
     x2->AddComponent<engine::Button>();
     gm->frame.rewardedVideoButton = x2;
-    gm->frame.rewardedVideoButtonText = engine::GameObject::Create("Text", x2)->AddComponent<engine::Text>();
+    gm->frame.rewardedVideoButtonText =
+        engine::GameObject::Create("Text", x2)->AddComponent<engine::Text>();
     x2->SetActive(false);
     start();
     backend.Run(5.0);

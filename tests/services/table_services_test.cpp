@@ -101,7 +101,8 @@ TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
             if (!gm()->match.handOverShown) problem = "an interstitial during a hand";
         }
         wasOpen = open;
-        const bool offerUp = gm()->frame.rewardedVideoButton && gm()->frame.rewardedVideoButton->activeInHierarchy();
+        const bool offerUp =
+            gm()->frame.rewardedVideoButton && gm()->frame.rewardedVideoButton->activeInHierarchy();
         if (offerUp && !offerWasUp) {
             ++offers;
             const auto covered = lumora::services::BannerOverlaps(house.banner());
@@ -278,7 +279,10 @@ TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
     start();
     WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
     watch->matchesToPlay = 1;
-    auto offerUp = [&] { return gm()->frame.rewardedVideoButton && gm()->frame.rewardedVideoButton->activeInHierarchy(); };
+    auto offerUp = [&] {
+        return gm()->frame.rewardedVideoButton &&
+               gm()->frame.rewardedVideoButton->activeInHierarchy();
+    };
     ASSERT_TRUE(RunUntil(offerUp, 4000.0));
     Run(0.5);  // the match's points are credited
     const int before = gm()->options.newTotalCoin;
@@ -309,7 +313,10 @@ TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
     start();
     WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
     watch->matchesToPlay = 3;  // the driver goes on to a new match after this one
-    auto offerUp = [&] { return gm()->frame.rewardedVideoButton && gm()->frame.rewardedVideoButton->activeInHierarchy(); };
+    auto offerUp = [&] {
+        return gm()->frame.rewardedVideoButton &&
+               gm()->frame.rewardedVideoButton->activeInHierarchy();
+    };
     ASSERT_TRUE(RunUntil(offerUp, 4000.0));
     while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
     Run(0.5);

@@ -36,7 +36,8 @@ inline void BuildStandIns(GameManager& g) {
                 const float fb = static_cast<float>(b);
                 g.rack.curve_points_x[static_cast<size_t>(g.rack.curve_size)] = static_cast<float>(a) + fb;
                 g.rack.curve_points_y[static_cast<size_t>(g.rack.curve_size)] =
-                    std::sqrt(1.0f - fb * fb / static_cast<float>(a * a)) * rB + (g.frame.show_startY - rB);
+                    std::sqrt(1.0f - fb * fb / static_cast<float>(a * a)) * rB +
+                    (g.frame.show_startY - rB);
                 ++g.rack.curve_size;
             }
             g.rack.heightVariable = 0.65f * h;
