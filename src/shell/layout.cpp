@@ -61,7 +61,7 @@ void setHandImages(TableFrame& frame, bool leftHanded) {
 // they appear, fading in.
 void TableFrame::CreateCardSprites() {
     for (int i = 0; i < gm_.match.cardCount && i < lumora::kHandSlots; ++i) {
-        const auto& humanHand = GameManager::hand(lumora::kHumanPlayer);
+        const auto& humanHand = gm_.table.playerCards[lumora::kHumanPlayer];
         if (humanHand[static_cast<size_t>(i)] == lumora::kEmpty) continue;
         GameObject* card = gm_.rack.CreateRackCardObject(i);
         if (engine::Image* img = card->GetComponent<engine::Image>()) {

@@ -256,12 +256,12 @@ void StartSequence::AfterStartAnimation() {
     if (GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(false);
     if (engine::Text* label = gm_.options.coinText.Get())
         label->text = std::to_string(gm_.options.newTotalCoin);
-    if (GameManager::liveTable().numOfPlayedGame != 0) {
+    if (gm_.table.numOfPlayedGame != 0) {
         gm_.match.StartNewHand();
     } else {
         gm_.match.StartNewGame();
     }
-    lumora::log::info("hand " + std::to_string(GameManager::liveTable().numOfPlayedGame) +
+    lumora::log::info("hand " + std::to_string(gm_.table.numOfPlayedGame) +
                       " started, player " + std::to_string(gm_.match.shownTurn) + " on turn");
 }
 
