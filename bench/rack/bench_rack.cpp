@@ -27,7 +27,7 @@ GameManager* buildRackScene() {
     lumora::shell::TableSceneOptions options;
     options.startFirstHand = false;
     GameManager* gm = lumora::shell::BuildTableScene(options);
-    gm->startOnCreate = false;
+    gm->startup.startOnCreate = false;
     engine::Engine::Current().Frame(1.0 / 60);
     lumora::rack_stage::BuildStandIns(*gm);
     if (!gm->rack.rackRoot) gm->rack.BuildRack();

@@ -62,8 +62,8 @@ struct SettingsForRun {
 std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManager& gm,
                                                                        const AppOptions& options) {
     lumora::services::DesktopServicesConfig config;
-    config.canvas = gm.canvas ? gm.canvas.Get() : gm.gameObject();
-    config.bannerPlace = gm.adImageTransform.Get();
+    config.canvas = gm.frame.canvas ? gm.frame.canvas.Get() : gm.gameObject();
+    config.bannerPlace = gm.frame.adImageTransform.Get();
     config.configUrl = options.adConfigUrl;
     if (!((options.watch || options.autoplay) && options.dataDir.empty()))
         config.dataFolder = options.dataDir.empty() ? engine::sdl::PreferenceFolder() : options.dataDir;

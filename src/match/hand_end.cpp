@@ -79,7 +79,7 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
         const bool won = scoring::humanWinsMatch(GameManager::liveTable().playersTotalPoints);
         if (won) {
             OnGameWinEvent();
-            if (FireworksSpawner* fireworks = gm_.fireworksSpawner.Get())
+            if (FireworksSpawner* fireworks = gm_.frame.fireworksSpawner.Get())
                 fireworks->SetEnabled(true);
             gm_.services->LogAnalyticsEvent("event_game_win");
         } else {
@@ -88,9 +88,9 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
         }
         // The advertising controller shows the X2 offer when a rewarded video is ready.
         if (!gm_.services->OfferDoublePoints() && gm_.services->IsRewardedVideoReady()) {
-            if (engine::Text* t = gm_.rewardedVideoButtonText.Get())
+            if (engine::Text* t = gm_.frame.rewardedVideoButtonText.Get())
                 t->text = "X2 " + gm_.GetLocalizedText("PUAN");
-            setActive(gm_.rewardedVideoButton, true);
+            setActive(gm_.frame.rewardedVideoButton, true);
             MoveHandEndButtons(true);
         }
         player1_earned =
@@ -136,11 +136,11 @@ void MatchFlow::ShowScoreBoard() {
 }
 
 void MatchFlow::HideScoreBoard() {
-    if (engine::GameObject* board = gm_.scoreBoardPlace.Get()) board->SetActive(false);
+    if (engine::GameObject* board = gm_.frame.scoreBoardPlace.Get()) board->SetActive(false);
 }
 
 void MatchFlow::MoveHandEndButtons(bool firstPosition) {
-    engine::GameObject* place = (firstPosition ? buttonsPos_1 : gm_.buttonsPos_2).Get();
+    engine::GameObject* place = (firstPosition ? buttonsPos_1 : gm_.startup.buttonsPos_2).Get();
     if (place == nullptr) return;
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
         if (engine::GameObject* o = b.Get()) o->SetPosition(place->position());

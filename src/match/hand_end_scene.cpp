@@ -28,8 +28,8 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
     for (int p = 1; p < kPlayerCount; ++p)
         board->tableBotNames[static_cast<size_t>(p - 1)] =
             gm_.tableArea.seats[static_cast<size_t>(p)].name;
-    board->popUpOptionPanel = gm_.popUpPanel;
-    gm_.scoreBoardPlace = board->gameObject();
+    board->popUpOptionPanel = gm_.frame.popUpPanel;
+    gm_.frame.scoreBoardPlace = board->gameObject();
     coinGainedText = board->coinGainedText;
     GameObject* panel = board->content.Get();
 
@@ -59,7 +59,7 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
     };
     GameObject* row = board->buttonRow.Get();
     handEndButtons = row;
-    gm_.buttonsPos_2 = MakeObject("buttonsPos_2", row, {0, 0}, {10, 10});
+    gm_.startup.buttonsPos_2 = MakeObject("buttonsPos_2", row, {0, 0}, {10, 10});
     buttonsPos_1 = MakeObject("buttonsPos_1", row, L::kButtonsPos1Offset, {10, 10});
     engine::Button* newGame =
         MakeButton("NewGameButton", row, {0, 0}, L::kButtonSize, "", call(&MatchFlow::RestartGame));
@@ -84,7 +84,8 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
         art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
     x2->gameObject()->GetComponent<engine::Image>()->color = Color{0.98f, 0.75f, 0.25f, 1};
     x2->gameObject()->SetActive(false);
-    gm_.rewardedVideoButton = x2->gameObject();
-    gm_.rewardedVideoButtonText = x2->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    gm_.frame.rewardedVideoButton = x2->gameObject();
+    gm_.frame.rewardedVideoButtonText =
+        x2->gameObject()->Find("Text")->GetComponent<engine::Text>();
     return labels;
 }

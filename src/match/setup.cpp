@@ -64,7 +64,7 @@ std::optional<int> storedInt(const char* key) {
 }  // namespace
 
 void MatchFlow::StartNewGame() {
-    gm_.ResetFireworks();
+    gm_.frame.ResetFireworks();
     gm_.options.CheckPlayerName();
     DealOnTable(true);
     InitGame();
@@ -143,7 +143,8 @@ void MatchFlow::InitGame() {
     FindTheGameMode();
 
     // 7. Rack anchor height; the hand counter fades in.
-    if (engine::GameObject* anchor = gm_.anchorPanel.Get()) gm_.show_startY = anchor->position().y;
+    if (engine::GameObject* anchor = gm_.frame.anchorPanel.Get())
+        gm_.frame.show_startY = anchor->position().y;
     SetGameTurnText();
     if (engine::Text* counter = gameTurnFadeInText.Get()) {
         engine::tween::Fade(counter, 1.0f, 2.0f);
@@ -169,7 +170,7 @@ void MatchFlow::InitGame() {
     // 10. Card objects of all hands; the rack arc once per run.
     cardCount =
         gm_.table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots : lumora::kDealtCards;
-    gm_.CreateCardSprites();
+    gm_.frame.CreateCardSprites();
     if (!gm_.rack.isEllipseCreated) {
         gm_.rack.CreateElipsLine();
         gm_.rack.GetYValuesOfCards();
@@ -178,7 +179,7 @@ void MatchFlow::InitGame() {
     // 11. Speed, indicator card, the rack's hand the first time.
     gm_.tableArea.CreateGostergeCard();
     if (!gm_.rack.isEllipseCreated) {
-        gm_.SetHandOrientationOnStart();
+        gm_.frame.SetHandOrientationOnStart();
         gm_.rack.isEllipseCreated = true;
     }
     gm_.options.RestoreGameSpeed();
@@ -186,7 +187,7 @@ void MatchFlow::InitGame() {
     // 12. Deck, rack layout, the ad image's layer.
     gm_.tableArea.InitDeck();
     gm_.rack.SortCards();
-    gm_.SetSiblingIndexOfAdImage();
+    gm_.frame.SetSiblingIndexOfAdImage();
     for (int row = 0; row < 3; ++row) gm_.rack.SortLineOnEndOfDrag(row);
     gm_.rack.AlignOnButtonClick();
 
@@ -214,9 +215,9 @@ void afterDueInterstitial(GameManager& gm, void (*start)(GameManager&)) {
 
 void MatchFlow::RestartGame() {
     afterDueInterstitial(gm_, [](GameManager& gm) {
-        gm.ResetFireworks();
+        gm.frame.ResetFireworks();
         GameManager::liveTable().numOfPlayedGame = 0;
-        if (engine::GameObject* panel = gm.popUpPanel.Get()) panel->SetActive(false);
+        if (engine::GameObject* panel = gm.frame.popUpPanel.Get()) panel->SetActive(false);
         gm.match.ChangeBotNamesOrShowThem();  // a new match: new names
         gm.match.OnGameStarted();
     });
@@ -224,7 +225,7 @@ void MatchFlow::RestartGame() {
 
 void MatchFlow::LoadNewHand() {
     afterDueInterstitial(gm_, [](GameManager& gm) {
-        if (engine::GameObject* panel = gm.popUpPanel.Get()) panel->SetActive(false);
+        if (engine::GameObject* panel = gm.frame.popUpPanel.Get()) panel->SetActive(false);
         gm.match.ChangeBotNamesOrShowThem();  // within a match the names stay
         gm.match.OnGameStarted();
     });
@@ -232,13 +233,13 @@ void MatchFlow::LoadNewHand() {
 
 void MatchFlow::OnGameStarted() {
     // 1. Nothing of the last hand may run on: tweens, delayed calls, routines.
-    gm_.ClearTweens();
+    gm_.startup.ClearTweens();
     engine::CancelInvoke(&gm_);
     engine::StopAllCoroutines(&gm_);
     handEndRunning = false;
     // A start still under way (its opening card or deal) went with its tweens: the
     // one asked for now is the start that counts.
-    gm_.isGameStartSequenceRunning = false;
+    gm_.startup.isGameStartSequenceRunning = false;
     // A joker flying to the rack went with its tweens and never lands: the next
     // hand's rack must not wait for it.
     gm_.rack.jokersInFlight = 0;
@@ -272,7 +273,7 @@ void MatchFlow::OnGameStarted() {
         gm_.rack.SetPairsButtonLabel("textList_19");
         if (engine::Text* t = gameWarningText.Get()) t->color.a = 0.0f;
         if (engine::Image* bg = parentOfWarnings.Get()) bg->color.a = 0.0f;
-        if (engine::GameObject* marker = gm_.onAnimationStartPosition.Get())
+        if (engine::GameObject* marker = gm_.startup.onAnimationStartPosition.Get())
             marker->SetActive(true);
         if (engine::GameObject* pile = gm_.tableArea.thrownCardImgParent.Get()) {
             for (int i = pile->childCount() - 1; i >= 0; --i) engine::Destroy(pile->GetChild(i));
@@ -286,7 +287,7 @@ void MatchFlow::OnGameStarted() {
     ReadCanvasScale();
 
     // 6. The X2 offer goes; the hand-end buttons back to their resting place.
-    if (engine::GameObject* b = gm_.rewardedVideoButton.Get()) b->SetActive(false);
+    if (engine::GameObject* b = gm_.frame.rewardedVideoButton.Get()) b->SetActive(false);
     MoveHandEndButtons(false);
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
         if (engine::GameObject* o = b.Get()) o->SetActive(false);
@@ -309,7 +310,7 @@ void MatchFlow::OnGameStarted() {
 
     // 8. Sound setting, then the start animation (which starts the hand).
     gm_.options.SetAudioOnStartOfTheGame();
-    gm_.PlayStartAnimation();
+    gm_.startup.PlayStartAnimation();
 }
 
 void MatchFlow::SetGameLenght() {
@@ -506,9 +507,10 @@ void MatchFlow::ShowBotNames() {
 }
 
 void MatchFlow::ReadCanvasScale() {
-    if (engine::GameObject* c = gm_.canvas.Get()) {
-        gm_.scaleX = c->localScale().x;
-        gm_.scaleY = c->localScale().y;
+    if (engine::GameObject* c = gm_.frame.canvas.Get()) {
+        gm_.frame.scaleX = c->localScale().x;
+        gm_.frame.scaleY = c->localScale().y;
     }
-    if (engine::GameObject* ref = gm_.referanceImg.Get()) gm_.heightOfReferanceImg = ref->size().y;
+    if (engine::GameObject* ref = gm_.startup.referanceImg.Get())
+        gm_.frame.heightOfReferanceImg = ref->size().y;
 }

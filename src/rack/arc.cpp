@@ -10,11 +10,12 @@ namespace L = lumora::layout;
 using engine::GameObject;
 
 void Rack::CreateElipsLine() {
-    const int width = static_cast<int>(gm_.canvas ? gm_.canvas->size().x : L::kCanvasWidth);
-    const float rB = gm_.heightOfReferanceImg * 0.55f * gm_.scaleX;
+    const int width =
+        static_cast<int>(gm_.frame.canvas ? gm_.frame.canvas->size().x : L::kCanvasWidth);
+    const float rB = gm_.frame.heightOfReferanceImg * 0.55f * gm_.frame.scaleX;
     curve_size =
-        lumora::shell::FillRackArc(width, rB, gm_.show_startY, stepSize, curve_points_x.data(),
-                                   curve_points_y.data(), kCurveCapacity);
+        lumora::shell::FillRackArc(width, rB, gm_.frame.show_startY, stepSize,
+                                   curve_points_x.data(), curve_points_y.data(), kCurveCapacity);
 }
 
 void Rack::GetYValuesOfCards() {
@@ -22,10 +23,10 @@ void Rack::GetYValuesOfCards() {
     if (GameObject* group = playerCards.Get(); group && group->childCount() > 0) {
         h = group->GetChild(0)->size().y;
     }
-    heightVariable = gm_.scaleY * 0.65f * h;
+    heightVariable = gm_.frame.scaleY * 0.65f * h;
     // The upper row's offset is the scene's constant, so working this out again
     // gives the same rows.
-    upperLineY = gm_.show_startY + L::kUpperLineOffset + 0.5f * h * gm_.scaleY;
+    upperLineY = gm_.frame.show_startY + L::kUpperLineOffset + 0.5f * h * gm_.frame.scaleY;
     middleLineY = upperLineY - heightVariable;
     lowerLineY = upperLineY - 2.0f * heightVariable;
 }

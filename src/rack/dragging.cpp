@@ -39,8 +39,8 @@ void DraggableItem::Awake() { instance = this; }
 void DraggableItem::Start() {
     instance = this;
     GameObject* card = gameObject();
-    const float sx = gm() ? gm()->scaleX : 1.0f;
-    const float sy = gm() ? gm()->scaleY : 1.0f;
+    const float sx = gm() ? gm()->frame.scaleX : 1.0f;
+    const float sy = gm() ? gm()->frame.scaleY : 1.0f;
     draggingThresholdRight = 0.55f * card->size().x * sx;
     draggingThresholdLeft = draggingThresholdRight;
     yValueOfAnimation = 0.7f * card->size().y * sy;
@@ -81,7 +81,9 @@ void DraggableItem::pickUp(engine::PointerEventData& e) {
     GameManager* g = gm();
     GameObject* card = gameObject();
     findAreas();
-    engine::Image* hl = g->layerHighLight ? g->layerHighLight->GetComponent<engine::Image>() : nullptr;
+    engine::Image* hl = g->startup.layerHighLight
+                            ? g->startup.layerHighLight->GetComponent<engine::Image>()
+                            : nullptr;
     if (hl && !hl->gameObject()->activeSelf()) {
         GameObject* h = hl->gameObject();
         h->SetActive(true);
@@ -154,8 +156,8 @@ int DraggableItem::RowUnderPointer(Vec2 p) {
             return h && h.Get() != g->rack.draggingCard.Get();
         });
     };
-    return lumora::rack::rackRowAt(p.y, upperY, g->rack.heightVariable, g->rack.rackCardSize.y * g->scaleY,
-                                   shown(1), shown(2));
+    return lumora::rack::rackRowAt(p.y, upperY, g->rack.heightVariable,
+                                   g->rack.rackCardSize.y * g->frame.scaleY, shown(1), shown(2));
 }
 
 void DraggableItem::swapSideways(float x) {
@@ -190,13 +192,15 @@ void DraggableItem::swapSideways(float x) {
 
 void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
     GameManager* g = gm();
-    engine::Image* hl = g->layerHighLight ? g->layerHighLight->GetComponent<engine::Image>() : nullptr;
+    engine::Image* hl = g->startup.layerHighLight
+                            ? g->startup.layerHighLight->GetComponent<engine::Image>()
+                            : nullptr;
     if (!hl || !hl->gameObject()->activeSelf() || newRow < 0 || newRow > 2 ||
-        newRow >= static_cast<int>(g->positionOfLineHighlights.size()) ||
-        !g->positionOfLineHighlights[static_cast<size_t>(newRow)])
+        newRow >= static_cast<int>(g->startup.positionOfLineHighlights.size()) ||
+        !g->startup.positionOfLineHighlights[static_cast<size_t>(newRow)])
         return;
     GameObject* h = hl->gameObject();
-    const Vec2 place = g->positionOfLineHighlights[static_cast<size_t>(newRow)]->position();
+    const Vec2 place = g->startup.positionOfLineHighlights[static_cast<size_t>(newRow)]->position();
     engine::tween::Kill(h);
     if (hl->color.a > 0.0f) {
         engine::Handle<engine::Image> handle(hl);

@@ -109,7 +109,7 @@ void Rack::BuildRack() {
     if (!setSprite)
         setSprite = makeSetSprite(static_cast<int>(rackCardSize.x), static_cast<int>(rackCardSize.y));
     if (!isleIconSprite) isleIconSprite = art::AddOnMark();
-    GameObject* root = gm_.canvas.Get();
+    GameObject* root = gm_.frame.canvas.Get();
     GameObject* rack = GameObject::Create("Rack", root);
     rack->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
     rack->SetAnchor({0.0f, 0.0f});
@@ -118,20 +118,22 @@ void Rack::BuildRack() {
     rackRoot = rack;
 
     // The row highlight (the shell makes it) and where it stands for each row.
-    if (!gm_.layerHighLight) {
+    if (!gm_.startup.layerHighLight) {
         engine::Image* hl = MakeImage("layerHighLight", rack, {0, 0},
                                       {engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f},
                                       R::kRowHighlightColour);
         hl->gameObject()->SetActive(false);
-        gm_.layerHighLight = hl->gameObject();
+        gm_.startup.layerHighLight = hl->gameObject();
     }
-    if (auto* img = gm_.layerHighLight->GetComponent<engine::Image>()) img->raycastTarget = false;
-    if (GameObject* cards = playerCards.Get()) gm_.layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
+    if (auto* img = gm_.startup.layerHighLight->GetComponent<engine::Image>())
+        img->raycastTarget = false;
+    if (GameObject* cards = playerCards.Get())
+        gm_.startup.layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
     const auto mid = GetCardPosition(curve_size / 2);
-    gm_.positionOfLineHighlights.resize(3);
+    gm_.startup.positionOfLineHighlights.resize(3);
     for (int r = 0; r < 3; ++r) {
         const Vec2 at{mid[0], mid[1] - static_cast<float>(r) * heightVariable};
-        auto& marker = gm_.positionOfLineHighlights[static_cast<size_t>(r)];
+        auto& marker = gm_.startup.positionOfLineHighlights[static_cast<size_t>(r)];
         if (!marker) marker = GameObject::Create("LineHighlight_" + std::to_string(r), rack);
         // The first marker is also where the deal flies the player's cards.
         if (r > 0 || curve_size > 0) marker->SetPosition(at);

@@ -341,8 +341,9 @@ void Rack::SendCardsFirstPosAndRot(GameObject* currentCard) {
 
 GameObject* Rack::CreateRackCardObject(int slot) {
     if (!playerCards) {
-        GameObject* group = GameObject::Create("Player_Cards", gm_.canvas.Get());
-        if (GameObject* anchor = gm_.anchorPanel.Get()) group->SetPosition(anchor->position());
+        GameObject* group = GameObject::Create("Player_Cards", gm_.frame.canvas.Get());
+        if (GameObject* anchor = gm_.frame.anchorPanel.Get())
+            group->SetPosition(anchor->position());
         playerCards = group;
     }
     GameObject* card = GameObject::Create("Card_" + std::to_string(slot), playerCards.Get());

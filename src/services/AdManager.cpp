@@ -149,7 +149,7 @@ void AdManager::OnBannerLoaded(const std::string&) {
 
 void AdManager::ShowAd() {
     GameManager* gm = GameManager::instance;
-    engine::Button* button = gm ? gm->adButton.Get() : nullptr;
+    engine::Button* button = gm ? gm->frame.adButton.Get() : nullptr;
     if (button == nullptr) return;
     // One listener only, whatever was there before. A press asks for an interstitial
     // during a hand too, since the player asked for it.
@@ -316,12 +316,13 @@ void AdManager::hideOffer() {
 
 engine::GameObject* AdManager::offerButton() const {
     if (rewardedVideoButton) return rewardedVideoButton.Get();
-    return GameManager::instance ? GameManager::instance->rewardedVideoButton.Get() : nullptr;
+    return GameManager::instance ? GameManager::instance->frame.rewardedVideoButton.Get() : nullptr;
 }
 
 engine::Text* AdManager::offerLabel() const {
     if (rewardedVideoButtonText) return rewardedVideoButtonText.Get();
-    return GameManager::instance ? GameManager::instance->rewardedVideoButtonText.Get() : nullptr;
+    return GameManager::instance ? GameManager::instance->frame.rewardedVideoButtonText.Get()
+                                 : nullptr;
 }
 
 int AdManager::earnedPoints() const {

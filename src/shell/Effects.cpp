@@ -20,7 +20,8 @@ using engine::Vec2;
 
 void LogoAnimator::Start() {
     if (engine::Engine::Current().screenWidth() <= kNarrowScreen) splashScreenIsActivated = false;
-    if ((GameManager::instance && !GameManager::instance->splashScreen) || !splashScreenIsActivated || animationSprites.empty()) {
+    if ((GameManager::instance && !GameManager::instance->startup.splashScreen) ||
+        !splashScreenIsActivated || animationSprites.empty()) {
         Finish();
         return;
     }
@@ -61,8 +62,8 @@ void LogoAnimator::Finish() {
     if (finished_) return;
     finished_ = true;
     engine::CancelInvoke(this);
-    if (GameManager::instance) GameManager::instance->PlayAfterSplashScreenAnimation();
-    if (GameManager::instance) GameManager::instance->splashScreen = false;
+    if (GameManager::instance) GameManager::instance->startup.PlayAfterSplashScreenAnimation();
+    if (GameManager::instance) GameManager::instance->startup.splashScreen = false;
     gameObject()->SetActive(false);
 }
 
@@ -243,7 +244,7 @@ void FireworksSpawner::Update() {
     // options pop-up, when the player opens it, stays above them.
     for (GameObject* fw : GameObject::FindGameObjectsWithTag(kFireWorksTag)) fw->SetAsLastSibling();
     if (GameManager* gm = GameManager::instance) {
-        if (GameObject* popUp = gm->popUpPanel.Get(); popUp && popUp->activeInHierarchy()) {
+        if (GameObject* popUp = gm->frame.popUpPanel.Get(); popUp && popUp->activeInHierarchy()) {
             popUp->SetAsLastSibling();
         }
     }

@@ -12,7 +12,7 @@
 #include "engine/Sprite.h"
 
 // The splash: plays its frames once per launch, fades out and hands over to the
-// start of the match (GameManager::PlayAfterSplashScreenAnimation).
+// start of the match (StartSequence::PlayAfterSplashScreenAnimation).
 class LogoAnimator : public engine::Component {
 public:
     // Screens this narrow (in pixels) or narrower skip the splash.

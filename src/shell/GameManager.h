@@ -28,10 +28,10 @@
 #include "rack/Rack.h"
 #include "table/TableArea.h"
 #include "match/MatchFlow.h"
+#include "shell/StartSequence.h"
+#include "shell/TableFrame.h"
 #include "settings/Options.h"
 #include "shell/TableServices.h"
-
-class FireworksSpawner;
 
 class GameManager : public engine::Component {
   public:
@@ -63,6 +63,8 @@ class GameManager : public engine::Component {
     Rack rack{*this};
     TableArea tableArea{*this};
     MatchFlow match{*this};
+    StartSequence startup{*this};
+    TableFrame frame{*this};
     Options options{
         {playSpeedOpenHand, playSpeedTurn, playSpeedFromCornerToBot, playSpeedSmallCardMove},
         openAdDebugger};
@@ -111,87 +113,8 @@ class GameManager : public engine::Component {
     lumora::MoveResult ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
                                       bool traced = true);
 
-    // --- Start-up, frame loop, pause (src/shell/startup.cpp).
-    // The opening card and the deal before every hand; the shell scene turns it on
-    // (a bare table starts its hands at once).
-    bool animateOnStart = false;
-    // Off: the controller does not start the first hand itself (tests call
-    // AfterStartAnimation or PlayAfterSplashScreenAnimation when they want).
-    bool startOnCreate = true;
-    bool isGameStartSequenceRunning = false;  // from the start request to AfterStartAnimation
-    // A start asked for (by a splash skipped at once) before the creation step ran: the
-    // creation step starts the match after its own set-up, which would otherwise cut the
-    // start short or run it a second time.
-    bool startRequestedBeforeCreation = false;
-    bool creationStepDone = false;
-    bool splashScreen = true;           // the logo still to play before the first deal
-    bool isGameServicesLoaded = false;  // the first start has finished
-    engine::Handle<engine::GameObject> referanceImg;  // its height is a layout unit
-    engine::Handle<engine::GameObject> buttonsPos_2;  // resting place of the hand-end buttons
-    engine::Handle<engine::GameObject> onStartAnimationPosition;  // where dealt cards start
-    engine::Handle<engine::GameObject> onAnimationStartPosition;  // hidden when the deal ends
-    engine::SpritePtr backSprite_0;  // the two card backs
-    engine::SpritePtr backSprite_1;
-    std::string longShuffle = "shuffle";  // the deal's sound
-    // Rack-row highlights; the first is where the player's dealt cards fly.
-    std::vector<engine::Handle<engine::GameObject>> positionOfLineHighlights;
-    float startingAnimationLenght = 0.11f;  // seconds per dealt card
-    engine::Handle<engine::GameObject> layerHighLight;  // shown while a rack card is held
-
-    // Creation step and scene-start step, in that order, before the first frame.
-    void Start() override;
-    // The frame step: home key, pop-up on top, drag highlight, back key.
-    void Update() override;
-    // The application goes to the background (true) or comes back (false).
-    void OnApplicationPause(bool pauseStatus);
-    void AppQuit();
-    void PlayAfterSplashScreenAnimation();
-    void AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed);
-    void AnimateOnStartOfGame(engine::GameObject* destroyCard);
-    // Plays the start animation, which ends in AfterStartAnimation.
-    void PlayStartAnimation();
-    // Starts the match (no hand played yet) or the next hand.
-    void AfterStartAnimation();
-    void SetDefaultFrameRate(int frameRate);
-    void ClearTweens();
-    void ClearTweenCache();
-    void NotificationPermission();
-    void CheckAndroidVersionForNotificationPermission();
-    // The back key's question; its "Evet" quits.
-    void ShowQuitAlert();
-
-    // --- Table layout and card visuals: the table built by code, the rack arc,
-    //     left-handed mirroring (src/shell/layout.cpp, src/shell/table.cpp).
-    engine::Handle<engine::GameObject> canvas;
-    engine::Handle<engine::GameObject> anchorPanel;
-    float show_startY = 0.0f;
-    engine::Handle<engine::GameObject> popUpPanel;
-    engine::Handle<engine::GameObject> adImageTransform;
-    engine::Handle<engine::GameObject> scoreBoardPlace;  // where the score board panel sits
-    engine::Handle<engine::Image> leftHandedImg;
-    engine::Handle<engine::Image> rightHandedImg;
-    float scaleX = 1.0f;  // canvas scale
-    float scaleY = 1.0f;
-    float heightOfReferanceImg = 0.0f;
-
-    void CreateCardSprites();
-    void SetSiblingIndexOfAdImage();
-    void SetSiblingIndexOfPopUpPanel();
-    void SetHandOrientationOnStart();
-    void SetLeftHanded();
-    void SetRightHanded();
-    void ChangeHand(bool isLeftHanded);
-    bool IsLeftHanded() const;
-
-    // --- Effects: fireworks, panels (src/shell/table_effects.cpp).
-    engine::Handle<FireworksSpawner> fireworksSpawner;
-
-    void ResetFireworks();
-
-    // --- Services on the table (src/services/): the calls go through `services`
-    //     above; the X2 offer's button and label, and the banner's place, which the
-    //     advertising controller makes the ad button once the banner is up.
-    engine::Handle<engine::GameObject> rewardedVideoButton;
-    engine::Handle<engine::Text> rewardedVideoButtonText;
-    engine::Handle<engine::Button> adButton;
+    // --- What the engine calls: the start-up (`startup`) runs them.
+    void Start() override { startup.Start(); }
+    void Update() override { startup.Update(); }
+    void OnApplicationPause(bool pauseStatus) { startup.OnApplicationPause(pauseStatus); }
 };

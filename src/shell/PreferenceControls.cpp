@@ -55,14 +55,14 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
     // Rack for the right or the left hand: the one not in use is dimmed.
     GameObject* right = MakeChoiceButton(
         "RightHanded", content, {options::kWideChoiceX, options::kRowHand},
-        options::kWideChoiceSize, WhileAlive(gm, [](GameManager& g) { g.SetRightHanded(); }));
+        options::kWideChoiceSize, WhileAlive(gm, [](GameManager& g) { g.frame.SetRightHanded(); }));
     labels.rightHanded = MakeChoiceLabel(right, "", 30);
-    gm.rightHandedImg = right->GetComponent<engine::Image>();
-    GameObject* left = MakeChoiceButton("LeftHanded", content, {secondX, options::kRowHand},
-                                        options::kWideChoiceSize,
-                                        WhileAlive(gm, [](GameManager& g) { g.SetLeftHanded(); }));
+    gm.frame.rightHandedImg = right->GetComponent<engine::Image>();
+    GameObject* left = MakeChoiceButton(
+        "LeftHanded", content, {secondX, options::kRowHand}, options::kWideChoiceSize,
+        WhileAlive(gm, [](GameManager& g) { g.frame.SetLeftHanded(); }));
     labels.leftHanded = MakeChoiceLabel(left, "", 30);
-    gm.leftHandedImg = left->GetComponent<engine::Image>();
+    gm.frame.leftHandedImg = left->GetComponent<engine::Image>();
 
     // Player name: stored when the field is confirmed or loses focus.
     const float fieldX =

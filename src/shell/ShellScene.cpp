@@ -75,16 +75,16 @@ void buildDealMarkers(GameManager& gm, GameObject* canvas) {
     GameObject* spot =
         MakeObject("OnAnimationStartPosition", canvas, L::shell::kDealStart, {260, 260});
     AddImage(spot, L::shell::kDealSpot, false)->sprite = SoftSpot(128);
-    gm.onAnimationStartPosition = spot;
+    gm.startup.onAnimationStartPosition = spot;
     GameObject* start =
         MakeObject("OnStartAnimationPosition", canvas, L::shell::kDealStart, {1, 1});
-    gm.onStartAnimationPosition = start;
-    if (gm.positionOfLineHighlights.empty()) {
-        gm.positionOfLineHighlights.emplace_back(
+    gm.startup.onStartAnimationPosition = start;
+    if (gm.startup.positionOfLineHighlights.empty()) {
+        gm.startup.positionOfLineHighlights.emplace_back(
             MakeObject("PlayerDealTarget", canvas, L::shell::kPlayerDealTarget, {1, 1}));
     }
-    if (!gm.backSprite_0) gm.backSprite_0 = PlainCardBack(0);
-    if (!gm.backSprite_1) gm.backSprite_1 = PlainCardBack(1);
+    if (!gm.startup.backSprite_0) gm.startup.backSprite_0 = PlainCardBack(0);
+    if (!gm.startup.backSprite_1) gm.startup.backSprite_1 = PlainCardBack(1);
 }
 
 void buildTurnMarkers(GameManager& gm, GameObject* canvas) {
@@ -138,16 +138,16 @@ void buildFireworks(GameManager& gm, GameObject* canvas) {
     spawner->fireWorksColorsHolder = FireworkColors();
     spawner->timeForInstantiate = 0.6f;
     spawner->Reset();
-    gm.fireworksSpawner = spawner;
+    gm.frame.fireworksSpawner = spawner;
 }
 
 void buildRackHighlight(GameManager& gm, GameObject* canvas) {
-    if (gm.layerHighLight) return;  // the rack brought its own
+    if (gm.startup.layerHighLight) return;  // the rack brought its own
     GameObject* layer = MakeObject("layerHighLight", canvas, L::shell::kRackHighlightPos,
                                    L::shell::kRackHighlightSize);
     AddImage(layer, L::shell::kHighlight, false);
     layer->SetActive(false);
-    gm.layerHighLight = layer;
+    gm.startup.layerHighLight = layer;
 }
 
 void labelAt(InterfaceLabels& labels, int index, Text* t) {
@@ -283,12 +283,12 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     labelAt(labels, 6, MakeChoiceLabel(resume, "", 36));
 
     popUp->SetActive(false);
-    gm.popUpPanel = popUp;
+    gm.frame.popUpPanel = popUp;
     return popUp;
 }
 
 void OpenOptionsPanel(GameManager& gm) {
-    GameObject* popUp = gm.popUpPanel.Get();
+    GameObject* popUp = gm.frame.popUpPanel.Get();
     if (!popUp) return;
     if (auto* panel = popUp->GetComponent<PanelAnimator>(); panel && panel->closing()) return;
     if (engine::Text* coins = gm.options.coinText.Get())
@@ -317,12 +317,12 @@ void OpenOptionsPanel(GameManager& gm) {
 }
 
 void BuildShellScene(GameManager& gm, const ShellSceneOptions& options) {
-    GameObject* canvas = gm.canvas.Get();
+    GameObject* canvas = gm.frame.canvas.Get();
     if (!canvas) {
         canvas = engine::Engine::Current().Root();
-        gm.canvas = canvas;
+        gm.frame.canvas = canvas;
     }
-    gm.animateOnStart = options.animateOnStart;
+    gm.startup.animateOnStart = options.animateOnStart;
     InterfaceLabels labels;
     buildDealMarkers(gm, canvas);
     buildRackHighlight(gm, canvas);

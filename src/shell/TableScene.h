@@ -8,7 +8,7 @@ namespace lumora::shell {
 
 struct TableSceneOptions {
     // Start the first hand when the scene starts (off: a test calls
-    // GameManager::AfterStartAnimation itself).
+    // StartSequence::AfterStartAnimation itself).
     bool startFirstHand = true;
     // The opening card and the deal before every hand (BuildGameScene).
     bool dealAnimation = true;

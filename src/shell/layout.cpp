@@ -1,5 +1,5 @@
-// GameManager's layout group: card objects and pictures, the rack arc, the
-// indicator card, the deck, the hint arrow and left-handed mirroring.
+// The table's frame (TableFrame), its layout part: card objects and pictures, the
+// rack arc, the indicator card, the deck, the hint arrow and left-handed mirroring.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -48,9 +48,9 @@ GameObject* objectOf(const engine::Handle<engine::Image>& image) {
     return img ? img->gameObject() : nullptr;
 }
 
-void setHandImages(GameManager& gm, bool leftHanded) {
-    engine::Image* on = (leftHanded ? gm.leftHandedImg : gm.rightHandedImg).Get();
-    engine::Image* off = (leftHanded ? gm.rightHandedImg : gm.leftHandedImg).Get();
+void setHandImages(TableFrame& frame, bool leftHanded) {
+    engine::Image* on = (leftHanded ? frame.leftHandedImg : frame.rightHandedImg).Get();
+    engine::Image* off = (leftHanded ? frame.rightHandedImg : frame.leftHandedImg).Get();
     if (on) on->color = engine::Color::White();
     if (off) off->color = engine::Color{0, 0, 0, L::kDimmedAlpha};
 }
@@ -59,10 +59,11 @@ void setHandImages(GameManager& gm, bool leftHanded) {
 
 // The human's card objects: the rack makes each one (picture, dragging); here
 // they appear, fading in.
-void GameManager::CreateCardSprites() {
-    for (int i = 0; i < match.cardCount && i < lumora::kHandSlots; ++i) {
-        if (hand(lumora::kHumanPlayer)[static_cast<size_t>(i)] == lumora::kEmpty) continue;
-        GameObject* card = rack.CreateRackCardObject(i);
+void TableFrame::CreateCardSprites() {
+    for (int i = 0; i < gm_.match.cardCount && i < lumora::kHandSlots; ++i) {
+        const auto& humanHand = gm_.table.playerCards[lumora::kHumanPlayer];
+        if (humanHand[static_cast<size_t>(i)] == lumora::kEmpty) continue;
+        GameObject* card = gm_.rack.CreateRackCardObject(i);
         if (engine::Image* img = card->GetComponent<engine::Image>()) {
             img->color = engine::Color{1, 1, 1, 0};
             engine::tween::Fade(img, 1.0f, 0.5f);
@@ -70,20 +71,20 @@ void GameManager::CreateCardSprites() {
     }
 }
 
-void GameManager::SetSiblingIndexOfAdImage() {
+void TableFrame::SetSiblingIndexOfAdImage() {
     if (GameObject* ad = adImageTransform.Get()) ad->SetAsLastSibling();
-    if (GameObject* arrow = objectOf(tableArea.throwCardArrow)) arrow->SetAsLastSibling();
+    if (GameObject* arrow = objectOf(gm_.tableArea.throwCardArrow)) arrow->SetAsLastSibling();
 }
 
-void GameManager::SetSiblingIndexOfPopUpPanel() {
+void TableFrame::SetSiblingIndexOfPopUpPanel() {
     if (GameObject* panel = popUpPanel.Get()) panel->SetAsLastSibling();
 }
 
-bool GameManager::IsLeftHanded() const {
+bool TableFrame::IsLeftHanded() const {
     return engine::Storage().GetString(keys::HandOfPlayer) == "LeftHanded";
 }
 
-void GameManager::SetHandOrientationOnStart() {
+void TableFrame::SetHandOrientationOnStart() {
     engine::KeyValueStore& store = engine::Storage();
     if (!store.HasKey(keys::HandOfPlayer)) {
         store.SetString(keys::HandOfPlayer, lumora::settings::defaults::HandOfPlayer);
@@ -96,26 +97,26 @@ void GameManager::SetHandOrientationOnStart() {
     }
 }
 
-void GameManager::SetLeftHanded() {
-    if (IsLeftHanded() || !match.canChangeHandOfPlayer) return;
+void TableFrame::SetLeftHanded() {
+    if (IsLeftHanded() || !gm_.match.canChangeHandOfPlayer) return;
     engine::Storage().SetString(keys::HandOfPlayer, "LeftHanded");
     setHandImages(*this, true);
     ChangeHand(true);
 }
 
-void GameManager::SetRightHanded() {
+void TableFrame::SetRightHanded() {
     if (engine::Storage().GetString(keys::HandOfPlayer) == "RightHanded" ||
-        !match.canChangeHandOfPlayer)
+        !gm_.match.canChangeHandOfPlayer)
         return;
     engine::Storage().SetString(keys::HandOfPlayer, "RightHanded");
     setHandImages(*this, false);
     ChangeHand(false);
 }
 
-void GameManager::ChangeHand(bool isLeftHanded) {
-    GameObject* d = tableArea.deck.Get();
-    GameObject* pileHit = objectOf(tableArea.pullCardFromThrownCardsImg);
-    GameObject* pile = tableArea.thrownCardImgParent.Get();
+void TableFrame::ChangeHand(bool isLeftHanded) {
+    GameObject* d = gm_.tableArea.deck.Get();
+    GameObject* pileHit = objectOf(gm_.tableArea.pullCardFromThrownCardsImg);
+    GameObject* pile = gm_.tableArea.thrownCardImgParent.Get();
     if (d == nullptr || pileHit == nullptr || pile == nullptr) return;
 
     // The deck and the discard pile swap places, whatever the argument.
@@ -125,20 +126,20 @@ void GameManager::ChangeHand(bool isLeftHanded) {
     pileHit->SetPosition(deckOld);
     pile->SetPosition(deckOld);
     // The deck's draw proxy is what takes the press: it goes with the deck.
-    if (PullCardFromDeckScript* draw = rack.pullCardDFromDeckScript.Get()) {
+    if (PullCardFromDeckScript* draw = gm_.rack.pullCardDFromDeckScript.Get()) {
         GameObject* proxy = draw->gameObject();
         engine::tween::Kill(proxy);
         proxy->SetPosition(d->position());
         draw->firstPos = proxy->localPosition();
     }
 
-    if (GameObject* panel = tableArea.throwCardPanel.Get())
+    if (GameObject* panel = gm_.tableArea.throwCardPanel.Get())
         panel->SetPosition(isLeftHanded ? L::kDiscardPosLeftHanded : L::kDiscardPos);
-    if (GameObject* bg = objectOf(tableArea.throwCardBG))
+    if (GameObject* bg = objectOf(gm_.tableArea.throwCardBG))
         bg->SetPosition(isLeftHanded ? L::kDiscardPosLeftHanded : L::kDiscardPos);
 
-    tableArea.OpenCardsThrowBG(false);
-    if (GameObject* arrow = objectOf(tableArea.throwCardArrow)) {
+    gm_.tableArea.OpenCardsThrowBG(false);
+    if (GameObject* arrow = objectOf(gm_.tableArea.throwCardArrow)) {
         arrow->SetPosition(isLeftHanded ? L::kThrowArrowLeftFirst : L::kThrowArrowFirst);
         arrow->SetLocalRotation(isLeftHanded ? 180.0f : 0.0f);
     }
@@ -148,8 +149,8 @@ void GameManager::ChangeHand(bool isLeftHanded) {
         engine::tween::Kill(discard);
         discard->SetLocalPosition({0, 0});
     }
-    if (GameObject* indicator = tableArea.dropCard.Get()) {
+    if (GameObject* indicator = gm_.tableArea.dropCard.Get()) {
         indicator->SetLocalPosition(d->localPosition() + Vec2{0, L::kIndicatorRaise});
     }
-    if (rack.canPullCard) tableArea.OpenPullCardAnimation(true);
+    if (gm_.rack.canPullCard) gm_.tableArea.OpenPullCardAnimation(true);
 }

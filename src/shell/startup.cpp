@@ -1,4 +1,4 @@
-// GameManager's start-up group: creation and scene start, the opening card and the
+// The start-up (StartSequence): creation and scene start, the opening card and the
 // deal before every hand, the frame step (home and back keys, the pop-up on top, the
 // drag highlight), pausing and quitting.
 #include <array>
@@ -79,15 +79,15 @@ bool carriesRackCard(const GameObject* selected) {
 
 }  // namespace
 
-void GameManager::Start() {
+void StartSequence::Start() {
     // Creation step.
-    match.ReadCanvasScale();
-    match.MoveHandEndButtons(false);  // the hand-end buttons rest at buttonsPos_2
+    gm_.match.ReadCanvasScale();
+    gm_.match.MoveHandEndButtons(false);  // the hand-end buttons rest at buttonsPos_2
     ClearTweens();
-    options.SetAudioOnStartOfTheGame();
-    options.LoadMyPrefs();
+    gm_.options.SetAudioOnStartOfTheGame();
+    gm_.options.LoadMyPrefs();
     SetDefaultFrameRate(kFrameRate);
-    engine::SetPauseHandler([this](bool paused) { OnApplicationPause(paused); });
+    engine::SetPauseHandler([this](bool paused) { gm_.OnApplicationPause(paused); });
 
     // The splash and the creation step can both start the match. An active splash
     // always ends by starting it (at once when it is skipped), so it owns the start
@@ -118,28 +118,28 @@ void GameManager::Start() {
     }
 }
 
-void GameManager::SetDefaultFrameRate(int frameRate) {
+void StartSequence::SetDefaultFrameRate(int frameRate) {
     engine::Time::SetTargetFrameRate(frameRate);
 }
 
-void GameManager::ClearTweens() {
+void StartSequence::ClearTweens() {
     engine::tween::KillAll();
     engine::tween::SetCapacity(kTweenCapacity, kTweenCapacity);
 }
 
-void GameManager::ClearTweenCache() {
+void StartSequence::ClearTweenCache() {
     engine::tween::ClearCache();
 }
 
-void GameManager::AppQuit() {
+void StartSequence::AppQuit() {
     engine::Engine::Current().RequestQuit();
 }
 
-void GameManager::PlayStartAnimation() {
+void StartSequence::PlayStartAnimation() {
     PlayAfterSplashScreenAnimation();
 }
 
-void GameManager::PlayAfterSplashScreenAnimation() {
+void StartSequence::PlayAfterSplashScreenAnimation() {
     if (!creationStepDone) {
         startRequestedBeforeCreation = true;
         return;
@@ -152,15 +152,15 @@ void GameManager::PlayAfterSplashScreenAnimation() {
     }
     isGameStartSequenceRunning = true;
     if (animateOnStart) {
-        match.isGameStarted = false;
+        gm_.match.isGameStarted = false;
         AnimateLastSiblingBeforeAnimateOnStart(splashScreen);
     } else {
         AfterStartAnimation();
     }
 }
 
-void GameManager::AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed) {
-    GameObject* parent = canvas.Get();
+void StartSequence::AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed) {
+    GameObject* parent = gm_.frame.canvas.Get();
     GameObject* card = GameObject::Create("Card", parent);
     card->SetTag("AnimationCards");
     card->SetAsLastSibling();
@@ -183,19 +183,19 @@ void GameManager::AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed) {
     seq.OnComplete([this, handle] { AnimateOnStartOfGame(handle.Get()); });
 }
 
-void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
+void StartSequence::AnimateOnStartOfGame(GameObject* destroyCard) {
     engine::Destroy(destroyCard, 0.001f);
     engine::Sound().Play(longShuffle);
-    match.canTouchable = false;
+    gm_.match.canTouchable = false;
 
-    GameObject* parent = canvas.Get();
+    GameObject* parent = gm_.frame.canvas.Get();
     const std::array<const char*, 4> groupNames = {"PlayerAnimCards", "AI_1_AnimCards",
                                                    "AI_2_AnimCards", "AI_3_AnimCards"};
     std::array<GameObject*, 4> groups{};
     for (int s = 0; s < 4; ++s) {
         groups[s] = GameObject::Create(groupNames[s], parent);
         groups[s]->SetAsLastSibling();
-        tableArea.seats[static_cast<size_t>(s)].animCards = groups[s];
+        gm_.tableArea.seats[static_cast<size_t>(s)].animCards = groups[s];
     }
 
     const Vec2 centre{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2};
@@ -205,15 +205,15 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
         positionOr(positionOfLineHighlights.empty() ? engine::Handle<GameObject>()
                                                     : positionOfLineHighlights.front(),
                    {centre.x, 180}),
-        positionOr(tableArea.seats[1].name, {engine::kCanvasWidth - 160, centre.y}),
-        positionOr(tableArea.seats[2].name, {centre.x, engine::kCanvasHeight - 120}),
-        positionOr(tableArea.seats[3].name, {160, centre.y}),
+        positionOr(gm_.tableArea.seats[1].name, {engine::kCanvasWidth - 160, centre.y}),
+        positionOr(gm_.tableArea.seats[2].name, {centre.x, engine::kCanvasHeight - 120}),
+        positionOr(gm_.tableArea.seats[3].name, {160, centre.y}),
     };
     const float seatOffsets[4] = {0.0f, 90.0f, 0.0f, -90.0f};
     float fan[4] = {0, 0, 0, 0};
 
     // Bound to the controller's object: the deal ends with the table, never after it.
-    auto seq = engine::tween::NewSequence(gameObject());
+    auto seq = engine::tween::NewSequence(gm_.gameObject());
     for (int r = 0; r < kDealSteps; ++r) {
         const int seat = r % 4;
         for (int k = 0; k < kCardsPerStep; ++k) {
@@ -232,7 +232,8 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
         }
     }
     // The dealt piles slide toward their seats together.
-    const float h = heightOfReferanceImg > 0.0f ? heightOfReferanceImg : 100.0f;
+    const float ref = gm_.frame.heightOfReferanceImg;
+    const float h = ref > 0.0f ? ref : 100.0f;
     const Vec2 slides[4] = {{0, -0.6f * h}, {h, 0}, {0, h}, {-h, 0}};
     for (int s = 0; s < 4; ++s) {
         auto move = engine::tween::Move(groups[s], groups[s]->position() + slides[s], 0.5f);
@@ -245,31 +246,31 @@ void GameManager::AnimateOnStartOfGame(GameObject* destroyCard) {
     seq.OnComplete([this] { AfterStartAnimation(); });
 }
 
-void GameManager::AfterStartAnimation() {
+void StartSequence::AfterStartAnimation() {
     isGameStartSequenceRunning = false;
     isGameServicesLoaded = true;
-    if (GameObject* d = tableArea.deck.Get()) {
+    if (GameObject* d = gm_.tableArea.deck.Get()) {
         if (Image* img = d->GetComponent<Image>()) img->raycastTarget = true;
     }
-    match.isGameStarted = true;
+    gm_.match.isGameStarted = true;
     if (GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(false);
-    if (engine::Text* label = options.coinText.Get())
-        label->text = std::to_string(options.newTotalCoin);
-    if (GameManager::liveTable().numOfPlayedGame != 0) {
-        match.StartNewHand();
+    if (engine::Text* label = gm_.options.coinText.Get())
+        label->text = std::to_string(gm_.options.newTotalCoin);
+    if (gm_.table.numOfPlayedGame != 0) {
+        gm_.match.StartNewHand();
     } else {
-        match.StartNewGame();
+        gm_.match.StartNewGame();
     }
-    lumora::log::info("hand " + std::to_string(GameManager::liveTable().numOfPlayedGame) +
-                      " started, player " + std::to_string(match.shownTurn) + " on turn");
+    lumora::log::info("hand " + std::to_string(gm_.table.numOfPlayedGame) +
+                      " started, player " + std::to_string(gm_.match.shownTurn) + " on turn");
 }
 
-void GameManager::Update() {
+void StartSequence::Update() {
     using engine::Input;
     using engine::Key;
     if (Input::GetKeyDown(Key::Home)) OnApplicationPause(true);
 
-    GameObject* popUp = popUpPanel.Get();
+    GameObject* popUp = gm_.frame.popUpPanel.Get();
     const bool popUpShown = popUp && popUp->activeInHierarchy();
     if (popUpShown) popUp->SetAsLastSibling();
 
@@ -304,16 +305,16 @@ void GameManager::Update() {
     }
 }
 
-void GameManager::ShowQuitAlert() {
+void StartSequence::ShowQuitAlert() {
     engine::Alert alert;
     alert.title = "Lumora";
     alert.message = LocalizationManager::Localize("Çıkış yapmak istediğinize emin misiniz?");
     alert.positiveLabel = LocalizationManager::Localize("Evet");
     alert.negativeLabel = LocalizationManager::Localize("Hayır");
-    engine::Handle<GameManager> self(this);
+    engine::Handle<GameManager> self(&gm_);
     alert.onPositive = [self] {
         if (GameManager* gm = self.Get()) {
-            gm->AppQuit();
+            gm->startup.AppQuit();
         } else {
             engine::Engine::Current().RequestQuit();
         }
@@ -322,12 +323,12 @@ void GameManager::ShowQuitAlert() {
     engine::Dialog().ShowAlert(std::move(alert));
 }
 
-void GameManager::OnApplicationPause(bool pauseStatus) {
+void StartSequence::OnApplicationPause(bool pauseStatus) {
     if (!pauseStatus) return;
     lumora::log::warning("GAMEPAUSED");
     // A drag cannot go on in the background: it ends as a release would, so no card is
     // left floating over the table when the player comes back.
-    if (GameObject* card = rack.draggingCard.Get()) {
+    if (GameObject* card = gm_.rack.draggingCard.Get()) {
         lumora::log::info("DraggingCard:" + card->name() + " pointer up çalıştı.");
         if (auto* item = card->GetComponent<DraggableItem>()) {
             engine::PointerEventData up;
@@ -339,20 +340,20 @@ void GameManager::OnApplicationPause(bool pauseStatus) {
         }
     }
     // And a draw gesture on the closed deck puts the deck's proxy back.
-    if (PullCardFromDeckScript* draw = rack.pullCardDFromDeckScript.Get()) {
+    if (PullCardFromDeckScript* draw = gm_.rack.pullCardDFromDeckScript.Get()) {
         const Vec2 offset = draw->gameObject()->localPosition() - draw->firstPos;
         if (offset.SqrLength() >= 1e-10f) draw->OnPointerUpComplete();
     }
 }
 
-void GameManager::NotificationPermission() {
+void StartSequence::NotificationPermission() {
     if (!engine::Device().IsAndroid()) return;
-    if (!services->RequestRuntimePermission(kNotificationPermission)) {
+    if (!gm_.services->RequestRuntimePermission(kNotificationPermission)) {
         lumora::log::info("no runtime permission service: notifications not requested");
     }
 }
 
-void GameManager::CheckAndroidVersionForNotificationPermission() {
+void StartSequence::CheckAndroidVersionForNotificationPermission() {
     engine::KeyValueStore& store = engine::Storage();
     const std::string description = engine::Device().OperatingSystem();
     if (description.empty()) return;

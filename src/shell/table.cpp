@@ -162,10 +162,10 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
     GameObject* anchor =
         MakeObject("AnchorPanel", canvas, L::kRackAnchor, {L::kCardWidth, L::kCardHeight},
                    kCanvasAnchor);
-    gm.anchorPanel = anchor;
+    gm.frame.anchorPanel = anchor;
     // Its height is the unit of the rack arc's depth.
-    gm.referanceImg = MakeObject("ReferanceImg", canvas, {20, 20},
-                                 {10, L::kReferenceImageHeight}, kCanvasAnchor);
+    gm.startup.referanceImg =
+        MakeObject("ReferanceImg", canvas, {20, 20}, {10, L::kReferenceImageHeight}, kCanvasAnchor);
     // The scene's text, kept until a name is stored (CheckPlayerName).
     engine::Text* name = MakeText("playerNameText", canvas, L::kPlayerNamePos, {280, 50},
                                   LocalizationManager::DefaultPlayerName(), 34, kLabelColour,
@@ -204,8 +204,8 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
                                     {L::kCanvasWidth, L::kCanvasHeight}, kCanvasAnchor);
     canvas->SetPivot({0, 0});
     GameManager* gm = canvas->AddComponent<GameManager>();
-    gm->canvas = canvas;
-    gm->startOnCreate = options.startFirstHand;
+    gm->frame.canvas = canvas;
+    gm->startup.startOnCreate = options.startFirstHand;
     // The language is chosen before any label is written.
     if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
     // The bots' names: drawn for a new match when the scene starts.
@@ -226,13 +226,13 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
         GameObject::Create("OpenBotHandSound", canvas)
             ->AddComponent<SoundSource>(std::string(engine::sounds::LayDown));
     GameObject* ad = MakeObject("AdImage", canvas, L::kBannerPos, L::kBannerSize, kCanvasAnchor);
-    gm->adImageTransform = ad;
+    gm->frame.adImageTransform = ad;
     // The ad button is the banner's place: invisible, and taking no press until
     // ShowAd runs with the banner up.
     engine::Image* adHit = ad->AddComponent<engine::Image>();
     adHit->color = Color{0, 0, 0, 0};
     adHit->raycastTarget = false;
-    gm->adButton = ad->AddComponent<engine::Button>();
+    gm->frame.adButton = ad->AddComponent<engine::Button>();
 
     InterfaceLabels labels{};
     const auto handEndLabels = gm->match.BuildHandEnd(canvas);
@@ -250,7 +250,7 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
 
     // The rack arc is known before the rack's objects are placed on it.
     gm->match.ReadCanvasScale();
-    gm->show_startY = L::kRackAnchor.y;
+    gm->frame.show_startY = L::kRackAnchor.y;
     gm->rack.CreateElipsLine();
     gm->rack.GetYValuesOfCards();
     return gm;
@@ -279,7 +279,7 @@ GameManager* BuildGameScene(const TableSceneOptions& options) {
         }
     }
     // The bots' display names, drawn at the start of every match.
-    TableArea::AddBotNamePicker(gm->canvas.Get(), true);
+    TableArea::AddBotNamePicker(gm->frame.canvas.Get(), true);
     return gm;
 }
 

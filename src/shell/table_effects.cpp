@@ -1,7 +1,7 @@
-// GameManager's effects group: the fireworks of a won match.
+// The table's frame (TableFrame), its effects: the fireworks of a won match.
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
 
-void GameManager::ResetFireworks() {
+void TableFrame::ResetFireworks() {
     if (FireworksSpawner* spawner = fireworksSpawner.Get()) spawner->Reset();
 }

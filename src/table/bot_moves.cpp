@@ -227,7 +227,7 @@ void TableArea::PlayDrawSound() {
 void TableArea::CreateTweenForAIBotsPull(int playerId) {
     if (!isBot(playerId)) return;
     const int design = engine::Rng().Range(0, 2);
-    GameObject* card = GameObject::Create("TempCardObject", gm_.canvas.Get());
+    GameObject* card = GameObject::Create("TempCardObject", gm_.frame.canvas.Get());
     card->SetTag("TempCardObject");
     engine::Image* image = card->AddComponent<engine::Image>();
     image->raycastTarget = false;
@@ -339,7 +339,7 @@ void TableArea::CreateTweenForJokerAI(int playerID) {
 }
 
 GameObject* TableArea::MakeFlyingJoker() {
-    GameObject* joker = GameObject::Create("JokerToAI", gm_.canvas.Get());
+    GameObject* joker = GameObject::Create("JokerToAI", gm_.frame.canvas.Get());
     // Tagged like the other flights, so a clean-up mid-flight removes it too.
     joker->SetTag("AnimationCards");
     // (jokerX, jokerY) is the table card's top-left corner; start over its middle.

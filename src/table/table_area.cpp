@@ -98,7 +98,7 @@ GameObject* TableArea::TableCardSeat(int playerID) const {
 void TableArea::CreateGostergeCard() {
     gostergeCard.emplace(gm_.table.GOSTERGE_CARD);
     GameObject* d = deck.Get();
-    GameObject* card = GameObject::Create("DropCard", gm_.canvas.Get());
+    GameObject* card = GameObject::Create("DropCard", gm_.frame.canvas.Get());
     card->SetTag("Card_drop");
     card->SetAnchor({0, 0});
     card->SetSize({L::kCardWidth, L::kCardHeight});
@@ -136,7 +136,7 @@ void TableArea::OpenCardsThrowBG(bool openTutorial) {
         if (engine::Image* bg = throwCardBG.Get()) engine::tween::Fade(bg, 1.0f, 0.25f);
         engine::tween::Fade(throwCardArrow.Get(), 1.0f, 0.25f);
     }
-    const bool left = gm_.IsLeftHanded();
+    const bool left = gm_.frame.IsLeftHanded();
     arrow->SetPosition(left ? L::kThrowArrowLeftFirst : L::kThrowArrowFirst);
     arrow->SetLocalRotation(left ? 180.0f : 0.0f);
     ThrowCardArrowMoveSecondPos(left);
@@ -152,7 +152,7 @@ void TableArea::OpenPullCardAnimation(bool doKill) {
     if (arrow == nullptr) return;
     if (doKill) engine::tween::Kill(arrow);
     engine::tween::Fade(throwCardArrow.Get(), 1.0f, 0.25f);
-    const bool left = gm_.IsLeftHanded();
+    const bool left = gm_.frame.IsLeftHanded();
     arrow->SetPosition(left ? L::kPullArrowLeft1 : L::kPullArrowRight1);
     arrow->SetLocalRotation(-90.0f);  // down at the deck, on either side
     PullCardArrowMoveSecondPos(left);

@@ -51,7 +51,7 @@ TEST_F(BoardLayout, TheResultLineAndCupCoverNoSeat) {
         {"seat 1 cards", gm->tableArea.seats[1].cardImage->gameObject()},
         {"seat 2 cards", gm->tableArea.seats[2].cardImage->gameObject()},
         {"seat 3 cards", gm->tableArea.seats[3].cardImage->gameObject()},
-        {"banner", gm->adImageTransform.Get()},
+        {"banner", gm->frame.adImageTransform.Get()},
     };
     engine::GameObject* plate =
         gm->match.gameResultText->gameObject()->parent()->Find("GameResultPlate");

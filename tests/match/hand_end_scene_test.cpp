@@ -80,7 +80,7 @@ TEST_F(HandEnd, TheHumansFinishIsAWinOfTheHand) {
     EXPECT_TRUE(Shown(gm()->match.newHandButton));
     EXPECT_FALSE(Shown(gm()->match.newGameButton));
     EXPECT_FALSE(Shown(gm()->match.resumeButton));
-    EXPECT_TRUE(gm()->scoreBoardPlace->activeSelf());
+    EXPECT_TRUE(gm()->frame.scoreBoardPlace->activeSelf());
     EXPECT_TRUE(events.empty()) << "no match result yet";
 }
 
@@ -130,8 +130,8 @@ TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
                   std::to_string(row.earned));
         EXPECT_TRUE(Shown(gm()->match.newGameButton));
         EXPECT_FALSE(Shown(gm()->match.newHandButton));
-        EXPECT_EQ(gm()->fireworksSpawner->enabled(), row.won);
-        EXPECT_FALSE(Shown(gm()->rewardedVideoButton)) << "no advertising here";
+        EXPECT_EQ(gm()->frame.fireworksSpawner->enabled(), row.won);
+        EXPECT_FALSE(Shown(gm()->frame.rewardedVideoButton)) << "no advertising here";
     }
 }
 
@@ -179,14 +179,15 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
 TEST_F(HandEnd, AReadyRewardedVideoOffersDoublePointsBesideTheButtons) {
     services.rewardedReady = true;
     EndHand(1, 1, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1);
-    EXPECT_TRUE(Shown(gm()->rewardedVideoButton));
-    EXPECT_EQ(gm()->rewardedVideoButtonText->text, "X2 " + LocalizationManager::Localize("PUAN"));
+    EXPECT_TRUE(Shown(gm()->frame.rewardedVideoButton));
+    EXPECT_EQ(gm()->frame.rewardedVideoButtonText->text,
+              "X2 " + LocalizationManager::Localize("PUAN"));
     EXPECT_EQ(gm()->match.newGameButton->position(), gm()->match.buttonsPos_1->position());
     // The next match puts everything back.
     gm()->match.RestartGame();
     Step();
-    EXPECT_FALSE(Shown(gm()->rewardedVideoButton));
-    EXPECT_EQ(gm()->match.newGameButton->position(), gm()->buttonsPos_2->position());
+    EXPECT_FALSE(Shown(gm()->frame.rewardedVideoButton));
+    EXPECT_EQ(gm()->match.newGameButton->position(), gm()->startup.buttonsPos_2->position());
 }
 
 }  // namespace

@@ -125,11 +125,11 @@ TEST_F(Turns, TheRackCannotChangeHandsWhileABotsDiscardFlies) {
     GameStartedBy(1);
     ASSERT_TRUE(RunUntil([this] { return !gm()->match.canChangeHandOfPlayer; }, 30.0));
     const engine::Vec2 deck = gm()->tableArea.deck->position();
-    gm()->SetLeftHanded();
+    gm()->frame.SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "RightHanded");
     EXPECT_EQ(gm()->tableArea.deck->position(), deck);
     ASSERT_TRUE(RunUntil([this] { return gm()->match.canChangeHandOfPlayer; }, 30.0));
-    gm()->SetLeftHanded();
+    gm()->frame.SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "LeftHanded");
     EXPECT_NE(gm()->tableArea.deck->position(), deck);
 }

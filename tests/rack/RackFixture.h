@@ -42,7 +42,7 @@ protected:
         options.startFirstHand = false;
         scene.random.Seed(11);
         scene.gm = lumora::shell::BuildTableScene(options);
-        scene.gm->startOnCreate = false;  // the test deals; no match starts by itself
+        scene.gm->startup.startOnCreate = false;  // the test deals; no match starts by itself
         Step();
         GameManager* g = gm();
         rack_stage::BuildStandIns(*g);

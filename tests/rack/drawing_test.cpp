@@ -42,7 +42,7 @@ TEST_F(RackDrawing, TheDeckProxyReleasedBeforeTheRackTakesNothing) {
 
 TEST_F(RackDrawing, LeftHandedTheDeckIsDrawnFromWhereItStands) {
     DealFourteen();
-    gm()->SetLeftHanded();
+    gm()->frame.SetLeftHanded();
     MyTurnToDraw();
     NextDraw(45);
     DragTo(DeckAt(), RackMiddle(), 20);
@@ -50,7 +50,7 @@ TEST_F(RackDrawing, LeftHandedTheDeckIsDrawnFromWhereItStands) {
     EXPECT_EQ(Held(), 15);
     EXPECT_FALSE(gm()->rack.canPullCard);
     // Back on the right, the proxy is on the deck again.
-    gm()->SetRightHanded();
+    gm()->frame.SetRightHanded();
     const V proxy = gm()->rack.pullCardDFromDeckScript->gameObject()->position();
     EXPECT_NEAR(proxy.x, gm()->tableArea.deck->position().x, 0.5f);
     EXPECT_NEAR(proxy.y, gm()->tableArea.deck->position().y, 0.5f);

@@ -183,7 +183,7 @@ TEST_F(RackOpening, ACrowdedTableStaysAboveTheRackClearOfTheDeckAndTheDiscardAre
         for (const auto& h : *g->rack.RowList(0)) upperRow.push_back(box(h.Get()));
         ASSERT_EQ(upperRow.size(), 8u);
         for (const bool leftHanded : {false, true}) {
-            if (leftHanded) g->ChangeHand(true);
+            if (leftHanded) g->frame.ChangeHand(true);
             std::vector<std::pair<const char*, Box>> others = {
                 {"the deck", box(g->tableArea.deck.Get())},
                 {"the indicator", box(g->tableArea.dropCard.Get())},

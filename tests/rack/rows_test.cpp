@@ -190,10 +190,10 @@ TEST_F(RackRows, TheRowHighlightGoesWhenThePointerIsReleased) {
     GO* card = (*g->rack.RowList(0))[0].Get();
     const V at = Aim(card);
     Down(at);
-    EXPECT_TRUE(g->layerHighLight->activeSelf());
+    EXPECT_TRUE(g->startup.layerHighLight->activeSelf());
     Up(at);
     Step();
-    EXPECT_FALSE(g->layerHighLight->activeSelf());
+    EXPECT_FALSE(g->startup.layerHighLight->activeSelf());
 }
 
 TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
@@ -266,7 +266,7 @@ TEST_F(RackRows, AFlickToThePileLeavesTheOtherCardsInTheirOrder) {
                     store().SetString(settings::keys::HandOfPlayer, "RightHanded");
                     Rebuild();
                     Deal({{0, 2, 4, 6, 8, 10, 12, 14}, {16, 18, 20, 22}, {24, 26}});
-                    if (leftHanded) gm()->SetLeftHanded();
+                    if (leftHanded) gm()->frame.SetLeftHanded();
                     if (drawn) {
                         MyTurnDrawn();
                     } else {

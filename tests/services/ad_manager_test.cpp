@@ -22,8 +22,9 @@ protected:
         engine::GameObject* button = engine::GameObject::Create("RewardedVideoButton");
         button->AddComponent<engine::Image>();
         button->AddComponent<engine::Button>();
-        gm->rewardedVideoButton = button;
-        gm->rewardedVideoButtonText = engine::GameObject::Create("Label", button)->AddComponent<engine::Text>();
+        gm->frame.rewardedVideoButton = button;
+        gm->frame.rewardedVideoButtonText =
+            engine::GameObject::Create("Label", button)->AddComponent<engine::Text>();
         button->SetActive(false);
     }
 
@@ -225,15 +226,16 @@ TEST_F(Advertising, DoublePointsRewardIsPaidOnlyWhenWatchedAndAtMostOncePerOffer
         earned = 40;
         providers.ads.FireRewardedLoaded();
         ASSERT_TRUE(ads->OfferDoublePoints());
-        EXPECT_TRUE(gm->rewardedVideoButton->activeSelf());
-        EXPECT_EQ(gm->rewardedVideoButtonText->text, "X2 ?") << "the text of PUAN (no tables here)";
+        EXPECT_TRUE(gm->frame.rewardedVideoButton->activeSelf());
+        EXPECT_EQ(gm->frame.rewardedVideoButtonText->text, "X2 ?")
+            << "the text of PUAN (no tables here)";
         EXPECT_TRUE(buttonsBesideOffer);
         ads->ShowRewardedVideo();
         providers.ads.calls.clear();
         for (const auto& e : row.events) {
             if (e == "reward") providers.ads.FireReward();
             else if (e == "hidden") providers.ads.FireRewardedHidden();
-            else if (e == "panel gone") gm->rewardedVideoButton->SetActive(false);
+            else if (e == "panel gone") gm->frame.rewardedVideoButton->SetActive(false);
             else ads->WithdrawDoublePoints();
         }
         backend.Run(0.3);
@@ -241,7 +243,7 @@ TEST_F(Advertising, DoublePointsRewardIsPaidOnlyWhenWatchedAndAtMostOncePerOffer
         EXPECT_EQ(coinsLabel, row.credits ? "+80" : "+40");
         EXPECT_GE(providers.ads.count("LoadRewarded"), 1) << "the next rewarded ad is loaded";
         if (row.credits) {
-            EXPECT_FALSE(gm->rewardedVideoButton->activeSelf());
+            EXPECT_FALSE(gm->frame.rewardedVideoButton->activeSelf());
             EXPECT_FALSE(buttonsBesideOffer);
         }
         ads->WithdrawDoublePoints();
@@ -262,9 +264,9 @@ TEST_F(Advertising, WithoutAnOfferButtonTheRewardPaysOnce) {
         {"reward event twice", {"reward", "reward", "hidden"}, 1},
         {"closed early", {"hidden"}, 0},
     };
-    engine::Destroy(gm->rewardedVideoButton.Get());
-    gm->rewardedVideoButton.Reset();
-    gm->rewardedVideoButtonText.Reset();
+    engine::Destroy(gm->frame.rewardedVideoButton.Get());
+    gm->frame.rewardedVideoButton.Reset();
+    gm->frame.rewardedVideoButtonText.Reset();
     started();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -291,7 +293,7 @@ TEST_F(Advertising, WithoutAnOfferButtonTheRewardPaysOnce) {
 TEST_F(Advertising, NoOfferWithoutARewardedAdAndALoadFailureWithdrawsIt) {
     started();
     EXPECT_FALSE(ads->OfferDoublePoints());
-    EXPECT_FALSE(gm->rewardedVideoButton->activeSelf());
+    EXPECT_FALSE(gm->frame.rewardedVideoButton->activeSelf());
     ads->ShowRewardedVideo();
     EXPECT_EQ(providers.ads.count("ShowRewarded"), 0);
 
@@ -299,7 +301,7 @@ TEST_F(Advertising, NoOfferWithoutARewardedAdAndALoadFailureWithdrawsIt) {
     ASSERT_TRUE(ads->OfferDoublePoints());
     providers.ads.FireRewardedLoadFailed("no fill");
     EXPECT_TRUE(loggedLine("OnRewardedAdLoadFailedEvent::no fill"));
-    EXPECT_FALSE(gm->rewardedVideoButton->activeSelf());
+    EXPECT_FALSE(gm->frame.rewardedVideoButton->activeSelf());
     EXPECT_FALSE(buttonsBesideOffer);
 
     providers.ads.FireRewardedDisplayFailed();

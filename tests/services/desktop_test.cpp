@@ -156,8 +156,9 @@ TEST_F(DesktopServices, RewardedPanelPaysOnlyWhenWatchedToTheEnd) {
     engine::GameObject* x2 = engine::GameObject::Create("RewardedVideoButton", canvas);
     x2->AddComponent<engine::Image>();
     x2->AddComponent<engine::Button>();
-    gm->rewardedVideoButton = x2;
-    gm->rewardedVideoButtonText = engine::GameObject::Create("Text", x2)->AddComponent<engine::Text>();
+    gm->frame.rewardedVideoButton = x2;
+    gm->frame.rewardedVideoButtonText =
+        engine::GameObject::Create("Text", x2)->AddComponent<engine::Text>();
     x2->SetActive(false);
     start();
     backend.Run(5.0);

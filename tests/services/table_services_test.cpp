@@ -18,8 +18,8 @@ protected:
     void start(const std::string& configUrl = "") {
         Build(11);
         lumora::services::DesktopServicesConfig config;
-        config.canvas = gm()->canvas ? gm()->canvas.Get() : gm()->gameObject();
-        config.bannerPlace = gm()->adImageTransform.Get();
+        config.canvas = gm()->frame.canvas ? gm()->frame.canvas.Get() : gm()->gameObject();
+        config.bannerPlace = gm()->frame.adImageTransform.Get();
         config.configUrl = configUrl;
         runtime = std::make_unique<lumora::services::DesktopServiceRuntime>(config);
     }
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Hands, TableServicesHanded, ::testing::Values("RightHan
 TEST_F(TableServices, APressOnTheBannerShowsAnInterstitial) {
     start();
     auto& house = *runtime->providers().ads();
-    engine::GameObject* place = gm()->adImageTransform.Get();
+    engine::GameObject* place = gm()->frame.adImageTransform.Get();
     engine::Vec2 c[4];
     place->WorldCorners(c);
     const engine::Vec2 centre = (c[0] + c[2]) * 0.5f;
@@ -101,7 +101,8 @@ TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
             if (!gm()->match.handOverShown) problem = "an interstitial during a hand";
         }
         wasOpen = open;
-        const bool offerUp = gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy();
+        const bool offerUp =
+            gm()->frame.rewardedVideoButton && gm()->frame.rewardedVideoButton->activeInHierarchy();
         if (offerUp && !offerWasUp) {
             ++offers;
             const auto covered = lumora::services::BannerOverlaps(house.banner());
@@ -178,7 +179,7 @@ TEST_F(InterstitialAtTheHandEnd, AtAMatchEndItWaitsForNewMatchBesideTheX2Offer) 
     gm()->match.OnFinishAction(2, 5, 0.7f);
     Run(5.0);
     ASSERT_TRUE(gm()->match.newGameButton->activeInHierarchy());
-    EXPECT_TRUE(gm()->rewardedVideoButton->activeInHierarchy());
+    EXPECT_TRUE(gm()->frame.rewardedVideoButton->activeInHierarchy());
     EXPECT_EQ(house().interstitialPanel(), nullptr);
     gm()->match.newGameButton->GetComponent<engine::Button>()->onClick();
     Step();
@@ -188,7 +189,7 @@ TEST_F(InterstitialAtTheHandEnd, AtAMatchEndItWaitsForNewMatchBesideTheX2Offer) 
     ASSERT_TRUE(lumora::services::CloseServicePanel());
     Step();
     EXPECT_FALSE(gm()->match.newGameButton->activeInHierarchy());
-    EXPECT_FALSE(gm()->rewardedVideoButton->activeInHierarchy());
+    EXPECT_FALSE(gm()->frame.rewardedVideoButton->activeInHierarchy());
 }
 
 // A capped interstitial runs the rating check as the player presses next hand; the
@@ -278,15 +279,18 @@ TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
     start();
     WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
     watch->matchesToPlay = 1;
-    auto offerUp = [&] { return gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy(); };
+    auto offerUp = [&] {
+        return gm()->frame.rewardedVideoButton &&
+               gm()->frame.rewardedVideoButton->activeInHierarchy();
+    };
     ASSERT_TRUE(RunUntil(offerUp, 4000.0));
     Run(0.5);  // the match's points are credited
     const int before = gm()->options.newTotalCoin;
     const int earned = gm()->match.player1_earned;
     ASSERT_GT(earned, 0);
-    EXPECT_EQ(gm()->rewardedVideoButtonText->text.rfind("X2 ", 0), 0u);
+    EXPECT_EQ(gm()->frame.rewardedVideoButtonText->text.rfind("X2 ", 0), 0u);
     while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
-    gm()->rewardedVideoButton->GetComponent<engine::Button>()->onClick();
+    gm()->frame.rewardedVideoButton->GetComponent<engine::Button>()->onClick();
     auto& house = *runtime->providers().ads();
     ASSERT_NE(house.rewardedPanel(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return house.rewardPaid(); }, 10.0));
@@ -309,7 +313,10 @@ TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
     start();
     WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
     watch->matchesToPlay = 3;  // the driver goes on to a new match after this one
-    auto offerUp = [&] { return gm()->rewardedVideoButton && gm()->rewardedVideoButton->activeInHierarchy(); };
+    auto offerUp = [&] {
+        return gm()->frame.rewardedVideoButton &&
+               gm()->frame.rewardedVideoButton->activeInHierarchy();
+    };
     ASSERT_TRUE(RunUntil(offerUp, 4000.0));
     while (lumora::services::CloseServicePanel()) Step();  // an interstitial may be up first
     Run(0.5);
@@ -317,7 +324,7 @@ TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
     const int earned = gm()->match.player1_earned;
     const int matches = watch->matchesFinished;
     ASSERT_GT(earned, 0);
-    gm()->rewardedVideoButton->GetComponent<engine::Button>()->onClick();
+    gm()->frame.rewardedVideoButton->GetComponent<engine::Button>()->onClick();
     auto& house = *runtime->providers().ads();
     ASSERT_NE(house.rewardedPanel(), nullptr);
     // Longer than the ad and the driver's pause together: it closes the paid ad and

@@ -63,8 +63,8 @@ TEST_P(Splash, PlaysOnlyOnWideScreensOncePerLaunch) {
     scene.backend.engine().SetScreenSize(c.screenWidth, 720);
     // The controller the logo reports to; it keeps whether the logo has played.
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-    gm->startOnCreate = false;
-    gm->splashScreen = !c.alreadyPlayed;
+    gm->startup.startOnCreate = false;
+    gm->startup.splashScreen = !c.alreadyPlayed;
 
     GameObject* logo = GameObject::Create("Logo");
     logo->AddComponent<Image>();
@@ -79,7 +79,7 @@ TEST_P(Splash, PlaysOnlyOnWideScreensOncePerLaunch) {
         EXPECT_TRUE(animator->finished());
         EXPECT_FALSE(logo->activeSelf());
         EXPECT_FALSE(stored);
-        EXPECT_FALSE(gm->splashScreen);
+        EXPECT_FALSE(gm->startup.splashScreen);
         return;
     }
     EXPECT_TRUE(stored);
@@ -94,7 +94,7 @@ TEST_P(Splash, PlaysOnlyOnWideScreensOncePerLaunch) {
     scene.Run(0.2);
     EXPECT_TRUE(animator->finished());
     EXPECT_FALSE(logo->activeSelf());
-    EXPECT_FALSE(gm->splashScreen);
+    EXPECT_FALSE(gm->startup.splashScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, Splash,
@@ -324,7 +324,7 @@ TEST_F(Effects, ABurstReappearsElsewhereWithItsImagesTogether) {
 TEST_F(Effects, TurnMarkerFollowsThePlayerOnTurn) {
     GameObject* root = GameObject::Create("GameManager");
     auto* gm = root->AddComponent<GameManager>();
-    gm->startOnCreate = false;
+    gm->startup.startOnCreate = false;
     GameObject* markers[4];
     for (int p = 0; p < 4; ++p) {
         markers[p] = GameObject::Create("Turn" + std::to_string(p));

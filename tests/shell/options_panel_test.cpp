@@ -40,11 +40,11 @@ protected:
         EXPECT_NE(button, nullptr);
         backend().Click(button->position());
         Run(0.6);  // slid in
-        EXPECT_TRUE(gm()->popUpPanel->activeSelf());
+        EXPECT_TRUE(gm()->frame.popUpPanel->activeSelf());
         return gm();
     }
     void Press(const std::string& name) {
-        GameObject* content = gm()->popUpPanel->Find("Content");
+        GameObject* content = gm()->frame.popUpPanel->Find("Content");
         ASSERT_NE(content, nullptr);
         GameObject* target = content->FindDeep(name);
         ASSERT_NE(target, nullptr) << name;
@@ -72,7 +72,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
              EXPECT_EQ(s.GetInt(keys::GameFinishCount), 81);
              EXPECT_EQ(g.match.gamePointList[2]->color, kTint);
              // The change applies to the next hand, and the pop-up says so.
-             const GameObject* line = g.popUpPanel->FindDeep("PanelWarning");
+             const GameObject* line = g.frame.popUpPanel->FindDeep("PanelWarning");
              const auto* text = line->GetComponent<engine::Text>();
              EXPECT_NE(text->text.find("81"), std::string::npos) << text->text;
              EXPECT_GT(text->color.a, 0.5f);
@@ -94,7 +94,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
         {"LeftHanded",
          [](engine::MemoryStore& s, GameManager& g) {
              EXPECT_EQ(s.GetString(keys::HandOfPlayer), "LeftHanded");
-             EXPECT_EQ(g.leftHandedImg->color, engine::Color::White());
+             EXPECT_EQ(g.frame.leftHandedImg->color, engine::Color::White());
          }},
         {"LanguageButton",
          [](engine::MemoryStore& s, GameManager&) {
@@ -117,7 +117,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
     EXPECT_EQ(gm->options.playerNameText->text, "Ayşe");
 
     // The speed: pressed at the slider's right end, the fastest.
-    GameObject* slider = gm->popUpPanel->FindDeep("gameSpeedSlider");
+    GameObject* slider = gm->frame.popUpPanel->FindDeep("gameSpeedSlider");
     backend().Click(slider->position() + engine::Vec2{slider->size().x / 2 - 1, 0});
     EXPECT_GT(store().GetFloat(keys::GameSpeed), 0.95f);
     EXPECT_LT(gm->playSpeedTurn, 0.5f);
@@ -125,7 +125,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
     // Resume slides the pop-up away.
     Press("resumeOptions");
     Run(0.6);
-    EXPECT_FALSE(gm->popUpPanel->activeSelf());
+    EXPECT_FALSE(gm->frame.popUpPanel->activeSelf());
 }
 
 TEST_F(OptionsPanel, TheLanguageButtonRelabelsTheRackButtonsToo) {
@@ -150,7 +150,7 @@ TEST_F(OptionsPanel, ThePreferenceLabelsFollowTheLanguage) {
         {"SoundOn", "textList_14"},    {"SoundOff", "textList_15"},
         {"RightHanded", "textList_2"}, {"LeftHanded", "textList_3"},
         {"Placeholder", "textList_1"}, {"SpeedCaption", "textList_21"}};
-    GameObject* content = gm()->popUpPanel->Find("Content");
+    GameObject* content = gm()->frame.popUpPanel->Find("Content");
     ASSERT_NE(content, nullptr);
     for (int press = 0; press < 5; ++press) {
         Press("LanguageButton");
@@ -212,7 +212,7 @@ TEST_F(OptionsPanel, TheBackKeyClosesItWithoutAskingToQuitAndKeepsATypedName) {
     backend().PressBack();
     EXPECT_EQ(store().GetString(keys::PlayerName), "Deniz");
     Run(0.6);
-    EXPECT_FALSE(gm->popUpPanel->activeSelf());
+    EXPECT_FALSE(gm->frame.popUpPanel->activeSelf());
     EXPECT_TRUE(platform().shownAlerts.empty());
 }
 
@@ -232,7 +232,7 @@ TEST_F(OptionsPanel, AnUnnamedPlayerIsCalledPlayerInTheLanguageUntilANameIsSaved
 
     gm->match.OnFinishAction(-1, -1, 0.0f);
     ASSERT_TRUE(RunUntil([gm] { return gm->match.newHandButton->activeInHierarchy(); }, 10.0));
-    const auto* board = gm->scoreBoardPlace->GetComponent<ScoreBoardScript>();
+    const auto* board = gm->frame.scoreBoardPlace->GetComponent<ScoreBoardScript>();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->playerName->text, gm->options.playerNameText->text);
     EXPECT_FALSE(store().HasKey(keys::PlayerName));

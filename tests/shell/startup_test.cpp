@@ -45,7 +45,7 @@ protected:
         scene.random.Seed(seed);
         scene.gm = lumora::shell::BuildTableScene();
         if (scene.services) scene.gm->services = scene.services;
-        scene.gm->splashScreen = !splashPlayed;
+        scene.gm->startup.splashScreen = !splashPlayed;
         lumora::shell::BuildShellScene(*scene.gm, options);
         Step();
         return scene.gm;
@@ -84,12 +84,12 @@ TEST_P(StartSequence, TheMatchStartsExactlyOnceWhenTheSplashAndTheDealAreDone) {
     Run(0.4);
     EXPECT_TRUE(gm->match.isGameStarted);
     EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
-    EXPECT_TRUE(gm->isGameServicesLoaded);
+    EXPECT_TRUE(gm->startup.isGameServicesLoaded);
     // Nothing else asks for a second start later on.
     Run(15);
     EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
-    EXPECT_FALSE(gm->isGameStartSequenceRunning);
-    EXPECT_FALSE(gm->onAnimationStartPosition->activeSelf());
+    EXPECT_FALSE(gm->startup.isGameStartSequenceRunning);
+    EXPECT_FALSE(gm->startup.onAnimationStartPosition->activeSelf());
     if (!c.animate) {
         EXPECT_TRUE(GameObject::FindGameObjectsWithTag("AnimationCards").empty());
     }
@@ -133,7 +133,7 @@ TEST_F(Startup, ASkippedSplashAndTheCreationStepStartTheMatchOnce) {
         EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                                 [](const std::string& l) { return l.rfind("hand ", 0) == 0; }),
                   1);
-        EXPECT_FALSE(gm->isGameStartSequenceRunning);
+        EXPECT_FALSE(gm->startup.isGameStartSequenceRunning);
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(Startup, TheSplashCoversWhatIsMadeAfterIt) {
     lumora::shell::TableSceneOptions options;
     options.splash = true;
     scene.gm = lumora::shell::BuildGameScene(options);  // the rack comes after the shell
-    GameObject* canvas = scene.gm->canvas.Get();
+    GameObject* canvas = scene.gm->frame.canvas.Get();
     GameObject::Create("LeaderboardButton", canvas);  // as the services add theirs
     Step();
     GameObject* splash = canvas->Find("Splash");
@@ -173,7 +173,7 @@ TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
         EXPECT_NEAR(angle, lastAngle[s], 0.5f) << s;
     }
     // The first card of the player lands where the player's cards are shown.
-    const engine::Vec2 target = gm->positionOfLineHighlights.front()->position();
+    const engine::Vec2 target = gm->startup.positionOfLineHighlights.front()->position();
     const engine::Vec2 before = groups[0]->GetChild(0)->position();
     EXPECT_NEAR(before.x, target.x, 1.0f);
 }
@@ -203,7 +203,7 @@ TEST_F(Startup, BackKeyAsksBeforeQuittingAndClosesThePopUpFirst) {
     backend().PressBack();
     EXPECT_TRUE(dialogs.shownAlerts.empty());
     Run(0.6);
-    EXPECT_FALSE(gm->popUpPanel->activeSelf());
+    EXPECT_FALSE(gm->frame.popUpPanel->activeSelf());
 
     // "Hayır" keeps the game going.
     dialogs.alertAnswer = engine::HeadlessPlatform::AlertAnswer::Negative;
@@ -248,7 +248,7 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
         backend().PointerMove({300 + 20.0f * k, 300});
         Step();
     }
-    EXPECT_TRUE(gm->layerHighLight->activeSelf());  // a rack card is held
+    EXPECT_TRUE(gm->startup.layerHighLight->activeSelf());  // a rack card is held
     gm->rack.draggingCard = card;
     proxy->SetLocalPosition({520, 40});  // mid-draw
 
@@ -259,7 +259,7 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
     EXPECT_EQ(proxy->localPosition(), (engine::Vec2{500, 100}));
     EXPECT_FALSE(engine::Input::PointerHeld());
     Step();
-    EXPECT_FALSE(gm->layerHighLight->activeSelf());
+    EXPECT_FALSE(gm->startup.layerHighLight->activeSelf());
 
     const int turn = gm->match.shownTurn;
     const int played = GameManager::liveTable().numOfPlayedGame;

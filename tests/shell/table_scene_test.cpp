@@ -84,21 +84,21 @@ TEST_F(TableScene, ChangingHandsTwiceRestoresTheTable) {
             gm->tableArea.throwCardPanel->position(), gm->tableArea.dropCard->position()};
     };
     const auto before = places();
-    gm->ChangeHand(true);
+    gm->frame.ChangeHand(true);
     const auto mirrored = places();
     EXPECT_EQ(mirrored[0], before[1]) << "the deck stands where the pile was";
     EXPECT_EQ(mirrored[1], before[0]);
     EXPECT_NE(mirrored[3], before[3]);
-    gm->ChangeHand(false);
+    gm->frame.ChangeHand(false);
     EXPECT_EQ(places(), before);
 
     // The left-handed button mirrors once; pressed again it does nothing.
-    gm->SetLeftHanded();
+    gm->frame.SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "LeftHanded");
     EXPECT_EQ(places()[0], before[1]);
-    gm->SetLeftHanded();
+    gm->frame.SetLeftHanded();
     EXPECT_EQ(places()[0], before[1]);
-    gm->SetRightHanded();
+    gm->frame.SetRightHanded();
     EXPECT_EQ(places(), before);
 }
 
@@ -106,7 +106,7 @@ TEST_F(TableScene, TheDrawHintPointsDownAtTheDeckInEitherHand) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
-        if (left) gm->SetLeftHanded();
+        if (left) gm->frame.SetLeftHanded();
         gm->tableArea.OpenPullCardAnimation(true);
         engine::GameObject* arrow = gm->tableArea.throwCardArrow->gameObject();
         EXPECT_FLOAT_EQ(arrow->localRotation(), -90.0f);
@@ -123,10 +123,10 @@ TEST_F(TableScene, TheRackHighlightLeavesTheDeckAndThePileUncovered) {
         return std::pair{std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
                          std::max({c[0].x, c[1].x, c[2].x, c[3].x})};
     };
-    const auto highlight = xSpan(gm->layerHighLight.Get());
+    const auto highlight = xSpan(gm->startup.layerHighLight.Get());
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
-        if (left) gm->SetLeftHanded();
+        if (left) gm->frame.SetLeftHanded();
         for (engine::GameObject* o :
              {gm->tableArea.deck.Get(), gm->tableArea.pullCardFromThrownCardsImg->gameObject()}) {
             const auto span = xSpan(o);
@@ -192,7 +192,7 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
     };
     const int most[3] = {gm->rack.cardSize + 1, gm->rack.cardSize + 1, static_cast<int>(hand.size())};
     for (bool left : {false, true}) {
-        if (left) gm->SetLeftHanded();
+        if (left) gm->frame.SetLeftHanded();
         for (int r = 0; r < 3; ++r) {
             for (int n = 1; n <= most[r]; ++n) {
                 // n cards in row r, the rest in the other rows, at most eight each.

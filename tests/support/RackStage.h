@@ -18,29 +18,30 @@ using V = engine::Vec2;
 
 inline void BuildStandIns(GameManager& g) {
         GO* root = engine::Engine::Current().Root();
-        if (!g.canvas) {
+        if (!g.frame.canvas) {
             GO* c = GO::Create("Canvas", root);
             c->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
             c->SetAnchor({0, 0});
             c->SetPivot({0, 0});
-            g.canvas = c;
+            g.frame.canvas = c;
         }
-        GO* canvas = g.canvas.Get();
+        GO* canvas = g.frame.canvas.Get();
         const float h = g.rack.rackCardSize.y;
         if (g.rack.curve_size == 0) {
             const int a = 1920 / 2;
             const float rB = h * 0.55f;
             const int step = 1920 / g.rack.stepSize;
-            g.show_startY = 330.0f;
+            g.frame.show_startY = 330.0f;
             for (int b = -a; b < a && g.rack.curve_size < Rack::kCurveCapacity; b += step) {
                 const float fb = static_cast<float>(b);
                 g.rack.curve_points_x[static_cast<size_t>(g.rack.curve_size)] = static_cast<float>(a) + fb;
                 g.rack.curve_points_y[static_cast<size_t>(g.rack.curve_size)] =
-                    std::sqrt(1.0f - fb * fb / static_cast<float>(a * a)) * rB + (g.show_startY - rB);
+                    std::sqrt(1.0f - fb * fb / static_cast<float>(a * a)) * rB +
+                    (g.frame.show_startY - rB);
                 ++g.rack.curve_size;
             }
             g.rack.heightVariable = 0.65f * h;
-            g.rack.upperLineY = g.show_startY + 0.5f * h;
+            g.rack.upperLineY = g.frame.show_startY + 0.5f * h;
             g.rack.middleLineY = g.rack.upperLineY - g.rack.heightVariable;
             g.rack.lowerLineY = g.rack.upperLineY - 2 * g.rack.heightVariable;
         }

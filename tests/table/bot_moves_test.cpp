@@ -41,7 +41,7 @@ protected:
         // The table without its start sequence: each test sets up the hand it needs.
         scene.random.Seed(3);
         gm_ = scene.gm = lumora::shell::BuildTableScene({.startFirstHand = false});
-        gm_->startOnCreate = false;
+        gm_->startup.startOnCreate = false;
         Step();
         StandInTable();
         for (auto& hand : GameManager::liveTable().playerCards) hand.fill(kEmpty);
@@ -58,7 +58,7 @@ protected:
             o->SetLocalPosition(pos);
             return o;
         };
-        if (!gm_->canvas) gm_->canvas = root;
+        if (!gm_->frame.canvas) gm_->frame.canvas = root;
         if (!gm_->tableArea.openedCards) {
             GameObject* area = at("OpenedCards", {540, 965});
             area->SetPivot({0, 1});
@@ -282,7 +282,7 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
 
     GameObject* flying = GameObject::FindGlobal("JokerToAI");
     ASSERT_NE(flying, nullptr);
-    EXPECT_TRUE(flying->IsChildOf(gm_->canvas.Get()));
+    EXPECT_TRUE(flying->IsChildOf(gm_->frame.canvas.Get()));
     const Vec2 seat = gm_->tableArea.seats[1].cardImage->gameObject()->position();
     Run(0.5);
     EXPECT_NE(flying->position(), seat);  // still on its way, the joker already held

@@ -175,7 +175,7 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
             co_await engine::NextFrame{};
         gm = GameManager::instance;
         if (gm == nullptr) co_return;
-        engine::GameObject* x2 = gm->rewardedVideoButton.Get();
+        engine::GameObject* x2 = gm->frame.rewardedVideoButton.Get();
         engine::Button* offer = x2 && x2->activeInHierarchy() ? x2->GetComponent<engine::Button>() : nullptr;
         if (offer && offer->onClick) {
             const int before = gm->options.newTotalCoin;
@@ -195,12 +195,12 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
             gm = GameManager::instance;
             if (gm == nullptr) co_return;
             if (gm->options.newTotalCoin == lumora::scoring::addSaturated(before, earned) &&
-                !shown(gm->rewardedVideoButton)) {
+                !shown(gm->frame.rewardedVideoButton)) {
                 ++doublePointsPaid;
             } else if (failure.empty()) {
                 failure = "X2: points " + std::to_string(before) + " + " + std::to_string(earned) +
                           " earned became " + std::to_string(gm->options.newTotalCoin) +
-                          (shown(gm->rewardedVideoButton) ? ", offer still up" : "");
+                          (shown(gm->frame.rewardedVideoButton) ? ", offer still up" : "");
             }
         }
     }

@@ -125,8 +125,8 @@ struct Page {
         scene.splash = !demo();
         gm = lumora::shell::BuildGameScene(scene);
         lumora::services::DesktopServicesConfig config;
-        config.canvas = gm->canvas ? gm->canvas.Get() : gm->gameObject();
-        config.bannerPlace = gm->adImageTransform.Get();
+        config.canvas = gm->frame.canvas ? gm->frame.canvas.Get() : gm->gameObject();
+        config.bannerPlace = gm->frame.adImageTransform.Get();
         config.configUrl = options.configUrl;
         if (stored) config.dataFolder = kDataFolder;
         services = std::make_unique<lumora::services::DesktopServiceRuntime>(config);
