@@ -48,7 +48,7 @@ GameManager* watchedGame(uint64_t seed, int matches) {
     lumora::shell::TableSceneOptions options;
     options.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(options);
-    WatchPlayer* watch = gm->gameObject()->AddComponent<WatchPlayer>();
+    WatchPlayer* watch = gm->gameObject()->AddComponent<WatchPlayer>(*gm);
     watch->matchesToPlay = matches;
     return gm;
 }

@@ -63,6 +63,7 @@ std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManag
                                                                        const AppOptions& options) {
     lumora::services::DesktopServicesConfig config;
     config.canvas = gm.frame.canvas ? gm.frame.canvas.Get() : gm.gameObject();
+    config.controller = &gm;
     config.bannerPlace = gm.frame.adImageTransform.Get();
     config.configUrl = options.adConfigUrl;
     if (!((options.watch || options.autoplay) && options.dataDir.empty()))
@@ -71,7 +72,7 @@ std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManag
 }
 
 WatchPlayer* addWatchPlayer(GameManager& gm, int matches, uint64_t seed) {
-    WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>();
+    WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>(gm);
     watch->matchesToPlay = matches;
     watch->doublePointsSeed = seed;  // takes the X2 offer on some matches
     return watch;

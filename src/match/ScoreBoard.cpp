@@ -235,7 +235,7 @@ void ScoreBoardScript::updatePoints() {
 
     // Row names: the human's from the table's name label, the computer players' from
     // the name picker's labels (or the stored names when there is no picker).
-    if (GameManager* gm = GameManager::instance) {
+    if (GameManager* gm = controller.Get()) {
         if (Text* n = gm->options.playerNameText.Get()) setText(rowLabels[0], n->text);
     }
     engine::KeyValueStore& store = engine::Storage();

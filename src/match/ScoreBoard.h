@@ -10,6 +10,8 @@
 #include "engine/Handle.h"
 #include "shell/Layout.h"
 
+class GameManager;
+
 class ScoreBoardScript : public engine::Component {
   public:
     // The live board.
@@ -21,6 +23,9 @@ class ScoreBoardScript : public engine::Component {
 
     // The options panel, slid away when the board opens.
     engine::Handle<engine::GameObject> popUpOptionPanel;
+    // The controller whose table the board shows, given by the scene builder (none
+    // for a board built alone).
+    engine::Handle<GameManager> controller;
     // The decorations behind the three hand columns.
     engine::Handle<engine::GameObject> round_0, round_1, round_2;
 

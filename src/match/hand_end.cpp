@@ -52,7 +52,7 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) setActive(b, false);
     gm_.tableArea.CloseCardsThrowBG();
 
-    const int hand = GameManager::liveTable().numOfPlayedGame;
+    const int hand = gm_.table.numOfPlayedGame;
     // The table scored the hand when the move that ended it was made.
     if (!gm_.handScoredOnTable) {
         std::array<int, lumora::kPlayerCount> cardsLeft{};
@@ -61,7 +61,7 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
         scoring::scoreCurrentHand(gm_.table, playerId, cardNum, cardsLeft);
     }
     gm_.handScoredOnTable = true;
-    const bool lastHand = hand >= GameManager::liveTable().finishNum;
+    const bool lastHand = hand >= gm_.table.finishNum;
 
     if (!lastHand) {
         switch (scoring::handResult(playerId)) {
@@ -76,7 +76,7 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
         setActive(newHandButton, true);
     } else {
         setActive(newGameButton, true);
-        const bool won = scoring::humanWinsMatch(GameManager::liveTable().playersTotalPoints);
+        const bool won = scoring::humanWinsMatch(gm_.table.playersTotalPoints);
         if (won) {
             OnGameWinEvent();
             if (FireworksSpawner* fireworks = gm_.frame.fireworksSpawner.Get())
@@ -94,7 +94,7 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
             MoveHandEndButtons(true);
         }
         player1_earned =
-            scoring::player1Earned(GameManager::liveTable().finishNum, GameManager::liveTable().playersTotalPoints[0], won);
+            scoring::player1Earned(gm_.table.finishNum, gm_.table.playersTotalPoints[0], won);
         if (engine::Text* t = coinGainedText.Get()) t->text = "+" + std::to_string(player1_earned);
         UpdateCoins(player1_earned);
     }

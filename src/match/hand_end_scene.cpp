@@ -25,6 +25,7 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
     std::array<engine::Handle<engine::Text>, 2> labels{};
     engine::Handle<GameManager> owner(&gm_);
     ScoreBoardScript* board = ScoreBoardScript::Build(canvas);
+    board->controller = owner;
     for (int p = 1; p < kPlayerCount; ++p)
         board->tableBotNames[static_cast<size_t>(p - 1)] =
             gm_.tableArea.seats[static_cast<size_t>(p)].name;

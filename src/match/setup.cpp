@@ -78,7 +78,7 @@ void MatchFlow::StartNewHand() {
 void MatchFlow::DealOnTable(bool newMatch) {
     ShowBotNames();
     // The match as the scene's options and the last hand left it.
-    gm_.table.tempMinTotalOpen = GameManager::liveTable().tempMinTotalOpen;
+    gm_.table.tempMinTotalOpen = gm_.table.tempMinTotalOpen;
     // The doubling mode is set from the stored option right after the deal.
     gm_.table.tempIsKatlamali = false;
     lumora::Events events;
@@ -92,7 +92,7 @@ void MatchFlow::DealOnTable(bool newMatch) {
     handOverShown = false;
     gm_.handScoredOnTable = false;
 
-    if (GameManager::liveTable().numOfPlayedGame == GameManager::liveTable().finishNum)
+    if (gm_.table.numOfPlayedGame == gm_.table.finishNum)
         gm_.services->PreloadRewardedVideo();
     gm_.ClearCardPullFromCorner();
     gm_.rack.SetPairsButtonLabel("textList_19");
@@ -111,7 +111,7 @@ void MatchFlow::DealOnTable(bool newMatch) {
 void MatchFlow::InitGame() {
     // 1. Result flag and the hand's opening minimum.
     playerWonLastGame = false;
-    GameManager::liveTable().minTotalOpen = tempMinTotalOpen;
+    gm_.table.minTotalOpen = tempMinTotalOpen;
     WritePointsLabel(gm_.rack.rackReading.seriCount);
 
     // 2. Doubling mode from the store.
@@ -216,7 +216,7 @@ void afterDueInterstitial(GameManager& gm, void (*start)(GameManager&)) {
 void MatchFlow::RestartGame() {
     afterDueInterstitial(gm_, [](GameManager& gm) {
         gm.frame.ResetFireworks();
-        GameManager::liveTable().numOfPlayedGame = 0;
+        gm.table.numOfPlayedGame = 0;
         if (engine::GameObject* panel = gm.frame.popUpPanel.Get()) panel->SetActive(false);
         gm.match.ChangeBotNamesOrShowThem();  // a new match: new names
         gm.match.OnGameStarted();
@@ -321,10 +321,10 @@ void MatchFlow::SetGameLenght() {
     auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
     if (ec != std::errc() || ptr != name.data() + name.size()) return;
     // The match cannot be made shorter than the hands already begun.
-    if (n < GameManager::liveTable().numOfPlayedGame) return;
+    if (n < gm_.table.numOfPlayedGame) return;
 
     for (const auto& b : {buttonFor_1, buttonFor_3, buttonFor_5, buttonFor_7}) tint(b, false);
-    GameManager::liveTable().finishNum = n;
+    gm_.table.finishNum = n;
     if (auto* img = pressed->GetComponent<engine::Image>()) {
         img->color = kSelectedOption;
     }
@@ -347,7 +347,7 @@ void MatchFlow::SetGameFinishCount(int finishGameCount) {
 
     // The hand in progress keeps its minimum; the next hand starts with this one.
     tempMinTotalOpen = finishGameCount;
-    GameManager::liveTable().tempMinTotalOpen = finishGameCount;
+    gm_.table.tempMinTotalOpen = finishGameCount;
     WritePointsLabel(gm_.rack.rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
     SetWarning(gm_.GetLocalizedText("Minimum açma miktarı gelecek oyun") + " " +
@@ -358,14 +358,14 @@ void MatchFlow::SetKatlamali() {
     engine::Storage().SetString(keys::GameMode, "Katlamali");
     showMode(*this, true);
     gameMode = GameMode::Katlamali;
-    GameManager::liveTable().isKatlamali = true;
+    gm_.table.isKatlamali = true;
 }
 
 void MatchFlow::SetKatlamasiz() {
     engine::Storage().SetString(keys::GameMode, "Katlamasiz");
     showMode(*this, false);
     gameMode = GameMode::Katlamasiz;
-    GameManager::liveTable().isKatlamali = false;
+    gm_.table.isKatlamali = false;
 }
 
 void MatchFlow::SetDefaultGameLenght() {
@@ -389,7 +389,7 @@ void MatchFlow::SetDefaultGameLenght() {
     } else {
         store.SetInt(keys::GameLenght, n);
     }
-    GameManager::liveTable().finishNum = n;
+    gm_.table.finishNum = n;
     switch (n) {
         case 1: tint(buttonFor_1, true); break;
         case 3: tint(buttonFor_3, true); break;
@@ -405,8 +405,8 @@ void MatchFlow::SetDefaultGameFinishCount(int finishGameCount) {
         tint(gamePointList[i], kOpeningMinimums[i] == finishGameCount);
     }
     tempMinTotalOpen = finishGameCount;
-    GameManager::liveTable().tempMinTotalOpen = finishGameCount;
-    GameManager::liveTable().minTotalOpen = finishGameCount;
+    gm_.table.tempMinTotalOpen = finishGameCount;
+    gm_.table.minTotalOpen = finishGameCount;
     WritePointsLabel(gm_.rack.rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
 }
@@ -424,7 +424,7 @@ void MatchFlow::SetGameModeOnStartOfTheGame() {
     }
     showMode(*this, katlamali);
     gameMode = katlamali ? GameMode::Katlamali : GameMode::Katlamasiz;
-    GameManager::liveTable().isKatlamali = katlamali;
+    gm_.table.isKatlamali = katlamali;
 }
 
 void MatchFlow::FindTheGameMode() {
@@ -436,20 +436,20 @@ void MatchFlow::FindTheGameMode() {
 
 void MatchFlow::SetGameTurnText() {
     if (engine::Text* t = gameTurnFadeInText.Get()) {
-        t->text = std::to_string(GameManager::liveTable().numOfPlayedGame) + "/" +
-                  std::to_string(GameManager::liveTable().finishNum);
+        t->text = std::to_string(gm_.table.numOfPlayedGame) + "/" +
+                  std::to_string(gm_.table.finishNum);
     }
 }
 
 void MatchFlow::SendWarningOnStartOfTheGame() {
-    const std::string mode = GameManager::liveTable().isKatlamali ? "oyun-Katlamalı Oyun" : "oyun-Katlamasız Oyun";
-    SetWarning(std::to_string(GameManager::liveTable().numOfPlayedGame) + ". " +
+    const std::string mode = gm_.table.isKatlamali ? "oyun-Katlamalı Oyun" : "oyun-Katlamasız Oyun";
+    SetWarning(std::to_string(gm_.table.numOfPlayedGame) + ". " +
                gm_.GetLocalizedText(mode));
 }
 
 void MatchFlow::UpdateTotalDeckCardsOnStartOfGame() {
     if (engine::Text* t = gm_.tableArea.deckCountText.Get()) {
-        t->text = std::to_string(std::max(0, GameManager::liveTable().getNumOfCardsInMainDeck()));
+        t->text = std::to_string(std::max(0, gm_.table.getNumOfCardsInMainDeck()));
     }
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
         int held = 0;
@@ -485,7 +485,7 @@ void MatchFlow::GiveGostergeCardToPlayer() {
 
 void MatchFlow::WritePointsLabel(int seriesTotal) {
     if (engine::Text* t = totalScoreText.Get()) {
-        t->text = std::to_string(seriesTotal) + "/" + std::to_string(GameManager::liveTable().minTotalOpen);
+        t->text = std::to_string(seriesTotal) + "/" + std::to_string(gm_.table.minTotalOpen);
     }
 }
 

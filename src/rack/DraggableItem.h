@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Tween.h"
 
+class GameManager;
 class ThrowCard;
 class HandleScript;
 
@@ -27,6 +28,9 @@ public:
 
     // The component that started last: a handle for calls needing any instance.
     static inline DraggableItem* instance = nullptr;
+
+    // The controller whose rack this is, given by the rack when it builds the script.
+    engine::Handle<GameManager> controller;
 
     engine::Handle<engine::GameObject> cardBeingDrag;
     engine::Handle<engine::GameObject> previousCardObject;
@@ -77,16 +81,17 @@ public:
     void SendBackToFirstLocation();
 
     // Removes a card from the hand bookkeeping (slot, record, row list).
-    static void DeleteCardFromPlayersList(engine::GameObject* cardThatWeWantToDelete);
+    static void DeleteCardFromPlayersList(GameManager* gm, engine::GameObject* cardThatWeWantToDelete);
     // The rack row whose band the pointer is in (0, 1, 2), -1 above the rack.
-    static int RowUnderPointer(engine::Vec2 p);
+    static int RowUnderPointer(GameManager* gm, engine::Vec2 p);
     // Drops destroyed card objects from the three row lists.
-    static void FixTheRows();
+    void FixTheRows();
     // This card goes onto the discard pile and the turn passes on (or the hand
     // ends): the drop on the discard area, and the watch player's discard.
     void discard();
 
 private:
+    GameManager* gm() const { return controller.Get(); }
     void findAreas();
 
     // A sideways swap when the pointer has gone far enough toward a neighbour.
@@ -109,9 +114,14 @@ class ThrowCard : public engine::Component,
                   public engine::IPointerEnterHandler,
                   public engine::IPointerExitHandler {
 public:
+    // The controller whose rack this is, given by the rack when it builds the script.
+    engine::Handle<GameManager> controller;
     bool isPointerInArea = false;
     void OnPointerEnter(engine::PointerEventData& e) override;
     void OnPointerExit(engine::PointerEventData& e) override;
+
+private:
+    GameManager* gm() const { return controller.Get(); }
 };
 
 // The table area above the melds: knows whether the pointer is over it, and
@@ -120,6 +130,8 @@ class HandleScript : public engine::Component,
                      public engine::IPointerEnterHandler,
                      public engine::IPointerExitHandler {
 public:
+    // The controller whose rack this is, given by the rack when it builds the script.
+    engine::Handle<GameManager> controller;
     bool isInHandleArea = false;
     bool canScaleCardObject = false;
     engine::Handle<engine::GameObject> cardFollower;  // end piece of the meld highlight frame
@@ -128,6 +140,9 @@ public:
 
     void OnPointerEnter(engine::PointerEventData& e) override;
     void OnPointerExit(engine::PointerEventData& e) override;
+
+private:
+    GameManager* gm() const { return controller.Get(); }
 };
 
 // Shared part of the two draw sources: a proxy image the player pulls toward the
@@ -138,6 +153,8 @@ class PullCardSource : public engine::Component,
                        public engine::IPointerUpHandler,
                        public engine::ICancelHandler {
 public:
+    // The controller whose rack this is, given by the rack when it builds the script.
+    engine::Handle<GameManager> controller;
     engine::Color c{1, 1, 1, 1};
     engine::Vec2 firstPos{};
     int firstSiblingIndex = 0;
@@ -153,6 +170,7 @@ public:
     void OnPointerUpComplete();
 
 protected:
+    GameManager* gm() const { return controller.Get(); }
     engine::Image* image() const;
     virtual int takeCode() = 0;     // the code of the card taken, -1 for none
     virtual void afterTake(engine::GameObject* card) = 0;  // what else taking the card does

@@ -14,7 +14,6 @@ using engine::Vec2;
 
 namespace {
 
-GameManager* gm() { return GameManager::instance; }
 
 int tableJokers() {
     int n = 0;
@@ -42,9 +41,9 @@ RunRoom runRoom(int meldIndex) {
 }
 
 // The card leaves the hand and its object goes (it fades with the next frame).
-void removeFromRack(GameObject* card, float destroyAfter) {
+void removeFromRack(GameManager* gm, GameObject* card, float destroyAfter) {
     if (!card) return;
-    DraggableItem::DeleteCardFromPlayersList(card);
+    DraggableItem::DeleteCardFromPlayersList(gm, card);
     if (auto* item = card->GetComponent<DraggableItem>()) item->SetEnabled(false);
     if (auto* image = card->GetComponent<engine::Image>()) image->SetEnabled(false);
     for (int i = 0; i < card->childCount(); ++i) card->GetChild(i)->SetActive(false);
@@ -162,7 +161,7 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
                 if (engine::Image* fade = handleArea->middleFade.Get())
                     engine::tween::Fade(fade, 0.0f, 0.5f);
             }
-            removeFromRack(card, 0.0f);
+            removeFromRack(gm(), card, 0.0f);
             g->rack.rackAdditions += 1;
             g->rack.UpdateCardSets();
             g->rack.UpdateMiddleCardPosition();
@@ -223,7 +222,7 @@ void Rack::PlayerIsle() {
     if (any) UpdateCardSets();
 }
 
-void Rack::DestroyCardDelay(int slot) { removeFromRack(RackCardOfSlot(slot), 0.1f); }
+void Rack::DestroyCardDelay(int slot) { removeFromRack(&gm_, RackCardOfSlot(slot), 0.1f); }
 
 namespace {
 using lumora::layout::rack::kJokerPanelMargin;
@@ -308,7 +307,7 @@ void Rack::onJokerButtonLeft() {
     if (!jokerChoiceStillValid(gm_, slot, m, true)) return;
     if (!gm_.AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Front, 0.0f)) return;
     UpdateMiddleCardPosition();
-    removeFromRack(RackCardOfSlot(slot), 0.0f);
+    removeFromRack(&gm_, RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;
     UpdateCardSets();
     UpdateMiddleCardPosition();
@@ -321,7 +320,7 @@ void Rack::onJokerButtonRight() {
     if (!jokerChoiceStillValid(gm_, slot, m, false)) return;
     if (!gm_.AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Back, 0.0f)) return;
     UpdateMiddleCardPosition();
-    removeFromRack(RackCardOfSlot(slot), 0.0f);
+    removeFromRack(&gm_, RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;
     UpdateCardSets();
     UpdateMiddleCardPosition();

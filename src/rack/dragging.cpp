@@ -19,7 +19,6 @@ namespace {
 
 constexpr float kHighlightAlpha = lumora::layout::kRowHighlightAlpha;
 
-GameManager* gm() { return GameManager::instance; }
 
 // Position of the card in a row list: the last entry that stands for the card's slot.
 int positionInRow(const Rack::CardRow& row, const GameObject* card) {
@@ -122,7 +121,7 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
 
     // Swaps and row changes only while the pointer is in the rack's rows: a card
     // carried off the rack (to the pile, to the table) leaves the order as it was.
-    const int target = RowUnderPointer(e.position);
+    const int target = RowUnderPointer(gm(), e.position);
     if (target < 0) return;
     // No swaps while the card is over the table (it is being added there).
     if (handleArea && !handleArea->isInHandleArea) swapSideways(e.position.x);
@@ -144,8 +143,7 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
     enterRow(neighbour);
 }
 
-int DraggableItem::RowUnderPointer(Vec2 p) {
-    GameManager* g = gm();
+int DraggableItem::RowUnderPointer(GameManager* g, Vec2 p) {
     if (!g) return -1;
     const float upperY = lumora::rack::arcYAt(g->rack.curve_points_x.data(), g->rack.curve_points_y.data(),
                                               g->rack.curve_size, p.x);
@@ -310,7 +308,7 @@ void DraggableItem::SendBackToFirstLocation() {
         [self] {
             DraggableItem* item = self.Get();
             if (!item) return;
-            GameManager* g = gm();
+            GameManager* g = item->gm();
             if (g && g->rack.draggingCard.Get() == item->gameObject()) return;  // picked up again
             if (auto* image = item->gameObject()->GetComponent<engine::Image>())
                 image->raycastTarget = true;
@@ -331,8 +329,7 @@ void DraggableItem::OnCancel(engine::PointerEventData&) {
     g->rack.SortCardLayers();
 }
 
-void DraggableItem::DeleteCardFromPlayersList(GameObject* card) {
-    GameManager* g = gm();
+void DraggableItem::DeleteCardFromPlayersList(GameManager* g, GameObject* card) {
     if (!g || !card) return;
     auto* rc = card->GetComponent<RackCard>();
     if (!rc || rc->slot < 0 || rc->slot >= lumora::kHandSlots) return;

@@ -17,10 +17,9 @@ using engine::Vec2;
 
 namespace {
 
-GameManager* gm() { return GameManager::instance; }
 
-void warn(const char* key) {
-    if (GameManager* g = gm()) g->rack.RackWarning(key);
+void warn(GameManager* g, const char* key) {
+    if (g) g->rack.RackWarning(key);
 }
 
 bool humanOpened() { return GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer]; }
@@ -53,7 +52,7 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
         // Back to the place the drag left it in, wherever it was let go.
         g->rack.SortAllLines();
         g->rack.SortCardLayers();
-        warn("Kart çekmeden açamazsınız!");
+        warn(gm(), "Kart çekmeden açamazsınız!");
         return;
     }
     // A table joker on its way to the rack belongs to this turn: the discard waits for it.
@@ -79,7 +78,7 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
 void DraggableItem::rewindTakenDiscard() {
     GameManager* g = gm();
     GameObject* card = gameObject();
-    warn("Seri veya çift açmadan kart çekemezsiniz!");
+    warn(gm(), "Seri veya çift açmadan kart çekemezsiniz!");
     g->tableArea.CloseCardsThrowBG();
     g->rack.draggingCard.Reset();
     g->tableArea.SetDiscardPileReceivesHits(true);
@@ -111,7 +110,7 @@ void DraggableItem::rewindTakenDiscard() {
     }
     GameObject* pile = g->rack.MakePilePicture(code);
     if (pile) pile->SetPosition(taken->position());
-    DeleteCardFromPlayersList(taken);
+    DeleteCardFromPlayersList(gm(), taken);
     if (auto* item = taken->GetComponent<DraggableItem>()) item->SetEnabled(false);
     if (auto* image = taken->GetComponent<engine::Image>()) image->SetEnabled(false);
     g->rack.firstDropCard.Reset();
@@ -138,7 +137,7 @@ void DraggableItem::discard() {
     lumora::Events events;
     const lumora::MoveResult result = g->ApplyHumanMove(move, events);
     if (!result.ok) {
-        if (!result.refusal.empty()) warn(result.refusal.c_str());
+        if (!result.refusal.empty()) warn(gm(), result.refusal.c_str());
         g->rack.draggingCard.Reset();
         SendBackToFirstLocation();
         g->rack.SortAllLines();
@@ -152,7 +151,7 @@ void DraggableItem::discard() {
     destroyDragCard();
     for (const lumora::Event& e : events) {
         if (e.type != lumora::EventType::Penalty) continue;
-        warn("İşler kart attınız!!!");
+        warn(gm(), "İşler kart attınız!!!");
         engine::Sound().Play(engine::sounds::Lose);
     }
     g->rack.UpdateCardSets();
@@ -170,7 +169,7 @@ void DraggableItem::discard() {
 
 void DraggableItem::destroyDragCard() {
     GameObject* card = gameObject();
-    DeleteCardFromPlayersList(card);
+    DeleteCardFromPlayersList(gm(), card);
     SetEnabled(false);
     if (auto* image = card->GetComponent<engine::Image>()) image->SetEnabled(false);
     for (int i = 0; i < card->childCount(); ++i) card->GetChild(i)->SetActive(false);
@@ -284,7 +283,7 @@ void PullCardSource::OnDrag(engine::PointerEventData& e) {
     GameManager* g = gm();
     // Taken once it is low enough, or as soon as the pointer brings it over the rack's rows.
     if (g && (proxy->position().y < g->rack.upperLineY + proxy->size().y * 0.5f ||
-              DraggableItem::RowUnderPointer(e.position) >= 0)) {
+              DraggableItem::RowUnderPointer(gm(), e.position) >= 0)) {
         takeCard(e);
     }
 }
@@ -362,7 +361,7 @@ void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
     GameManager* g = gm();
     if (!g || !g->match.isGameStarted) return;
     if (!gm()->rack.canPullCard || gm()->match.shownTurn != lumora::kHumanPlayer) {
-        warn(gm()->rack.canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
+        warn(gm(), gm()->rack.canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
         return;
     }
     if (g->rack.draggingCard) return;
@@ -431,9 +430,9 @@ void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
                          !GameManager::pile().empty();
     if (!mayTake) {
         if (!gm()->rack.canThrowCard) {
-            warn("Sıra sizde değil!");
+            warn(gm(), "Sıra sizde değil!");
         } else {
-            warn("Kart atmalısınız!");
+            warn(gm(), "Kart atmalısınız!");
             g->tableArea.OpenCardsThrowBG(true);
         }
         return;

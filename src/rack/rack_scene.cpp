@@ -143,10 +143,12 @@ void Rack::BuildRack() {
     if (GameObject* area = gm_.tableArea.throwCardPanel.Get()) {
         ensureHitArea(area);
         throwCardArea = area->AddComponent<ThrowCard>();
+        throwCardArea->controller = &gm_;
     }
     if (GameObject* table = gm_.tableArea.openedCards.Get()) {
         ensureHitArea(table);
         auto* handle = table->AddComponent<HandleScript>();
+        handle->controller = &gm_;
         handleScript = handle;
         engine::Image* fadeImage =
             MakePicture("MiddleFade", table, {0, 0}, table->size(),
@@ -173,6 +175,7 @@ void Rack::BuildRack() {
         GameObject* proxy = proxyOver(d->parent(), "PullCardFromDeck", d->position(), d->size() * d->localScale());
         proxy->SetSiblingIndex(d->GetSiblingIndex() + 1);
         pullCardDFromDeckScript = proxy->AddComponent<PullCardFromDeckScript>();
+        pullCardDFromDeckScript->controller = &gm_;
         if (auto* img = proxy->GetComponent<engine::Image>())
             img->sprite = engine::Sprites().Find("BackCard_0");
     }
@@ -189,6 +192,7 @@ void Rack::BuildRack() {
     if (pileTouch) {
         pileTouch->SetAsLastSibling();
         pullCardFromThrownCards = pileTouch->AddComponent<PullCardFromThrownCards>();
+        pullCardFromThrownCards->controller = &gm_;
     }
 
     // The points label under the rack, when the table has none.

@@ -358,7 +358,7 @@ GameObject* Rack::CreateRackCardObject(int slot) {
         card->SetSize(rackCardSize);
     }
     card->AddComponent<RackCard>(slot, code);
-    card->AddComponent<DraggableItem>();
+    card->AddComponent<DraggableItem>()->controller = &gm_;
     return card;
 }
 

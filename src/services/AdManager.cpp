@@ -148,7 +148,7 @@ void AdManager::OnBannerLoaded(const std::string&) {
 }
 
 void AdManager::ShowAd() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = controller.Get();
     engine::Button* button = gm ? gm->frame.adButton.Get() : nullptr;
     if (button == nullptr) return;
     // One listener only, whatever was there before. A press asks for an interstitial
@@ -245,7 +245,7 @@ void AdManager::runAfterInterstitial() {
 }
 
 bool AdManager::betweenHands() const {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = controller.Get();
     if (!gm || (!gm->match.newHandButton && !gm->match.newGameButton))
         return true;  // no table to ask
     auto shown = [](const engine::Handle<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
@@ -316,35 +316,34 @@ void AdManager::hideOffer() {
 
 engine::GameObject* AdManager::offerButton() const {
     if (rewardedVideoButton) return rewardedVideoButton.Get();
-    return GameManager::instance ? GameManager::instance->frame.rewardedVideoButton.Get() : nullptr;
+    return controller ? controller->frame.rewardedVideoButton.Get() : nullptr;
 }
 
 engine::Text* AdManager::offerLabel() const {
     if (rewardedVideoButtonText) return rewardedVideoButtonText.Get();
-    return GameManager::instance ? GameManager::instance->frame.rewardedVideoButtonText.Get()
-                                 : nullptr;
+    return controller ? controller->frame.rewardedVideoButtonText.Get() : nullptr;
 }
 
 int AdManager::earnedPoints() const {
     if (table.earnedPoints) return table.earnedPoints();
-    return GameManager::instance ? GameManager::instance->match.player1_earned : 0;
+    return controller ? controller->match.player1_earned : 0;
 }
 
 void AdManager::creditCoins(int coins) const {
     if (table.updateCoins) table.updateCoins(coins);
-    else if (GameManager::instance)
-        GameManager::instance->match.UpdateCoins(coins);
+    else if (controller)
+        controller->match.UpdateCoins(coins);
 }
 
 void AdManager::showCoinsGained(const std::string& text) const {
     if (table.showCoinsGained) table.showCoinsGained(text);
-    else if (GameManager::instance && GameManager::instance->match.coinGainedText)
-        GameManager::instance->match.coinGainedText->text = text;
+    else if (controller && controller->match.coinGainedText)
+        controller->match.coinGainedText->text = text;
 }
 
 void AdManager::placeEndButtons(bool offerShown) const {
     if (table.placeEndButtons) table.placeEndButtons(offerShown);
-    else if (GameManager::instance) GameManager::instance->match.MoveHandEndButtons(offerShown);
+    else if (controller) controller->match.MoveHandEndButtons(offerShown);
 }
 
 void AdManager::OnRewardReceived(const std::string&) { isRewardedGive = true; }

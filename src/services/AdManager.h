@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 #include "services/Providers.h"
 
+class GameManager;
 class InAppReviewManager;
 
 class AdManager : public engine::Component, public lumora::services::AdListener {
@@ -50,6 +51,8 @@ public:
         std::function<void(bool offerShown)> placeEndButtons;
     };
     TableHooks table;
+    // The table controller, given by the services scene (none: the services run alone).
+    engine::Handle<GameManager> controller;
 
     // The rating controller whose check runs when an interstitial is capped or none is
     // ready (none: no check).

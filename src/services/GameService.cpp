@@ -99,7 +99,7 @@ void GameService::AdjustStoreVariables() {
     try {
         Games().LoadPlayerScore(LEADERBOARDID, [self](std::optional<long long> score) {
             if (!self) return;
-            GameManager* gm = GameManager::instance;
+            GameManager* gm = self->controller.Get();
             if (!gm) return;
             // No score (none yet, or the request failed): nothing to compare, so the
             // stored points and the board stay as they are.

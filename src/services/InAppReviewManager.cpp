@@ -16,7 +16,7 @@ using lumora::services::Review;
 
 void InAppReviewManager::CheckForInAppReview() {
     try {
-        GameManager* gm = GameManager::instance;
+        GameManager* gm = controller.Get();
         if (!gm || isPlayerSaidRateLater || !gm->match.playerWonLastGame) return;
         engine::KeyValueStore& store = engine::Storage();
         if (store.HasKey(keys::IsInAppReviewCalled)) return;

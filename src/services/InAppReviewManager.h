@@ -6,8 +6,11 @@
 
 #include "engine/Components.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "services/Providers.h"
+
+class GameManager;
 
 class InAppReviewManager : public engine::Component {
 public:
@@ -24,6 +27,8 @@ public:
     // The rate prompt (rate_prompt.cpp). The rating check reads and clears the table's
     // playerWonLastGame, which the hand end sets.
     bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
+    // The table controller, given by the services scene (none: no rating check).
+    engine::Handle<GameManager> controller;
     // The rate prompt's title, message and rate / later / reject button texts.
     std::string RB_Title;
     std::string RB_Message;

@@ -15,12 +15,12 @@ ServiceControllers& ServiceControllers::Running() {
 }
 
 void ServiceControllers::Attach() {
-    if (GameManager* gm = GameManager::instance) gm->services = this;
+    if (GameManager* gm = table.Get()) gm->services = this;
 }
 
 void ServiceControllers::DetachIfIdle() {
     if (ads || games || analytics) return;
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = table.Get();
     if (gm && gm->services == this) gm->services = &TableServices::None();
 }
 

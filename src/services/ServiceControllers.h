@@ -7,9 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/Handle.h"
 #include "shell/TableServices.h"
 
 class AdManager;
+class GameManager;
 class AnalyticsManager;
 class GameService;
 
@@ -26,7 +28,11 @@ class ServiceControllers final : public TableServices {
     GameService* games = nullptr;
     AnalyticsManager* analytics = nullptr;
 
-    // Puts this set on the live table controller (none alive: nothing to do).
+    // The table controller the services serve, given by the services scene before
+    // its controllers wake (null: none, or gone).
+    engine::Handle<GameManager> table;
+
+    // Puts this set on that table controller (none alive: nothing to do).
     void Attach();
     // Takes it off again once no controller is left.
     void DetachIfIdle();

@@ -6,10 +6,12 @@
 #include "engine/JsonFileStore.h"
 #include "localization/TextRows.h"
 #include "localization/Varnel.h"
+#include "services/ServiceControllers.h"
 #include "services/ServiceSettings.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "log/Log.h"
+#include "shell/GameManager.h"
 #include "services/desktop/PanelKit.h"
 
 namespace lumora::services {
@@ -62,7 +64,7 @@ DesktopServiceRuntime::DesktopServiceRuntime(const DesktopServicesConfig& config
         config.configUrl.empty() ? CurrentServiceSettings().adConfigUrl : config.configUrl;
     engine::GameObject* host = engine::GameObject::Create("Services", config.canvas);
     host->SetSize({0, 0});
-    components_ = StartServices(host, url);
+    components_ = StartServices(host, url, config.controller);
     providers_->setReview(components_.review);
     if (config.canvas) buildLeaderboardButtons(config);
 }
@@ -128,8 +130,11 @@ void DesktopServiceRuntime::buildLeaderboardButtons(const DesktopServicesConfig&
 
 DesktopServiceRuntime::~DesktopServiceRuntime() { ResetProviders(); }
 
-ServiceComponents StartServices(engine::GameObject* host, const std::string& configUrl) {
+ServiceComponents StartServices(engine::GameObject* host, const std::string& configUrl,
+                                GameManager* controller) {
     ServiceComponents c;
+    // The controllers put themselves on this table as they wake.
+    ServiceControllers::Running().table = controller;
     // The advertising controller first: the configuration's answer goes to it.
     c.ads = host->AddComponent<AdManager>();
     c.analytics = host->AddComponent<AnalyticsManager>();
@@ -137,6 +142,9 @@ ServiceComponents StartServices(engine::GameObject* host, const std::string& con
     c.review = host->AddComponent<InAppReviewManager>();
     c.ads->review = c.review;  // a capped or missing interstitial runs its rating check
     c.houseAds = host->AddComponent<HouseAds>(configUrl);
+    c.ads->controller = controller;
+    c.games->controller = controller;
+    c.review->controller = controller;
     return c;
 }
 

@@ -39,9 +39,10 @@ constexpr float kPanelTime = 0.45f;  // the options pop-up's slide in or out
 class PanelWarningLine : public engine::Component {
 public:
     engine::Handle<Text> line;
+    engine::Handle<GameManager> controller;  // whose table's line it repeats
     void LateUpdate() override {
         Text* mine = line.Get();
-        GameManager* gm = GameManager::instance;
+        GameManager* gm = controller.Get();
         if (!mine || !gm) return;
         const Text* table = gm->match.gameWarningText.Get();
         if (!table) {
@@ -249,7 +250,9 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     Text* warning = MakeLine("PanelWarning", content, {0, options::kRowWarning}, {1180, 50}, 28,
                              options::kWarning);
     warning->color.a = 0;
-    content->AddComponent<PanelWarningLine>()->line = warning;
+    auto* repeated = content->AddComponent<PanelWarningLine>();
+    repeated->line = warning;
+    repeated->controller = &gm;
 
     // Language: cycles through the five; the manager is made here when the scene has none.
     GameObject* languageParent = content;

@@ -209,7 +209,7 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     // The language is chosen before any label is written.
     if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
     // The bots' names: drawn for a new match when the scene starts.
-    TableArea::AddBotNamePicker(canvas, false);
+    gm->tableArea.AddBotNamePicker(canvas, false);
 
     buildFelt(canvas);
     for (int p = 1; p < kPlayerCount; ++p) buildSeat(*gm, canvas, p);
@@ -279,7 +279,7 @@ GameManager* BuildGameScene(const TableSceneOptions& options) {
         }
     }
     // The bots' display names, drawn at the start of every match.
-    TableArea::AddBotNamePicker(gm->frame.canvas.Get(), true);
+    gm->tableArea.AddBotNamePicker(gm->frame.canvas.Get(), true);
     return gm;
 }
 

@@ -37,7 +37,7 @@ void AINameGenerator::OnDestroy() {
 
 engine::Text* AINameGenerator::label(int bot) const {
     if (engine::Text* own = ai_Names[static_cast<size_t>(bot - 1)].Get()) return own;
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = controller.Get();
     if (!gm) return nullptr;
     return gm->tableArea.seats[static_cast<size_t>(bot)].name.Get();
 }

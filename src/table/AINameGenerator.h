@@ -8,6 +8,8 @@
 #include "engine/Components.h"
 #include "engine/Handle.h"
 
+class GameManager;
+
 class AINameGenerator : public engine::Component {
 public:
     // The live generator (RestartGame and LoadNewHand reach it here).
@@ -18,6 +20,9 @@ public:
     // Name labels of bots 1, 2, 3. Unset labels fall back to the name labels of the
     // table's seats.
     std::array<engine::Handle<engine::Text>, 3> ai_Names{};
+    // The controller whose seat labels are the fallback, given by the table area
+    // that adds the generator.
+    engine::Handle<GameManager> controller;
 
     AINameGenerator() = default;
     AINameGenerator(const AINameGenerator&) = delete;

@@ -55,7 +55,7 @@ public:
     // The bots' name picker (AINameGenerator) for the scene builder: a component of
     // `canvas` itself, or (ownObject) one on an object of its own under it when no
     // picker has started yet.
-    static void AddBotNamePicker(engine::GameObject* canvas, bool ownObject);
+    void AddBotNamePicker(engine::GameObject* canvas, bool ownObject);
     // The bot's seat card image (players 1..3), or null.
     engine::GameObject* SeatCardImage(int playerID) const;
     // Where a player's table cards start: the points label for the human, the stacks

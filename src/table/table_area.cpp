@@ -73,9 +73,9 @@ void TableArea::SetBotNameLabel(int playerID, const std::string& text) {
 
 void TableArea::AddBotNamePicker(GameObject* canvas, bool ownObject) {
     if (!ownObject) {
-        canvas->AddComponent<AINameGenerator>();
+        canvas->AddComponent<AINameGenerator>()->controller = &gm_;
     } else if (!AINameGenerator::instance) {
-        AINameGenerator::Create(canvas);
+        AINameGenerator::Create(canvas)->controller = &gm_;
     }
 }
 

@@ -180,6 +180,7 @@ TEST_F(ScoreBoard, RowNamesComeFromTheTableAndTheNamePicker) {
     engine::Text* nameLabel = engine::GameObject::Create("PlayerName")->AddComponent<engine::Text>();
     nameLabel->text = "Deniz";
     gm->options.playerNameText = nameLabel;
+    board->controller = gm;  // as the scene builder wires it
 
     std::array<engine::Text*, 3> table{}, picker{};
     for (int i = 0; i < 3; ++i) {

@@ -140,7 +140,7 @@ TEST_F(Turns, TheRackCannotChangeHandsWhileABotsDiscardFlies) {
 TEST_F(Turns, ANewHandAskedForDuringTheDealStartsThatHand) {
     BuildGame(8);  // with the deal animation
     ASSERT_TRUE(RunUntil([this] { return gm()->match.isGameStarted; }, 20.0));
-    gm()->gameObject()->AddComponent<WatchPlayer>();  // seat 0's turns pass too
+    gm()->gameObject()->AddComponent<WatchPlayer>(*gm());  // seat 0's turns pass too
     for (const double into : {0.5 /* the opening card */, 2.5 /* the deal */}) {
         SCOPED_TRACE(into);
         const int hand = GameManager::liveTable().numOfPlayedGame;
@@ -163,7 +163,7 @@ TEST_F(Turns, TheCleanUpLeavesNothingOfTheLastHand) {
     // Seven hands in all: the match is as long as the hands this test deals.
     store().SetInt(lumora::settings::keys::GameLenght, 7);
     BuildGame(8);  // with the deal animation
-    gm()->gameObject()->AddComponent<WatchPlayer>();  // seat 0's turns pass too
+    gm()->gameObject()->AddComponent<WatchPlayer>(*gm());  // seat 0's turns pass too
     lumora::match::SceneChecker checker;
     std::vector<std::string> failures;
     gm()->match.afterHandCleanUp = [&] {

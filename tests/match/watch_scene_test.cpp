@@ -19,7 +19,7 @@ TEST(WatchMode, SeededMatchesPlayToTheirEndWithTheSceneInStep) {
         SCOPED_TRACE(seed);
         lumora::testing::SceneHarness scene(0.25);
         GameManager* gm = scene.BuildGame(seed);
-        WatchPlayer* watch = gm->gameObject()->AddComponent<WatchPlayer>();
+        WatchPlayer* watch = gm->gameObject()->AddComponent<WatchPlayer>(*gm);
         watch->matchesToPlay = 2;
         const lumora::match::WatchRunResult run =
             lumora::match::RunWatchedMatches(scene.backend, *gm, *watch);
@@ -38,7 +38,7 @@ TEST(WatchMode, SeededMatchesPlayToTheirEndWithTheSceneInStep) {
 TEST(WatchMode, TheChecksStillCatchNearlyRightNamesAndLeaks) {
     lumora::testing::SceneHarness scene(0.25);
     GameManager* gm = scene.BuildGame(21);
-    gm->gameObject()->AddComponent<WatchPlayer>();
+    gm->gameObject()->AddComponent<WatchPlayer>(*gm);
     ASSERT_TRUE(
         scene.RunUntil([gm] { return !gm->tableArea.middleSmallCardObjects.empty(); }, 3600.0));
     const long long turns = gm->match.turnsPassed;  // checked where a turn has just ended

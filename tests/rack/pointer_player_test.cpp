@@ -8,7 +8,7 @@ namespace {
 class PointerPlayerTurn : public RackFixture {
 protected:
     rack::PointerPlayer* AddPlayer(uint64_t seed) {
-        auto* p = gm()->gameObject()->AddComponent<rack::PointerPlayer>();
+        auto* p = gm()->gameObject()->AddComponent<rack::PointerPlayer>(*gm());
         p->seed = seed;
         return p;
     }

@@ -16,6 +16,7 @@
 #include "services/GameService.h"
 #include "services/HouseAds.h"
 #include "services/InAppReviewManager.h"
+#include "services/ServiceControllers.h"
 #include "shell/GameManager.h"
 
 // A headless scene with the table controller, an empty store, the scripted providers,
@@ -31,6 +32,8 @@ protected:
         });
         host = engine::GameObject::Create("Services");
         gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        // The table the controllers serve, as the services scene gives it.
+        lumora::services::ServiceControllers::Running().table = gm;
     }
     void TearDown() override {
         backend.engine().Reset();

@@ -55,6 +55,7 @@ protected:
     void start(const std::string& url = "", engine::GameObject* bannerPlace = nullptr) {
         lumora::services::DesktopServicesConfig config;
         config.canvas = canvas;
+        config.controller = gm;
         config.bannerPlace = bannerPlace;
         config.dataFolder = folder;
         config.configUrl = url;

@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         review = host->AddComponent<InAppReviewManager>();
+        review->controller = gm;
     }
     InAppReviewManager* review = nullptr;
 };

@@ -19,6 +19,7 @@ protected:
         Build(11);
         lumora::services::DesktopServicesConfig config;
         config.canvas = gm()->frame.canvas ? gm()->frame.canvas.Get() : gm()->gameObject();
+        config.controller = gm();
         config.bannerPlace = gm()->frame.adImageTransform.Get();
         config.configUrl = configUrl;
         runtime = std::make_unique<lumora::services::DesktopServiceRuntime>(config);
@@ -86,7 +87,7 @@ TEST_F(TableServices, APressOnTheBannerShowsAnInterstitial) {
 TEST_F(TableServices, AWatchedGameShowsInterstitialsOnlyBetweenHands) {
     store().SetInt(lumora::settings::keys::GameLenght, 1);
     start();
-    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>(*gm());
     watch->matchesToPlay = 2;
     auto& house = *runtime->providers().ads();
     int interstitials = 0;
@@ -247,7 +248,7 @@ TEST_F(TableServices, TheAutoplayDriverAnswersTheConsentDialogWithThePointer) {
 TEST_F(TableServices, TheWatchDriverTakesTheX2OfferOnSomeMatchesAndChecksItPaysOnce) {
     store().SetInt(lumora::settings::keys::GameLenght, 1);
     start();
-    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>(*gm());
     watch->doublePointsSeed = 3;
     int picked = 0;
     for (int m = 0; m < 4; ++m) picked += watch->TakesDoublePoints(m);
@@ -266,7 +267,7 @@ TEST_F(TableServices, TheWatchDriverFailsTheRunWhenTheX2RewardPaysTwice) {
     runtime->components().ads->table.updateCoins = [this](int coins) {
         gm()->match.UpdateCoins(2 * coins);
     };
-    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>(*gm());
     watch->doublePointsSeed = 3;
     watch->matchesToPlay = 4;
     const auto run = lumora::match::RunWatchedMatches(backend(), *gm(), *watch);
@@ -277,7 +278,7 @@ TEST_F(TableServices, TheWatchDriverFailsTheRunWhenTheX2RewardPaysTwice) {
 TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
     store().SetInt(lumora::settings::keys::GameLenght, 1);
     start();
-    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>(*gm());
     watch->matchesToPlay = 1;
     auto offerUp = [&] {
         return gm()->frame.rewardedVideoButton &&
@@ -311,7 +312,7 @@ TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
 TEST_F(TableServices, AManualX2PressDuringAWatchedRunPaysOnce) {
     store().SetInt(lumora::settings::keys::GameLenght, 1);
     start();
-    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>();
+    WatchPlayer* watch = gm()->gameObject()->AddComponent<WatchPlayer>(*gm());
     watch->matchesToPlay = 3;  // the driver goes on to a new match after this one
     auto offerUp = [&] {
         return gm()->frame.rewardedVideoButton &&

@@ -233,12 +233,13 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
     card->SetSize({120, 168});
     card->SetPosition({300, 300});
     card->AddComponent<engine::Image>();
-    card->AddComponent<DraggableItem>();
+    card->AddComponent<DraggableItem>()->controller = gm;  // as the rack wires it
     card->SetAsLastSibling();
     GameObject* proxy = GameObject::Create("DeckProxy");
     proxy->SetLocalPosition({500, 100});
     proxy->AddComponent<engine::Image>();
     auto* draw = proxy->AddComponent<PullCardFromDeckScript>();
+    draw->controller = gm;
     gm->rack.pullCardDFromDeckScript = draw;
     Step();  // the draw source records its resting place
 

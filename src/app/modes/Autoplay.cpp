@@ -12,7 +12,7 @@
 namespace lumora::rack {
 
 PointerPlayer* AddPointerPlayer(GameManager& gm, int matches, uint64_t seed, bool headless) {
-    auto* player = gm.gameObject()->AddComponent<PointerPlayer>();
+    auto* player = gm.gameObject()->AddComponent<PointerPlayer>(gm);
     player->matchesToPlay = matches;
     player->seed = seed;
     player->wholeGesturePerFrame = headless;

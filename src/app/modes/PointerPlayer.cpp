@@ -133,6 +133,8 @@ void PointerPlayer::planButtonPress(const GameObject* button) {
     }
 }
 
+PointerPlayer::PointerPlayer(GameManager& gm) : gm_(&gm) { instance = this; }
+
 bool PointerPlayer::rackMoving(const GameManager& gm) const {
     for (int r = 0; r < 3; ++r)
         for (const auto& h : *gm.rack.RowList(r))
@@ -141,7 +143,7 @@ bool PointerPlayer::rackMoving(const GameManager& gm) const {
 }
 
 void PointerPlayer::Update() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = gm_.Get();
     if (!gm) return;
     if (engine::Time::unscaledTime() < waitUntil_) return;
     // Events fed now are handled at the start of the next frame, so the next plan
@@ -493,8 +495,8 @@ bool PointerPlayer::planAdd(GameManager& gm) {
             const engine::Handle<GameObject> dropped(card);
             const auto others = rowsWithout(gm, card);
             expect_ = [this, dropped, others] {
-                if (dropped && GameManager::instance &&
-                    GameManager::instance->rack.LineOfCard(dropped.Get()) >= 0)
+                if (dropped && gm_ &&
+                    gm_->rack.LineOfCard(dropped.Get()) >= 0)
                     return std::string(
                         "a card let go on a meld that takes it came back to the rack");
                 return rackOrderKept(others);
@@ -553,8 +555,8 @@ void PointerPlayer::planDiscard(GameManager& gm) {
     const auto others = rowsWithout(gm, best);
     const engine::Handle<GameObject> dropped(best);
     expect_ = [this, others, dropped] {
-        if (dropped && GameManager::instance &&
-            GameManager::instance->rack.LineOfCard(dropped.Get()) >= 0)
+        if (dropped && gm_ &&
+            gm_->rack.LineOfCard(dropped.Get()) >= 0)
             return std::string();  // refused (a taken discard goes back): nothing moved
         return rackOrderKept(others);
     };
@@ -562,8 +564,8 @@ void PointerPlayer::planDiscard(GameManager& gm) {
 
 void PointerPlayer::expectRow(const GameObject* card, int row) {
     const engine::Handle<GameObject> moved(const_cast<GameObject*>(card));
-    expect_ = [moved, row] {
-        GameManager* gm = GameManager::instance;
+    expect_ = [this, moved, row] {
+        GameManager* gm = gm_.Get();
         if (!moved || !gm) return std::string();
         const int now = gm->rack.LineOfCard(moved.Get());
         if (now != row)
@@ -574,7 +576,7 @@ void PointerPlayer::expectRow(const GameObject* card, int row) {
 }
 
 std::string PointerPlayer::rackOrderKept(const RackRows& before) const {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = gm_.Get();
     if (!gm) return "";
     const auto now = rowsWithout(*gm, nullptr);
     for (size_t r = 0; r < 3; ++r) {

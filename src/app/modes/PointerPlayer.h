@@ -45,7 +45,8 @@ public:
     uint64_t seed = 1;            // the player's own choices (which source, which drag)
     std::function<void()> onMatchEnd;
 
-    PointerPlayer() { instance = this; }
+    // Plays seat 0 of `gm`, the controller whose object it is added to (it goes with it).
+    explicit PointerPlayer(GameManager& gm);
     PointerPlayer(const PointerPlayer&) = delete;
     ~PointerPlayer() override {
         if (instance == this) instance = nullptr;
@@ -63,6 +64,8 @@ private:
         double seconds = 0.0;
     };
     enum class Phase { Arrange, Pairs, Open, Add, Discard };
+
+    engine::Handle<GameManager> gm_;  // null once the controller is gone
 
     bool plan(GameManager& gm);
     void feed();

@@ -45,8 +45,10 @@ bool rackBusy(const GameManager& gm) {
 
 }  // namespace
 
+WatchPlayer::WatchPlayer(GameManager& gm) : gm_(&gm) { instance = this; }
+
 void WatchPlayer::Update() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = gm_.Get();
     if (gm == nullptr) return;
     // A service panel (an ad, the consent question, the rate prompt) is passed
     // the way a player would: by pressing its button once it has one.
@@ -77,9 +79,9 @@ void WatchPlayer::Update() {
 
 engine::Routine WatchPlayer::PlayTurn() {
     co_await engine::WaitForSeconds{thinkSeconds};
-    GameManager* gm = GameManager::instance;
-    auto over = [] {
-        return GameManager::instance == nullptr || GameManager::instance->match.handOverShown;
+    GameManager* gm = gm_.Get();
+    auto over = [this] {
+        return gm_.Get() == nullptr || gm_->match.handOverShown;
     };
     if (over()) {
         busy_ = false;
@@ -160,7 +162,7 @@ engine::Routine WatchPlayer::PlayTurn() {
 
 engine::Routine WatchPlayer::PressButton(bool newMatch) {
     co_await engine::WaitForSeconds{buttonSeconds};
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = gm_.Get();
     if (gm == nullptr) co_return;
     ++handsFinished;
     const int finisher = gm->table.handEnd.finisher;
@@ -173,7 +175,7 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
         // As a player would: once any ad in front of the score board is closed.
         for (int f = 0; f < kRackWaitFrames && lumora::services::ServicePanelOpen(); ++f)
             co_await engine::NextFrame{};
-        gm = GameManager::instance;
+        gm = gm_.Get();
         if (gm == nullptr) co_return;
         engine::GameObject* x2 = gm->frame.rewardedVideoButton.Get();
         engine::Button* offer = x2 && x2->activeInHierarchy() ? x2->GetComponent<engine::Button>() : nullptr;
@@ -187,12 +189,12 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
             for (int f = 0; f < kRackWaitFrames && lumora::services::ServicePanelOpen(); ++f)
                 co_await engine::NextFrame{};
             const double until = engine::Time::unscaledTime() + 3.0;
-            while (GameManager::instance && GameManager::instance->options.newTotalCoin == before &&
+            while (gm_ && gm_->options.newTotalCoin == before &&
                    engine::Time::unscaledTime() < until)
                 co_await engine::NextFrame{};
             co_await engine::WaitForSecondsRealtime{1.0};
             co_await engine::NextFrame{};
-            gm = GameManager::instance;
+            gm = gm_.Get();
             if (gm == nullptr) co_return;
             if (gm->options.newTotalCoin == lumora::scoring::addSaturated(before, earned) &&
                 !shown(gm->frame.rewardedVideoButton)) {
@@ -214,7 +216,7 @@ engine::Routine WatchPlayer::PressButton(bool newMatch) {
     // board under a rewarded ad would forfeit its reward.
     for (int f = 0; f < kRackWaitFrames && lumora::services::ServicePanelOpen(); ++f)
         co_await engine::NextFrame{};
-    gm = GameManager::instance;
+    gm = gm_.Get();
     if (gm == nullptr) co_return;
     engine::GameObject* button =
         (newMatch ? gm->match.newGameButton : gm->match.newHandButton).Get();

@@ -15,6 +15,8 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 
+class GameManager;
+
 class WatchPlayer : public engine::Component {
   public:
     static inline WatchPlayer* instance = nullptr;
@@ -38,7 +40,8 @@ class WatchPlayer : public engine::Component {
     // Called when a match has ended (the new-match button is up).
     std::function<void()> onMatchEnd;
 
-    WatchPlayer() { instance = this; }
+    // Plays seat 0 of `gm`, the controller whose object it is added to (it goes with it).
+    explicit WatchPlayer(GameManager& gm);
     WatchPlayer(const WatchPlayer&) = delete;
     ~WatchPlayer() override {
         if (instance == this) instance = nullptr;
@@ -55,4 +58,5 @@ class WatchPlayer : public engine::Component {
     engine::Routine PressButton(bool newMatch);
     bool busy_ = false;
     double nextPanelPress_ = 0.0;  // a service panel is pressed at most twice a second
+    engine::Handle<GameManager> gm_;  // null once the controller is gone
 };

@@ -126,6 +126,7 @@ struct Page {
         gm = lumora::shell::BuildGameScene(scene);
         lumora::services::DesktopServicesConfig config;
         config.canvas = gm->frame.canvas ? gm->frame.canvas.Get() : gm->gameObject();
+        config.controller = gm;
         config.bannerPlace = gm->frame.adImageTransform.Get();
         config.configUrl = options.configUrl;
         if (stored) config.dataFolder = kDataFolder;
@@ -146,7 +147,7 @@ struct Page {
     }
 
     void addWatch(int matches) {
-        WatchPlayer* watch = gm->gameObject()->AddComponent<WatchPlayer>();
+        WatchPlayer* watch = gm->gameObject()->AddComponent<WatchPlayer>(*gm);
         watch->matchesToPlay = matches;
         watch->doublePointsSeed = seed;
     }
