@@ -80,7 +80,8 @@ public:
     }
     void SendBackToFirstLocation();
 
-    // Removes a card from the hand bookkeeping (slot, record, row list).
+    // A card that has left the hand leaves the rack: its record and its row (the table
+    // move took it out of the hand).
     static void DeleteCardFromPlayersList(GameManager* gm, engine::GameObject* cardThatWeWantToDelete);
     // The rack row whose band the pointer is in (0, 1, 2), -1 above the rack.
     static int RowUnderPointer(GameManager* gm, engine::Vec2 p);

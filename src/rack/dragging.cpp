@@ -334,9 +334,10 @@ void DraggableItem::DeleteCardFromPlayersList(GameManager* g, GameObject* card) 
     auto* rc = card->GetComponent<RackCard>();
     if (!rc || rc->slot < 0 || rc->slot >= lumora::kHandSlots) return;
     const int row = rc->line;
+    // The table's move has taken the card out of the hand already; the slot may hold a
+    // joker taken back by now (a full hand gets it in the slot its card left).
     rc->code = lumora::kEmpty;
     rc->line = -1;
-    GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(rc->slot)] = lumora::kEmpty;
     if (Rack::CardRow* list = g->rack.RowList(row)) {
         const engine::Handle<GameObject> h(card);
         std::erase(*list, h);

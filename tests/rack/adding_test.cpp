@@ -299,6 +299,23 @@ TEST_F(RackAdding, TheCardATableJokerStandsForBringsTheJokerToTheRack) {
     ExpectRecordsAgree();
 }
 
+// With all fifteen slots full (drawn, not yet discarded) the joker taken back goes into
+// the slot its card leaves: it is still in the hand, and on the rack, once it lands.
+TEST_F(RackAdding, AJokerTakenBackIntoAFullHandIsKept) {
+    Table({{{44, 52, 46}, kSetRun}, {{13, 14, 15}, kSetRun}});  // 7♠ joker 9♠, 2♣3♣4♣
+    Deal({{45, 0, 2, 4, 6}, {16, 19, 22, 25, 27}, {30, 33, 36, 39, 41}});  // 8♠ and 14 more
+    ASSERT_EQ(Held(), 15);
+    MyTurnDrawn();
+    DropOnMeld(45, 0);
+    EXPECT_EQ(Meld(0), (CardList{44, 45, 46}));
+    Run(2.5);
+    EXPECT_EQ(Held(), 15);
+    const auto& hand = GameManager::liveTable().playerCards[0];
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
+    EXPECT_NE(CardWithCode(kJoker), nullptr);
+    ExpectRecordsAgree();
+}
+
 // The mark shows on exactly the cards the table would take (a joker's place
 // included, the joker itself never), and follows every change of the table and the
 // rack: a computer player's meld and addition, a draw, the player's own additions,
