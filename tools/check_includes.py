@@ -45,6 +45,7 @@ _BOTTOM = ["log", "base"]
 _RULES = _BOTTOM + ["rules"]
 _ENGINE = _BOTTOM + ["engine"]
 _SCENE_BASE = _RULES + _ENGINE + ["settings", "localization"]
+_KIT = _SCENE_BASE + ["scene"]
 LAYERS = [
     ("log", []),
     ("base", ["log"]),
@@ -55,16 +56,18 @@ LAYERS = [
     ("engine/web", _ENGINE),
     ("settings", _RULES + _ENGINE),
     ("localization", _RULES + _ENGINE + ["settings"]),
-    ("shell", _SCENE_BASE),
-    ("services", _SCENE_BASE + ["shell"]),
-    ("rack", _SCENE_BASE + ["shell"]),
-    ("table", _SCENE_BASE + ["shell"]),
-    ("match", _SCENE_BASE + ["shell", "rack", "table"]),
-    ("app/modes", _SCENE_BASE + ["shell", "services", "rack", "table", "match",
+    ("scene", _SCENE_BASE),
+    ("table", _KIT),
+    ("rack", _KIT + ["table"]),
+    ("match", _KIT + ["table", "rack"]),
+    ("services", _KIT + ["table", "rack", "match"]),
+    ("shell", _KIT + ["table", "rack", "match", "services"]),
+    ("app/modes", _KIT + ["table", "rack", "match", "services", "shell",
                    "engine/headless"]),
-    ("app", _SCENE_BASE + ["shell", "services", "rack", "table", "match", "app/modes",
+    ("app", _KIT + ["table", "rack", "match", "services", "shell", "app/modes",
              "engine/headless", "engine/sdl", "engine/web"]),
 ]
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")

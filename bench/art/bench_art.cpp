@@ -6,9 +6,9 @@
 #include "engine/Sprite.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "rules/Card.h"
-#include "shell/AllCardsHolder.h"
-#include "shell/Art.h"
-#include "shell/CardArt.h"
+#include "scene/AllCardsHolder.h"
+#include "scene/Art.h"
+#include "scene/CardArt.h"
 
 namespace {
 

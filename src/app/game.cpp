@@ -24,7 +24,7 @@
 #include "log/Log.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
-#include "shell/SceneAlert.h"
+#include "scene/SceneAlert.h"
 #include "shell/TableScene.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
 #include "settings/StoredKeys.h"
-#include "shell/Art.h"
-#include "shell/Effects.h"
+#include "scene/Art.h"
+#include "scene/Effects.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
-#include "shell/SceneKit.h"
+#include "scene/Layout.h"
+#include "scene/SceneKit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "shell/Layout.h"
+#include "scene/Layout.h"
 
 class GameManager;
 

@@ -11,9 +11,9 @@
 #include "match/ScoreBoard.h"
 #include "rules/Scoring.h"
 #include "settings/StoredKeys.h"
-#include "shell/Effects.h"
+#include "scene/Effects.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
+#include "scene/Layout.h"
 
 namespace L = lumora::layout;
 namespace scoring = lumora::scoring;

@@ -6,10 +6,10 @@
 #include "engine/Components.h"
 #include "match/MatchFlow.h"
 #include "match/ScoreBoard.h"
-#include "shell/Art.h"
+#include "scene/Art.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
-#include "shell/SceneKit.h"
+#include "scene/Layout.h"
+#include "scene/SceneKit.h"
 
 namespace L = lumora::layout;
 using engine::Color;

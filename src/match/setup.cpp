@@ -16,7 +16,7 @@
 #include "rules/TableTrace.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
+#include "scene/Layout.h"
 #include "table/AINameGenerator.h"
 
 namespace keys = lumora::settings::keys;

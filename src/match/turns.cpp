@@ -13,7 +13,7 @@
 #include "rack/DraggableItem.h"
 #include "rules/MoveTrace.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
+#include "scene/Layout.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "rack/DraggableItem.h"
 #include "rules/Melds.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
+#include "scene/Layout.h"
 
 using engine::GameObject;
 using engine::Vec2;

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "rack/Rack.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
-#include "shell/RackArc.h"
+#include "scene/Layout.h"
+#include "scene/RackArc.h"
 
 namespace L = lumora::layout;
 using engine::GameObject;

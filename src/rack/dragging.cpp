@@ -10,7 +10,7 @@
 #include "rack/RackCard.h"
 #include "rack/RackRules.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
+#include "scene/Layout.h"
 
 using engine::GameObject;
 using engine::Vec2;

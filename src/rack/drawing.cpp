@@ -9,7 +9,7 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
-#include "shell/CardNumberHolder.h"
+#include "scene/CardNumberHolder.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;

@@ -11,10 +11,10 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "rack/DraggableItem.h"
-#include "shell/Art.h"
+#include "scene/Art.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
-#include "shell/SceneKit.h"
+#include "scene/Layout.h"
+#include "scene/SceneKit.h"
 
 using engine::Color;
 using engine::GameObject;

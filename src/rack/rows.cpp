@@ -11,7 +11,7 @@
 #include "rack/DraggableItem.h"
 #include "rack/RackCard.h"
 #include "rack/RackRules.h"
-#include "shell/AllCardsHolder.h"
+#include "scene/AllCardsHolder.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/Handle.h"
-#include "shell/TableServices.h"
+#include "scene/TableServices.h"
 
 class AdManager;
 class GameManager;

@@ -19,7 +19,7 @@
 #include "services/InAppReviewManager.h"
 #include "services/desktop/DesktopServices.h"
 #include "services/desktop/HouseAdProvider.h"
-#include "shell/Layout.h"
+#include "scene/Layout.h"
 
 namespace lumora::services {
 

@@ -29,9 +29,9 @@
 #include "table/TableArea.h"
 #include "match/MatchFlow.h"
 #include "shell/StartSequence.h"
-#include "shell/TableFrame.h"
+#include "scene/TableFrame.h"
 #include "settings/Options.h"
-#include "shell/TableServices.h"
+#include "scene/TableServices.h"
 
 class GameManager : public engine::Component {
   public:

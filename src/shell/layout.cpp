@@ -10,11 +10,11 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "settings/StoredKeys.h"
-#include "shell/CardNumberHolder.h"
-#include "shell/CardPictures.h"
+#include "scene/CardNumberHolder.h"
+#include "scene/CardPictures.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
-#include "shell/RackArc.h"
+#include "scene/Layout.h"
+#include "scene/RackArc.h"
 
 namespace L = lumora::layout;
 namespace keys = lumora::settings::keys;

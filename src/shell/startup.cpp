@@ -18,7 +18,7 @@
 #include "rack/DraggableItem.h"
 #include "settings/StoredKeys.h"
 #include "services/ServicesScene.h"
-#include "shell/Effects.h"
+#include "scene/Effects.h"
 #include "shell/GameManager.h"
 
 using engine::GameObject;

@@ -17,8 +17,8 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rules/TableTrace.h"
-#include "shell/CardNumberHolder.h"
-#include "shell/CardPictures.h"
+#include "scene/CardNumberHolder.h"
+#include "scene/CardPictures.h"
 #include "shell/GameManager.h"
 #include "table/TableArea.h"
 

@@ -6,10 +6,10 @@
 #include "engine/Platform.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
-#include "shell/CardNumberHolder.h"
-#include "shell/CardPictures.h"
+#include "scene/CardNumberHolder.h"
+#include "scene/CardPictures.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
+#include "scene/Layout.h"
 #include "table/AINameGenerator.h"
 #include "table/TableArea.h"
 

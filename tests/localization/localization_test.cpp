@@ -9,7 +9,7 @@
 #include "engine/Store.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
-#include "shell/LanguageControls.h"
+#include "scene/LanguageControls.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "settings/StoredKeys.h"

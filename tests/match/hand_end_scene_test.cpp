@@ -9,7 +9,7 @@
 #include "SceneFixture.h"
 #include "localization/LocalizationManager.h"
 #include "settings/StoredKeys.h"
-#include "shell/Effects.h"
+#include "scene/Effects.h"
 #include "shell/GameManager.h"
 
 using lumora::kEmpty;

@@ -11,7 +11,7 @@
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "match/ScoreBoard.h"
-#include "shell/Effects.h"
+#include "scene/Effects.h"
 #include "shell/GameManager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "RackFixture.h"
-#include "shell/AllCardsHolder.h"
+#include "scene/AllCardsHolder.h"
 
 namespace lumora::testing {
 namespace {

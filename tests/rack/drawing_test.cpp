@@ -1,6 +1,6 @@
 // Drawing from the deck or the pile by drag, and the drop of a rack card.
 #include "RackFixture.h"
-#include "shell/CardNumberHolder.h"
+#include "scene/CardNumberHolder.h"
 
 namespace lumora::testing {
 namespace {

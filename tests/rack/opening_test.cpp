@@ -2,7 +2,7 @@
 // opening, and the table layout of the melds.
 #include "RackFixture.h"
 #include "localization/Varnel.h"
-#include "shell/Layout.h"
+#include "scene/Layout.h"
 
 namespace lumora::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "shell/Art.h"
+#include "scene/Art.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "rules/Card.h"
-#include "shell/AllCardsHolder.h"
+#include "scene/AllCardsHolder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The table's effect components on the headless backend, each on a small scene of
 // its own: splash, panels, looping pictures, the back-and-forth slide, fireworks and
 // the turn marker.
-#include "shell/Effects.h"
+#include "scene/Effects.h"
 
 #include <gtest/gtest.h>
 

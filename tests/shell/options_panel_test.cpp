@@ -14,7 +14,7 @@
 #include "localization/Varnel.h"
 #include "match/ScoreBoard.h"
 #include "settings/StoredKeys.h"
-#include "shell/Effects.h"
+#include "scene/Effects.h"
 #include "shell/GameManager.h"
 #include "shell/ShellScene.h"
 #include "shell/TableScene.h"

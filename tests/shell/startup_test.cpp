@@ -16,9 +16,9 @@
 #include "rack/DraggableItem.h"
 #include "services/desktop/PanelKit.h"
 #include "settings/StoredKeys.h"
-#include "shell/Effects.h"
+#include "scene/Effects.h"
 #include "shell/GameManager.h"
-#include "shell/SceneAlert.h"
+#include "scene/SceneAlert.h"
 #include "shell/ShellScene.h"
 #include "shell/TableScene.h"
 

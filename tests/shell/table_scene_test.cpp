@@ -11,10 +11,10 @@
 #include "SceneFixture.h"
 #include "engine/Components.h"
 #include "settings/StoredKeys.h"
-#include "shell/CardPictures.h"
+#include "scene/CardPictures.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
-#include "shell/RackArc.h"
+#include "scene/Layout.h"
+#include "scene/RackArc.h"
 
 namespace {
 

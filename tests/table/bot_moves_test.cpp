@@ -15,8 +15,8 @@
 #include "log/Log.h"
 #include "rules/MiddleCardSet.h"
 #include "settings/StoredKeys.h"
-#include "shell/AllCardsHolder.h"
-#include "shell/CardNumberHolder.h"
+#include "scene/AllCardsHolder.h"
+#include "scene/CardNumberHolder.h"
 #include "shell/GameManager.h"
 #include "table/AINameGenerator.h"
 

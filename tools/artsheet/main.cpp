@@ -22,8 +22,8 @@
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "match/ScoreBoard.h"
-#include "shell/AllCardsHolder.h"
-#include "shell/Art.h"
+#include "scene/AllCardsHolder.h"
+#include "scene/Art.h"
 
 using engine::GameObject;
 using engine::Vec2;

@@ -11,8 +11,8 @@
 #include "app/modes/SelfPlay.h"
 #include "engine/Engine.h"
 #include "rack/DraggableItem.h"
-#include "shell/CardNumberHolder.h"
-#include "shell/CardPictures.h"
+#include "scene/CardNumberHolder.h"
+#include "scene/CardPictures.h"
 #include "shell/GameManager.h"
 
 namespace lumora::match {

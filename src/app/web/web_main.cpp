@@ -30,7 +30,7 @@
 #include "log/Log.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
-#include "shell/SceneAlert.h"
+#include "scene/SceneAlert.h"
 #include "shell/TableScene.h"
 
 extern "C" void lumora_web_notify(const char* what, const char* detail);

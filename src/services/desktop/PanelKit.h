@@ -7,8 +7,8 @@
 
 #include "engine/Components.h"
 #include "engine/GameObject.h"
-#include "shell/Layout.h"
-#include "shell/SceneKit.h"
+#include "scene/Layout.h"
+#include "scene/SceneKit.h"
 
 namespace lumora::services::panel {
 

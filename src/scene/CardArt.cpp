@@ -1,4 +1,4 @@
-#include "shell/CardArt.h"
+#include "scene/CardArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <numbers>
 
-#include "shell/Paint.h"
+#include "scene/Paint.h"
 
 namespace art {
 

@@ -1,7 +1,7 @@
-#include "shell/SceneKit.h"
+#include "scene/SceneKit.h"
 
-#include "shell/Art.h"
-#include "shell/Layout.h"
+#include "scene/Art.h"
+#include "scene/Layout.h"
 
 namespace lumora::shell {
 

@@ -1,10 +1,10 @@
-#include "shell/AllCardsHolder.h"
+#include "scene/AllCardsHolder.h"
 
 #include <chrono>
 
 #include "rules/Card.h"
 #include "log/Log.h"
-#include "shell/CardArt.h"
+#include "scene/CardArt.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The table's frame (TableFrame), its effects: the fireworks of a won match.
-#include "shell/Effects.h"
+#include "scene/Effects.h"
 #include "shell/GameManager.h"
 
 void TableFrame::ResetFireworks() {

@@ -1,4 +1,4 @@
-#include "shell/Paint.h"
+#include "scene/Paint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/Art.h"
+#include "scene/Art.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <map>
 #include <numbers>
 
-#include "shell/Paint.h"
+#include "scene/Paint.h"
 
 namespace art {
 

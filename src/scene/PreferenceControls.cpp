@@ -1,11 +1,11 @@
-#include "shell/PreferenceControls.h"
+#include "scene/PreferenceControls.h"
 
 #include "engine/Store.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
-#include "shell/Layout.h"
-#include "shell/SceneKit.h"
+#include "scene/Layout.h"
+#include "scene/SceneKit.h"
 
 namespace lumora::settings {
 

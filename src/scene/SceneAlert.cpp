@@ -1,4 +1,4 @@
-#include "shell/SceneAlert.h"
+#include "scene/SceneAlert.h"
 
 #include <string>
 #include <utility>
@@ -7,8 +7,8 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "log/Log.h"
-#include "shell/Layout.h"
-#include "shell/SceneKit.h"
+#include "scene/Layout.h"
+#include "scene/SceneKit.h"
 
 using engine::Color;
 using engine::GameObject;

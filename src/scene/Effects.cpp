@@ -1,4 +1,4 @@
-#include "shell/Effects.h"
+#include "scene/Effects.h"
 
 #include <algorithm>
 #include <cmath>

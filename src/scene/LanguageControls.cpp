@@ -1,4 +1,4 @@
-#include "shell/LanguageControls.h"
+#include "scene/LanguageControls.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -9,8 +9,8 @@
 
 #include "engine/Sprite.h"
 #include "localization/LocalizationManager.h"
-#include "shell/Layout.h"
-#include "shell/Paint.h"
+#include "scene/Layout.h"
+#include "scene/Paint.h"
 
 namespace lumora {
 

@@ -1,7 +1,7 @@
-#include "shell/CardPictures.h"
+#include "scene/CardPictures.h"
 
-#include "shell/AllCardsHolder.h"
-#include "shell/Art.h"
+#include "scene/AllCardsHolder.h"
+#include "scene/Art.h"
 
 namespace lumora::shell {
 

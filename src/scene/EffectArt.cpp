@@ -1,4 +1,4 @@
-#include "shell/EffectArt.h"
+#include "scene/EffectArt.h"
 
 #include <algorithm>
 #include <cmath>
