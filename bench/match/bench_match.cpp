@@ -38,8 +38,8 @@ int tableCards(const GameManager& gm) {
     return n;
 }
 
-int rackCards() {
-    return GameManager::liveTable().countTheCards(lumora::kHumanPlayer);
+int rackCards(const GameManager& gm) {
+    return gm.table.countTheCards(lumora::kHumanPlayer);
 }
 
 GameManager* watchedGame(uint64_t seed, int matches) {
@@ -70,8 +70,8 @@ void BM_BotTurnBusiestFrame(benchmark::State& state) {
         GameManager* gm = watchedGame(seed, 0);
         backend.Frame(0.0);
         auto busy = [&] {
-            return GameManager::instance && !gm->match.canChangeHandOfPlayer &&
-                   tableCards(*gm) >= 30 && rackCards() >= 13;
+            return gm != nullptr && !gm->tableArea.canChangeHandOfPlayer &&
+                   tableCards(*gm) >= 30 && rackCards(*gm) >= 13;
         };
         // Plays on (drawing every frame) until the next busy frame; a new game when
         // a hand ends without one.

@@ -31,13 +31,13 @@ GameManager* buildRackScene() {
     engine::Engine::Current().Frame(1.0 / 60);
     lumora::rack_stage::BuildStandIns(*gm);
     if (!gm->rack.rackRoot) gm->rack.BuildRack();
-    gm->match.isGameStarted = true;
-    GameManager::liveTable().numOfPlayedGame = 1;
-    GameManager::liveTable().minTotalOpen = 51;
-    GameManager::liveTable().playerData_didOpenned[0] = true;
+    gm->tableArea.isGameStarted = true;
+    gm->table.numOfPlayedGame = 1;
+    gm->table.minTotalOpen = 51;
+    gm->table.playerData_didOpenned[0] = true;
     gm->rack.canThrowCard = true;
     gm->rack.canPullCard = false;
-    gm->match.shownTurn = 0;
+    gm->tableArea.shownTurn = 0;
     gm->table.in_game_player_turn = 0;
     gm->table.phase = lumora::Phase::MayDiscard;
     const std::vector<CardList> melds = {{0, 1, 2, 3}, {13, 14, 15, 16, 17}, {26, 27, 28}, {4, 17, 30},

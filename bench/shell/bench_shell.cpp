@@ -90,7 +90,7 @@ void BM_IdleWaitingForThePlayer(benchmark::State& state) {
             // Fast-forward the bots' turns until the player is to draw.
             backend.Frame(0.0);
             for (int f = 0; f < 60 * 120; ++f) {
-                if (gm->match.shownTurn == 0 && gm->rack.canPullCard &&
+                if (gm->tableArea.shownTurn == 0 && gm->rack.canPullCard &&
                     engine::tween::ActiveCount() < 8) {
                     break;
                 }
@@ -119,7 +119,7 @@ void BM_IdleWaitingForThePlayer(benchmark::State& state) {
             bench::ReportFrameTimes(state, frameMs);
             state.counters["cpu_share_of_core"] = (bench::CpuSeconds() - cpuStart) / 10.0;
             state.counters["drawn_frames_per_s"] = (backend.drawnFrames() - framesStart) / 10.0;
-            state.counters["players_turn"] = gm->match.shownTurn == 0;
+            state.counters["players_turn"] = gm->tableArea.shownTurn == 0;
         }
         engine::SetStorage(nullptr);
     }

@@ -157,7 +157,7 @@ int runHeadless(const AppOptions& options) {
         std::cout << lumora::rack::AutoplaySummary(*gm, *pointer, run.turns, run.wallSeconds, seed);
         if (!run.ok()) {
             std::cerr << "scene disagrees with the rules: " << run.failure << " (seed " << seed
-                      << ", match " << run.matches + 1 << ", hand " << GameManager::liveTable().numOfPlayedGame
+                      << ", match " << run.matches + 1 << ", hand " << gm->table.numOfPlayedGame
                       << ", turn " << run.turns << "; replay with --headless --autoplay --seed " << seed
                       << " --matches " << matches << ")\n";
             return 1;
@@ -185,7 +185,7 @@ int runHeadless(const AppOptions& options) {
     if (!failure.empty()) {
         std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed
                   << ", match " << watch->matchesFinished + 1 << ", hand "
-                  << GameManager::liveTable().numOfPlayedGame << ", turn " << checkedTurns
+                  << gm->table.numOfPlayedGame << ", turn " << checkedTurns
                   << "; replay with --headless --watch --seed " << seed << " --matches "
                   << matches << ")\n";
         return 1;

@@ -89,4 +89,21 @@ private:
 template <typename T>
 Handle<T>::Handle(T* thing) : id_(thing ? thing->SlotOf() : SlotId{}) {}
 
+// A part of a component: an object the component holds as a member (the table
+// controller's rack, say). It reads as null once the component is gone, like a
+// handle, so a tween or timer that outlives the component never reaches its parts.
+template <typename T>
+class PartHandle {
+public:
+    PartHandle() = default;
+    PartHandle(Component* owner, T* part) : owner_(owner), part_(part) {}
+    T* Get() const { return owner_.Get() ? part_ : nullptr; }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    Handle<Component> owner_;
+    T* part_ = nullptr;
+};
+
 }  // namespace engine

@@ -6,13 +6,10 @@
 #include "engine/Store.h"
 #include "localization/Varnel.h"
 #include "settings/StoredKeys.h"
-#include "shell/GameManager.h"
 
 namespace {
 
 constexpr char kLabelKeyPrefix[] = "textList_";
-constexpr char kPairsButtonPairsMode[] = "ÇİFT\nDİZ";
-constexpr int kPairsButtonFirstLabel = 19;
 
 std::string lowerAscii(std::string_view s) {
     std::string out(s);
@@ -94,14 +91,7 @@ void LocalizationManager::ActivateLanguage() {
     }
     selector->sprite = languageSprites[static_cast<size_t>(activeLanguageIndex)];
 
-    GameManager* gm = GameManager::instance;
-    engine::Text* pairsLabel = gm ? gm->rack.CiftDizBtnText.Get() : nullptr;
-    if (pairsLabel == nullptr) return;
-    const std::string* pairsText =
-        GameManager::liveTable().isClickedCiftButton
-            ? table.Find(kPairsButtonPairsMode)
-            : table.Find(kLabelKeyPrefix + std::to_string(kPairsButtonFirstLabel));
-    if (pairsText != nullptr) pairsLabel->text = *pairsText;
+    if (languageActivated) languageActivated();
 }
 
 std::string LocalizationManager::DefaultPlayerName() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,10 @@ class LocalizationManager : public engine::Component {
 
     // The text for `text` in the current language; "?" when the key is unknown.
     std::string GetLocalizedText(std::string_view text) const;
-    // Applies Varnel::Localization::Language to the labels and the selector picture.
+    // Applies Varnel::Localization::Language to the labels and the selector picture,
+    // then calls languageActivated for the labels that are not fixed texts.
     void ActivateLanguage();
+    std::function<void()> languageActivated;
     // The language button: next language in the cycle, stored as the choice.
     void SelectLanguage();
 

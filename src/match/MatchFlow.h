@@ -3,8 +3,9 @@
 // doubling mode), the start of a match or a hand and the clean-up before it, the
 // turns the scene follows with the warning line, and the hand end with its result,
 // coins and buttons. The rules decide every move and score; this shows them and
-// keeps the pace. The score board (ScoreBoard.h) is its own class, reached through
-// here.
+// keeps the pace; the computer players' turns are played from here. The score board
+// (ScoreBoard.h) is its own class, reached through here. It drives the rack and the
+// table on screen below it; the start-up above it is reached through three hooks.
 #include <array>
 #include <functional>
 #include <string>
@@ -14,15 +15,42 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
-
-class GameManager;
+#include "rack/Rack.h"
+#include "rules/Table.h"
+#include "rules/bots/BotPlayer.h"
+#include "scene/TableFrame.h"
+#include "scene/TableServices.h"
+#include "settings/Options.h"
+#include "table/TableArea.h"
 
 class MatchFlow {
 public:
     // Doubling mode: every first opening raises the bar for the others.
     enum class GameMode { Katlamali = 0, Katlamasiz = 1 };
 
-    explicit MatchFlow(GameManager& gm) : gm_(gm) {}
+    using Bots = std::array<lumora::BotPlayer, lumora::kPlayerCount>;
+    // `host` is the coordinator component every routine and timer runs on (the hand's
+    // clean-up stops them all there); `services` is the coordinator's pointer to the
+    // services in use, which the services scene sets.
+    MatchFlow(engine::Component& host, lumora::Table& table, Bots& bots, TableFrame& frame,
+              const PlaySpeeds& speeds, TableArea& tableArea, Rack& rack, Options& options,
+              TableServices*& services)
+        : host(host), table(table), bots(bots), frame(frame), speeds(speeds),
+          tableArea(tableArea), rack(rack), options(options), services(services) {}
+    engine::Component& host;
+    lumora::Table& table;
+    Bots& bots;  // seats 1..3 play
+    TableFrame& frame;
+    const PlaySpeeds& speeds;
+    TableArea& tableArea;
+    Rack& rack;
+    Options& options;
+    TableServices*& services;
+    // The start-up's part, set by the coordinator: tweens cleared for a new hand, a
+    // start under way dropped, the opening card and deal played (which start the hand).
+    std::function<void()> clearTweens;
+    std::function<void()> dropStartUnderWay;
+    std::function<void()> playStartAnimation;
     MatchFlow(const MatchFlow&) = delete;
     MatchFlow& operator=(const MatchFlow&) = delete;
     MatchFlow(MatchFlow&&) = delete;
@@ -41,9 +69,6 @@ public:
     engine::Handle<engine::Image> buttonFor_7;
     std::array<engine::Handle<engine::Image>, 4> gamePointList;  // 51, 71, 81, 101
     engine::Handle<engine::Text> gameTurnFadeInText;             // hand counter "2/5"
-    engine::Handle<engine::Text> totalScoreText;                 // rack points label "34/51"
-    bool canTouchable = true;                                    // the rack accepts input
-    bool isGameStarted = false;                                  // a hand's scene exists
     bool isSignButtonClick = false;
     int cardCount = 14;  // the human's card objects: 15 when the human starts the hand
     bool playerWonLastGame = false;
@@ -69,13 +94,10 @@ public:
     void FindTheGameMode();
     void SetGameTurnText();
     void SendWarningOnStartOfTheGame();
-    // The deck's count and the bots' card counts (their labels are the seats').
-    void UpdateTotalDeckCardsOnStartOfGame();
     void UpdateCoins(int coin);
     void GiveGostergeCardToPlayer();
     // Rewrites the rack points label: series total on the rack "/" the minimum.
     void WritePointsLabel(int seriesTotal);
-    bool CanTouch() const { return canTouchable; }
     // Called by the clean-up once the last hand's objects are gone and before
     // the next start (the scene checks use it).
     std::function<void()> afterHandCleanUp;
@@ -86,31 +108,39 @@ public:
     void ReadCanvasScale();
 
     // --- Turns and the warning line (src/match/turns.cpp).
-    bool canChangeHandOfPlayer = true;  // false while a bot's discard is flying
-    // What the scene shows of the table's turn. The table passes the turn when a move
-    // is made; the scene follows once the move's animation allows: a computer
-    // player's discard has landed on the pile, the human's card has left the rack.
-    int shownTurn = 1;  // the seat the turn marker and the gestures follow
-    engine::Handle<engine::Text> gameWarningText;
-    engine::Handle<engine::Image> parentOfWarnings;  // the warning line's background
 
-    // The delayed calls and routines below run on the GameManager, so that the hand
+    // The delayed calls and routines below run on the host, so that the hand
     // clean-up's CancelInvoke and StopAllCoroutines on it stop them too.
     void InvokePlayBot();
     void PlayBotHand();
     engine::Routine DelayTime(engine::Handle<engine::GameObject> card, float delayTime);
     void NextPlayerMove(engine::Handle<engine::GameObject> parent, int indexOfCardParent);
-    void SetWarning(const std::string& warningText);
-    engine::Routine WaitForWarning();
     // Seat 0's draw and discard as table operations: the rule change, the card
     // objects, the permission flags and passing the turn on. The watch player
     // plays through them; false when the move is not allowed now.
     bool PlayerDrawFromDeck();
     bool PlayerDiscard(int slot);
+    // The human's discard is on the pile: the turn passes (or the hand ends).
+    void HumanDiscarded();
     // Set while a bot's discard is flying to the pile (the turn passes when it lands).
     bool discardFlightStarted = false;
     // Turns completed in this run (the turn passed on, or the hand ended).
     long long turnsPassed = 0;
+
+    // --- A computer player's turn (src/match/bot_turns.cpp).
+    // Plays the whole turn of computer player `seat` and starts its animations; the
+    // discard flight passes the turn when it lands.
+    void PlayBotTurn(int seat);
+    // What one applied bot move shows: draw flight, opening warning and name label,
+    // table cards with their delays and sounds, a joker's flight, the discard flight.
+    // turnDelay and laid carry the turn's timing from move to move.
+    void ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
+                     float& turnDelay, bool& laid);
+    // A bot's discard: its picture goes on top of the pile, hidden at the bot's seat
+    // until the flight shows it; with nextMove its landing passes the turn.
+    void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove);
+    void CreateTweenForBotThrow(int playerId, engine::GameObject* card, float delayTime,
+                                bool nextMove);
 
     // --- Hand end: scoring, result texts, coins, next-hand and new-match buttons
     //     (src/match/hand_end.cpp).
@@ -125,6 +155,7 @@ public:
     int player1_earned = 0;                       // coins the human earned in the match just ended
     engine::Handle<engine::GameObject> handEndButtons;  // the score board's button row
     engine::Handle<engine::GameObject> buttonsPos_1;    // the buttons' place beside the X2 offer
+    engine::Handle<engine::GameObject> buttonsPos_2;    // their resting place
     bool handEndRunning = false;                        // FinishGame has started for this hand
     // The hand end the scene shows: set when its routine starts, cleared by the next
     // deal. The table's own record (table.handEnd) is made with the ending move.
@@ -146,7 +177,4 @@ public:
     // new-match buttons beside its resume button, and the X2 offer. Gives back the
     // two buttons' labels (new match, next hand) for the language to write.
     std::array<engine::Handle<engine::Text>, 2> BuildHandEnd(engine::GameObject* canvas);
-
-private:
-    GameManager& gm_;
 };

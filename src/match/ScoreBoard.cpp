@@ -10,7 +10,7 @@
 #include "settings/StoredKeys.h"
 #include "scene/Art.h"
 #include "scene/Effects.h"
-#include "shell/GameManager.h"
+#include "match/MatchFlow.h"
 #include "scene/Layout.h"
 #include "scene/SceneKit.h"
 
@@ -235,9 +235,10 @@ void ScoreBoardScript::updatePoints() {
 
     // Row names: the human's from the table's name label, the computer players' from
     // the name picker's labels (or the stored names when there is no picker).
-    if (GameManager* gm = controller.Get()) {
-        if (Text* n = gm->options.playerNameText.Get()) setText(rowLabels[0], n->text);
+    if (MatchFlow* match = controller.Get()) {
+        if (Text* n = match->options.playerNameText.Get()) setText(rowLabels[0], n->text);
     }
+    const lumora::Table& shown = shownTable();
     engine::KeyValueStore& store = engine::Storage();
     for (int i = 0; i < 3; ++i) {
         if (Text* picked = pickerBotNames[i].Get()) {
@@ -253,7 +254,7 @@ void ScoreBoardScript::updatePoints() {
         if (h) h->color = kCellColor;
     for (int c = 0; c < kColumns; ++c) ChangeColorOfCurrentTurn(c, kCellColor);
 
-    if (GameManager::liveTable().finishNum == 1) {
+    if (shown.finishNum == 1) {
         for (Text* h : heads) setText(h, "");
         DisableRoundImages(false);
         for (Text* row : rowLabels) {
@@ -268,7 +269,7 @@ void ScoreBoardScript::updatePoints() {
     DisableRoundImages(true);
     // A hand number outside the tables (nothing played yet, or more hands than a match
     // holds) shows the nearest hands that exist instead of reading past the tables.
-    const int n = std::clamp(GameManager::liveTable().numOfPlayedGame, 0, lumora::kMaxHandNumber);
+    const int n = std::clamp(shown.numOfPlayedGame, 0, lumora::kMaxHandNumber);
     const int firstHand = n <= kColumns ? 1 : n - kColumns + 1;
     const int current = n <= kColumns ? n - 1 : kColumns - 1;
     for (int c = 0; c < kColumns; ++c) setText(heads[c], std::to_string(firstHand + c));
@@ -282,19 +283,27 @@ void ScoreBoardScript::updatePoints() {
         GameObject* o = row->gameObject();
         for (int c = 0; c < kColumns && c < o->childCount() - 1; ++c) {
             const int hand = firstHand + c;
-            const int value = GameManager::liveTable().playerPointDatas_negative[hand][p] +
-                              GameManager::liveTable().playerPointDatas_positive[hand][p];
+            const int value = shown.playerPointDatas_negative[hand][p] +
+                              shown.playerPointDatas_positive[hand][p];
             if (auto* cell = o->GetChild(c)->GetComponent<Text>())
                 cell->text = std::to_string(value);
         }
     }
 }
 
+const lumora::Table& ScoreBoardScript::shownTable() const {
+    static const lumora::Table notStarted;
+    const MatchFlow* match = controller.Get();
+    if (match) return match->table;
+    return tableShown ? *tableShown : notStarted;
+}
+
 void ScoreBoardScript::UpdateTotalScores() {
-    totalScoreOfPlayer = GameManager::liveTable().playersTotalPoints[0];
-    totalScoreOfAI_1 = GameManager::liveTable().playersTotalPoints[1];
-    totalScoreOfAI_2 = GameManager::liveTable().playersTotalPoints[2];
-    totalScoreOfAI_3 = GameManager::liveTable().playersTotalPoints[3];
+    const lumora::Table& shown = shownTable();
+    totalScoreOfPlayer = shown.playersTotalPoints[0];
+    totalScoreOfAI_1 = shown.playersTotalPoints[1];
+    totalScoreOfAI_2 = shown.playersTotalPoints[2];
+    totalScoreOfAI_3 = shown.playersTotalPoints[3];
     WriteTheTotalScores();
 }
 

@@ -10,7 +10,8 @@
 #include "engine/Handle.h"
 #include "scene/Layout.h"
 
-class GameManager;
+class MatchFlow;
+namespace lumora { struct Table; }
 
 class ScoreBoardScript : public engine::Component {
   public:
@@ -23,13 +24,15 @@ class ScoreBoardScript : public engine::Component {
 
     // The options panel, slid away when the board opens.
     engine::Handle<engine::GameObject> popUpOptionPanel;
-    // The controller whose table the board shows, given by the scene builder (none
-    // for a board built alone).
-    engine::Handle<GameManager> controller;
+    // The match whose table the board shows, given by the scene builder (none for a
+    // board built alone, which shows a match not started).
+    engine::PartHandle<MatchFlow> controller;
+    // The table shown by a board with no match (the art sheet's); none: a match not started.
+    const lumora::Table* tableShown = nullptr;
     // The decorations behind the three hand columns.
     engine::Handle<engine::GameObject> round_0, round_1, round_2;
 
-    // Copies of GameManager::liveTable().playersTotalPoints 0..3.
+    // Copies of the shown table's playersTotalPoints 0..3.
     int totalScoreOfPlayer = 0;
     int totalScoreOfAI_1 = 0;
     int totalScoreOfAI_2 = 0;
@@ -100,4 +103,5 @@ class ScoreBoardScript : public engine::Component {
     std::array<engine::Text*, 3> headings() const;
     engine::Handle<engine::Text> totalHeading_;  // "PUAN" over the totals
     engine::Handle<engine::Text> resumeLabel_;
+    const lumora::Table& shownTable() const;
 };

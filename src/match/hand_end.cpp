@@ -2,6 +2,7 @@
 // score board and the buttons to the next hand or a new match.
 #include <string>
 
+#include "localization/LocalizationManager.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Store.h"
@@ -12,7 +13,6 @@
 #include "rules/Scoring.h"
 #include "settings/StoredKeys.h"
 #include "scene/Effects.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 
 namespace L = lumora::layout;
@@ -36,32 +36,32 @@ void MatchFlow::OnFinishAction(int playerId, int cardNum, float delayTime) {
     if (handEndRunning) return;
     handEndRunning = true;
     handOverShown = true;
-    gm_.rack.canPullCard = false;
-    gm_.rack.canThrowCard = false;
-    engine::CancelInvoke(&gm_, "PlayBotHand");
-    engine::CancelInvoke(&gm_, "NextPlayerMove");
-    UpdateTotalDeckCardsOnStartOfGame();
+    rack.canPullCard = false;
+    rack.canThrowCard = false;
+    engine::CancelInvoke(&host, "PlayBotHand");
+    engine::CancelInvoke(&host, "NextPlayerMove");
+    tableArea.UpdateTotalDeckCardsOnStartOfGame();
     ++turnsPassed;
-    engine::StartCoroutine(&gm_, FinishGame(playerId, cardNum, delayTime));
+    engine::StartCoroutine(&host, FinishGame(playerId, cardNum, delayTime));
 }
 
 engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime) {
     co_await engine::WaitForSecondsRealtime{delayTime};
 
-    gm_.services->RequestInterstitial();
+    services->RequestInterstitial();
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) setActive(b, false);
-    gm_.tableArea.CloseCardsThrowBG();
+    tableArea.CloseCardsThrowBG();
 
-    const int hand = gm_.table.numOfPlayedGame;
+    const int hand = table.numOfPlayedGame;
     // The table scored the hand when the move that ended it was made.
-    if (!gm_.handScoredOnTable) {
+    if (!tableArea.handScoredOnTable) {
         std::array<int, lumora::kPlayerCount> cardsLeft{};
         for (int p = 0; p < lumora::kPlayerCount; ++p)
-            cardsLeft[p] = gm_.table.getPunishmentPoint(p);
-        scoring::scoreCurrentHand(gm_.table, playerId, cardNum, cardsLeft);
+            cardsLeft[p] = table.getPunishmentPoint(p);
+        scoring::scoreCurrentHand(table, playerId, cardNum, cardsLeft);
     }
-    gm_.handScoredOnTable = true;
-    const bool lastHand = hand >= gm_.table.finishNum;
+    tableArea.handScoredOnTable = true;
+    const bool lastHand = hand >= table.finishNum;
 
     if (!lastHand) {
         switch (scoring::handResult(playerId)) {
@@ -76,34 +76,34 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
         setActive(newHandButton, true);
     } else {
         setActive(newGameButton, true);
-        const bool won = scoring::humanWinsMatch(gm_.table.playersTotalPoints);
+        const bool won = scoring::humanWinsMatch(table.playersTotalPoints);
         if (won) {
             OnGameWinEvent();
-            if (FireworksSpawner* fireworks = gm_.frame.fireworksSpawner.Get())
+            if (FireworksSpawner* fireworks = frame.fireworksSpawner.Get())
                 fireworks->SetEnabled(true);
-            gm_.services->LogAnalyticsEvent("event_game_win");
+            services->LogAnalyticsEvent("event_game_win");
         } else {
             OnGameLoseEvent();
-            gm_.services->LogAnalyticsEvent("event_game_lost");
+            services->LogAnalyticsEvent("event_game_lost");
         }
         // The advertising controller shows the X2 offer when a rewarded video is ready.
-        if (!gm_.services->OfferDoublePoints() && gm_.services->IsRewardedVideoReady()) {
-            if (engine::Text* t = gm_.frame.rewardedVideoButtonText.Get())
-                t->text = "X2 " + gm_.GetLocalizedText("PUAN");
-            setActive(gm_.frame.rewardedVideoButton, true);
+        if (!services->OfferDoublePoints() && services->IsRewardedVideoReady()) {
+            if (engine::Text* t = frame.rewardedVideoButtonText.Get())
+                t->text = "X2 " + LocalizationManager::Localize("PUAN");
+            setActive(frame.rewardedVideoButton, true);
             MoveHandEndButtons(true);
         }
         player1_earned =
-            scoring::player1Earned(gm_.table.finishNum, gm_.table.playersTotalPoints[0], won);
+            scoring::player1Earned(table.finishNum, table.playersTotalPoints[0], won);
         if (engine::Text* t = coinGainedText.Get()) t->text = "+" + std::to_string(player1_earned);
         UpdateCoins(player1_earned);
     }
     // Shown when the player leaves the board, not over the result.
-    gm_.services->InterstitialDueAtHandEnd();
+    services->InterstitialDueAtHandEnd();
 }
 
 void MatchFlow::OnGameWinEvent() {
-    if (engine::Text* t = gameResultText.Get()) t->text = gm_.GetLocalizedText("KAZANDINIZ") + "!";
+    if (engine::Text* t = gameResultText.Get()) t->text = LocalizationManager::Localize("KAZANDINIZ") + "!";
     if (engine::Image* cup = cupImg.Get()) {
         cup->sprite = cupSpriteWin;
         cup->gameObject()->SetActive(true);
@@ -113,7 +113,7 @@ void MatchFlow::OnGameWinEvent() {
 }
 
 void MatchFlow::OnGameLoseEvent() {
-    if (engine::Text* t = gameResultText.Get()) t->text = gm_.GetLocalizedText("KAYBETTİNİZ") + "!";
+    if (engine::Text* t = gameResultText.Get()) t->text = LocalizationManager::Localize("KAYBETTİNİZ") + "!";
     if (engine::Image* cup = cupImg.Get()) {
         cup->sprite = cupSpriteLose;
         cup->gameObject()->SetActive(true);
@@ -122,7 +122,7 @@ void MatchFlow::OnGameLoseEvent() {
 }
 
 void MatchFlow::OnGameDrawEvent() {
-    if (engine::Text* t = gameResultText.Get()) t->text = gm_.GetLocalizedText("BERABERE") + "!";
+    if (engine::Text* t = gameResultText.Get()) t->text = LocalizationManager::Localize("BERABERE") + "!";
     if (engine::Image* cup = cupImg.Get()) cup->gameObject()->SetActive(false);
     engine::Sound().Play(kCheerSound);
 }
@@ -136,11 +136,11 @@ void MatchFlow::ShowScoreBoard() {
 }
 
 void MatchFlow::HideScoreBoard() {
-    if (engine::GameObject* board = gm_.frame.scoreBoardPlace.Get()) board->SetActive(false);
+    if (engine::GameObject* board = frame.scoreBoardPlace.Get()) board->SetActive(false);
 }
 
 void MatchFlow::MoveHandEndButtons(bool firstPosition) {
-    engine::GameObject* place = (firstPosition ? buttonsPos_1 : gm_.startup.buttonsPos_2).Get();
+    engine::GameObject* place = (firstPosition ? buttonsPos_1 : buttonsPos_2).Get();
     if (place == nullptr) return;
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
         if (engine::GameObject* o = b.Get()) o->SetPosition(place->position());

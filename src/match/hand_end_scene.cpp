@@ -7,7 +7,6 @@
 #include "match/MatchFlow.h"
 #include "match/ScoreBoard.h"
 #include "scene/Art.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 #include "scene/SceneKit.h"
 
@@ -23,14 +22,14 @@ using lumora::shell::MakeText;
 
 std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* canvas) {
     std::array<engine::Handle<engine::Text>, 2> labels{};
-    engine::Handle<GameManager> owner(&gm_);
+    engine::PartHandle<MatchFlow> owner(&host, this);
     ScoreBoardScript* board = ScoreBoardScript::Build(canvas);
     board->controller = owner;
     for (int p = 1; p < kPlayerCount; ++p)
         board->tableBotNames[static_cast<size_t>(p - 1)] =
-            gm_.tableArea.seats[static_cast<size_t>(p)].name;
-    board->popUpOptionPanel = gm_.frame.popUpPanel;
-    gm_.frame.scoreBoardPlace = board->gameObject();
+            tableArea.seats[static_cast<size_t>(p)].name;
+    board->popUpOptionPanel = frame.popUpPanel;
+    frame.scoreBoardPlace = board->gameObject();
     coinGainedText = board->coinGainedText;
     GameObject* panel = board->content.Get();
 
@@ -55,12 +54,12 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
 
     auto call = [owner](void (MatchFlow::*action)()) {
         return [owner, action] {
-            if (GameManager* g = owner.Get()) (g->match.*action)();
+            if (MatchFlow* g = owner.Get()) (g->*action)();
         };
     };
     GameObject* row = board->buttonRow.Get();
     handEndButtons = row;
-    gm_.startup.buttonsPos_2 = MakeObject("buttonsPos_2", row, {0, 0}, {10, 10});
+    buttonsPos_2 = MakeObject("buttonsPos_2", row, {0, 0}, {10, 10});
     buttonsPos_1 = MakeObject("buttonsPos_1", row, L::kButtonsPos1Offset, {10, 10});
     engine::Button* newGame =
         MakeButton("NewGameButton", row, {0, 0}, L::kButtonSize, "", call(&MatchFlow::RestartGame));
@@ -79,14 +78,14 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
 
     engine::Button* x2 =
         MakeButton("RewardedVideoButton", row, L::kRewardedButtonOffset, L::kButtonSize, "", [owner] {
-            if (GameManager* g = owner.Get()) g->services->ShowRewardedVideo();
+            if (MatchFlow* g = owner.Get()) g->services->ShowRewardedVideo();
         });
     x2->gameObject()->GetComponent<engine::Image>()->sprite =
         art::Button(static_cast<int>(L::kButtonSize.x), static_cast<int>(L::kButtonSize.y));
     x2->gameObject()->GetComponent<engine::Image>()->color = Color{0.98f, 0.75f, 0.25f, 1};
     x2->gameObject()->SetActive(false);
-    gm_.frame.rewardedVideoButton = x2->gameObject();
-    gm_.frame.rewardedVideoButtonText =
+    frame.rewardedVideoButton = x2->gameObject();
+    frame.rewardedVideoButtonText =
         x2->gameObject()->Find("Text")->GetComponent<engine::Text>();
     return labels;
 }

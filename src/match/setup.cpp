@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "localization/LocalizationManager.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -15,7 +16,6 @@
 #include "rules/Scoring.h"
 #include "rules/TableTrace.h"
 #include "settings/StoredKeys.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 #include "table/AINameGenerator.h"
 
@@ -64,8 +64,8 @@ std::optional<int> storedInt(const char* key) {
 }  // namespace
 
 void MatchFlow::StartNewGame() {
-    gm_.frame.ResetFireworks();
-    gm_.options.CheckPlayerName();
+    frame.ResetFireworks();
+    options.CheckPlayerName();
     DealOnTable(true);
     InitGame();
 }
@@ -78,62 +78,62 @@ void MatchFlow::StartNewHand() {
 void MatchFlow::DealOnTable(bool newMatch) {
     ShowBotNames();
     // The match as the scene's options and the last hand left it.
-    gm_.table.tempMinTotalOpen = gm_.table.tempMinTotalOpen;
+    table.tempMinTotalOpen = table.tempMinTotalOpen;
     // The doubling mode is set from the stored option right after the deal.
-    gm_.table.tempIsKatlamali = false;
+    table.tempIsKatlamali = false;
     lumora::Events events;
     if (newMatch) {
-        gm_.table.StartNewGame(&events);
+        table.StartNewGame(&events);
     } else {
-        gm_.table.StartNewHand(&events);
+        table.StartNewHand(&events);
     }
-    lumora::traceEvents(gm_.table, events);
-    shownTurn = gm_.table.in_game_player_turn;
+    lumora::traceEvents(table, events);
+    tableArea.shownTurn = table.in_game_player_turn;
     handOverShown = false;
-    gm_.handScoredOnTable = false;
+    tableArea.handScoredOnTable = false;
 
-    if (gm_.table.numOfPlayedGame == gm_.table.finishNum)
-        gm_.services->PreloadRewardedVideo();
-    gm_.ClearCardPullFromCorner();
-    gm_.rack.SetPairsButtonLabel("textList_19");
-    const bool humanStarts = gm_.table.player_turn == lumora::kHumanPlayer;
-    gm_.tableArea.SetDiscardPileReceivesHits(!humanStarts);
+    if (table.numOfPlayedGame == table.finishNum)
+        services->PreloadRewardedVideo();
+    rack.isCardPullFromCorner = false;
+    rack.SetPairsButtonLabel("textList_19");
+    const bool humanStarts = table.player_turn == lumora::kHumanPlayer;
+    tableArea.SetDiscardPileReceivesHits(!humanStarts);
     if (humanStarts) {
-        gm_.tableArea.OpenCardsThrowBG(true);
+        tableArea.OpenCardsThrowBG(true);
     } else {
-        gm_.tableArea.CloseCardsThrowBG();
+        tableArea.CloseCardsThrowBG();
     }
-    gm_.rack.canPullCard = false;
-    gm_.rack.canThrowCard = humanStarts;
+    rack.canPullCard = false;
+    rack.canThrowCard = humanStarts;
     if (!humanStarts) InvokePlayBot();
 }
 
 void MatchFlow::InitGame() {
     // 1. Result flag and the hand's opening minimum.
     playerWonLastGame = false;
-    gm_.table.minTotalOpen = tempMinTotalOpen;
-    WritePointsLabel(gm_.rack.rackReading.seriCount);
+    table.minTotalOpen = tempMinTotalOpen;
+    WritePointsLabel(rack.rackReading.seriCount);
 
     // 2. Doubling mode from the store.
     SetGameModeOnStartOfTheGame();
 
     // 3. Table cards, touch, table-card width, the tween-cache clearing.
-    gm_.tableArea.middleSmallCardObjects.clear();
-    gm_.tableArea.cardobjects_delay.clear();
-    canTouchable = true;
-    if (engine::GameObject* area = gm_.tableArea.openedCards.Get()) {
-        gm_.tableArea.smallCardWidth = std::floor(area->size().x / 14.0f);
+    tableArea.middleSmallCardObjects.clear();
+    tableArea.cardobjects_delay.clear();
+    tableArea.canTouchable = true;
+    if (engine::GameObject* area = tableArea.openedCards.Get()) {
+        tableArea.smallCardWidth = std::floor(area->size().x / 14.0f);
     }
     isSignButtonClick = false;
-    engine::CancelInvoke(&gm_, "ClearTweenCache");
-    engine::InvokeRepeating(&gm_, "ClearTweenCache", 1.0f, 15.0f,
+    engine::CancelInvoke(&host, "ClearTweenCache");
+    engine::InvokeRepeating(&host, "ClearTweenCache", 1.0f, 15.0f,
                             [] { engine::tween::ClearCache(); });
 
     // 4. The bots' stacks; the deal animation's leftovers go.
-    for (const TableArea::Seat& seat : gm_.tableArea.seats) {
+    for (const TableArea::Seat& seat : tableArea.seats) {
         if (engine::GameObject* o = seat.cards.Get()) o->SetActive(true);
     }
-    for (TableArea::Seat& seat : gm_.tableArea.seats) {
+    for (TableArea::Seat& seat : tableArea.seats) {
         engine::Destroy(seat.animCards);
         seat.animCards.Reset();
     }
@@ -143,8 +143,8 @@ void MatchFlow::InitGame() {
     FindTheGameMode();
 
     // 7. Rack anchor height; the hand counter fades in.
-    if (engine::GameObject* anchor = gm_.frame.anchorPanel.Get())
-        gm_.frame.show_startY = anchor->position().y;
+    if (engine::GameObject* anchor = frame.anchorPanel.Get())
+        frame.show_startY = anchor->position().y;
     SetGameTurnText();
     if (engine::Text* counter = gameTurnFadeInText.Get()) {
         engine::tween::Fade(counter, 1.0f, 2.0f);
@@ -169,81 +169,81 @@ void MatchFlow::InitGame() {
 
     // 10. Card objects of all hands; the rack arc once per run.
     cardCount =
-        gm_.table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots : lumora::kDealtCards;
-    gm_.frame.CreateCardSprites();
-    if (!gm_.rack.isEllipseCreated) {
-        gm_.rack.CreateElipsLine();
-        gm_.rack.GetYValuesOfCards();
+        table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots : lumora::kDealtCards;
+    rack.CreateCardSprites(cardCount);
+    if (!rack.isEllipseCreated) {
+        rack.CreateElipsLine();
+        rack.GetYValuesOfCards();
     }
 
     // 11. Speed, indicator card, the rack's hand the first time.
-    gm_.tableArea.CreateGostergeCard();
-    if (!gm_.rack.isEllipseCreated) {
-        gm_.frame.SetHandOrientationOnStart();
-        gm_.rack.isEllipseCreated = true;
+    tableArea.CreateGostergeCard();
+    if (!rack.isEllipseCreated) {
+        rack.SetHandOrientationOnStart();
+        rack.isEllipseCreated = true;
     }
-    gm_.options.RestoreGameSpeed();
+    options.RestoreGameSpeed();
 
     // 12. Deck, rack layout, the ad image's layer.
-    gm_.tableArea.InitDeck();
-    gm_.rack.SortCards();
-    gm_.frame.SetSiblingIndexOfAdImage();
-    for (int row = 0; row < 3; ++row) gm_.rack.SortLineOnEndOfDrag(row);
-    gm_.rack.AlignOnButtonClick();
+    tableArea.InitDeck();
+    rack.SortCards();
+    tableArea.SetSiblingIndexOfAdImage();
+    for (int row = 0; row < 3; ++row) rack.SortLineOnEndOfDrag(row);
+    rack.AlignOnButtonClick();
 
     // 13. Counters.
-    UpdateTotalDeckCardsOnStartOfGame();
+    tableArea.UpdateTotalDeckCardsOnStartOfGame();
 
     // 14. The turn marker follows the player on turn.
-    engine::CancelInvoke(&gm_, "TurnAnimationActivator");
-    engine::InvokeRepeating(&gm_, "TurnAnimationActivator", 0.1f, 0.1f,
-                            [this] { gm_.tableArea.TurnAnimationActivator(); });
+    engine::CancelInvoke(&host, "TurnAnimationActivator");
+    engine::InvokeRepeating(&host, "TurnAnimationActivator", 0.1f, 0.1f,
+                            [this] { tableArea.TurnAnimationActivator(); });
 }
 
 namespace {
 
 // Leaving the score board: an interstitial due since the hand end shows first (the
 // player has seen the result by now), and `start` runs once it is closed.
-void afterDueInterstitial(GameManager& gm, void (*start)(GameManager&)) {
-    engine::Handle<GameManager> self(&gm);
-    gm.services->ShowDueInterstitial([self, start] {
-        if (GameManager* g = self.Get()) start(*g);
+void afterDueInterstitial(MatchFlow& match, void (*start)(MatchFlow&)) {
+    engine::PartHandle<MatchFlow> self(&match.host, &match);
+    match.services->ShowDueInterstitial([self, start] {
+        if (MatchFlow* m = self.Get()) start(*m);
     });
 }
 
 }  // namespace
 
 void MatchFlow::RestartGame() {
-    afterDueInterstitial(gm_, [](GameManager& gm) {
-        gm.frame.ResetFireworks();
-        gm.table.numOfPlayedGame = 0;
-        if (engine::GameObject* panel = gm.frame.popUpPanel.Get()) panel->SetActive(false);
-        gm.match.ChangeBotNamesOrShowThem();  // a new match: new names
-        gm.match.OnGameStarted();
+    afterDueInterstitial(*this, [](MatchFlow& m) {
+        m.frame.ResetFireworks();
+        m.table.numOfPlayedGame = 0;
+        if (engine::GameObject* panel = m.frame.popUpPanel.Get()) panel->SetActive(false);
+        m.ChangeBotNamesOrShowThem();  // a new match: new names
+        m.OnGameStarted();
     });
 }
 
 void MatchFlow::LoadNewHand() {
-    afterDueInterstitial(gm_, [](GameManager& gm) {
-        if (engine::GameObject* panel = gm.frame.popUpPanel.Get()) panel->SetActive(false);
-        gm.match.ChangeBotNamesOrShowThem();  // within a match the names stay
-        gm.match.OnGameStarted();
+    afterDueInterstitial(*this, [](MatchFlow& m) {
+        if (engine::GameObject* panel = m.frame.popUpPanel.Get()) panel->SetActive(false);
+        m.ChangeBotNamesOrShowThem();  // within a match the names stay
+        m.OnGameStarted();
     });
 }
 
 void MatchFlow::OnGameStarted() {
     // 1. Nothing of the last hand may run on: tweens, delayed calls, routines.
-    gm_.startup.ClearTweens();
-    engine::CancelInvoke(&gm_);
-    engine::StopAllCoroutines(&gm_);
+    if (clearTweens) clearTweens();
+    engine::CancelInvoke(&host);
+    engine::StopAllCoroutines(&host);
     handEndRunning = false;
     // A start still under way (its opening card or deal) went with its tweens: the
     // one asked for now is the start that counts.
-    gm_.startup.isGameStartSequenceRunning = false;
+    if (dropStartUnderWay) dropStartUnderWay();
     // A joker flying to the rack went with its tweens and never lands: the next
     // hand's rack must not wait for it.
-    gm_.rack.jokersInFlight = 0;
-    gm_.rack.jokerSlotsAwaited.clear();
+    tableArea.jokersInFlight = 0;
+    rack.jokerSlotsAwaited.clear();
 
     // 3. Leftover pictures of flights, discards and sounds.
     for (const char* tag : {"WillBeDeleted", "AnimationCards", "Card_drop", "TempCardObject"}) {
@@ -252,30 +252,30 @@ void MatchFlow::OnGameStarted() {
     }
 
     // 4. The hand's scene.
-    if (isGameStarted) {
-        isGameStarted = false;
-        engine::Destroy(gm_.rack.playerCards);
-        gm_.rack.playerCards.Reset();
-        if (engine::GameObject* area = gm_.tableArea.openedCards.Get()) {
+    if (tableArea.isGameStarted) {
+        tableArea.isGameStarted = false;
+        engine::Destroy(rack.playerCards);
+        rack.playerCards.Reset();
+        if (engine::GameObject* area = tableArea.openedCards.Get()) {
             for (int i = area->childCount() - 1; i >= 0; --i) engine::Destroy(area->GetChild(i));
         }
-        gm_.tableArea.middleSmallCardObjects.clear();
-        gm_.tableArea.cardobjects_delay.clear();
-        for (const TableArea::Seat& seat : gm_.tableArea.seats) {
+        tableArea.middleSmallCardObjects.clear();
+        tableArea.cardobjects_delay.clear();
+        for (const TableArea::Seat& seat : tableArea.seats) {
             if (engine::GameObject* o = seat.cards.Get()) o->SetActive(false);
         }
-        for (const TableArea::Seat& seat : gm_.tableArea.seats) {
+        for (const TableArea::Seat& seat : tableArea.seats) {
             if (engine::GameObject* o = seat.turnMarker.Get()) o->SetActive(false);
         }
-        if (engine::Text* t = gm_.tableArea.deckCountText.Get()) t->text = "48";
-        if (engine::Text* t = totalScoreText.Get()) t->text.clear();
+        if (engine::Text* t = tableArea.deckCountText.Get()) t->text = "48";
+        if (engine::Text* t = tableArea.totalScoreText.Get()) t->text.clear();
         if (engine::Text* t = gameResultText.Get()) t->text.clear();
-        gm_.rack.SetPairsButtonLabel("textList_19");
-        if (engine::Text* t = gameWarningText.Get()) t->color.a = 0.0f;
-        if (engine::Image* bg = parentOfWarnings.Get()) bg->color.a = 0.0f;
-        if (engine::GameObject* marker = gm_.startup.onAnimationStartPosition.Get())
+        rack.SetPairsButtonLabel("textList_19");
+        if (engine::Text* t = tableArea.gameWarningText.Get()) t->color.a = 0.0f;
+        if (engine::Image* bg = tableArea.parentOfWarnings.Get()) bg->color.a = 0.0f;
+        if (engine::GameObject* marker = frame.onAnimationStartPosition.Get())
             marker->SetActive(true);
-        if (engine::GameObject* pile = gm_.tableArea.thrownCardImgParent.Get()) {
+        if (engine::GameObject* pile = tableArea.thrownCardImgParent.Get()) {
             for (int i = pile->childCount() - 1; i >= 0; --i) engine::Destroy(pile->GetChild(i));
         }
     }
@@ -287,30 +287,30 @@ void MatchFlow::OnGameStarted() {
     ReadCanvasScale();
 
     // 6. The X2 offer goes; the hand-end buttons back to their resting place.
-    if (engine::GameObject* b = gm_.frame.rewardedVideoButton.Get()) b->SetActive(false);
+    if (engine::GameObject* b = frame.rewardedVideoButton.Get()) b->SetActive(false);
     MoveHandEndButtons(false);
     for (const auto& b : {resumeButton, newGameButton, newHandButton}) {
         if (engine::GameObject* o = b.Get()) o->SetActive(false);
     }
 
     // 7. Deck transparent; the discard hint fades out.
-    if (engine::GameObject* d = gm_.tableArea.deck.Get()) {
+    if (engine::GameObject* d = tableArea.deck.Get()) {
         if (auto* img = d->GetComponent<engine::Image>()) img->color.a = 0.0f;
         if (d->childCount() > 0) {
             engine::GameObject* top = d->GetChild(0);
             if (auto* img = top->GetComponent<engine::Image>()) img->color.a = 0.0f;
         }
     }
-    if (engine::Text* t = gm_.tableArea.deckCountText.Get()) t->color.a = 0.0f;
-    if (engine::Image* bg = gm_.tableArea.throwCardBG.Get()) engine::tween::Fade(bg, 0.0f, 0.25f);
-    if (engine::Image* arrow = gm_.tableArea.throwCardArrow.Get())
+    if (engine::Text* t = tableArea.deckCountText.Get()) t->color.a = 0.0f;
+    if (engine::Image* bg = tableArea.throwCardBG.Get()) engine::tween::Fade(bg, 0.0f, 0.25f);
+    if (engine::Image* arrow = tableArea.throwCardArrow.Get())
         engine::tween::Fade(arrow, 0.0f, 0.25f);
 
     if (afterHandCleanUp) afterHandCleanUp();
 
     // 8. Sound setting, then the start animation (which starts the hand).
-    gm_.options.SetAudioOnStartOfTheGame();
-    gm_.startup.PlayStartAnimation();
+    options.SetAudioOnStartOfTheGame();
+    if (playStartAnimation) playStartAnimation();
 }
 
 void MatchFlow::SetGameLenght() {
@@ -321,14 +321,14 @@ void MatchFlow::SetGameLenght() {
     auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
     if (ec != std::errc() || ptr != name.data() + name.size()) return;
     // The match cannot be made shorter than the hands already begun.
-    if (n < gm_.table.numOfPlayedGame) return;
+    if (n < table.numOfPlayedGame) return;
 
     for (const auto& b : {buttonFor_1, buttonFor_3, buttonFor_5, buttonFor_7}) tint(b, false);
-    gm_.table.finishNum = n;
+    table.finishNum = n;
     if (auto* img = pressed->GetComponent<engine::Image>()) {
         img->color = kSelectedOption;
     }
-    if (n == 1) gm_.services->PreloadRewardedVideo();
+    if (n == 1) services->PreloadRewardedVideo();
     engine::Storage().SetInt(keys::GameLenght, n);
     SetGameTurnText();
 }
@@ -347,25 +347,25 @@ void MatchFlow::SetGameFinishCount(int finishGameCount) {
 
     // The hand in progress keeps its minimum; the next hand starts with this one.
     tempMinTotalOpen = finishGameCount;
-    gm_.table.tempMinTotalOpen = finishGameCount;
-    WritePointsLabel(gm_.rack.rackReading.seriCount);
+    table.tempMinTotalOpen = finishGameCount;
+    WritePointsLabel(rack.rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
-    SetWarning(gm_.GetLocalizedText("Minimum açma miktarı gelecek oyun") + " " +
-               std::to_string(finishGameCount) + " " + gm_.GetLocalizedText("olarak ayarlanacak!"));
+    tableArea.SetWarning(LocalizationManager::Localize("Minimum açma miktarı gelecek oyun") + " " +
+               std::to_string(finishGameCount) + " " + LocalizationManager::Localize("olarak ayarlanacak!"));
 }
 
 void MatchFlow::SetKatlamali() {
     engine::Storage().SetString(keys::GameMode, "Katlamali");
     showMode(*this, true);
     gameMode = GameMode::Katlamali;
-    gm_.table.isKatlamali = true;
+    table.isKatlamali = true;
 }
 
 void MatchFlow::SetKatlamasiz() {
     engine::Storage().SetString(keys::GameMode, "Katlamasiz");
     showMode(*this, false);
     gameMode = GameMode::Katlamasiz;
-    gm_.table.isKatlamali = false;
+    table.isKatlamali = false;
 }
 
 void MatchFlow::SetDefaultGameLenght() {
@@ -389,7 +389,7 @@ void MatchFlow::SetDefaultGameLenght() {
     } else {
         store.SetInt(keys::GameLenght, n);
     }
-    gm_.table.finishNum = n;
+    table.finishNum = n;
     switch (n) {
         case 1: tint(buttonFor_1, true); break;
         case 3: tint(buttonFor_3, true); break;
@@ -405,9 +405,9 @@ void MatchFlow::SetDefaultGameFinishCount(int finishGameCount) {
         tint(gamePointList[i], kOpeningMinimums[i] == finishGameCount);
     }
     tempMinTotalOpen = finishGameCount;
-    gm_.table.tempMinTotalOpen = finishGameCount;
-    gm_.table.minTotalOpen = finishGameCount;
-    WritePointsLabel(gm_.rack.rackReading.seriCount);
+    table.tempMinTotalOpen = finishGameCount;
+    table.minTotalOpen = finishGameCount;
+    WritePointsLabel(rack.rackReading.seriCount);
     engine::Storage().SetInt(keys::GameFinishCount, finishGameCount);
 }
 
@@ -424,7 +424,7 @@ void MatchFlow::SetGameModeOnStartOfTheGame() {
     }
     showMode(*this, katlamali);
     gameMode = katlamali ? GameMode::Katlamali : GameMode::Katlamasiz;
-    gm_.table.isKatlamali = katlamali;
+    table.isKatlamali = katlamali;
 }
 
 void MatchFlow::FindTheGameMode() {
@@ -436,45 +436,34 @@ void MatchFlow::FindTheGameMode() {
 
 void MatchFlow::SetGameTurnText() {
     if (engine::Text* t = gameTurnFadeInText.Get()) {
-        t->text = std::to_string(gm_.table.numOfPlayedGame) + "/" +
-                  std::to_string(gm_.table.finishNum);
+        t->text = std::to_string(table.numOfPlayedGame) + "/" +
+                  std::to_string(table.finishNum);
     }
 }
 
 void MatchFlow::SendWarningOnStartOfTheGame() {
-    const std::string mode = gm_.table.isKatlamali ? "oyun-Katlamalı Oyun" : "oyun-Katlamasız Oyun";
-    SetWarning(std::to_string(gm_.table.numOfPlayedGame) + ". " +
-               gm_.GetLocalizedText(mode));
+    const std::string mode = table.isKatlamali ? "oyun-Katlamalı Oyun" : "oyun-Katlamasız Oyun";
+    tableArea.SetWarning(std::to_string(table.numOfPlayedGame) + ". " +
+               LocalizationManager::Localize(mode));
 }
 
-void MatchFlow::UpdateTotalDeckCardsOnStartOfGame() {
-    if (engine::Text* t = gm_.tableArea.deckCountText.Get()) {
-        t->text = std::to_string(std::max(0, gm_.table.getNumOfCardsInMainDeck()));
-    }
-    for (int p = 1; p < lumora::kPlayerCount; ++p) {
-        int held = 0;
-        for (int code : GameManager::hand(p)) held += code != lumora::kEmpty ? 1 : 0;
-        if (engine::Text* t = gm_.tableArea.seats[static_cast<size_t>(p)].cardCount.Get())
-            t->text = std::to_string(held);
-    }
-}
 
 void MatchFlow::UpdateCoins(int coin) {
-    gm_.options.LoadMyPrefs();
+    options.LoadMyPrefs();
     int stored = 0;
     auto [ptr, ec] =
-        std::from_chars(gm_.options.totalCoinOfPlayer.data(),
-                        gm_.options.totalCoinOfPlayer.data() + gm_.options.totalCoinOfPlayer.size(), stored);
+        std::from_chars(options.totalCoinOfPlayer.data(),
+                        options.totalCoinOfPlayer.data() + options.totalCoinOfPlayer.size(), stored);
     if (ec != std::errc()) stored = 0;
-    gm_.options.newTotalCoin = lumora::scoring::addSaturated(stored, coin);
-    gm_.options.SaveMyPrefs(std::to_string(gm_.options.newTotalCoin));
-    if (engine::Text* t = gm_.options.coinText.Get()) t->text = std::to_string(gm_.options.newTotalCoin);
-    gm_.services->ReportScore(gm_.options.newTotalCoin);
+    options.newTotalCoin = lumora::scoring::addSaturated(stored, coin);
+    options.SaveMyPrefs(std::to_string(options.newTotalCoin));
+    if (engine::Text* t = options.coinText.Get()) t->text = std::to_string(options.newTotalCoin);
+    services->ReportScore(options.newTotalCoin);
 }
 
 void MatchFlow::GiveGostergeCardToPlayer() {
-    engine::GameObject* card = gm_.tableArea.dropCard.Get();
-    engine::Text* target = totalScoreText.Get();
+    engine::GameObject* card = tableArea.dropCard.Get();
+    engine::Text* target = tableArea.totalScoreText.Get();
     if (card == nullptr || target == nullptr) return;
     engine::tween::Rotate(card, 0.0f, 0.5f);
     engine::tween::Scale(card, 1.0f, 1.0f);
@@ -484,8 +473,8 @@ void MatchFlow::GiveGostergeCardToPlayer() {
 }
 
 void MatchFlow::WritePointsLabel(int seriesTotal) {
-    if (engine::Text* t = totalScoreText.Get()) {
-        t->text = std::to_string(seriesTotal) + "/" + std::to_string(gm_.table.minTotalOpen);
+    if (engine::Text* t = tableArea.totalScoreText.Get()) {
+        t->text = std::to_string(seriesTotal) + "/" + std::to_string(table.minTotalOpen);
     }
 }
 
@@ -502,15 +491,15 @@ void MatchFlow::ShowBotNames() {
     const char* nameKeys[] = {keys::Bot_1_Name, keys::Bot_2_Name, keys::Bot_3_Name};
     for (int p = 1; p < lumora::kPlayerCount; ++p) {
         if (store.HasKey(nameKeys[p - 1]))
-            gm_.tableArea.SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
+            tableArea.SetBotNameLabel(p, store.GetString(nameKeys[p - 1]));
     }
 }
 
 void MatchFlow::ReadCanvasScale() {
-    if (engine::GameObject* c = gm_.frame.canvas.Get()) {
-        gm_.frame.scaleX = c->localScale().x;
-        gm_.frame.scaleY = c->localScale().y;
+    if (engine::GameObject* c = frame.canvas.Get()) {
+        frame.scaleX = c->localScale().x;
+        frame.scaleY = c->localScale().y;
     }
-    if (engine::GameObject* ref = gm_.startup.referanceImg.Get())
-        gm_.frame.heightOfReferanceImg = ref->size().y;
+    if (engine::GameObject* ref = frame.referanceImg.Get())
+        frame.heightOfReferanceImg = ref->size().y;
 }

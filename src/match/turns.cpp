@@ -12,39 +12,35 @@
 #include "match/MatchFlow.h"
 #include "rack/DraggableItem.h"
 #include "rules/MoveTrace.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 
 namespace {
 
-using lumora::layout::kWarningBackgroundAlpha;
-constexpr float kWarningFade = 0.3f;
-constexpr float kWarningShown = 2.0f;
 
 }  // namespace
 
 void MatchFlow::InvokePlayBot() {
-    engine::Invoke(&gm_, "PlayBotHand", gm_.playSpeedTurn, [this] { PlayBotHand(); });
+    engine::Invoke(&host, "PlayBotHand", speeds.turn, [this] { PlayBotHand(); });
 }
 
 void MatchFlow::PlayBotHand() {
-    const int p = shownTurn;
-    if (handOverShown || p < 1 || p >= lumora::kPlayerCount || p != gm_.table.in_game_player_turn ||
-        gm_.table.phase == lumora::Phase::HandOver) {
+    const int p = tableArea.shownTurn;
+    if (handOverShown || p < 1 || p >= lumora::kPlayerCount || p != table.in_game_player_turn ||
+        table.phase == lumora::Phase::HandOver) {
         lumora::log::warning("PlayBotHand: no computer player on turn (player " +
                              std::to_string(p) + ")");
         return;
     }
     discardFlightStarted = false;
-    gm_.PlayBotTurn(p);
+    PlayBotTurn(p);
     // The view shows the discard and starts its flight, whose end passes the
     // turn on. Should it not (no flight could start), the pile is made to match
     // and the turn passes after the same wait, so the hand still goes on.
-    gm_.tableArea.SyncDiscardPile();
+    tableArea.SyncDiscardPile();
     if (handOverShown) return;  // the hand-end routine has been started
     if (!discardFlightStarted) {
-        const float wait = gm_.tableArea.botTurnDelay + gm_.playSpeedTurn + 1.0f;
-        engine::Invoke(&gm_, "NextPlayerMove", wait, [this] { NextPlayerMove({}, -1); });
+        const float wait = tableArea.botTurnDelay + speeds.turn + 1.0f;
+        engine::Invoke(&host, "NextPlayerMove", wait, [this] { NextPlayerMove({}, -1); });
     }
 }
 
@@ -63,24 +59,24 @@ engine::Routine MatchFlow::DelayTime(engine::Handle<engine::GameObject> card, fl
     if (holder) holder->SetAsLastSibling();
     engine::Sound().Play(engine::sounds::CardFlip);
 
-    const engine::Vec2 pile = gm_.tableArea.thrownCardImgParent
-                                  ? gm_.tableArea.thrownCardImgParent->position()
+    const engine::Vec2 pile = tableArea.thrownCardImgParent
+                                  ? tableArea.thrownCardImgParent->position()
                                   : picture->position();
     const float tilt = static_cast<float>(lumora::Random::Range(-11, 11));
-    engine::Handle<GameManager> self(&gm_);
+    engine::PartHandle<MatchFlow> self(&host, this);
     auto flight = engine::tween::NewSequence(picture);
     flight.Append(engine::tween::Move(picture, pile, 1.0f))
         .Join(engine::tween::Rotate(picture, tilt, 0.5f))
         .OnStart([self] {
-            if (GameManager* g = self.Get()) g->match.canChangeHandOfPlayer = false;
+            if (MatchFlow* g = self.Get()) g->tableArea.canChangeHandOfPlayer = false;
         })
         .OnComplete([self, holder, indexOfCardParent] {
-            if (GameManager* g = self.Get()) g->match.NextPlayerMove(holder, indexOfCardParent);
+            if (MatchFlow* g = self.Get()) g->NextPlayerMove(holder, indexOfCardParent);
         });
 }
 
 void MatchFlow::NextPlayerMove(engine::Handle<engine::GameObject> parent, int indexOfCardParent) {
-    canChangeHandOfPlayer = true;
+    tableArea.canChangeHandOfPlayer = true;
     // The pile goes back to its place in the drawing order.
     if (engine::GameObject* holder = parent.Get(); holder && indexOfCardParent >= 0) {
         holder->SetSiblingIndex(indexOfCardParent);
@@ -88,86 +84,76 @@ void MatchFlow::NextPlayerMove(engine::Handle<engine::GameObject> parent, int in
     if (handOverShown) return;
 
     // The discard has landed: the scene shows what the table did with the turn.
-    if (gm_.table.phase == lumora::Phase::HandOver) {
+    if (table.phase == lumora::Phase::HandOver) {
         // The deck ran out with that discard.
-        OnFinishAction(gm_.table.handEnd.finisher, gm_.table.handEnd.cardNum, gm_.playSpeedTurn);
-    } else if ((shownTurn = gm_.table.in_game_player_turn) != lumora::kHumanPlayer) {
+        OnFinishAction(table.handEnd.finisher, table.handEnd.cardNum, speeds.turn);
+    } else if ((tableArea.shownTurn = table.in_game_player_turn) != lumora::kHumanPlayer) {
         InvokePlayBot();
     } else {
-        gm_.rack.canPullCard = true;
-        gm_.tableArea.OpenPullCardAnimation(true);
-        gm_.tableArea.SetDiscardPileReceivesHits(true);
-        gm_.rack.isCardPullFromCorner = false;
+        rack.canPullCard = true;
+        tableArea.OpenPullCardAnimation(true);
+        tableArea.SetDiscardPileReceivesHits(true);
+        rack.isCardPullFromCorner = false;
     }
-    UpdateTotalDeckCardsOnStartOfGame();
+    tableArea.UpdateTotalDeckCardsOnStartOfGame();
     ++turnsPassed;
 }
 
 bool MatchFlow::PlayerDrawFromDeck() {
-    if (handOverShown || shownTurn != lumora::kHumanPlayer || !gm_.rack.canPullCard ||
-        gm_.table.countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
+    if (handOverShown || tableArea.shownTurn != lumora::kHumanPlayer || !rack.canPullCard ||
+        table.countTheCards(lumora::kHumanPlayer) >= lumora::kHandSlots) {
         return false;
     }
-    const engine::Vec2 from = gm_.tableArea.deck ? gm_.tableArea.deck->position() : engine::Vec2{};
-    const int slot = gm_.rack.FirstFreeSlot();
+    const engine::Vec2 from = tableArea.deck ? tableArea.deck->position() : engine::Vec2{};
+    const int slot = rack.FirstFreeSlot();
     lumora::Move move;
     move.type = lumora::MoveType::DrawFromDeck;
     move.seat = lumora::kHumanPlayer;
     lumora::Events events;
-    if (!gm_.ApplyHumanMove(move, events).ok) return false;
-    if (gm_.table.phase == lumora::Phase::HandOver) {
+    if (!tableArea.ApplyHumanMove(move, events).ok) return false;
+    if (table.phase == lumora::Phase::HandOver) {
         // Nothing was left to draw: the hand ends with no finisher.
-        OnFinishAction(gm_.table.handEnd.finisher, gm_.table.handEnd.cardNum, gm_.playSpeedTurn);
+        OnFinishAction(table.handEnd.finisher, table.handEnd.cardNum, speeds.turn);
         return true;
     }
-    engine::GameObject* card = gm_.rack.ShowCardInHand(slot, from);
+    engine::GameObject* card = rack.ShowCardInHand(slot, from);
     if (card == nullptr) return false;
-    gm_.rack.canPullCard = false;
-    gm_.rack.canThrowCard = true;
-    gm_.rack.isCardPullFromCorner = false;
-    gm_.tableArea.SetDiscardPileReceivesHits(false);
-    gm_.tableArea.OpenCardsThrowBG(true);
+    rack.canPullCard = false;
+    rack.canThrowCard = true;
+    rack.isCardPullFromCorner = false;
+    tableArea.SetDiscardPileReceivesHits(false);
+    tableArea.OpenCardsThrowBG(true);
     engine::Sound().Play(engine::sounds::CardFlip);
     // Each row sorted and laid out again (SortLine does both; a second layout pass
     // would only replace the row tweens with the same ones).
-    for (int row = 0; row < 3; ++row) gm_.rack.SortLine(row);
-    gm_.rack.SortCardLayers();
-    gm_.rack.UpdateCardSets();
-    UpdateTotalDeckCardsOnStartOfGame();
+    for (int row = 0; row < 3; ++row) rack.SortLine(row);
+    rack.SortCardLayers();
+    rack.UpdateCardSets();
+    tableArea.UpdateTotalDeckCardsOnStartOfGame();
     return true;
 }
 
 bool MatchFlow::PlayerDiscard(int slot) {
-    if (handOverShown || shownTurn != lumora::kHumanPlayer || !gm_.rack.canThrowCard ||
-        gm_.rack.draggingCard) {
+    if (handOverShown || tableArea.shownTurn != lumora::kHumanPlayer || !rack.canThrowCard ||
+        rack.draggingCard) {
         return false;
     }
-    engine::GameObject* card = gm_.rack.RackCardOfSlot(slot);
+    engine::GameObject* card = rack.RackCardOfSlot(slot);
     DraggableItem* item = card ? card->GetComponent<DraggableItem>() : nullptr;
     if (item == nullptr) return false;
     item->discard();  // passes the turn on (and counts it)
-    UpdateTotalDeckCardsOnStartOfGame();
+    tableArea.UpdateTotalDeckCardsOnStartOfGame();
     return true;
 }
 
-void MatchFlow::SetWarning(const std::string& warningText) {
-    engine::Text* text = gameWarningText.Get();
-    engine::Image* bg = parentOfWarnings.Get();
-    if (text == nullptr || bg == nullptr) return;
-    text->text = warningText;
-    engine::tween::Kill(bg->gameObject());
-    engine::tween::Kill(text->gameObject());
-    engine::tween::Fade(bg, kWarningBackgroundAlpha, kWarningFade);
-    engine::tween::Fade(text, 1.0f, kWarningFade);
-    engine::StartCoroutine(&gm_, WaitForWarning());
-}
-
-engine::Routine MatchFlow::WaitForWarning() {
-    co_await engine::WaitForSeconds{kWarningShown};
-    if (engine::Image* bg = parentOfWarnings.Get()) engine::tween::Fade(bg, 0.0f, kWarningFade);
-    if (engine::Text* text = gameWarningText.Get()) engine::tween::Fade(text, 0.0f, kWarningFade);
-}
-
-std::string GameManager::GetLocalizedText(const std::string& key) const {
-    return LocalizationManager::Localize(key);
+void MatchFlow::HumanDiscarded() {
+    turnsPassed += 1;
+    if (table.phase == lumora::Phase::HandOver) {
+        // The last card, or the last discard of an empty deck.
+        OnFinishAction(table.handEnd.finisher, table.handEnd.cardNum,
+                                speeds.turn);
+    } else {
+        tableArea.shownTurn = table.in_game_player_turn;
+        InvokePlayBot();
+    }
 }

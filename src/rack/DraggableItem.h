@@ -10,7 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Tween.h"
 
-class GameManager;
+class Rack;
 class ThrowCard;
 class HandleScript;
 
@@ -30,7 +30,7 @@ public:
     static inline DraggableItem* instance = nullptr;
 
     // The controller whose rack this is, given by the rack when it builds the script.
-    engine::Handle<GameManager> controller;
+    engine::PartHandle<Rack> controller;
 
     engine::Handle<engine::GameObject> cardBeingDrag;
     engine::Handle<engine::GameObject> previousCardObject;
@@ -82,9 +82,9 @@ public:
 
     // A card that has left the hand leaves the rack: its record and its row (the table
     // move took it out of the hand).
-    static void DeleteCardFromPlayersList(GameManager* gm, engine::GameObject* cardThatWeWantToDelete);
+    static void DeleteCardFromPlayersList(Rack* rk, engine::GameObject* cardThatWeWantToDelete);
     // The rack row whose band the pointer is in (0, 1, 2), -1 above the rack.
-    static int RowUnderPointer(GameManager* gm, engine::Vec2 p);
+    static int RowUnderPointer(Rack* rk, engine::Vec2 p);
     // Drops destroyed card objects from the three row lists.
     void FixTheRows();
     // This card goes onto the discard pile and the turn passes on (or the hand
@@ -92,7 +92,7 @@ public:
     void discard();
 
 private:
-    GameManager* gm() const { return controller.Get(); }
+    Rack* rack() const { return controller.Get(); }
     void findAreas();
 
     // A sideways swap when the pointer has gone far enough toward a neighbour.
@@ -116,13 +116,13 @@ class ThrowCard : public engine::Component,
                   public engine::IPointerExitHandler {
 public:
     // The controller whose rack this is, given by the rack when it builds the script.
-    engine::Handle<GameManager> controller;
+    engine::PartHandle<Rack> controller;
     bool isPointerInArea = false;
     void OnPointerEnter(engine::PointerEventData& e) override;
     void OnPointerExit(engine::PointerEventData& e) override;
 
 private:
-    GameManager* gm() const { return controller.Get(); }
+    Rack* rack() const { return controller.Get(); }
 };
 
 // The table area above the melds: knows whether the pointer is over it, and
@@ -132,7 +132,7 @@ class HandleScript : public engine::Component,
                      public engine::IPointerExitHandler {
 public:
     // The controller whose rack this is, given by the rack when it builds the script.
-    engine::Handle<GameManager> controller;
+    engine::PartHandle<Rack> controller;
     bool isInHandleArea = false;
     bool canScaleCardObject = false;
     engine::Handle<engine::GameObject> cardFollower;  // end piece of the meld highlight frame
@@ -143,7 +143,7 @@ public:
     void OnPointerExit(engine::PointerEventData& e) override;
 
 private:
-    GameManager* gm() const { return controller.Get(); }
+    Rack* rack() const { return controller.Get(); }
 };
 
 // Shared part of the two draw sources: a proxy image the player pulls toward the
@@ -155,7 +155,7 @@ class PullCardSource : public engine::Component,
                        public engine::ICancelHandler {
 public:
     // The controller whose rack this is, given by the rack when it builds the script.
-    engine::Handle<GameManager> controller;
+    engine::PartHandle<Rack> controller;
     engine::Color c{1, 1, 1, 1};
     engine::Vec2 firstPos{};
     int firstSiblingIndex = 0;
@@ -171,7 +171,7 @@ public:
     void OnPointerUpComplete();
 
 protected:
-    GameManager* gm() const { return controller.Get(); }
+    Rack* rack() const { return controller.Get(); }
     engine::Image* image() const;
     virtual int takeCode() = 0;     // the code of the card taken, -1 for none
     virtual void afterTake(engine::GameObject* card) = 0;  // what else taking the card does

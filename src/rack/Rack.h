@@ -1,9 +1,10 @@
 #pragma once
 // The player's rack: the three rows of card objects on the arc, the rack buttons,
 // the human's draw, discard, opening and additions, the automatic arrangement and
-// the dragging. The scene's controller holds one and gives it itself; the rack
-// reaches the table and everything not its own through it.
+// the dragging. It sees the table model, the frame and the table on screen below it;
+// the match flow above it drives it.
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@
 #include "engine/Sprite.h"
 #include "rules/RackReading.h"
 #include "rules/Table.h"
+#include "scene/TableFrame.h"
+#include "settings/Options.h"
+#include "table/TableArea.h"
 
-class GameManager;
 class PullCardFromDeckScript;
 class PullCardFromThrownCards;
 class ThrowCard;
@@ -24,7 +27,15 @@ class HandleScript;
 
 class Rack {
 public:
-    explicit Rack(GameManager& gm) : gm_(gm) {}
+    // `host` is the coordinator component every routine and timer runs on.
+    Rack(engine::Component& host, lumora::Table& table, TableFrame& frame,
+         const PlaySpeeds& speeds, TableArea& tableArea)
+        : host(host), table(table), frame(frame), speeds(speeds), tableArea(tableArea) {}
+    engine::Component& host;
+    lumora::Table& table;
+    TableFrame& frame;
+    const PlaySpeeds& speeds;
+    TableArea& tableArea;
     Rack(const Rack&) = delete;
     Rack& operator=(const Rack&) = delete;
     Rack(Rack&&) = delete;
@@ -85,6 +96,8 @@ public:
     void SortAllLines();
     void SortCardLayers();
     int GetLineSize(int lineNumber) const;
+    // The card objects of the human's dealt hand (cardCount slots).
+    void CreateCardSprites(int cardCount);
     CardRow* RowList(int line);  // null for a number other than 0..2
     const CardRow* RowList(int line) const;
     int LineOfCard(const engine::GameObject* card) const;  // its row, -1 when not a rack card
@@ -124,10 +137,12 @@ public:
     engine::Handle<PullCardFromThrownCards> pullCardFromThrownCards;
     engine::Handle<ThrowCard> throwCardArea;    // the discard area's drop target
     engine::Handle<HandleScript> handleScript;  // the table area's drop target
-    int jokersInFlight = 0;                     // table jokers on their way to the rack
     // The hand slots where the table put those jokers, oldest first: the rack shows
     // each one's card when its flight lands.
     std::vector<int> jokerSlotsAwaited;
+    // The human's discard has reached the pile: the match flow passes the turn (set by
+    // the coordinator).
+    std::function<void()> humanDiscarded;
     // Rack refusals and penalties shown so far, by message key (for the summaries).
     std::map<std::string, int> rackMessages;
 
@@ -169,6 +184,10 @@ public:
     engine::Handle<engine::GameObject> rightButton;
     std::array<engine::Handle<engine::Image>, 11> middleFrameImages;  // the highlight frame
 
+    // The human's addition on the table (meld -1: the first that fits); false when the
+    // table refuses it. The card's slot is empty afterwards; a joker taken back joins
+    // the rack when its flight lands.
+    bool AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay);
     void PlayerIsle();
     void DestroyCardDelay(int slot);
     void OpenJokerPanel();
@@ -198,8 +217,17 @@ public:
     void RebuildRows(const lumora::CardList& upper, const lumora::CardList& middle,
                      const lumora::CardList& lower);
 
+    // --- Left-handed mirroring (src/rack/handedness.cpp).
+    void SetHandOrientationOnStart();
+    void SetLeftHanded();
+    void SetRightHanded();
+    void ChangeHand(bool isLeftHanded);
+
     // --- Dragging (src/rack/dragging.cpp).
     engine::Handle<engine::GameObject> rackRoot;  // the rack's buttons, proxies and panels
+    // Rack-row highlights; the first is where the player's dealt cards fly.
+    std::vector<engine::Handle<engine::GameObject>> positionOfLineHighlights;
+    engine::Handle<engine::GameObject> layerHighLight;  // shown while a rack card is held
 
     void BreakTheMultiTouch() {}  // the engine has one pointer
     // Builds the rack's scene objects (draw proxies, drop areas, buttons, highlight,
@@ -207,7 +235,4 @@ public:
     void BuildRack();
     // Per frame: a card left held with no pointer goes back to its row.
     void RackFrame();
-
-private:
-    GameManager& gm_;
 };

@@ -1,3 +1,4 @@
+#include "rack/Rack.h"
 #include "rack/RackRules.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // button, the joker-side choice, and a table joker coming to the rack.
 #include <algorithm>
 
+#include "rack/Rack.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rules/Melds.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 
 using engine::GameObject;
@@ -15,9 +15,9 @@ using engine::Vec2;
 namespace {
 
 
-int tableJokers() {
+int tableJokers(const lumora::Table& table) {
     int n = 0;
-    for (const auto& meld : GameManager::liveTable().middleCardSetList)
+    for (const auto& meld : table.middleCardSetList)
         n += static_cast<int>(std::count(meld.cardNumbers.begin(), meld.cardNumbers.end(), lumora::kJoker));
     return n;
 }
@@ -28,8 +28,8 @@ struct RunRoom {
     bool above = false;
 };
 
-RunRoom runRoom(int meldIndex) {
-    const auto& melds = GameManager::liveTable().middleCardSetList;
+RunRoom runRoom(const lumora::Table& table, int meldIndex) {
+    const auto& melds = table.middleCardSetList;
     if (meldIndex < 0 || meldIndex >= static_cast<int>(melds.size())) return {};
     const auto& meld = melds[static_cast<size_t>(meldIndex)];
     if (meld.setType != lumora::kSetRun) return {};
@@ -41,9 +41,9 @@ RunRoom runRoom(int meldIndex) {
 }
 
 // The card leaves the hand and its object goes (it fades with the next frame).
-void removeFromRack(GameManager* gm, GameObject* card, float destroyAfter) {
+void removeFromRack(Rack* rk, GameObject* card, float destroyAfter) {
     if (!card) return;
-    DraggableItem::DeleteCardFromPlayersList(gm, card);
+    DraggableItem::DeleteCardFromPlayersList(rk, card);
     if (auto* item = card->GetComponent<DraggableItem>()) item->SetEnabled(false);
     if (auto* image = card->GetComponent<engine::Image>()) image->SetEnabled(false);
     for (int i = 0; i < card->childCount(); ++i) card->GetChild(i)->SetActive(false);
@@ -52,8 +52,8 @@ void removeFromRack(GameManager* gm, GameObject* card, float destroyAfter) {
 }
 
 // A table meld as the table holds it.
-lumora::TableMeld tableMeldAt(int meldIndex) {
-    const auto& melds = GameManager::liveTable().middleCardSetList;
+lumora::TableMeld tableMeldAt(const lumora::Table& table, int meldIndex) {
+    const auto& melds = table.middleCardSetList;
     if (meldIndex < 0 || meldIndex >= static_cast<int>(melds.size())) return {};
     return melds[static_cast<size_t>(meldIndex)];
 }
@@ -61,16 +61,16 @@ lumora::TableMeld tableMeldAt(int meldIndex) {
 }  // namespace
 
 int Rack::MeldUnder(Vec2 p) const {
-    const size_t melds = std::min(gm_.table.middleCardSetList.size(), gm_.tableArea.middleSmallCardObjects.size());
+    const size_t melds = std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
     for (size_t i = 0; i < melds; ++i) {
-        if (gm_.tableArea.middleSmallCardObjects[i].empty()) continue;
-        const GameObject* first = gm_.tableArea.middleSmallCardObjects[i][0].Get();
+        if (tableArea.middleSmallCardObjects[i].empty()) continue;
+        const GameObject* first = tableArea.middleSmallCardObjects[i][0].Get();
         if (!first) continue;
         Vec2 c[4];
         first->WorldCorners(c);
         const float w = c[1].x - c[0].x;
         const float h = c[3].y - c[0].y;
-        const float n = static_cast<float>(gm_.table.middleCardSetList[i].cardNumbers.size());
+        const float n = static_cast<float>(table.middleCardSetList[i].cardNumbers.size());
         const Vec2 topLeft = c[3];
         if (topLeft.x < p.x && p.x < topLeft.x + w * n && topLeft.y - h < p.y && p.y < topLeft.y)
             return static_cast<int>(i);
@@ -86,12 +86,12 @@ bool Rack::ShowMeldFrame(Vec2 cardPosition) {
         frame->SetActive(false);
         return false;
     }
-    const GameObject* first = gm_.tableArea.middleSmallCardObjects[static_cast<size_t>(m)][0].Get();
+    const GameObject* first = tableArea.middleSmallCardObjects[static_cast<size_t>(m)][0].Get();
     Vec2 c[4];
     first->WorldCorners(c);
     const float w = c[1].x - c[0].x;
     const float h = c[3].y - c[0].y;
-    const float n = static_cast<float>(gm_.table.middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
+    const float n = static_cast<float>(table.middleCardSetList[static_cast<size_t>(m)].cardNumbers.size());
     frame->SetActive(true);
     // A little larger than the meld, with bars of a fixed thickness.
     const float fw = w * n * 1.04f;
@@ -116,44 +116,44 @@ void Rack::HideMeldFrame() {
 }
 
 void DraggableItem::tableHighlight(Vec2 pointer) {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = gameObject();
     if (card->localRotation() != 0.0f && !engine::tween::IsTweening(card))
         engine::tween::LocalRotate(card, 0.0f, 0.1f);
     if (GameObject* parent = card->parent(); parent && card->GetSiblingIndex() != parent->childCount() - 1)
         card->SetAsLastSibling();
     // The meld the player points at, not the one the lifted card happens to cover.
-    g->rack.ShowMeldFrame(pointer);
+    g->ShowMeldFrame(pointer);
 }
 
 void DraggableItem::dropOnTable(engine::PointerEventData& e) {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = gameObject();
-    g->rack.HideMeldFrame();
-    const int meld = g->rack.MeldUnder(e.position);
+    g->HideMeldFrame();
+    const int meld = g->MeldUnder(e.position);
     if (handleArea && handleArea->middleFade && meld < 0)
         engine::tween::Fade(handleArea->middleFade.Get(), 0.0f, 0.6f);
     bool added = false;
     if (meld >= 0) {
-        const int code = g->rack.FindCardNum(card);
-        const int jokersBefore = tableJokers();
+        const int code = g->FindCardNum(card);
+        const int jokersBefore = tableJokers(g->table);
         const int slot = Rack::FindIndexOnThePlayerCardList(card);
         if (code == lumora::kJoker) {
             if (g->AddHumanCard(lumora::kJoker, slot, meld, lumora::JokerEnd::Auto, 0.0f)) {
                 added = true;
-            } else if (GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= 2 &&
-                       lumora::melds::fitJoker(tableMeldAt(meld), true) == lumora::melds::JokerFit::Ambiguous) {
+            } else if (g->table.countTheCards(lumora::kHumanPlayer) >= 2 &&
+                       lumora::melds::fitJoker(tableMeldAt(g->table, meld), true) == lumora::melds::JokerFit::Ambiguous) {
                 // Room at both ends of the run: the player picks the end.
-                g->rack.jokerMeld = meld;
-                g->rack.jokerSlot = slot;
-                g->rack.OpenJokerPanel();
+                g->jokerMeld = meld;
+                g->jokerSlot = slot;
+                g->OpenJokerPanel();
             }
         } else if (code != lumora::kEmpty &&
                    g->AddHumanCard(code, slot, meld, lumora::JokerEnd::Auto, 0.0f)) {
             added = true;
         }
         if (added) {
-            g->rack.draggingCard.Reset();
+            g->draggingCard.Reset();
             cardBeingDrag.Reset();
             // The pointer is still over the table, so no exit clears the shade.
             if (handleArea) {
@@ -161,11 +161,11 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
                 if (engine::Image* fade = handleArea->middleFade.Get())
                     engine::tween::Fade(fade, 0.0f, 0.5f);
             }
-            removeFromRack(gm(), card, 0.0f);
-            g->rack.rackAdditions += 1;
-            g->rack.UpdateCardSets();
-            g->rack.UpdateMiddleCardPosition();
-            if (tableJokers() < jokersBefore) g->rack.ExpectJokerFlight();
+            removeFromRack(rack(), card, 0.0f);
+            g->rackAdditions += 1;
+            g->UpdateCardSets();
+            g->UpdateMiddleCardPosition();
+            if (tableJokers(g->table) < jokersBefore) g->ExpectJokerFlight();
             return;
         }
     }
@@ -174,30 +174,30 @@ void DraggableItem::dropOnTable(engine::PointerEventData& e) {
 }
 
 void DraggableItem::onPointerExitComplete() {
-    GameManager* g = gm();
-    g->rack.draggingCard.Reset();
+    Rack* g = rack();
+    g->draggingCard.Reset();
     SendBackToFirstLocation();
     // Back to the place the drag left it in, not to where over the table it was let go.
-    g->rack.SortAllLines();
-    g->rack.SortCardLayers();
-    g->rack.UpdateCardSets();
+    g->SortAllLines();
+    g->SortCardLayers();
+    g->UpdateCardSets();
 }
 
 void Rack::PlayerIsle() {
     const int p = lumora::kHumanPlayer;
-    if (!gm_.match.canTouchable || draggingCard || !gm_.table.playerData_didOpenned[p] ||
+    if (!tableArea.canTouchable || draggingCard || !table.playerData_didOpenned[p] ||
         !canThrowCard)
         return;
-    if (gm_.table.countTheCards(p) == 1) {
+    if (table.countTheCards(p) == 1) {
         RackWarning("İşleyemezsiniz! Kartı atıp bitirebilirsiniz!");
         return;
     }
     std::vector<int> candidates;
-    const auto& hand = GameManager::hand(p);
+    const auto& hand = table.playerCards[static_cast<size_t>(p)];
     for (int s = lumora::kHandSlots - 1; s >= 0; --s) {
         const int code = hand[static_cast<size_t>(s)];
         if (code != lumora::kEmpty && code != lumora::kJoker &&
-            gm_.table.singleBotTileIsCheck(code, p))
+            table.singleBotTileIsCheck(code, p))
             candidates.push_back(s);
     }
     int k = 0;
@@ -205,24 +205,24 @@ void Rack::PlayerIsle() {
     for (int slot : candidates) {
         const int code = hand[static_cast<size_t>(slot)];
         // Each added card leaves the hand at once, so the hand always keeps one to discard.
-        if (code == lumora::kEmpty || gm_.table.countTheCards(p) < 2 ||
-            !gm_.table.singleBotTileIsCheck(code, p))
+        if (code == lumora::kEmpty || table.countTheCards(p) < 2 ||
+            !table.singleBotTileIsCheck(code, p))
             continue;
-        const int jokersBefore = tableJokers();
-        if (!gm_.AddHumanCard(code, slot, -1, lumora::JokerEnd::Auto,
-                          gm_.playSpeedOpenHand * static_cast<float>(k)))
+        const int jokersBefore = tableJokers(table);
+        if (!AddHumanCard(code, slot, -1, lumora::JokerEnd::Auto,
+                          speeds.openHand * static_cast<float>(k)))
             continue;
         ++k;
         any = true;
         rackAdditions += 1;
         UpdateMiddleCardPosition();
         DestroyCardDelay(slot);
-        if (tableJokers() < jokersBefore) ExpectJokerFlight();
+        if (tableJokers(table) < jokersBefore) ExpectJokerFlight();
     }
     if (any) UpdateCardSets();
 }
 
-void Rack::DestroyCardDelay(int slot) { removeFromRack(&gm_, RackCardOfSlot(slot), 0.1f); }
+void Rack::DestroyCardDelay(int slot) { removeFromRack(this, RackCardOfSlot(slot), 0.1f); }
 
 namespace {
 using lumora::layout::rack::kJokerPanelMargin;
@@ -230,16 +230,16 @@ using lumora::layout::rack::kJokerPanelMargin;
 
 void Rack::OpenJokerPanel() {
     const int m = jokerMeld;
-    const RunRoom room = runRoom(m);
+    const RunRoom room = runRoom(table, m);
     GameObject* panel = handleJokerPanel.Get();
     // A run already reaching from the two to the ace takes no joker at either end.
     if (!panel || (!room.below && !room.above)) return;
-    gm_.match.canTouchable = false;
+    tableArea.canTouchable = false;
     panel->SetActive(true);
     panel->SetAsLastSibling();
     GameObject* centre = jokerCenterPanel.Get();
-    const auto& codes = gm_.table.middleCardSetList[static_cast<size_t>(m)].cardNumbers;
-    const float w = gm_.tableArea.smallCardWidth > 0.0f ? gm_.tableArea.smallCardWidth : rackCardSize.x * 0.5f;
+    const auto& codes = table.middleCardSetList[static_cast<size_t>(m)].cardNumbers;
+    const float w = tableArea.smallCardWidth > 0.0f ? tableArea.smallCardWidth : rackCardSize.x * 0.5f;
     // The meld and a button at each end share the panel's width: a long run gets
     // narrower places instead of running past the panel's edges.
     const float n = static_cast<float>(codes.size());
@@ -283,18 +283,18 @@ void Rack::HandleJokerPanelClose() {
             if (child->name().starts_with("HandleJokerElement")) engine::Destroy(child);
         }
     }
-    gm_.match.canTouchable = true;
+    tableArea.canTouchable = true;
 }
 
 namespace {
 
 // The joker waiting for its end is still the human's to add this turn.
-bool jokerChoiceStillValid(const GameManager& gm, int slot, int meldIndex, bool front) {
+bool jokerChoiceStillValid(const Rack& rk, int slot, int meldIndex, bool front) {
     if (slot < 0 || slot >= lumora::kHandSlots) return false;
-    if (GameManager::hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] != lumora::kJoker) return false;
-    if (gm.match.shownTurn != lumora::kHumanPlayer || !gm.rack.canThrowCard) return false;
-    if (gm.table.countTheCards(lumora::kHumanPlayer) < 2) return false;
-    const RunRoom room = runRoom(meldIndex);
+    if (rk.table.playerCards[lumora::kHumanPlayer][static_cast<size_t>(slot)] != lumora::kJoker) return false;
+    if (rk.tableArea.shownTurn != lumora::kHumanPlayer || !rk.canThrowCard) return false;
+    if (rk.table.countTheCards(lumora::kHumanPlayer) < 2) return false;
+    const RunRoom room = runRoom(rk.table, meldIndex);
     return front ? room.below : room.above;
 }
 
@@ -304,10 +304,10 @@ void Rack::onJokerButtonLeft() {
     HandleJokerPanelClose();
     const int m = jokerMeld;
     const int slot = jokerSlot;
-    if (!jokerChoiceStillValid(gm_, slot, m, true)) return;
-    if (!gm_.AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Front, 0.0f)) return;
+    if (!jokerChoiceStillValid(*this, slot, m, true)) return;
+    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Front, 0.0f)) return;
     UpdateMiddleCardPosition();
-    removeFromRack(&gm_, RackCardOfSlot(slot), 0.0f);
+    removeFromRack(this, RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;
     UpdateCardSets();
     UpdateMiddleCardPosition();
@@ -317,26 +317,26 @@ void Rack::onJokerButtonRight() {
     HandleJokerPanelClose();
     const int m = jokerMeld;
     const int slot = jokerSlot;
-    if (!jokerChoiceStillValid(gm_, slot, m, false)) return;
-    if (!gm_.AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Back, 0.0f)) return;
+    if (!jokerChoiceStillValid(*this, slot, m, false)) return;
+    if (!AddHumanCard(lumora::kJoker, slot, m, lumora::JokerEnd::Back, 0.0f)) return;
     UpdateMiddleCardPosition();
-    removeFromRack(&gm_, RackCardOfSlot(slot), 0.0f);
+    removeFromRack(this, RackCardOfSlot(slot), 0.0f);
     rackAdditions += 1;
     UpdateCardSets();
     UpdateMiddleCardPosition();
 }
 
 void Rack::ExpectJokerFlight() {
-    jokersInFlight += 1;
-    gm_.match.canTouchable = false;
+    tableArea.jokersInFlight += 1;
+    tableArea.canTouchable = false;
 }
 
 void Rack::givePlayerJoker(GameObject* jokerImage) {
     const Vec2 at = jokerImage ? jokerImage->position()
-                               : (gm_.match.totalScoreText ? gm_.match.totalScoreText->gameObject()->position() : Vec2{});
+                               : (tableArea.totalScoreText ? tableArea.totalScoreText->gameObject()->position() : Vec2{});
     if (jokerImage) engine::Destroy(jokerImage);
-    if (jokersInFlight <= 0) return;  // this joker has already arrived
-    jokersInFlight -= 1;
+    if (tableArea.jokersInFlight <= 0) return;  // this joker has already arrived
+    tableArea.jokersInFlight -= 1;
     if (jokerSlotsAwaited.empty()) {
         lumora::log::error("givePlayerJoker: no joker of the hand is awaited");
         return;
@@ -345,14 +345,39 @@ void Rack::givePlayerJoker(GameObject* jokerImage) {
     jokerSlotsAwaited.erase(jokerSlotsAwaited.begin());
     if (!ShowCardInHand(slot, at)) return;
     rackJokersTaken += 1;
-    gm_.match.UpdateTotalDeckCardsOnStartOfGame();
+    tableArea.UpdateTotalDeckCardsOnStartOfGame();
     canThrowCard = true;
     canPullCard = false;
-    gm_.tableArea.SetDiscardPileReceivesHits(false);
+    tableArea.SetDiscardPileReceivesHits(false);
     for (int r = 0; r < 3; ++r) SortLine(r);
     SortAllLines();
     SortCardLayers();
     // Input back first, so the reading below sees the joker.
-    if (jokersInFlight == 0) gm_.match.canTouchable = true;
+    if (tableArea.jokersInFlight == 0) tableArea.canTouchable = true;
     UpdateCardSets();
+}
+
+bool Rack::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay) {
+    lumora::Move move;
+    move.type = lumora::MoveType::AddCard;
+    move.seat = lumora::kHumanPlayer;
+    move.card = static_cast<std::int8_t>(code);
+    move.slot = static_cast<std::int8_t>(slot);
+    move.meld = static_cast<std::int8_t>(meld);
+    move.end = end;
+    const lumora::Table::Hand before = table.playerCards[lumora::kHumanPlayer];
+    lumora::Events events;
+    if (!tableArea.ApplyHumanMove(move, events).ok) return false;
+    // A joker taken back is in the hand at once; its card shows on the rack when its
+    // flight lands (givePlayerJoker).
+    const auto& held = table.playerCards[lumora::kHumanPlayer];
+    for (int s = 0; s < lumora::kHandSlots; ++s) {
+        if (held[static_cast<size_t>(s)] == lumora::kJoker &&
+            before[static_cast<size_t>(s)] != lumora::kJoker)
+            jokerSlotsAwaited.push_back(s);
+    }
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i].type == lumora::EventType::CardAdded)
+            tableArea.ShowAddedCard(lumora::kHumanPlayer, events, i, delay);
+    return true;
 }

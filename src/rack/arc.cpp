@@ -2,7 +2,6 @@
 // and the heights of the three rows.
 #include "engine/GameObject.h"
 #include "rack/Rack.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 #include "scene/RackArc.h"
 
@@ -11,10 +10,10 @@ using engine::GameObject;
 
 void Rack::CreateElipsLine() {
     const int width =
-        static_cast<int>(gm_.frame.canvas ? gm_.frame.canvas->size().x : L::kCanvasWidth);
-    const float rB = gm_.frame.heightOfReferanceImg * 0.55f * gm_.frame.scaleX;
+        static_cast<int>(frame.canvas ? frame.canvas->size().x : L::kCanvasWidth);
+    const float rB = frame.heightOfReferanceImg * 0.55f * frame.scaleX;
     curve_size =
-        lumora::shell::FillRackArc(width, rB, gm_.frame.show_startY, stepSize,
+        lumora::shell::FillRackArc(width, rB, frame.show_startY, stepSize,
                                    curve_points_x.data(), curve_points_y.data(), kCurveCapacity);
 }
 
@@ -23,10 +22,10 @@ void Rack::GetYValuesOfCards() {
     if (GameObject* group = playerCards.Get(); group && group->childCount() > 0) {
         h = group->GetChild(0)->size().y;
     }
-    heightVariable = gm_.frame.scaleY * 0.65f * h;
+    heightVariable = frame.scaleY * 0.65f * h;
     // The upper row's offset is the scene's constant, so working this out again
     // gives the same rows.
-    upperLineY = gm_.frame.show_startY + L::kUpperLineOffset + 0.5f * h * gm_.frame.scaleY;
+    upperLineY = frame.show_startY + L::kUpperLineOffset + 0.5f * h * frame.scaleY;
     middleLineY = upperLineY - heightVariable;
     lowerLineY = upperLineY - 2.0f * heightVariable;
 }

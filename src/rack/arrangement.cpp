@@ -2,11 +2,12 @@
 // the order and rows of the card objects, never the hand.
 #include <span>
 
+#include "rack/Rack.h"
+#include "localization/LocalizationManager.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
 #include "rules/bots/BotPlayer.h"
-#include "shell/GameManager.h"
 
 using engine::GameObject;
 
@@ -22,8 +23,8 @@ lumora::CardList handCodes(const lumora::Table::Hand& held) {
 }  // namespace
 
 void Rack::AlignOnButtonClick() {
-    if (!gm_.match.canTouchable || draggingCard) return;
-    const lumora::CardList codes = handCodes(gm_.hand(lumora::kHumanPlayer));
+    if (!tableArea.canTouchable || draggingCard) return;
+    const lumora::CardList codes = handCodes(table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)]);
     const lumora::RackRows rows = lumora::arrangeRack(std::span<const int>(codes));
     RebuildRows(lumora::CardList(rows.upper.begin(), rows.upper.end()),
                 lumora::CardList(rows.middle.begin(), rows.middle.end()),
@@ -31,23 +32,23 @@ void Rack::AlignOnButtonClick() {
 }
 
 void Rack::AlignPairsOnButtonClick() {
-    if (!gm_.match.canTouchable || draggingCard) return;
-    const bool opened = gm_.table.playerData_didOpenned[lumora::kHumanPlayer];
-    if (!gm_.table.isClickedCiftButton) {
+    if (!tableArea.canTouchable || draggingCard) return;
+    const bool opened = table.playerData_didOpenned[lumora::kHumanPlayer];
+    if (!table.isClickedCiftButton) {
         if (opened) return;  // opened with series: pairs are not for this hand
         lumora::Move move;
         move.type = lumora::MoveType::SwitchToPairs;
         move.seat = lumora::kHumanPlayer;
         move.pairs = true;
         lumora::Events events;
-        if (!gm_.ApplyHumanMove(move, events).ok) return;
+        if (!tableArea.ApplyHumanMove(move, events).ok) return;
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
-        if (engine::Text* text = gm_.match.totalScoreText.Get())
-            text->text = std::to_string(2 * gm_.table.getPunishmentPoint(lumora::kHumanPlayer));
+        if (engine::Text* text = tableArea.totalScoreText.Get())
+            text->text = std::to_string(2 * table.getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }
-    const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(gm_.hand(lumora::kHumanPlayer)));
+    const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)]));
     RebuildRows(rows.upper, rows.middle, rows.lower);
 }
 
@@ -82,5 +83,5 @@ void Rack::RebuildRows(const lumora::CardList& upper, const lumora::CardList& mi
 }
 
 void Rack::SetPairsButtonLabel(const std::string& textKey) {
-    if (engine::Text* text = CiftDizBtnText.Get()) text->text = gm_.GetLocalizedText(textKey);
+    if (engine::Text* text = CiftDizBtnText.Get()) text->text = LocalizationManager::Localize(textKey);
 }

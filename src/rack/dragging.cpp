@@ -2,6 +2,7 @@
 // highlight, and the return of a released card to its place.
 #include <algorithm>
 
+#include "rack/Rack.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -9,7 +10,6 @@
 #include "rack/DraggableItem.h"
 #include "rack/RackCard.h"
 #include "rack/RackRules.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 
 using engine::GameObject;
@@ -38,8 +38,8 @@ void DraggableItem::Awake() { instance = this; }
 void DraggableItem::Start() {
     instance = this;
     GameObject* card = gameObject();
-    const float sx = gm() ? gm()->frame.scaleX : 1.0f;
-    const float sy = gm() ? gm()->frame.scaleY : 1.0f;
+    const float sx = rack() ? rack()->frame.scaleX : 1.0f;
+    const float sy = rack() ? rack()->frame.scaleY : 1.0f;
     draggingThresholdRight = 0.55f * card->size().x * sx;
     draggingThresholdLeft = draggingThresholdRight;
     yValueOfAnimation = 0.7f * card->size().y * sy;
@@ -54,34 +54,34 @@ void DraggableItem::OnDestroy() {
 }
 
 void DraggableItem::findAreas() {
-    GameManager* g = gm();
+    Rack* g = rack();
     if (!g) return;
-    if (!throwCardArea) throwCardArea = g->rack.throwCardArea;
-    if (!handleArea) handleArea = g->rack.handleScript;
+    if (!throwCardArea) throwCardArea = g->throwCardArea;
+    if (!handleArea) handleArea = g->handleScript;
 }
 
 void DraggableItem::OnPointerDown(engine::PointerEventData& e) {
-    GameManager* g = gm();
+    Rack* g = rack();
     if (!g) return;
     // One card at a time: a press on another card while one is held changes nothing.
-    if (g->rack.draggingCard && g->rack.draggingCard.Get() != gameObject()) return;
+    if (g->draggingCard && g->draggingCard.Get() != gameObject()) return;
     cardBeingDrag = gameObject();
     pickUp(e);
 }
 
 void DraggableItem::OnPointerDownForPullingCard(engine::PointerEventData& e) {
-    gm()->rack.canThrowCard = true;
-    gm()->rack.canPullCard = false;
-    if (GameManager* g = gm()) g->tableArea.SetDiscardPileReceivesHits(false);
+    rack()->canThrowCard = true;
+    rack()->canPullCard = false;
+    if (Rack* g = rack()) g->tableArea.SetDiscardPileReceivesHits(false);
     pickUp(e);
 }
 
 void DraggableItem::pickUp(engine::PointerEventData& e) {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = gameObject();
     findAreas();
-    engine::Image* hl = g->startup.layerHighLight
-                            ? g->startup.layerHighLight->GetComponent<engine::Image>()
+    engine::Image* hl = g->layerHighLight
+                            ? g->layerHighLight->GetComponent<engine::Image>()
                             : nullptr;
     if (hl && !hl->gameObject()->activeSelf()) {
         GameObject* h = hl->gameObject();
@@ -91,12 +91,12 @@ void DraggableItem::pickUp(engine::PointerEventData& e) {
         hl->SetAlpha(0.0f);
     }
     // The place in the row is where the card goes back to; the lift is only visual.
-    g->rack.GetCurrentCardsPositionAndRotation(card);
+    g->GetCurrentCardsPositionAndRotation(card);
     yLocForTween = card->localPosition().y;
     rowMove.Kill();
     card->SetPosition({e.position.x, e.position.y + yValueOfAnimation});
-    g->rack.draggingCard = card;
-    FindTheNextAndPreviousCardsOnLineChange(g->rack.LineOfCard(card));
+    g->draggingCard = card;
+    FindTheNextAndPreviousCardsOnLineChange(g->LineOfCard(card));
     if (auto* image = card->GetComponent<engine::Image>()) image->raycastTarget = false;
     firstXLocation = e.position.x;
 }
@@ -104,7 +104,7 @@ void DraggableItem::pickUp(engine::PointerEventData& e) {
 void DraggableItem::OnBeginDrag(engine::PointerEventData& e) { firstXLocation = e.position.x; }
 
 void DraggableItem::OnDrag(engine::PointerEventData& e) {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = cardBeingDrag.Get();
     if (!g || !card) return;
     findAreas();
@@ -112,25 +112,25 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
 
     const bool overThrow = throwCardArea && throwCardArea->isPointerInArea;
     const bool overTable = handleArea && handleArea->isInHandleArea;
-    if (overThrow && gm()->rack.canThrowCard) {
+    if (overThrow && rack()->canThrowCard) {
         if (!scaleTween_.IsActive()) scaleTween_ = engine::tween::Scale(card, 0.6f, 0.5f);
-    } else if (overTable && gm()->rack.canThrowCard && !gm()->rack.canPullCard &&
-               GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer]) {
+    } else if (overTable && rack()->canThrowCard && !rack()->canPullCard &&
+               rack()->table.playerData_didOpenned[lumora::kHumanPlayer]) {
         tableHighlight(e.position);
     }
 
     // Swaps and row changes only while the pointer is in the rack's rows: a card
     // carried off the rack (to the pile, to the table) leaves the order as it was.
-    const int target = RowUnderPointer(gm(), e.position);
+    const int target = RowUnderPointer(rack(), e.position);
     if (target < 0) return;
     // No swaps while the card is over the table (it is being added there).
     if (handleArea && !handleArea->isInHandleArea) swapSideways(e.position.x);
 
-    const int row = g->rack.LineOfCard(card);
+    const int row = g->LineOfCard(card);
     if (row < 0 || target == row) return;
     const bool movingUp = target < row;
     const int neighbour = movingUp ? row - 1 : row + 1;
-    if (g->rack.GetLineSize(neighbour) > g->rack.cardSize) {
+    if (g->GetLineSize(neighbour) > g->cardSize) {
         // A full row in between is jumped when the pointer is already two rows away.
         if (row == 2 && target == 0) {
             enterRow(0);
@@ -143,26 +143,26 @@ void DraggableItem::OnDrag(engine::PointerEventData& e) {
     enterRow(neighbour);
 }
 
-int DraggableItem::RowUnderPointer(GameManager* g, Vec2 p) {
+int DraggableItem::RowUnderPointer(Rack* g, Vec2 p) {
     if (!g) return -1;
-    const float upperY = lumora::rack::arcYAt(g->rack.curve_points_x.data(), g->rack.curve_points_y.data(),
-                                              g->rack.curve_size, p.x);
+    const float upperY = lumora::rack::arcYAt(g->curve_points_x.data(), g->curve_points_y.data(),
+                                              g->curve_size, p.x);
     // A row is drawn when it shows a card other than the one held.
     auto shown = [g](int r) {
-        const Rack::CardRow* row = g->rack.RowList(r);
+        const Rack::CardRow* row = g->RowList(r);
         return std::any_of(row->begin(), row->end(), [g](const engine::Handle<GameObject>& h) {
-            return h && h.Get() != g->rack.draggingCard.Get();
+            return h && h.Get() != g->draggingCard.Get();
         });
     };
-    return lumora::rack::rackRowAt(p.y, upperY, g->rack.heightVariable,
-                                   g->rack.rackCardSize.y * g->frame.scaleY, shown(1), shown(2));
+    return lumora::rack::rackRowAt(p.y, upperY, g->heightVariable,
+                                   g->rackCardSize.y * g->frame.scaleY, shown(1), shown(2));
 }
 
 void DraggableItem::swapSideways(float x) {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = cardBeingDrag.Get();
-    const int rowNumber = g->rack.LineOfCard(card);
-    const Rack::CardRow* row = g->rack.RowList(rowNumber);
+    const int rowNumber = g->LineOfCard(card);
+    const Rack::CardRow* row = g->RowList(rowNumber);
     if (!row) return;
     const int i = positionInRow(*row, card);
     const int n = static_cast<int>(row->size());
@@ -171,8 +171,8 @@ void DraggableItem::swapSideways(float x) {
     // by x may have moved the card since the links were read).
     FindTheNextAndPreviousCardsOnLineChange(rowNumber);
     // The places of the row layout, not where the neighbours are gliding meanwhile.
-    const int d = lumora::rack::rowSpacing(n, g->rack.cardSize);
-    auto place = [&](int k) { return g->rack.GetCardPosition(lumora::rack::rowArcIndex(k, n, d, g->rack.curve_size))[0]; };
+    const int d = lumora::rack::rowSpacing(n, g->cardSize);
+    auto place = [&](int k) { return g->GetCardPosition(lumora::rack::rowArcIndex(k, n, d, g->curve_size))[0]; };
     const bool hasLeft = i > 0 && !IsFirstCardOnTheLine();
     const bool hasRight = i < n - 1 && !IsLastCardOnTheLine();
     const int side = lumora::rack::sideSwap(x, firstXLocation, draggingThresholdRight, place(i), hasLeft,
@@ -185,20 +185,20 @@ void DraggableItem::swapSideways(float x) {
         SwapCardsLeft();
     }
     firstXLocation = x;
-    g->rack.UpdateCardSets();
+    g->UpdateCardSets();
 }
 
 void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
-    GameManager* g = gm();
-    engine::Image* hl = g->startup.layerHighLight
-                            ? g->startup.layerHighLight->GetComponent<engine::Image>()
+    Rack* g = rack();
+    engine::Image* hl = g->layerHighLight
+                            ? g->layerHighLight->GetComponent<engine::Image>()
                             : nullptr;
     if (!hl || !hl->gameObject()->activeSelf() || newRow < 0 || newRow > 2 ||
-        newRow >= static_cast<int>(g->startup.positionOfLineHighlights.size()) ||
-        !g->startup.positionOfLineHighlights[static_cast<size_t>(newRow)])
+        newRow >= static_cast<int>(g->positionOfLineHighlights.size()) ||
+        !g->positionOfLineHighlights[static_cast<size_t>(newRow)])
         return;
     GameObject* h = hl->gameObject();
-    const Vec2 place = g->startup.positionOfLineHighlights[static_cast<size_t>(newRow)]->position();
+    const Vec2 place = g->positionOfLineHighlights[static_cast<size_t>(newRow)]->position();
     engine::tween::Kill(h);
     if (hl->color.a > 0.0f) {
         engine::Handle<engine::Image> handle(hl);
@@ -215,59 +215,59 @@ void DraggableItem::moveRowHighlight(int newRow, bool movingUp) {
 }
 
 void DraggableItem::enterRow(int row) {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = gameObject();
     // ChangeLine leaves the row the card is in laid out in list order.
     ChangeLine(row);
-    const int now = g->rack.LineOfCard(card);
+    const int now = g->LineOfCard(card);
     FindTheNextAndPreviousCardsOnLineChange(now);
     yLocForTween = card->localPosition().y;
-    g->rack.UpdateCardSets();
+    g->UpdateCardSets();
 }
 
 bool DraggableItem::IsFirstCardOnTheLine() const {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = cardBeingDrag.Get();
     if (!g || !card) return false;
-    const Rack::CardRow* row = g->rack.RowList(g->rack.LineOfCard(card));
+    const Rack::CardRow* row = g->RowList(g->LineOfCard(card));
     return row && positionInRow(*row, card) == 0;
 }
 
 bool DraggableItem::IsLastCardOnTheLine() const {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = cardBeingDrag.Get();
     if (!g || !card) return false;
     if (!card->GetComponent<RackCard>()) return true;
-    const Rack::CardRow* row = g->rack.RowList(g->rack.LineOfCard(card));
+    const Rack::CardRow* row = g->RowList(g->LineOfCard(card));
     return row && positionInRow(*row, card) == static_cast<int>(row->size()) - 1;
 }
 
 void DraggableItem::SwapCardsLeft() {
-    GameManager* g = gm();
-    FindTheLineListAndReAssingList(g->rack.LineOfCard(gameObject()), Swap::SwapLeft);
+    Rack* g = rack();
+    FindTheLineListAndReAssingList(g->LineOfCard(gameObject()), Swap::SwapLeft);
     yLocForTween = gameObject()->localPosition().y;
-    g->rack.SortCardLayers();
+    g->SortCardLayers();
 }
 
 void DraggableItem::SwapCardsRight() {
-    GameManager* g = gm();
-    FindTheLineListAndReAssingList(g->rack.LineOfCard(gameObject()), Swap::SwapRight);
+    Rack* g = rack();
+    FindTheLineListAndReAssingList(g->LineOfCard(gameObject()), Swap::SwapRight);
     yLocForTween = gameObject()->localPosition().y;
-    g->rack.SortCardLayers();
+    g->SortCardLayers();
 }
 
 void DraggableItem::FindTheLineListAndReAssingList(int rowNumber, Swap direction) {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = cardBeingDrag.Get();
     GameObject* partner =
         direction == Swap::SwapLeft ? previousCardObject.Get() : nextCardObject.Get();
-    Rack::CardRow* row = g ? g->rack.RowList(rowNumber) : nullptr;
+    Rack::CardRow* row = g ? g->RowList(rowNumber) : nullptr;
     if (!row || !card || !partner) return;
     const int a = positionInRow(*row, partner);
     const int b = positionInRow(*row, card);
     if (a < 0 || b < 0) return;  // the partner has left this row meanwhile
     std::swap((*row)[static_cast<size_t>(a)], (*row)[static_cast<size_t>(b)]);
-    g->rack.SortLineOnEndOfDrag(rowNumber);
+    g->SortLineOnEndOfDrag(rowNumber);
     const int i = positionInRow(*row, card);
     const int n = static_cast<int>(row->size());
     previousCardObject = i > 0 ? (*row)[static_cast<size_t>(i - 1)] : engine::Handle<GameObject>();
@@ -275,17 +275,17 @@ void DraggableItem::FindTheLineListAndReAssingList(int rowNumber, Swap direction
 }
 
 void DraggableItem::ChangeLine(int row) {
-    GameManager* g = gm();
-    const int before = g->rack.LineOfCard(gameObject());
-    g->rack.MoveCardToNewLine(gameObject(), row);
+    Rack* g = rack();
+    const int before = g->LineOfCard(gameObject());
+    g->MoveCardToNewLine(gameObject(), row);
     // A move, or a "move" within the row, lays out that row already; a refused
     // move leaves the card where it was, to be laid out with its row.
-    if (before != row && g->rack.LineOfCard(gameObject()) == before) g->rack.SortLine(before);
+    if (before != row && g->LineOfCard(gameObject()) == before) g->SortLine(before);
 }
 
 void DraggableItem::FindTheNextAndPreviousCardsOnLineChange(int rowNumber) {
-    GameManager* g = gm();
-    const Rack::CardRow* row = g ? g->rack.RowList(rowNumber) : nullptr;
+    Rack* g = rack();
+    const Rack::CardRow* row = g ? g->RowList(rowNumber) : nullptr;
     if (!row) return;
     const int n = static_cast<int>(row->size());
     if (n < 2) return;
@@ -308,8 +308,8 @@ void DraggableItem::SendBackToFirstLocation() {
         [self] {
             DraggableItem* item = self.Get();
             if (!item) return;
-            GameManager* g = item->gm();
-            if (g && g->rack.draggingCard.Get() == item->gameObject()) return;  // picked up again
+            Rack* g = item->rack();
+            if (g && g->draggingCard.Get() == item->gameObject()) return;  // picked up again
             if (auto* image = item->gameObject()->GetComponent<engine::Image>())
                 image->raycastTarget = true;
             item->cardBeingDrag.Reset();
@@ -320,16 +320,16 @@ void DraggableItem::SendBackToFirstLocation() {
 }
 
 void DraggableItem::OnCancel(engine::PointerEventData&) {
-    GameManager* g = gm();
+    Rack* g = rack();
     if (!g || !cardBeingDrag) return;
-    if (g->rack.draggingCard.Get() == gameObject()) g->rack.draggingCard.Reset();
+    if (g->draggingCard.Get() == gameObject()) g->draggingCard.Reset();
     SendBackToFirstLocation();
-    g->rack.HideMeldFrame();
-    g->rack.SortAllLines();
-    g->rack.SortCardLayers();
+    g->HideMeldFrame();
+    g->SortAllLines();
+    g->SortCardLayers();
 }
 
-void DraggableItem::DeleteCardFromPlayersList(GameManager* g, GameObject* card) {
+void DraggableItem::DeleteCardFromPlayersList(Rack* g, GameObject* card) {
     if (!g || !card) return;
     auto* rc = card->GetComponent<RackCard>();
     if (!rc || rc->slot < 0 || rc->slot >= lumora::kHandSlots) return;
@@ -338,22 +338,22 @@ void DraggableItem::DeleteCardFromPlayersList(GameManager* g, GameObject* card) 
     // joker taken back by now (a full hand gets it in the slot its card left).
     rc->code = lumora::kEmpty;
     rc->line = -1;
-    if (Rack::CardRow* list = g->rack.RowList(row)) {
+    if (Rack::CardRow* list = g->RowList(row)) {
         const engine::Handle<GameObject> h(card);
         std::erase(*list, h);
-        g->rack.SortLine(row);
+        g->SortLine(row);
     }
-    if (g->rack.draggingCard.Get() == card) g->rack.draggingCard.Reset();
+    if (g->draggingCard.Get() == card) g->draggingCard.Reset();
 }
 
 void DraggableItem::FixTheRows() {
-    GameManager* g = gm();
+    Rack* g = rack();
     if (!g) return;
     static const char* kMessages[] = {"Upper Row'da bir hata fixlendi..",
                                       "Middle Row'da bir hata fixlendi..",
                                       "Lower Row'da bir hata fixlendi.."};
     for (int r = 0; r < 3; ++r) {
-        Rack::CardRow* row = g->rack.RowList(r);
+        Rack::CardRow* row = g->RowList(r);
         const size_t before = row->size();
         std::erase_if(*row, [](const engine::Handle<GameObject>& h) { return !h; });
         for (size_t k = row->size(); k < before; ++k) lumora::log::warning(kMessages[r]);

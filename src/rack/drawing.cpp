@@ -1,6 +1,7 @@
 // Drawing from the closed deck or the discard pile, and what a released rack card
 // does: discard, add to a table meld, or go back to the rack.
 #include <algorithm>
+#include "rack/Rack.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 
@@ -10,7 +11,6 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "scene/CardNumberHolder.h"
-#include "shell/GameManager.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -18,11 +18,11 @@ using engine::Vec2;
 namespace {
 
 
-void warn(GameManager* g, const char* key) {
-    if (g) g->rack.RackWarning(key);
+void warn(Rack* g, const char* key) {
+    if (g) g->RackWarning(key);
 }
 
-bool humanOpened() { return GameManager::liveTable().playerData_didOpenned[lumora::kHumanPlayer]; }
+bool humanOpened(const Rack* g) { return g && g->table.playerData_didOpenned[lumora::kHumanPlayer]; }
 
 bool contains(const GameObject* area, Vec2 p) {
     Vec2 c[4];
@@ -36,7 +36,7 @@ bool contains(const GameObject* area, Vec2 p) {
 // ---- The drop of a rack card ----
 
 void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = cardBeingDrag.Get();
     if (!g || !card) return;
     findAreas();
@@ -46,50 +46,50 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
                                              contains(throwCardArea->gameObject(), e.position));
     const bool overTable = handleArea && handleArea->isInHandleArea;
 
-    if (throwCardArea && handleArea && !gm()->rack.canThrowCard && (overThrow || overTable)) {
-        g->rack.draggingCard.Reset();
+    if (throwCardArea && handleArea && !rack()->canThrowCard && (overThrow || overTable)) {
+        g->draggingCard.Reset();
         SendBackToFirstLocation();
         // Back to the place the drag left it in, wherever it was let go.
-        g->rack.SortAllLines();
-        g->rack.SortCardLayers();
-        warn(gm(), "Kart çekmeden açamazsınız!");
+        g->SortAllLines();
+        g->SortCardLayers();
+        warn(rack(), "Kart çekmeden açamazsınız!");
         return;
     }
     // A table joker on its way to the rack belongs to this turn: the discard waits for it.
-    if (overThrow && gm()->rack.canThrowCard && g->rack.jokersInFlight == 0) {
-        if (g->rack.isCardPullFromCorner && !humanOpened() && !GameManager::liveTable().isClickedCiftButton) {
+    if (overThrow && rack()->canThrowCard && g->tableArea.jokersInFlight == 0) {
+        if (g->isCardPullFromCorner && !humanOpened(g) && !rack()->table.isClickedCiftButton) {
             rewindTakenDiscard();
         } else {
             discard();
         }
         return;
     }
-    if (overTable && gm()->rack.canThrowCard && !gm()->rack.canPullCard && humanOpened()) {
+    if (overTable && rack()->canThrowCard && !rack()->canPullCard && humanOpened(g)) {
         dropOnTable(e);
         return;
     }
-    g->rack.draggingCard.Reset();
+    g->draggingCard.Reset();
     SendBackToFirstLocation();
-    g->rack.HideMeldFrame();
-    g->rack.SortAllLines();
-    g->rack.SortCardLayers();
+    g->HideMeldFrame();
+    g->SortAllLines();
+    g->SortCardLayers();
 }
 
 void DraggableItem::rewindTakenDiscard() {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = gameObject();
-    warn(gm(), "Seri veya çift açmadan kart çekemezsiniz!");
+    warn(rack(), "Seri veya çift açmadan kart çekemezsiniz!");
     g->tableArea.CloseCardsThrowBG();
-    g->rack.draggingCard.Reset();
+    g->draggingCard.Reset();
     g->tableArea.SetDiscardPileReceivesHits(true);
     engine::tween::Kill(card);
     scaleTween_.Kill();
     engine::tween::Scale(card, 1.0f, 0.5f);
     SendBackToFirstLocation();
-    g->rack.SortAllLines();
+    g->SortAllLines();
 
-    GameObject* taken = g->rack.firstDropCard.Get();
-    const int code = g->rack.FindCardNum(taken);
+    GameObject* taken = g->firstDropCard.Get();
+    const int code = g->FindCardNum(taken);
     bool returned = false;
     if (taken && code != lumora::kEmpty) {
         lumora::Move move;
@@ -98,35 +98,35 @@ void DraggableItem::rewindTakenDiscard() {
         move.card = static_cast<std::int8_t>(code);
         move.slot = static_cast<std::int8_t>(Rack::FindIndexOnThePlayerCardList(taken));
         lumora::Events events;
-        returned = g->ApplyHumanMove(move, events).ok;
+        returned = g->tableArea.ApplyHumanMove(move, events).ok;
     }
-    g->rack.isCardPullFromCorner = false;
-    g->rack.canThrowCard = false;
-    g->rack.canPullCard = true;
+    g->isCardPullFromCorner = false;
+    g->canThrowCard = false;
+    g->canPullCard = true;
     g->tableArea.OpenPullCardAnimation(true);
     if (!returned) {
         lumora::log::error("the taken discard is no longer on the rack");
         return;
     }
-    GameObject* pile = g->rack.MakePilePicture(code);
+    GameObject* pile = g->MakePilePicture(code);
     if (pile) pile->SetPosition(taken->position());
-    DeleteCardFromPlayersList(gm(), taken);
+    DeleteCardFromPlayersList(rack(), taken);
     if (auto* item = taken->GetComponent<DraggableItem>()) item->SetEnabled(false);
     if (auto* image = taken->GetComponent<engine::Image>()) image->SetEnabled(false);
-    g->rack.firstDropCard.Reset();
-    g->rack.SortCardLayers();
-    g->rack.UpdateCardSets();
+    g->firstDropCard.Reset();
+    g->SortCardLayers();
+    g->UpdateCardSets();
     engine::Destroy(taken, 1.0f);
 }
 
 void DraggableItem::discard() {
-    GameManager* g = gm();
+    Rack* g = rack();
     GameObject* card = gameObject();
-    const int code = g->rack.FindCardNum(card);
+    const int code = g->FindCardNum(card);
     if (code == lumora::kEmpty) {
-        g->rack.draggingCard.Reset();
+        g->draggingCard.Reset();
         SendBackToFirstLocation();
-        g->rack.SortAllLines();
+        g->SortAllLines();
         return;
     }
     lumora::Move move;
@@ -135,41 +135,33 @@ void DraggableItem::discard() {
     move.card = static_cast<std::int8_t>(code);
     move.slot = static_cast<std::int8_t>(Rack::FindIndexOnThePlayerCardList(card));
     lumora::Events events;
-    const lumora::MoveResult result = g->ApplyHumanMove(move, events);
+    const lumora::MoveResult result = g->tableArea.ApplyHumanMove(move, events);
     if (!result.ok) {
-        if (!result.refusal.empty()) warn(gm(), result.refusal.c_str());
-        g->rack.draggingCard.Reset();
+        if (!result.refusal.empty()) warn(rack(), result.refusal.c_str());
+        g->draggingCard.Reset();
         SendBackToFirstLocation();
-        g->rack.SortAllLines();
+        g->SortAllLines();
         return;
     }
     g->tableArea.CloseCardsThrowBG();
     engine::Sound().Play(engine::sounds::Discard);
-    g->rack.draggingCard.Reset();
-    GameObject* pile = g->rack.MakePilePicture(code);
+    g->draggingCard.Reset();
+    GameObject* pile = g->MakePilePicture(code);
     if (pile) pile->SetPosition(card->position());
     destroyDragCard();
     for (const lumora::Event& e : events) {
         if (e.type != lumora::EventType::Penalty) continue;
-        warn(gm(), "İşler kart attınız!!!");
+        warn(rack(), "İşler kart attınız!!!");
         engine::Sound().Play(engine::sounds::Lose);
     }
-    g->rack.UpdateCardSets();
-    g->rack.canThrowCard = false;
-    g->match.turnsPassed += 1;
-    if (g->table.phase == lumora::Phase::HandOver) {
-        // The last card, or the last discard of an empty deck.
-        g->match.OnFinishAction(g->table.handEnd.finisher, g->table.handEnd.cardNum,
-                                g->playSpeedTurn);
-    } else {
-        g->match.shownTurn = g->table.in_game_player_turn;
-        g->match.InvokePlayBot();
-    }
+    g->UpdateCardSets();
+    g->canThrowCard = false;
+    if (g->humanDiscarded) g->humanDiscarded();
 }
 
 void DraggableItem::destroyDragCard() {
     GameObject* card = gameObject();
-    DeleteCardFromPlayersList(gm(), card);
+    DeleteCardFromPlayersList(rack(), card);
     SetEnabled(false);
     if (auto* image = card->GetComponent<engine::Image>()) image->SetEnabled(false);
     for (int i = 0; i < card->childCount(); ++i) card->GetChild(i)->SetActive(false);
@@ -180,12 +172,12 @@ void DraggableItem::destroyDragCard() {
 }
 
 GameObject* Rack::ChangeDropCardsImageOnDropTable(int code) {
-    GameManager::pile().push_back(code);
+    table.droppedCards.push_back(code);
     return MakePilePicture(code);
 }
 
 GameObject* Rack::MakePilePicture(int code) {
-    GameObject* parent = gm_.tableArea.thrownCardImgParent.Get();
+    GameObject* parent = tableArea.thrownCardImgParent.Get();
     if (!parent) return nullptr;
     GameObject* pile = GameObject::Create("DropCard_" + std::to_string(DraggableItem::p++), parent);
     pile->SetTag("Card_drop");
@@ -208,10 +200,10 @@ GameObject* Rack::MakePilePicture(int code) {
 
 void ThrowCard::OnPointerEnter(engine::PointerEventData&) {
     isPointerInArea = true;
-    GameManager* g = gm();
+    Rack* g = rack();
     if (!g) return;
     // The dragged card is drawn above the pile.
-    GameObject* cards = g->rack.playerCards.Get();
+    GameObject* cards = g->playerCards.Get();
     GameObject* pile = g->tableArea.thrownCardImgParent.Get();
     if (cards && pile && cards->parent() == pile->parent() &&
         cards->GetSiblingIndex() < pile->GetSiblingIndex()) {
@@ -221,41 +213,41 @@ void ThrowCard::OnPointerEnter(engine::PointerEventData&) {
 
 void ThrowCard::OnPointerExit(engine::PointerEventData&) {
     isPointerInArea = false;
-    GameManager* g = gm();
-    if (GameObject* card = g ? g->rack.draggingCard.Get() : nullptr; card && card->localScale().x != 1.0f)
+    Rack* g = rack();
+    if (GameObject* card = g ? g->draggingCard.Get() : nullptr; card && card->localScale().x != 1.0f)
         engine::tween::Scale(card, 1.0f, 0.6f);
 }
 
 void HandleScript::OnPointerEnter(engine::PointerEventData&) {
     isInHandleArea = true;
     canScaleCardObject = true;
-    GameManager* g = gm();
+    Rack* g = rack();
     if (!g) return;
-    GameObject* card = g->rack.draggingCard.Get();
-    if (card && gm()->rack.canThrowCard && !gm()->rack.canPullCard && humanOpened()) {
+    GameObject* card = g->draggingCard.Get();
+    if (card && rack()->canThrowCard && !rack()->canPullCard && humanOpened(g)) {
         tween.Kill();
         tween = engine::tween::Scale(card, 0.24f, 0.6f);
         if (engine::Image* fade = middleFade.Get()) engine::tween::Fade(fade, 0.8f, 0.5f);
     } else {
         // A held card keeps its place in its row however far off the rack it is carried.
         if (!card)
-            for (int r = 0; r < 3; ++r) g->rack.SortLine(r);
-        g->rack.SortAllLines();
-        g->rack.SortCardLayers();
-        g->rack.UpdateCardSets();
+            for (int r = 0; r < 3; ++r) g->SortLine(r);
+        g->SortAllLines();
+        g->SortCardLayers();
+        g->UpdateCardSets();
     }
 }
 
 void HandleScript::OnPointerExit(engine::PointerEventData&) {
     isInHandleArea = false;
     canScaleCardObject = false;
-    GameManager* g = gm();
+    Rack* g = rack();
     if (!g) return;
     tween.Kill();
-    if (GameObject* card = g->rack.draggingCard.Get(); card && card->localScale().x != 1.0f)
+    if (GameObject* card = g->draggingCard.Get(); card && card->localScale().x != 1.0f)
         engine::tween::Scale(card, 1.0f, 0.6f);
     if (engine::Image* fade = middleFade.Get()) engine::tween::Fade(fade, 0.0f, 0.5f);
-    g->rack.HideMeldFrame();
+    g->HideMeldFrame();
 }
 
 // ---- The two draw sources ----
@@ -276,48 +268,48 @@ void PullCardSource::OnDrag(engine::PointerEventData& e) {
         item->OnDrag(e);
         return;
     }
-    if (!gm()->rack.canPullCard || isCardAdded) return;
+    if (!rack()->canPullCard || isCardAdded) return;
     proxy->SetPosition(e.position);
     proxy->SetAsLastSibling();
     if (engine::Image* img = image()) img->color = {1, 1, 1, 1};
-    GameManager* g = gm();
+    Rack* g = rack();
     // Taken once it is low enough, or as soon as the pointer brings it over the rack's rows.
-    if (g && (proxy->position().y < g->rack.upperLineY + proxy->size().y * 0.5f ||
-              DraggableItem::RowUnderPointer(gm(), e.position) >= 0)) {
+    if (g && (proxy->position().y < g->upperLineY + proxy->size().y * 0.5f ||
+              DraggableItem::RowUnderPointer(rack(), e.position) >= 0)) {
         takeCard(e);
     }
 }
 
 void PullCardSource::takeCard(engine::PointerEventData& e) {
-    GameManager* g = gm();
+    Rack* g = rack();
     // The card goes to the first free slot of the hand.
-    const int slot = g->rack.FirstFreeSlot();
+    const int slot = g->FirstFreeSlot();
     const int code = takeCode();
     if (code == lumora::kEmpty) return;
     isCardAdded = true;
     engine::Sound().Play(engine::sounds::CardFlip);
     if (engine::Image* img = image()) img->SetAlpha(0.0f);
     g->tableArea.SetDiscardPileReceivesHits(false);
-    GameObject* card = g->rack.ShowCardInHand(slot, e.position);
+    GameObject* card = g->ShowCardInHand(slot, e.position);
     if (!card) return;
     afterTake(card);
-    for (int r = 0; r < 3; ++r) g->rack.SortLine(r);
-    g->rack.SortAllLines();
-    g->rack.SortCardLayers();
+    for (int r = 0; r < 3; ++r) g->SortLine(r);
+    g->SortAllLines();
+    g->SortCardLayers();
     gameObject()->SetLocalRotation(0.0f);
     engine::tween::Complete(card);
     auto* item = card->GetComponent<DraggableItem>();
     tempGo = card;
     tempGoDragComponent = item;
     item->cardBeingDrag = card;
-    g->rack.draggingCard = card;
+    g->draggingCard = card;
     if (auto* img = card->GetComponent<engine::Image>()) {
         img->SetAlpha(0.0f);
         engine::tween::Fade(img, 1.0f, 0.1f);
     }
     item->OnBeginDrag(e);
     item->OnPointerDownForPullingCard(e);
-    g->rack.UpdateCardSets();
+    g->UpdateCardSets();
 }
 
 void PullCardSource::OnPointerUpComplete() {
@@ -351,20 +343,20 @@ void PullCardSource::OnCancel(engine::PointerEventData& e) {
     GameObject* proxy = gameObject();
     proxy->SetSiblingIndex(firstSiblingIndex);
     OnPointerUpComplete();
-    if (GameManager* g = gm()) g->rack.SortAllLines();
+    if (Rack* g = rack()) g->SortAllLines();
     handOver(e, true);
 }
 
 // The closed deck.
 
 void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
-    GameManager* g = gm();
-    if (!g || !g->match.isGameStarted) return;
-    if (!gm()->rack.canPullCard || gm()->match.shownTurn != lumora::kHumanPlayer) {
-        warn(gm(), gm()->rack.canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
+    Rack* g = rack();
+    if (!g || !g->tableArea.isGameStarted) return;
+    if (!rack()->canPullCard || rack()->tableArea.shownTurn != lumora::kHumanPlayer) {
+        warn(rack(), rack()->canThrowCard ? "Kart atmalısınız!" : "Sıra sizde değil!");
         return;
     }
-    if (g->rack.draggingCard) return;
+    if (g->draggingCard) return;
     pressed_ = true;
     isCardAdded = false;
     GameObject* proxy = gameObject();
@@ -378,32 +370,32 @@ void PullCardFromDeckScript::OnPointerDown(engine::PointerEventData&) {
 }
 
 int PullCardFromDeckScript::takeCode() {
-    if (GameManager::liveTable().getNumOfCardsInMainDeck() <= 0) return lumora::kEmpty;
+    if (rack()->table.getNumOfCardsInMainDeck() <= 0) return lumora::kEmpty;
     lumora::Move move;
     move.type = lumora::MoveType::DrawFromDeck;
     move.seat = lumora::kHumanPlayer;
     lumora::Events events;
-    if (!gm()->ApplyHumanMove(move, events).ok) return lumora::kEmpty;
+    if (!rack()->tableArea.ApplyHumanMove(move, events).ok) return lumora::kEmpty;
     for (const lumora::Event& e : events)
         if (e.type == lumora::EventType::Drawn) return e.card;
     return lumora::kEmpty;
 }
 
 void PullCardFromDeckScript::afterTake(GameObject*) {
-    GameManager* g = gm();
+    Rack* g = rack();
     g->tableArea.OpenCardsThrowBG(true);
-    g->match.UpdateTotalDeckCardsOnStartOfGame();
+    g->tableArea.UpdateTotalDeckCardsOnStartOfGame();
 }
 
 void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
     if (!pressed_) return;
     pressed_ = false;
     GameObject* proxy = gameObject();
-    GameManager* g = gm();
+    Rack* g = rack();
     if (isCardAdded) {
         proxy->SetSiblingIndex(firstSiblingIndex);
         OnPointerUpComplete();
-        if (g) g->rack.SortAllLines();
+        if (g) g->SortAllLines();
     } else {
         proxy->SetSiblingIndex(firstSiblingIndex);
         engine::Handle<PullCardFromDeckScript> self(this);
@@ -423,21 +415,21 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
 // The discard pile.
 
 void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
-    GameManager* g = gm();
-    if (!g || !g->match.isGameStarted) return;
-    const bool mayTake = gm()->rack.canPullCard &&
-                         gm()->match.shownTurn == lumora::kHumanPlayer &&
-                         !GameManager::pile().empty();
+    Rack* g = rack();
+    if (!g || !g->tableArea.isGameStarted) return;
+    const bool mayTake = rack()->canPullCard &&
+                         rack()->tableArea.shownTurn == lumora::kHumanPlayer &&
+                         !rack()->table.droppedCards.empty();
     if (!mayTake) {
-        if (!gm()->rack.canThrowCard) {
-            warn(gm(), "Sıra sizde değil!");
+        if (!rack()->canThrowCard) {
+            warn(rack(), "Sıra sizde değil!");
         } else {
-            warn(gm(), "Kart atmalısınız!");
+            warn(rack(), "Kart atmalısınız!");
             g->tableArea.OpenCardsThrowBG(true);
         }
         return;
     }
-    if (g->rack.draggingCard) return;
+    if (g->draggingCard) return;
     pressed_ = true;
     isCardAdded = false;
     GameObject* proxy = gameObject();
@@ -446,28 +438,28 @@ void PullCardFromThrownCards::OnPointerDown(engine::PointerEventData&) {
     firstSiblingIndex = proxy->GetSiblingIndex();
     if (engine::Image* img = image()) {
         img->SetAlpha(1.0f);
-        img->sprite = g->rack.FindCardSprite(lumora::cardFileNameOf(GameManager::pile().back()));
+        img->sprite = g->FindCardSprite(lumora::cardFileNameOf(rack()->table.droppedCards.back()));
         img->raycastTarget = false;
     }
     if (engine::Button* b = isleBtn.Get()) b->interactable = false;
 }
 
 int PullCardFromThrownCards::takeCode() {
-    if (GameManager::pile().empty()) return lumora::kEmpty;
+    if (rack()->table.droppedCards.empty()) return lumora::kEmpty;
     lumora::Move move;
     move.type = lumora::MoveType::TakeDiscard;
     move.seat = lumora::kHumanPlayer;
     lumora::Events events;
-    if (!gm()->ApplyHumanMove(move, events).ok) return lumora::kEmpty;
+    if (!rack()->tableArea.ApplyHumanMove(move, events).ok) return lumora::kEmpty;
     for (const lumora::Event& e : events)
         if (e.type == lumora::EventType::TookDiscard) return e.card;
     return lumora::kEmpty;
 }
 
 void PullCardFromThrownCards::afterTake(GameObject* card) {
-    GameManager* g = gm();
-    g->rack.firstDropCard = card;
-    g->rack.isCardPullFromCorner = true;
+    Rack* g = rack();
+    g->firstDropCard = card;
+    g->isCardPullFromCorner = true;
     g->tableArea.OpenCardsThrowBG(true);
     GameObject* pile = g->tableArea.thrownCardImgParent.Get();
     if (pile && pile->childCount() > 0) {
@@ -484,8 +476,8 @@ void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
     if (!pressed_) return;
     pressed_ = false;
     GameObject* proxy = gameObject();
-    GameManager* g = gm();
-    if (!isCardAdded && gm()->rack.canPullCard) {
+    Rack* g = rack();
+    if (!isCardAdded && rack()->canPullCard) {
         engine::Handle<PullCardFromThrownCards> self(this);
         const Vec2 home = g && g->tableArea.thrownCardImgParent
                               ? g->tableArea.thrownCardImgParent->position()
@@ -501,7 +493,7 @@ void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
         proxy->SetSiblingIndex(firstSiblingIndex);
         OnPointerUpComplete();
         if (engine::Image* img = image()) img->raycastTarget = false;
-        if (g) g->rack.SortAllLines();
+        if (g) g->SortAllLines();
     }
     if (engine::Button* b = isleBtn.Get()) b->interactable = true;
     handOver(e, false);

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rack/Rack.h"
+#include "localization/LocalizationManager.h"
 #include "rules/MoveTrace.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackCard.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 
 using engine::GameObject;
@@ -72,8 +73,8 @@ int meldCardCount(const Candidates& melds) {
 }
 
 // Every candidate's slots still hold its codes (the reading is of the rack as it is).
-bool candidatesMatchHand(const Candidates& melds) {
-    const auto& hand = GameManager::hand(lumora::kHumanPlayer);
+bool candidatesMatchHand(const lumora::Table& table, const Candidates& melds) {
+    const auto& hand = table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)];
     for (const lumora::RackCandidate& c : melds) {
         lumora::CardList codes;
         for (int slot : c.slots) {
@@ -94,7 +95,7 @@ bool candidatesMatchHand(const Candidates& melds) {
 
 void Rack::RackWarning(const std::string& key) {
     rackMessages[key] += 1;
-    gm_.match.SetWarning(gm_.GetLocalizedText(key));
+    tableArea.SetWarning(LocalizationManager::Localize(key));
 }
 
 GameObject* Rack::RackCardOfSlot(int slot) const {
@@ -107,8 +108,8 @@ GameObject* Rack::RackCardOfSlot(int slot) const {
 }
 
 void Rack::OpenHand() {
-    if (!gm_.match.canTouchable || draggingCard) return;
-    if (gm_.match.shownTurn != lumora::kHumanPlayer) {
+    if (!tableArea.canTouchable || draggingCard) return;
+    if (tableArea.shownTurn != lumora::kHumanPlayer) {
         RackWarning("Sizin sıranız degil!");
         return;
     }
@@ -119,20 +120,20 @@ void Rack::OpenHand() {
     // Lay what stands on the rack now, not what an earlier reading saw.
     UpdateCardSets();
     const int p = lumora::kHumanPlayer;
-    const bool opened = gm_.table.playerData_didOpenned[p];
-    const bool openedPairs = gm_.table.playerData_isPair[p];
-    const bool pairsMode = gm_.table.isClickedCiftButton;
+    const bool opened = table.playerData_didOpenned[p];
+    const bool openedPairs = table.playerData_isPair[p];
+    const bool pairsMode = table.isClickedCiftButton;
     const lumora::RackReading& reading = rackReading;
     const int seri = reading.seriCount;
     const int pairs = reading.pairCount;
-    const int held = gm_.table.countTheCards(p);
+    const int held = table.countTheCards(p);
 
-    bool laySeries = !pairsMode && ((!opened && seri >= gm_.table.minTotalOpen) ||
+    bool laySeries = !pairsMode && ((!opened && seri >= table.minTotalOpen) ||
                                     (opened && !openedPairs && seri > 0));
-    if (!laySeries && gm_.table.isKatlamali && seri > 50 && !opened && !pairsMode &&
+    if (!laySeries && table.isKatlamali && seri > 50 && !opened && !pairsMode &&
         held > meldCardCount(reading.series)) {
         lumora::CardList rest;
-        for (int code : GameManager::hand(p))
+        for (int code : table.playerCards[static_cast<size_t>(p)])
             if (code != lumora::kEmpty) rest.push_back(code);
         for (const lumora::RackCandidate& c : reading.series) {
             for (int code : c.meld.cardNumbers) {
@@ -140,11 +141,11 @@ void Rack::OpenHand() {
             }
         }
         const auto addable = std::count_if(rest.begin(), rest.end(), [this, p](int code) {
-            return gm_.table.singleBotTileIsCheck(code, p);
+            return table.singleBotTileIsCheck(code, p);
         });
         if (addable >= static_cast<long>(rest.size()) - 1) laySeries = true;
     }
-    if (laySeries && candidatesMatchHand(reading.series)) {
+    if (laySeries && candidatesMatchHand(table, reading.series)) {
         if (held == meldCardCount(reading.series)) {
             RackWarning("Açmak için atılacak kart gerekli!");
             return;
@@ -158,15 +159,15 @@ void Rack::OpenHand() {
         return;
     }
 
-    const bool layPairs = (!opened && pairs >= gm_.table.minTotalOpenPair) || (opened && openedPairs && pairs > 0);
-    if (layPairs && candidatesMatchHand(reading.pairs)) {
+    const bool layPairs = (!opened && pairs >= table.minTotalOpenPair) || (opened && openedPairs && pairs > 0);
+    if (layPairs && candidatesMatchHand(table, reading.pairs)) {
         if (held == 2 * pairs) {
             RackWarning("Açmak için atılacak kart gerekli!");
             return;
         }
         if (!LayRackMelds(reading.pairs, true)) return;
         if (!opened) {
-            gm_.table.isClickedCiftButton = true;
+            table.isClickedCiftButton = true;
             DeleteCardDyes();
             SetPairsButtonLabel("ÇİFT\nDİZ");
             rackOpeningsPairs += 1;
@@ -175,17 +176,17 @@ void Rack::OpenHand() {
         return;
     }
 
-    if (pairs + 1 == gm_.table.minTotalOpenPair || pairs + 2 == gm_.table.minTotalOpenPair) {
+    if (pairs + 1 == table.minTotalOpenPair || pairs + 2 == table.minTotalOpenPair) {
         rackMessages["Elinizde en az"] += 1;
-        gm_.match.SetWarning(gm_.GetLocalizedText("Elinizde en az") + " " +
-                   std::to_string(gm_.table.minTotalOpenPair) + " " +
-                   gm_.GetLocalizedText("çift gerekli!"));
+        tableArea.SetWarning(LocalizationManager::Localize("Elinizde en az") + " " +
+                   std::to_string(table.minTotalOpenPair) + " " +
+                   LocalizationManager::Localize("çift gerekli!"));
     }
     if (opened) return;
     if (!pairsMode) {
         rackMessages["Serilerin toplamı en az"] += 1;
-        gm_.match.SetWarning(gm_.GetLocalizedText("Serilerin toplamı en az") + " " +
-                   std::to_string(gm_.table.minTotalOpen) + " " + gm_.GetLocalizedText("olmalı!"));
+        tableArea.SetWarning(LocalizationManager::Localize("Serilerin toplamı en az") + " " +
+                   std::to_string(table.minTotalOpen) + " " + LocalizationManager::Localize("olmalı!"));
         return;
     }
     RackWarning("Sadece çift kartlar ile elinizi açabilirsiniz.");
@@ -199,7 +200,7 @@ bool Rack::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::k
     move.pairs = pairs;
     // The table takes the slots in table order; a run read right to left has its
     // slots in rack order, so each card is matched to the candidate slot holding it.
-    const auto& held = gm_.hand(lumora::kHumanPlayer);
+    const auto& held = table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)];
     for (const lumora::RackCandidate& c : melds) {
         move.melds.push_back(c.meld);
         std::array<bool, lumora::kMaxMeldCards> used{};
@@ -216,7 +217,7 @@ bool Rack::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::k
         }
     }
     lumora::Events events;
-    const lumora::MoveResult result = gm_.ApplyHumanMove(move, events);
+    const lumora::MoveResult result = tableArea.ApplyHumanMove(move, events);
     if (!result.ok) {
         if (!result.refusal.empty()) RackWarning(result.refusal);
         return false;
@@ -232,24 +233,24 @@ bool Rack::LayRackMelds(const lumora::FixedList<lumora::RackCandidate, lumora::k
 }
 
 void Rack::OpenHandWhenTweenFinishs() {
-    gm_.match.canTouchable = false;
-    const float d = gm_.playSpeedSmallCardMove;
-    const float t = gm_.playSpeedTurn;
+    tableArea.canTouchable = false;
+    const float d = speeds.smallCardMove;
+    const float t = speeds.turn;
     const auto melds = meldsBeingLaid;
     for (size_t i = 0; i < melds.size(); ++i) {
         const lumora::RackCandidate& laid = melds[i];
         // The table holds the melds already; their table cards are made here.
         const int m = firstLaidMeld + static_cast<int>(i);
-        gm_.tableArea.CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
-        gm_.tableArea.PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
+        tableArea.CardSetsToMiddle(m, lumora::kHumanPlayer, -1.0f);
+        tableArea.PlayBotOpenSound(0.0f, lumora::kHumanPlayer, static_cast<int>(i), 3);
         UpdateMiddleCardPosition();
         const float start = t * static_cast<float>(i);
         for (size_t k = 0; k < laid.slots.size(); ++k) {
             GameObject* rackCard = RackCardOfSlot(laid.slots[k]);
             GameObject* tableCard = nullptr;
-            if (m >= 0 && m < static_cast<int>(gm_.tableArea.middleSmallCardObjects.size()) &&
-                k < gm_.tableArea.middleSmallCardObjects[static_cast<size_t>(m)].size())
-                tableCard = gm_.tableArea.middleSmallCardObjects[static_cast<size_t>(m)][k].Get();
+            if (m >= 0 && m < static_cast<int>(tableArea.middleSmallCardObjects.size()) &&
+                k < tableArea.middleSmallCardObjects[static_cast<size_t>(m)].size())
+                tableCard = tableArea.middleSmallCardObjects[static_cast<size_t>(m)][k].Get();
             if (!rackCard) continue;
             if (auto* image = rackCard->GetComponent<engine::Image>()) image->raycastTarget = false;
             if (auto* item = rackCard->GetComponent<DraggableItem>()) item->SetEnabled(false);
@@ -259,7 +260,7 @@ void Rack::OpenHandWhenTweenFinishs() {
             engine::tween::Complete(tableCard);
             const Vec2 centre =
                 tableCard->position() +
-                Vec2{gm_.tableArea.smallCardWidth * 0.5f, -gm_.tableArea.smallCardHeight * 0.5f} * gm_.tableArea.tableCardScale;
+                Vec2{tableArea.smallCardWidth * 0.5f, -tableArea.smallCardHeight * 0.5f} * tableArea.tableCardScale;
             engine::Handle<GameObject> table(tableCard);
             engine::tween::Move(rackCard, centre, d).SetDelay(start + 0.1f).OnComplete([table] {
                 if (GameObject* tc = table.Get())
@@ -279,11 +280,11 @@ void Rack::OpenHandWhenTweenFinishs() {
         const int slot = FindIndexOnThePlayerCardList(card);
         if (auto* rc = card->GetComponent<RackCard>()) rc->code = lumora::kEmpty;
         if (slot >= 0 && slot < lumora::kHandSlots)
-            gm_.hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] = lumora::kEmpty;
+            table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)][static_cast<size_t>(slot)] = lumora::kEmpty;
     }
     const float lastMoveEnds =
         t * static_cast<float>(melds.empty() ? 0 : melds.size() - 1) + 0.1f + d;
-    engine::Invoke(&gm_, "OpenHandCleanUp", lastMoveEnds + 0.1f, [this] {
+    engine::Invoke(&host, "OpenHandCleanUp", lastMoveEnds + 0.1f, [this] {
         for (const auto& h : setCardObjects) {
             if (GameObject* card = h.Get()) {
                 engine::tween::Complete(card);
@@ -292,7 +293,7 @@ void Rack::OpenHandWhenTweenFinishs() {
             }
         }
         setCardObjects.clear();
-        gm_.match.canTouchable = true;
+        tableArea.canTouchable = true;
         OnCompleteOpenHandTween();
     });
 }
@@ -320,29 +321,29 @@ void Rack::OnCompleteOpenHandTween() {
 
 void Rack::UpdateMiddleCardPosition() {
     namespace L = lumora::layout;
-    const float move = gm_.playSpeedSmallCardMove;
-    const size_t melds = std::min(gm_.table.middleCardSetList.size(), gm_.tableArea.middleSmallCardObjects.size());
+    const float move = speeds.smallCardMove;
+    const size_t melds = std::min(table.middleCardSetList.size(), tableArea.middleSmallCardObjects.size());
     // The wide span reaches past the table area on either side, in card widths.
     float extraLeft = 0.0f;
     float extraRight = 0.0f;
     float areaHeight = L::kTableSize.y;
-    if (const GameObject* area = gm_.tableArea.openedCards.Get(); area && gm_.tableArea.smallCardWidth > 0.0f) {
+    if (const GameObject* area = tableArea.openedCards.Get(); area && tableArea.smallCardWidth > 0.0f) {
         Vec2 c[4];
         area->WorldCorners(c);
-        extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / gm_.tableArea.smallCardWidth;
-        extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / gm_.tableArea.smallCardWidth;
+        extraLeft = std::max(0.0f, c[0].x - L::kTableWideLeft) / tableArea.smallCardWidth;
+        extraRight = std::max(0.0f, L::kTableWideRight - c[1].x) / tableArea.smallCardWidth;
         areaHeight = c[3].y - c[0].y;
     }
-    const TableLines lines = fitTableLines(gm_.table.middleCardSetList, melds, gm_.tableArea.smallCardHeight,
+    const TableLines lines = fitTableLines(table.middleCardSetList, melds, tableArea.smallCardHeight,
                                            areaHeight, extraLeft, extraRight);
-    gm_.tableArea.tableCardScale = lines.scale;
-    const float w = gm_.tableArea.smallCardWidth * lines.scale;
-    const float h = gm_.tableArea.smallCardHeight * lines.scale;
+    tableArea.tableCardScale = lines.scale;
+    const float w = tableArea.smallCardWidth * lines.scale;
+    const float h = tableArea.smallCardHeight * lines.scale;
     float a = -1.0f;
     int b = 0;
     for (size_t m = 0; m < melds; ++m) {
-        const auto& cards = gm_.tableArea.middleSmallCardObjects[m];
-        const float n = static_cast<float>(gm_.table.middleCardSetList[m].cardNumbers.size());
+        const auto& cards = tableArea.middleSmallCardObjects[m];
+        const float n = static_cast<float>(table.middleCardSetList[m].cardNumbers.size());
         if (a + n + 0.5f > lines.places) {
             b += 1;
             a = -1.0f;
@@ -353,22 +354,22 @@ void Rack::UpdateMiddleCardPosition() {
             const auto& handle = cards[k];
             GameObject* card = handle.Get();
             if (!card) continue;
-            const Vec2 target{lines.left * gm_.tableArea.smallCardWidth + a * w + w * 0.5f,
+            const Vec2 target{lines.left * tableArea.smallCardWidth + a * w + w * 0.5f,
                               -1.1f * static_cast<float>(b) * h};
             // Every table card is smallCardWidth wide at full size, whatever its picture.
             const float scale =
-                card->size().x > 0.0f ? lines.scale * gm_.tableArea.smallCardWidth / card->size().x : 0.0f;
+                card->size().x > 0.0f ? lines.scale * tableArea.smallCardWidth / card->size().x : 0.0f;
             const bool rescale =
                 scale > 0.0f && std::abs(card->localScale().x - scale) > 1e-4f * scale;
             float delay = 0.0f;
-            auto waiting = std::find_if(gm_.tableArea.cardobjects_delay.begin(), gm_.tableArea.cardobjects_delay.end(),
+            auto waiting = std::find_if(tableArea.cardobjects_delay.begin(), tableArea.cardobjects_delay.end(),
                                         [&](const ObjectDelay& od) { return od.go == handle; });
-            if (waiting != gm_.tableArea.cardobjects_delay.end()) {
+            if (waiting != tableArea.cardobjects_delay.end()) {
                 delay = waiting->delay;
                 engine::tween::LocalMove(card, target, move).SetDelay(delay);
                 if (auto* img = card->GetComponent<engine::Image>())
                     engine::tween::Fade(img, 1.0f, move).SetDelay(delay);
-                gm_.tableArea.cardobjects_delay.erase(waiting);
+                tableArea.cardobjects_delay.erase(waiting);
             } else {
                 engine::tween::LocalMove(card, target, move);
             }
@@ -376,5 +377,5 @@ void Rack::UpdateMiddleCardPosition() {
         }
         a += 0.5f;
     }
-    if (gm_.match.canTouchable) UpdateCardSets();
+    if (tableArea.canTouchable) UpdateCardSets();
 }

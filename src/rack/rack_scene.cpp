@@ -7,12 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "rack/Rack.h"
+#include "localization/LocalizationManager.h"
 #include "engine/Components.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "rack/DraggableItem.h"
 #include "scene/Art.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 #include "scene/SceneKit.h"
 
@@ -33,9 +34,9 @@ using lumora::shell::MakeText;
 // Runs the rack's frame step for the controller that built the rack.
 class RackUpdater : public engine::Component {
 public:
-    engine::Handle<GameManager> owner;
+    engine::PartHandle<Rack> owner;
     void Update() override {
-        if (GameManager* g = owner.Get()) g->rack.RackFrame();
+        if (Rack* g = owner.Get()) g->RackFrame();
     }
 };
 
@@ -109,46 +110,46 @@ void Rack::BuildRack() {
     if (!setSprite)
         setSprite = makeSetSprite(static_cast<int>(rackCardSize.x), static_cast<int>(rackCardSize.y));
     if (!isleIconSprite) isleIconSprite = art::AddOnMark();
-    GameObject* root = gm_.frame.canvas.Get();
+    GameObject* root = frame.canvas.Get();
     GameObject* rack = GameObject::Create("Rack", root);
     rack->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
     rack->SetAnchor({0.0f, 0.0f});
     rack->SetPivot({0.0f, 0.0f});
-    rack->AddComponent<RackUpdater>()->owner = &gm_;
+    rack->AddComponent<RackUpdater>()->owner = {&host, this};
     rackRoot = rack;
 
     // The row highlight (the shell makes it) and where it stands for each row.
-    if (!gm_.startup.layerHighLight) {
+    if (!layerHighLight) {
         engine::Image* hl = MakeImage("layerHighLight", rack, {0, 0},
                                       {engine::kCanvasWidth * 0.8f, rackCardSize.y * 1.05f},
                                       R::kRowHighlightColour);
         hl->gameObject()->SetActive(false);
-        gm_.startup.layerHighLight = hl->gameObject();
+        layerHighLight = hl->gameObject();
     }
-    if (auto* img = gm_.startup.layerHighLight->GetComponent<engine::Image>())
+    if (auto* img = layerHighLight->GetComponent<engine::Image>())
         img->raycastTarget = false;
     if (GameObject* cards = playerCards.Get())
-        gm_.startup.layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
+        layerHighLight->SetSiblingIndex(cards->GetSiblingIndex());
     const auto mid = GetCardPosition(curve_size / 2);
-    gm_.startup.positionOfLineHighlights.resize(3);
+    positionOfLineHighlights.resize(3);
     for (int r = 0; r < 3; ++r) {
         const Vec2 at{mid[0], mid[1] - static_cast<float>(r) * heightVariable};
-        auto& marker = gm_.startup.positionOfLineHighlights[static_cast<size_t>(r)];
+        auto& marker = positionOfLineHighlights[static_cast<size_t>(r)];
         if (!marker) marker = GameObject::Create("LineHighlight_" + std::to_string(r), rack);
         // The first marker is also where the deal flies the player's cards.
         if (r > 0 || curve_size > 0) marker->SetPosition(at);
     }
 
     // Drop areas.
-    if (GameObject* area = gm_.tableArea.throwCardPanel.Get()) {
+    if (GameObject* area = tableArea.throwCardPanel.Get()) {
         ensureHitArea(area);
         throwCardArea = area->AddComponent<ThrowCard>();
-        throwCardArea->controller = &gm_;
+        throwCardArea->controller = {&host, this};
     }
-    if (GameObject* table = gm_.tableArea.openedCards.Get()) {
+    if (GameObject* table = tableArea.openedCards.Get()) {
         ensureHitArea(table);
         auto* handle = table->AddComponent<HandleScript>();
-        handle->controller = &gm_;
+        handle->controller = {&host, this};
         handleScript = handle;
         engine::Image* fadeImage =
             MakePicture("MiddleFade", table, {0, 0}, table->size(),
@@ -171,48 +172,48 @@ void Rack::BuildRack() {
     }
 
     // Draw proxies over the deck and the pile.
-    if (GameObject* d = gm_.tableArea.deck.Get()) {
+    if (GameObject* d = tableArea.deck.Get()) {
         GameObject* proxy = proxyOver(d->parent(), "PullCardFromDeck", d->position(), d->size() * d->localScale());
         proxy->SetSiblingIndex(d->GetSiblingIndex() + 1);
         pullCardDFromDeckScript = proxy->AddComponent<PullCardFromDeckScript>();
-        pullCardDFromDeckScript->controller = &gm_;
+        pullCardDFromDeckScript->controller = {&host, this};
         if (auto* img = proxy->GetComponent<engine::Image>())
             img->sprite = engine::Sprites().Find("BackCard_0");
     }
-    GameObject* pileTouch = gm_.tableArea.pullCardFromThrownCardsImg
-                                ? gm_.tableArea.pullCardFromThrownCardsImg->gameObject()
+    GameObject* pileTouch = tableArea.pullCardFromThrownCardsImg
+                                ? tableArea.pullCardFromThrownCardsImg->gameObject()
                                 : nullptr;
     if (!pileTouch) {
-        if (GameObject* pile = gm_.tableArea.thrownCardImgParent.Get()) {
+        if (GameObject* pile = tableArea.thrownCardImgParent.Get()) {
             pileTouch = proxyOver(pile->parent(), "PullCardFromThrownCards", pile->position(),
                                   rackCardSize * 0.6f);
-            gm_.tableArea.pullCardFromThrownCardsImg = pileTouch->GetComponent<engine::Image>();
+            tableArea.pullCardFromThrownCardsImg = pileTouch->GetComponent<engine::Image>();
         }
     }
     if (pileTouch) {
         pileTouch->SetAsLastSibling();
         pullCardFromThrownCards = pileTouch->AddComponent<PullCardFromThrownCards>();
-        pullCardFromThrownCards->controller = &gm_;
+        pullCardFromThrownCards->controller = {&host, this};
     }
 
     // The points label under the rack, when the table has none.
-    if (!gm_.match.totalScoreText) {
+    if (!tableArea.totalScoreText) {
         engine::Text* text =
             MakeText("TotalScoreText", rack, {0, 0}, {260.0f, 48.0f}, "", 30, R::kLabelColour);
         text->gameObject()->SetPosition({engine::kCanvasWidth * 0.5f, 24.0f});
-        gm_.match.totalScoreText = text;
+        tableArea.totalScoreText = text;
     }
 
     // Buttons.
-    openButton = makeButton(rack, "OpenHandButton", R::kOpenButton, gm_.GetLocalizedText("textList_17"),
+    openButton = makeButton(rack, "OpenHandButton", R::kOpenButton, LocalizationManager::Localize("textList_17"),
                             nullptr, [this] { OpenHand(); });
-    isleButton = makeButton(rack, "IsleButton", R::kIsleButton, gm_.GetLocalizedText("textList_20"),
+    isleButton = makeButton(rack, "IsleButton", R::kIsleButton, LocalizationManager::Localize("textList_20"),
                             nullptr, [this] { PlayerIsle(); });
     seriDizButton =
-        makeButton(rack, "SeriDizButton", R::kSeriButton, gm_.GetLocalizedText("textList_18"), nullptr,
+        makeButton(rack, "SeriDizButton", R::kSeriButton, LocalizationManager::Localize("textList_18"), nullptr,
                    [this] { AlignOnButtonClick(); });
     ciftDizButton =
-        makeButton(rack, "CiftDizButton", R::kCiftButton, gm_.GetLocalizedText("textList_19"),
+        makeButton(rack, "CiftDizButton", R::kCiftButton, LocalizationManager::Localize("textList_19"),
                    &CiftDizBtnText, [this] { AlignPairsOnButtonClick(); });
     if (PullCardFromThrownCards* pile = pullCardFromThrownCards.Get()) pile->isleBtn = isleButton;
 
@@ -221,7 +222,7 @@ void Rack::BuildRack() {
     panel->SetPosition(R::kJokerPanelPos);
     AddImage(panel, R::kJokerPanelColour, true);
     MakeText("JokerPrompt", panel, {0.0f, R::kJokerPanelSize.y * 0.5f - 40.0f},
-             {R::kJokerPanelSize.x, 60.0f}, gm_.GetLocalizedText("textList_4"), 28, R::kLabelColour);
+             {R::kJokerPanelSize.x, 60.0f}, LocalizationManager::Localize("textList_4"), 28, R::kLabelColour);
     GameObject* centre = MakeObject("JokerCenterPanel", panel, {0.0f, 60.0f}, {0.0f, 0.0f});
     jokerCenterPanel = centre;
     // The end buttons hang from the centre's top-left; OpenJokerPanel spaces them.

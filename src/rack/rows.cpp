@@ -5,6 +5,7 @@
 #include <numbers>
 #include <set>
 
+#include "rack/Rack.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "log/Log.h"
@@ -12,7 +13,6 @@
 #include "rack/RackCard.h"
 #include "rack/RackRules.h"
 #include "scene/AllCardsHolder.h"
-#include "shell/GameManager.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -271,14 +271,14 @@ const lumora::FixedList<lumora::TableMeld, lumora::kMaxTableMelds>& readingMelds
 
 void Rack::UpdateCardSets() {
     // While the rack takes no input (an opening in flight) the last reading stands.
-    if (!gm_.match.canTouchable) {
+    if (!tableArea.canTouchable) {
         WriteRackPoints();
         return;
     }
     rackReading = lumora::RackReading{};
-    const auto melds = readingMelds(gm_.table);
+    const auto melds = readingMelds(table);
     int held = 0;
-    for (int code : gm_.hand(lumora::kHumanPlayer))
+    for (int code : table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)])
         if (code != lumora::kEmpty) ++held;
     std::vector<lumora::CardDisplay> display;
     for (int r = 0; r < 3; ++r) {
@@ -292,7 +292,7 @@ void Rack::UpdateCardSets() {
             codes.push_back(FindCardNum(h.Get()));
             slots.push_back(FindIndexOnThePlayerCardList(h.Get()));
         }
-        lumora::readRackRow(rackReading, codes, slots, gm_.table.isClickedCiftButton, melds, held,
+        lumora::readRackRow(rackReading, codes, slots, table.isClickedCiftButton, melds, held,
                             &display);
         for (size_t k = 0; k < row.size() && k < display.size(); ++k) {
             GameObject* card = row[k].Get();
@@ -314,15 +314,15 @@ void Rack::UpdateCardSets() {
 }
 
 void Rack::WriteRackPoints() {
-    engine::Text* text = gm_.match.totalScoreText.Get();
+    engine::Text* text = tableArea.totalScoreText.Get();
     if (!text) return;
-    if (gm_.table.playerData_didOpenned[lumora::kHumanPlayer] || gm_.table.isClickedCiftButton) {
-        int points = gm_.table.getPunishmentPoint(lumora::kHumanPlayer);
-        if (gm_.table.isClickedCiftButton) points *= 2;
+    if (table.playerData_didOpenned[lumora::kHumanPlayer] || table.isClickedCiftButton) {
+        int points = table.getPunishmentPoint(lumora::kHumanPlayer);
+        if (table.isClickedCiftButton) points *= 2;
         text->text = std::to_string(points);
     } else {
         text->text =
-            std::to_string(rackReading.seriCount) + "/" + std::to_string(gm_.table.minTotalOpen);
+            std::to_string(rackReading.seriCount) + "/" + std::to_string(table.minTotalOpen);
     }
 }
 
@@ -341,15 +341,15 @@ void Rack::SendCardsFirstPosAndRot(GameObject* currentCard) {
 
 GameObject* Rack::CreateRackCardObject(int slot) {
     if (!playerCards) {
-        GameObject* group = GameObject::Create("Player_Cards", gm_.frame.canvas.Get());
-        if (GameObject* anchor = gm_.frame.anchorPanel.Get())
+        GameObject* group = GameObject::Create("Player_Cards", frame.canvas.Get());
+        if (GameObject* anchor = frame.anchorPanel.Get())
             group->SetPosition(anchor->position());
         playerCards = group;
     }
     GameObject* card = GameObject::Create("Card_" + std::to_string(slot), playerCards.Get());
     card->SetTag("Draggable");
     auto* image = card->AddComponent<engine::Image>();
-    const int code = slot >= 0 && slot < lumora::kHandSlots ? gm_.hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)]
+    const int code = slot >= 0 && slot < lumora::kHandSlots ? table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)][static_cast<size_t>(slot)]
                                                             : lumora::kEmpty;
     image->sprite = FindCardSprite(code == lumora::kEmpty ? std::string() : lumora::cardFileNameOf(code));
     if (image->sprite) {
@@ -358,7 +358,7 @@ GameObject* Rack::CreateRackCardObject(int slot) {
         card->SetSize(rackCardSize);
     }
     card->AddComponent<RackCard>(slot, code);
-    card->AddComponent<DraggableItem>()->controller = &gm_;
+    card->AddComponent<DraggableItem>()->controller = {&host, this};
     return card;
 }
 
@@ -370,7 +370,7 @@ engine::SpritePtr Rack::FindCardSprite(const std::string& cardFileName) const {
 }
 
 int Rack::FirstFreeSlot() const {
-    const auto& held = gm_.hand(lumora::kHumanPlayer);
+    const auto& held = table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)];
     for (int s = 0; s < lumora::kHandSlots; ++s)
         if (held[static_cast<size_t>(s)] == lumora::kEmpty) return s;
     return -1;
@@ -378,7 +378,7 @@ int Rack::FirstFreeSlot() const {
 
 GameObject* Rack::ShowCardInHand(int slot, Vec2 worldPosition) {
     if (slot < 0 || slot >= lumora::kHandSlots ||
-        gm_.hand(lumora::kHumanPlayer)[static_cast<size_t>(slot)] == lumora::kEmpty) {
+        table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)][static_cast<size_t>(slot)] == lumora::kEmpty) {
         lumora::log::error("ShowCardInHand: slot " + std::to_string(slot) + " holds no card");
         return nullptr;
     }
@@ -391,7 +391,7 @@ GameObject* Rack::ShowCardInHand(int slot, Vec2 worldPosition) {
 }
 
 std::string Rack::CheckRackRecords() const {
-    const auto& held = gm_.hand(lumora::kHumanPlayer);
+    const auto& held = table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)];
     std::set<int> slotsInRows;
     for (int r = 0; r < 3; ++r) {
         for (const auto& h : *RowList(r)) {
@@ -425,4 +425,16 @@ std::string Rack::CheckRackRecords() const {
                    " but no row shows it";
     }
     return "";
+}
+
+void Rack::CreateCardSprites(int cardCount) {
+    for (int i = 0; i < cardCount && i < lumora::kHandSlots; ++i) {
+        const auto& humanHand = table.playerCards[lumora::kHumanPlayer];
+        if (humanHand[static_cast<size_t>(i)] == lumora::kEmpty) continue;
+        GameObject* card = CreateRackCardObject(i);
+        if (engine::Image* img = card->GetComponent<engine::Image>()) {
+            img->color = engine::Color{1, 1, 1, 0};
+            engine::tween::Fade(img, 1.0f, 0.5f);
+        }
+    }
 }

@@ -10,7 +10,7 @@
 #include "engine/Tween.h"
 #include "log/Log.h"
 #include "settings/StoredKeys.h"
-#include "shell/GameManager.h"
+#include "scene/TableFrame.h"
 
 using engine::GameObject;
 using engine::Image;
@@ -20,7 +20,7 @@ using engine::Vec2;
 
 void LogoAnimator::Start() {
     if (engine::Engine::Current().screenWidth() <= kNarrowScreen) splashScreenIsActivated = false;
-    if ((GameManager::instance && !GameManager::instance->startup.splashScreen) ||
+    if ((alreadyPlayed && alreadyPlayed()) ||
         !splashScreenIsActivated || animationSprites.empty()) {
         Finish();
         return;
@@ -62,8 +62,7 @@ void LogoAnimator::Finish() {
     if (finished_) return;
     finished_ = true;
     engine::CancelInvoke(this);
-    if (GameManager::instance) GameManager::instance->startup.PlayAfterSplashScreenAnimation();
-    if (GameManager::instance) GameManager::instance->startup.splashScreen = false;
+    if (ended) ended();
     gameObject()->SetActive(false);
 }
 
@@ -243,8 +242,8 @@ void FireworksSpawner::Update() {
     // Drawn on top of the table and the score board that opens with the win; the
     // options pop-up, when the player opens it, stays above them.
     for (GameObject* fw : GameObject::FindGameObjectsWithTag(kFireWorksTag)) fw->SetAsLastSibling();
-    if (GameManager* gm = GameManager::instance) {
-        if (GameObject* popUp = gm->frame.popUpPanel.Get(); popUp && popUp->activeInHierarchy()) {
+    if (TableFrame* f = frame.Get()) {
+        if (GameObject* popUp = f->popUpPanel.Get(); popUp && popUp->activeInHierarchy()) {
             popUp->SetAsLastSibling();
         }
     }

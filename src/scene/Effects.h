@@ -2,12 +2,14 @@
 // The table's small visual components: the splash logo, sliding pop-up panels over a
 // darkening backdrop, looping pictures, a back-and-forth slide and the fireworks of a
 // won match. Each is driven by a repeating call or by tweens and changes no rule state.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "scene/TableFrame.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 
@@ -28,6 +30,10 @@ public:
     std::string splashSound;                   // empty: silent
     bool splashScreenIsActivated = true;
     int i = 0;  // next frame
+    // Given by the start-up that the splash hands over to: whether the splash has
+    // played already in this run (it then ends at once), and what its end starts.
+    std::function<bool()> alreadyPlayed;
+    std::function<void()> ended;
 
     void Start() override;
     // Ends the splash now: starts the match, marks the splash as played, hides the logo.
@@ -147,6 +153,8 @@ public:
 
     engine::Handle<engine::GameObject> fireworksTemplate;   // three child images with Fireworks
     engine::Handle<engine::GameObject> parentForFireworks;  // the canvas; root when empty
+    // The table's frame, whose options pop-up stays above the fireworks (none: no pop-up).
+    engine::PartHandle<TableFrame> frame;
     std::vector<engine::Handle<engine::GameObject>> fireworksTransformList;  // free positions
     std::vector<engine::Handle<engine::GameObject>> fireworksTransformListHolder;
     std::vector<engine::Color> fireworksColors;  // free colours

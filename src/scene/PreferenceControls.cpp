@@ -55,12 +55,12 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
     // Rack for the right or the left hand: the one not in use is dimmed.
     GameObject* right = MakeChoiceButton(
         "RightHanded", content, {options::kWideChoiceX, options::kRowHand},
-        options::kWideChoiceSize, WhileAlive(gm, [](GameManager& g) { g.frame.SetRightHanded(); }));
+        options::kWideChoiceSize, WhileAlive(gm, [](GameManager& g) { g.rack.SetRightHanded(); }));
     labels.rightHanded = MakeChoiceLabel(right, "", 30);
     gm.frame.rightHandedImg = right->GetComponent<engine::Image>();
     GameObject* left = MakeChoiceButton(
         "LeftHanded", content, {secondX, options::kRowHand}, options::kWideChoiceSize,
-        WhileAlive(gm, [](GameManager& g) { g.frame.SetLeftHanded(); }));
+        WhileAlive(gm, [](GameManager& g) { g.rack.SetLeftHanded(); }));
     labels.leftHanded = MakeChoiceLabel(left, "", 30);
     gm.frame.leftHandedImg = left->GetComponent<engine::Image>();
 

@@ -1,25 +1,24 @@
 #pragma once
 // The frame around the table: the canvas and its scale, the rack's anchor, the
-// pop-up panel, the ad image and the score board's place, the human's card objects
-// fading in, left-handed mirroring, the fireworks, and the X2 offer's and the ad's
-// buttons the services use.
+// pop-up panel, the ad image and the score board's place, the places the deal flies
+// from, the handedness buttons, the fireworks, and the X2 offer's and the ad's buttons
+// the services use. Plain handles that the scene builder fills and every component
+// reads; the mirroring itself is the rack's (SetLeftHanded).
 #include "engine/Components.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 
-class GameManager;
 class FireworksSpawner;
 
 class TableFrame {
 public:
-    explicit TableFrame(GameManager& gm) : gm_(gm) {}
+    TableFrame() = default;
     TableFrame(const TableFrame&) = delete;
     TableFrame& operator=(const TableFrame&) = delete;
     TableFrame(TableFrame&&) = delete;
     TableFrame& operator=(TableFrame&&) = delete;
 
-    // --- Table layout and card visuals: the table built by code, the rack arc,
-    //     left-handed mirroring (src/shell/layout.cpp, src/shell/table.cpp).
+    // --- The table built by code (src/shell/table.cpp) fills these (src/scene/frame.cpp).
     engine::Handle<engine::GameObject> canvas;
     engine::Handle<engine::GameObject> anchorPanel;
     float show_startY = 0.0f;
@@ -31,28 +30,22 @@ public:
     float scaleX = 1.0f;  // canvas scale
     float scaleY = 1.0f;
     float heightOfReferanceImg = 0.0f;
+    engine::Handle<engine::GameObject> referanceImg;  // its height is a layout unit
+    engine::Handle<engine::GameObject> onStartAnimationPosition;  // where dealt cards start
+    engine::Handle<engine::GameObject> onAnimationStartPosition;  // hidden when the deal ends
 
-    void CreateCardSprites();
-    void SetSiblingIndexOfAdImage();
     void SetSiblingIndexOfPopUpPanel();
-    void SetHandOrientationOnStart();
-    void SetLeftHanded();
-    void SetRightHanded();
-    void ChangeHand(bool isLeftHanded);
-    bool IsLeftHanded() const;
+    bool IsLeftHanded() const;  // the stored choice
 
-    // --- Effects: fireworks, panels (src/shell/table_effects.cpp).
+    // --- Effects: the fireworks of a won match.
     engine::Handle<FireworksSpawner> fireworksSpawner;
 
     void ResetFireworks();
 
-    // --- Services on the table (src/services/): the calls go through the controller's
+    // --- Services on the table (src/services/): the calls go through the coordinator's
     //     `services`; the X2 offer's button and label, and the banner's place, which the
     //     advertising controller makes the ad button once the banner is up.
     engine::Handle<engine::GameObject> rewardedVideoButton;
     engine::Handle<engine::Text> rewardedVideoButtonText;
     engine::Handle<engine::Button> adButton;
-
-private:
-    GameManager& gm_;
 };

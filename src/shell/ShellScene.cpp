@@ -44,7 +44,7 @@ public:
         Text* mine = line.Get();
         GameManager* gm = controller.Get();
         if (!mine || !gm) return;
-        const Text* table = gm->match.gameWarningText.Get();
+        const Text* table = gm->tableArea.gameWarningText.Get();
         if (!table) {
             mine->color.a = 0;
             return;
@@ -55,7 +55,6 @@ public:
 };
 
 void buildSplash(GameManager& gm, GameObject* canvas) {
-    (void)gm;
     GameObject* splash =
         MakeObject("Splash", canvas, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
     AddImage(splash, L::shell::kSplash, true);  // takes the pointer while it shows
@@ -70,18 +69,19 @@ void buildSplash(GameManager& gm, GameObject* canvas) {
     animator->childImage = logoImage;
     animator->title = title;
     animator->splashSound = std::string(engine::sounds::Chime);
+    gm.startup.AttachSplash(*animator);
 }
 
 void buildDealMarkers(GameManager& gm, GameObject* canvas) {
     GameObject* spot =
         MakeObject("OnAnimationStartPosition", canvas, L::shell::kDealStart, {260, 260});
     AddImage(spot, L::shell::kDealSpot, false)->sprite = SoftSpot(128);
-    gm.startup.onAnimationStartPosition = spot;
+    gm.frame.onAnimationStartPosition = spot;
     GameObject* start =
         MakeObject("OnStartAnimationPosition", canvas, L::shell::kDealStart, {1, 1});
-    gm.startup.onStartAnimationPosition = start;
-    if (gm.startup.positionOfLineHighlights.empty()) {
-        gm.startup.positionOfLineHighlights.emplace_back(
+    gm.frame.onStartAnimationPosition = start;
+    if (gm.rack.positionOfLineHighlights.empty()) {
+        gm.rack.positionOfLineHighlights.emplace_back(
             MakeObject("PlayerDealTarget", canvas, L::shell::kPlayerDealTarget, {1, 1}));
     }
     if (!gm.startup.backSprite_0) gm.startup.backSprite_0 = PlainCardBack(0);
@@ -117,6 +117,7 @@ void buildFireworks(GameManager& gm, GameObject* canvas) {
     GameObject* holder = MakeObject("FireworksSpawner", canvas, {0, 0}, {1, 1});
     auto* spawner = holder->AddComponent<FireworksSpawner>();
     spawner->parentForFireworks = canvas;
+    spawner->frame = {&gm, &gm.frame};
     GameObject* tmpl = MakeObject("FireworksTemplate", holder, {0, 0}, {1, 1});
     tmpl->SetActive(false);
     const auto frames = FireworkFrames();
@@ -143,12 +144,12 @@ void buildFireworks(GameManager& gm, GameObject* canvas) {
 }
 
 void buildRackHighlight(GameManager& gm, GameObject* canvas) {
-    if (gm.startup.layerHighLight) return;  // the rack brought its own
+    if (gm.rack.layerHighLight) return;  // the rack brought its own
     GameObject* layer = MakeObject("layerHighLight", canvas, L::shell::kRackHighlightPos,
                                    L::shell::kRackHighlightSize);
     AddImage(layer, L::shell::kHighlight, false);
     layer->SetActive(false);
-    gm.startup.layerHighLight = layer;
+    gm.rack.layerHighLight = layer;
 }
 
 void labelAt(InterfaceLabels& labels, int index, Text* t) {
@@ -309,7 +310,7 @@ void OpenOptionsPanel(GameManager& gm) {
         Image* img = length.Get();
         if (!img) continue;
         GameObject* b = img->gameObject();
-        const bool allowed = std::atoi(b->name().c_str()) >= GameManager::liveTable().numOfPlayedGame;
+        const bool allowed = std::atoi(b->name().c_str()) >= gm.table.numOfPlayedGame;
         if (auto* button = b->GetComponent<engine::Button>()) button->interactable = allowed;
         if (GameObject* label = b->Find("Text")) {
             if (auto* t = label->GetComponent<Text>()) t->color.a = allowed ? 1.0f : 0.35f;

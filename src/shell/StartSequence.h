@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 
 class GameManager;
+class LogoAnimator;
 
 class StartSequence {
 public:
@@ -36,17 +37,10 @@ public:
     bool creationStepDone = false;
     bool splashScreen = true;           // the logo still to play before the first deal
     bool isGameServicesLoaded = false;  // the first start has finished
-    engine::Handle<engine::GameObject> referanceImg;  // its height is a layout unit
-    engine::Handle<engine::GameObject> buttonsPos_2;  // resting place of the hand-end buttons
-    engine::Handle<engine::GameObject> onStartAnimationPosition;  // where dealt cards start
-    engine::Handle<engine::GameObject> onAnimationStartPosition;  // hidden when the deal ends
     engine::SpritePtr backSprite_0;  // the two card backs
     engine::SpritePtr backSprite_1;
     std::string longShuffle = "shuffle";  // the deal's sound
-    // Rack-row highlights; the first is where the player's dealt cards fly.
-    std::vector<engine::Handle<engine::GameObject>> positionOfLineHighlights;
     float startingAnimationLenght = 0.11f;  // seconds per dealt card
-    engine::Handle<engine::GameObject> layerHighLight;  // shown while a rack card is held
 
     // Creation step and scene-start step, in that order, before the first frame.
     void Start();
@@ -56,6 +50,9 @@ public:
     void OnApplicationPause(bool pauseStatus);
     void AppQuit();
     void PlayAfterSplashScreenAnimation();
+    // The splash hands over to this start-up: it asks whether it has played already
+    // and starts the match when it ends.
+    void AttachSplash(LogoAnimator& logo);
     void AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed);
     void AnimateOnStartOfGame(engine::GameObject* destroyCard);
     // Plays the start animation, which ends in AfterStartAnimation.

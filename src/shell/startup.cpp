@@ -82,7 +82,7 @@ bool carriesRackCard(const GameObject* selected) {
 void StartSequence::Start() {
     // Creation step.
     gm_.match.ReadCanvasScale();
-    gm_.match.MoveHandEndButtons(false);  // the hand-end buttons rest at buttonsPos_2
+    gm_.match.MoveHandEndButtons(false);  // the hand-end buttons rest at gm_.match.buttonsPos_2
     ClearTweens();
     gm_.options.SetAudioOnStartOfTheGame();
     gm_.options.LoadMyPrefs();
@@ -139,6 +139,20 @@ void StartSequence::PlayStartAnimation() {
     PlayAfterSplashScreenAnimation();
 }
 
+void StartSequence::AttachSplash(LogoAnimator& logo) {
+    engine::PartHandle<StartSequence> self(&gm_, this);
+    logo.alreadyPlayed = [self] {
+        StartSequence* s = self.Get();
+        return s != nullptr && !s->splashScreen;
+    };
+    logo.ended = [self] {
+        if (StartSequence* s = self.Get()) {
+            s->PlayAfterSplashScreenAnimation();
+            s->splashScreen = false;
+        }
+    };
+}
+
 void StartSequence::PlayAfterSplashScreenAnimation() {
     if (!creationStepDone) {
         startRequestedBeforeCreation = true;
@@ -152,7 +166,7 @@ void StartSequence::PlayAfterSplashScreenAnimation() {
     }
     isGameStartSequenceRunning = true;
     if (animateOnStart) {
-        gm_.match.isGameStarted = false;
+        gm_.tableArea.isGameStarted = false;
         AnimateLastSiblingBeforeAnimateOnStart(splashScreen);
     } else {
         AfterStartAnimation();
@@ -166,7 +180,7 @@ void StartSequence::AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed) 
     card->SetAsLastSibling();
     GameObject* marker = GameObject::FindGlobal("OnStartAnimationPosition");
     card->SetPosition(marker ? marker->position()
-                             : positionOr(onStartAnimationPosition,
+                             : positionOr(gm_.frame.onStartAnimationPosition,
                                           {engine::kCanvasWidth / 2, engine::kCanvasHeight / 2}));
     auto* image = card->AddComponent<Image>();
     image->raycastTarget = false;
@@ -186,7 +200,7 @@ void StartSequence::AnimateLastSiblingBeforeAnimateOnStart(bool isSplashPlayed) 
 void StartSequence::AnimateOnStartOfGame(GameObject* destroyCard) {
     engine::Destroy(destroyCard, 0.001f);
     engine::Sound().Play(longShuffle);
-    gm_.match.canTouchable = false;
+    gm_.tableArea.canTouchable = false;
 
     GameObject* parent = gm_.frame.canvas.Get();
     const std::array<const char*, 4> groupNames = {"PlayerAnimCards", "AI_1_AnimCards",
@@ -199,11 +213,11 @@ void StartSequence::AnimateOnStartOfGame(GameObject* destroyCard) {
     }
 
     const Vec2 centre{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2};
-    const Vec2 from = positionOr(onStartAnimationPosition, centre);
+    const Vec2 from = positionOr(gm_.frame.onStartAnimationPosition, centre);
     // Fallback targets: the middle of each side of the table.
     const Vec2 seatTargets[4] = {
-        positionOr(positionOfLineHighlights.empty() ? engine::Handle<GameObject>()
-                                                    : positionOfLineHighlights.front(),
+        positionOr(gm_.rack.positionOfLineHighlights.empty() ? engine::Handle<GameObject>()
+                                                    : gm_.rack.positionOfLineHighlights.front(),
                    {centre.x, 180}),
         positionOr(gm_.tableArea.seats[1].name, {engine::kCanvasWidth - 160, centre.y}),
         positionOr(gm_.tableArea.seats[2].name, {centre.x, engine::kCanvasHeight - 120}),
@@ -252,8 +266,8 @@ void StartSequence::AfterStartAnimation() {
     if (GameObject* d = gm_.tableArea.deck.Get()) {
         if (Image* img = d->GetComponent<Image>()) img->raycastTarget = true;
     }
-    gm_.match.isGameStarted = true;
-    if (GameObject* marker = onAnimationStartPosition.Get()) marker->SetActive(false);
+    gm_.tableArea.isGameStarted = true;
+    if (GameObject* marker = gm_.frame.onAnimationStartPosition.Get()) marker->SetActive(false);
     if (engine::Text* label = gm_.options.coinText.Get())
         label->text = std::to_string(gm_.options.newTotalCoin);
     if (gm_.table.numOfPlayedGame != 0) {
@@ -262,7 +276,7 @@ void StartSequence::AfterStartAnimation() {
         gm_.match.StartNewGame();
     }
     lumora::log::info("hand " + std::to_string(gm_.table.numOfPlayedGame) +
-                      " started, player " + std::to_string(gm_.match.shownTurn) + " on turn");
+                      " started, player " + std::to_string(gm_.tableArea.shownTurn) + " on turn");
 }
 
 void StartSequence::Update() {
@@ -274,7 +288,7 @@ void StartSequence::Update() {
     const bool popUpShown = popUp && popUp->activeInHierarchy();
     if (popUpShown) popUp->SetAsLastSibling();
 
-    if (GameObject* layer = layerHighLight.Get()) {
+    if (GameObject* layer = gm_.rack.layerHighLight.Get()) {
         if (!Input::PointerHeld()) {
             if (layer->activeSelf()) {
                 engine::tween::Kill(layer);

@@ -153,7 +153,7 @@ private:
 void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
     engine::Text* points = MakeText("TotalScoreText", canvas, L::kPointsLabelPos, {280, 44}, "",
                                     32, kLabelColour, kCanvasAnchor);
-    gm.match.totalScoreText = points;
+    gm.tableArea.totalScoreText = points;
     engine::Text* counter = MakeText("GameTurnText", canvas, L::kHandCounterPos, {120, 60}, "",
                                      40, kLabelColour, kCanvasAnchor);
     counter->style = engine::FontStyle::Bold;
@@ -164,7 +164,7 @@ void buildPlayerLabels(GameManager& gm, GameObject* canvas) {
                    kCanvasAnchor);
     gm.frame.anchorPanel = anchor;
     // Its height is the unit of the rack arc's depth.
-    gm.startup.referanceImg =
+    gm.frame.referanceImg =
         MakeObject("ReferanceImg", canvas, {20, 20}, {10, L::kReferenceImageHeight}, kCanvasAnchor);
     // The scene's text, kept until a name is stored (CheckPlayerName).
     engine::Text* name = MakeText("playerNameText", canvas, L::kPlayerNamePos, {280, 50},
@@ -192,8 +192,8 @@ void buildWarningLine(GameManager& gm, GameObject* canvas) {
                                   Color{0, 0, 0, 0}, kCanvasAnchor);
     engine::Text* text = MakeText("GameWarningText", bg->gameObject(), {0, 0}, L::kWarningSize,
                                   "", 34, Color{1, 1, 1, 0});
-    gm.match.parentOfWarnings = bg;
-    gm.match.gameWarningText = text;
+    gm.tableArea.parentOfWarnings = bg;
+    gm.tableArea.gameWarningText = text;
 }
 
 }  // namespace
@@ -208,6 +208,7 @@ GameManager* BuildTableScene(const TableSceneOptions& options) {
     gm->startup.startOnCreate = options.startFirstHand;
     // The language is chosen before any label is written.
     if (!LocalizationManager::instance) canvas->AddComponent<LocalizationManager>();
+    gm->ConnectTexts(*LocalizationManager::instance);
     // The bots' names: drawn for a new match when the scene starts.
     gm->tableArea.AddBotNamePicker(canvas, false);
 

@@ -6,7 +6,7 @@
 #include "engine/Store.h"
 #include "log/Log.h"
 #include "settings/StoredKeys.h"
-#include "shell/GameManager.h"
+#include "table/TableArea.h"
 
 namespace keys = lumora::settings::keys;
 
@@ -37,15 +37,17 @@ void AINameGenerator::OnDestroy() {
 
 engine::Text* AINameGenerator::label(int bot) const {
     if (engine::Text* own = ai_Names[static_cast<size_t>(bot - 1)].Get()) return own;
-    GameManager* gm = controller.Get();
-    if (!gm) return nullptr;
-    return gm->tableArea.seats[static_cast<size_t>(bot)].name.Get();
+    TableArea* table = area.Get();
+    if (!table) return nullptr;
+    return table->seats[static_cast<size_t>(bot)].name.Get();
 }
 
 void AINameGenerator::ChangeBotNames() {
     engine::KeyValueStore& store = engine::Storage();
     // A new match draws new names.
-    if (GameManager::liveTable().numOfPlayedGame == 0 && store.HasKey(keys::BotNames)) {
+    const TableArea* table = area.Get();
+    const bool newMatch = table == nullptr || table->table.numOfPlayedGame == 0;
+    if (newMatch && store.HasKey(keys::BotNames)) {
         store.DeleteKey(keys::BotNames);
     }
     if (store.HasKey(keys::BotNames)) {

@@ -8,7 +8,7 @@
 #include "engine/Components.h"
 #include "engine/Handle.h"
 
-class GameManager;
+class TableArea;
 
 class AINameGenerator : public engine::Component {
 public:
@@ -20,9 +20,9 @@ public:
     // Name labels of bots 1, 2, 3. Unset labels fall back to the name labels of the
     // table's seats.
     std::array<engine::Handle<engine::Text>, 3> ai_Names{};
-    // The controller whose seat labels are the fallback, given by the table area
-    // that adds the generator.
-    engine::Handle<GameManager> controller;
+    // The table whose seat labels are the fallback and whose match count tells a new
+    // match, given by the table area that adds the generator.
+    engine::PartHandle<TableArea> area;
 
     AINameGenerator() = default;
     AINameGenerator(const AINameGenerator&) = delete;

@@ -1,9 +1,12 @@
 #pragma once
-// The table on screen: the four seats, the table cards of the melds, the deck, the
-// discard pile with its area and hint arrow, the indicator card, and what the bots'
-// moves show on it. The rules have already changed the table when any of this runs;
-// nothing here decides a move.
+// The table on screen: the four seats with the turn marker the scene follows, the
+// warning line, the table cards of the melds, the deck, the discard pile with its area
+// and hint arrow, the indicator card, and the flights of the bots' moves. It holds the
+// scene's link to the table model: seat 0's moves are applied here. The rules have
+// already changed the table when any of the pictures run; nothing here decides a move.
+// It sees the frame and the model only; the rack and the match flow sit above it.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +18,8 @@
 #include "engine/Routine.h"
 #include "engine/SoundSource.h"
 #include "rules/Table.h"
-
-class GameManager;
+#include "scene/TableFrame.h"
+#include "settings/Options.h"
 
 // A table card waiting to be moved into place, and when (UpdateMiddleCardPosition).
 struct ObjectDelay {
@@ -26,7 +29,15 @@ struct ObjectDelay {
 
 class TableArea {
 public:
-    explicit TableArea(GameManager& gm) : gm_(gm) {}
+    // `host` is the coordinator component every routine and timer runs on (the hand's
+    // clean-up stops them all there); the rest are the parts of it the table reads.
+    TableArea(engine::Component& host, lumora::Table& table, TableFrame& frame,
+              const PlaySpeeds& speeds)
+        : host(host), table(table), frame(frame), speeds(speeds) {}
+    engine::Component& host;
+    lumora::Table& table;
+    TableFrame& frame;
+    const PlaySpeeds& speeds;
     TableArea(const TableArea&) = delete;
     TableArea& operator=(const TableArea&) = delete;
     TableArea(TableArea&&) = delete;
@@ -45,6 +56,33 @@ public:
     };
     std::array<Seat, lumora::kPlayerCount> seats;
     engine::Handle<engine::GameObject> activeTurnAnimation;  // the turn marker shown
+    // What the scene shows of the table's turn. The table passes the turn when a move
+    // is made; the scene follows once the move's animation allows: a computer
+    // player's discard has landed on the pile, the human's card has left the rack.
+    int shownTurn = 1;  // the seat the turn marker and the gestures follow
+    bool canTouchable = true;  // the rack accepts input (no flight of its own running)
+    bool canChangeHandOfPlayer = true;  // false while a bot's discard is flying
+    bool isGameStarted = false;         // a hand's scene exists
+    bool CanTouch() const { return canTouchable; }
+    engine::Handle<engine::Text> totalScoreText;  // the human's points label "34/51"
+    // The deck's count and the bots' card counts.
+    void UpdateTotalDeckCardsOnStartOfGame();
+
+    // --- The warning line (src/table/table_area.cpp).
+    engine::Handle<engine::Text> gameWarningText;
+    engine::Handle<engine::Image> parentOfWarnings;  // the warning line's background
+    void SetWarning(const std::string& warningText);
+    engine::Routine WaitForWarning();
+
+    // --- Seat 0's moves on the table model (src/table/human_moves.cpp).
+    // The move applied and traced (all but the hand end, which the hand-end routine
+    // traces) and what it changed given back. A refused move changes nothing.
+    lumora::MoveResult ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
+                                      bool traced = true);
+    // A move that ended the hand: the table scored it; the hand-end routine does not
+    // score again.
+    void TakeHandEndPoints(const lumora::Events& events);
+    bool handScoredOnTable = false;
 
     // Shows the marker of the player on turn (every 0.1 s from the hand setup).
     void TurnAnimationActivator();
@@ -97,6 +135,8 @@ public:
     // that carry a code (a taken picture flying away carries none any more).
     std::vector<engine::GameObject*> PilePictures() const;
     void SetDiscardPileReceivesHits(bool receivesHits);
+    // The ad image and the discard arrow over everything else of the table.
+    void SetSiblingIndexOfAdImage();
     bool GetTableCardPosition(int meldIndex, int position, float& x, float& y) const;
 
     // --- Bot moves on the table: table cards of the bots' melds and additions, the
@@ -111,12 +151,10 @@ public:
     float jokerY = 0.0f;
     // The last bot turn's lay-down time: its discard flies playSpeedTurn after it.
     float botTurnDelay = 0.0f;
-
-    // What one applied bot move shows: draw flight, opening warning and name label,
-    // table cards with their delays and sounds, a joker's flight, the discard flight.
-    // turnDelay and laid carry the turn's timing from move to move.
-    void ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
-                     float& turnDelay, bool& laid);
+    // Jokers taken back by the human whose flight to the rack has not landed.
+    int jokersInFlight = 0;
+    // Where a joker taken back by the human lands: the rack (set by the coordinator).
+    std::function<void(engine::GameObject*)> humanJokerLanded;
     // The table cards of an added card (events[index], a CardAdded) and the flight of a
     // joker it took back, the card appearing after delay.
     void ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay);
@@ -141,11 +179,7 @@ public:
     void PlayDrawSound();
     void CreateTweenForAIBotsPull(int playerId);
     void DestroyOnAIPullCard(engine::Handle<engine::GameObject> go);
-    // A bot's discard: its picture goes on top of the pile, hidden at the bot's seat
-    // until the flight shows it.
-    void CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove);
-    void CreateTweenForBotThrow(int playerId, engine::GameObject* card, float delayTime,
-                                bool nextMove);
+    // A bot's discard picture: on top of the pile, hidden until its flight shows it.
     engine::GameObject* CreateBotDiscardPicture(int code);
     void CreateTweenForJokerAI(int playerID);
     // The joker's picture over the table card it leaves ("JokerToAI" under the canvas).
@@ -154,7 +188,4 @@ public:
     void DestroyOnTweenFromCornerFinish(engine::Handle<engine::GameObject> latestGo,
                                         engine::Handle<engine::GameObject> latestGoParent,
                                         int indexOfLatestGoParent);
-
-private:
-    GameManager& gm_;
 };

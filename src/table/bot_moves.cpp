@@ -1,8 +1,7 @@
 // TableArea's bot moves: what the table shows of a computer player's turn (the
 // draw flight, the table cards of its melds and additions, the lay-down sound, its
 // discard and the flight of a joker taken off the table). The rules have already
-// changed the state when these run; nothing here decides anything. At the end,
-// GameManager's model wiring: the moves made on the table and their hand-end points.
+// changed the state when these run; nothing here decides anything.
 //
 // Every flight is bound to the object it moves: when the object is destroyed
 // (the next hand's clean-up, say) its tweens die without their completions.
@@ -19,7 +18,6 @@
 #include "rules/TableTrace.h"
 #include "scene/CardNumberHolder.h"
 #include "scene/CardPictures.h"
-#include "shell/GameManager.h"
 #include "table/TableArea.h"
 
 using engine::GameObject;
@@ -71,10 +69,10 @@ engine::SpritePtr backPicture(int design) {
 }
 
 // A sound source on the controller's object, made when the scene gave none.
-SoundSource* soundSource(GameManager& gm, Handle<SoundSource>& field, const char* objectName,
+SoundSource* soundSource(engine::Component& host, Handle<SoundSource>& field, const char* objectName,
                          std::string_view clip) {
     if (SoundSource* s = field.Get()) return s;
-    GameObject* holder = GameObject::Create(objectName, gm.gameObject());
+    GameObject* holder = GameObject::Create(objectName, host.gameObject());
     SoundSource* s = holder->AddComponent<SoundSource>(std::string(clip));
     field = s;
     return s;
@@ -82,9 +80,9 @@ SoundSource* soundSource(GameManager& gm, Handle<SoundSource>& field, const char
 
 // Both sources are made together at the first bot move, so the scene holds the
 // same objects from the first hand on, whichever sound is heard first.
-void makeSoundSources(GameManager& gm) {
-    soundSource(gm, gm.tableArea.flipCard_3, "FlipCard_3", engine::sounds::Draw);
-    soundSource(gm, gm.tableArea.openBotHandSound, "OpenBotHandSound", engine::sounds::LayDown);
+void makeSoundSources(TableArea& area) {
+    soundSource(area.host, area.flipCard_3, "FlipCard_3", engine::sounds::Draw);
+    soundSource(area.host, area.openBotHandSound, "OpenBotHandSound", engine::sounds::LayDown);
 }
 
 std::string tableCardName(int meld, int position) {
@@ -104,7 +102,7 @@ void TableArea::OpenAIHand(int cardNum, int countOfThisSet, int listIndex, int i
 }
 
 void TableArea::CardSetsToMiddle(int meldIndex, int playerID, float delayTime) {
-    const auto& melds = gm_.table.middleCardSetList;
+    const auto& melds = table.middleCardSetList;
     if (meldIndex < 0 || static_cast<size_t>(meldIndex) >= melds.size()) return;
     const auto& codes = melds[static_cast<size_t>(meldIndex)].cardNumbers;
     const int count = static_cast<int>(codes.size());
@@ -199,14 +197,14 @@ void TableArea::DestroyJoker(int meldIndex, int position) {
 // --- Sounds ------------------------------------------------------------------
 
 void TableArea::PlayBotOpenSound(float wait, int playerID, int delayIndex, int delayMultiplier) {
-    engine::StartCoroutine(&gm_, PlayBotOpenHandSound(wait, playerID, delayIndex, delayMultiplier));
+    engine::StartCoroutine(&host, PlayBotOpenHandSound(wait, playerID, delayIndex, delayMultiplier));
 }
 
 engine::Routine TableArea::PlayBotOpenHandSound(float wait, int playerID, int delayIndex,
                                                 int delayMultiplier) {
     (void)playerID;
     co_await engine::WaitForSeconds{wait};
-    makeSoundSources(gm_);
+    makeSoundSources(*this);
     SoundSource* source = openBotHandSound.Get();
     GameObject* original = source->gameObject();
     // A clone per meld: the sounds of one opening overlap instead of restarting.
@@ -218,7 +216,7 @@ engine::Routine TableArea::PlayBotOpenHandSound(float wait, int playerID, int de
 }
 
 void TableArea::PlayDrawSound() {
-    makeSoundSources(gm_);
+    makeSoundSources(*this);
     flipCard_3->Play();
 }
 
@@ -227,7 +225,7 @@ void TableArea::PlayDrawSound() {
 void TableArea::CreateTweenForAIBotsPull(int playerId) {
     if (!isBot(playerId)) return;
     const int design = engine::Rng().Range(0, 2);
-    GameObject* card = GameObject::Create("TempCardObject", gm_.frame.canvas.Get());
+    GameObject* card = GameObject::Create("TempCardObject", frame.canvas.Get());
     card->SetTag("TempCardObject");
     engine::Image* image = card->AddComponent<engine::Image>();
     image->raycastTarget = false;
@@ -238,7 +236,7 @@ void TableArea::CreateTweenForAIBotsPull(int playerId) {
     if (GameObject* from = deck.Get()) card->SetPosition(from->position());
 
     const Handle<GameObject> flying(card);
-    const Handle<GameManager> self(&gm_);
+    const engine::PartHandle<TableArea> self(&host, this);
     engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerId)) {
         flight.Append(tween::Move(card, seat->position(), kPullFlightSeconds));
@@ -248,7 +246,7 @@ void TableArea::CreateTweenForAIBotsPull(int playerId) {
     flight.Join(tween::Rotate(card, kPullTurn[playerId], kPullTurnSeconds))
         .Append(tween::Fade(image, 0.0f, kPullFadeSeconds))
         .AppendCallback([self, flying] {
-            if (GameManager* gm = self.Get()) gm->tableArea.DestroyOnAIPullCard(flying);
+            if (TableArea* gm = self.Get()) gm->DestroyOnAIPullCard(flying);
         });
 }
 
@@ -274,22 +272,7 @@ GameObject* TableArea::CreateBotDiscardPicture(int code) {
     return card;
 }
 
-void TableArea::CreateTweenForBotThrow(int playerId, int card, float delayTime, bool nextMove) {
-    GameObject* picture = CreateBotDiscardPicture(card);
-    CreateTweenForBotThrow(playerId, picture, delayTime, nextMove);
-}
 
-void TableArea::CreateTweenForBotThrow(int playerId, GameObject* card, float delayTime,
-                                       bool nextMove) {
-    if (card) {
-        if (GameObject* seat = SeatCardImage(playerId)) card->SetPosition(seat->position());
-        if (auto* image = card->GetComponent<engine::Image>()) image->color.a = 0.0f;
-    }
-    // The flight shows the card and passes the turn on when it lands. A bot that
-    // finished leaves its card hidden; the hand end takes over.
-    if (nextMove)
-        engine::StartCoroutine(&gm_, gm_.match.DelayTime(Handle<GameObject>(card), delayTime));
-}
 
 // --- A joker taken off the table -----------------------------------------------
 
@@ -300,30 +283,31 @@ void TableArea::CreateTweenForJokerAI(int playerID) {
         lumora::log::debug("JokerX " + std::to_string(jokerX) +
                            " JokerY:" + std::to_string(jokerY));
     if (playerID == lumora::kHumanPlayer) {
-        gm_.match.canTouchable = false;
+        canTouchable = false;
         // The rack lands the joker (givePlayerJoker) only when it expects it. The
         // rack's own moves say so right after the rule call that lands here
         // (ExpectJokerFlight); for any other caller (the watch player) the flight
         // expects itself. Starting once the caller is done tells the two apart.
-        const int inFlightBefore = gm_.rack.jokersInFlight;
-        const Handle<GameManager> self(&gm_);
-        engine::Invoke(&gm_, "CreateTweenForJokerAI", 0.0f, [self, inFlightBefore] {
-            GameManager* gm = self.Get();
+        const int inFlightBefore = jokersInFlight;
+        const engine::PartHandle<TableArea> self(&host, this);
+        engine::Invoke(&host, "CreateTweenForJokerAI", 0.0f, [self, inFlightBefore] {
+            TableArea* gm = self.Get();
             if (!gm) return;
-            if (gm->rack.jokersInFlight <= inFlightBefore) gm->rack.jokersInFlight += 1;
-            GameObject* joker = gm->tableArea.MakeFlyingJoker();
-            GameObject* target = gm->tableArea.TableCardSeat(lumora::kHumanPlayer);
+            if (gm->jokersInFlight <= inFlightBefore) gm->jokersInFlight += 1;
+            GameObject* joker = gm->MakeFlyingJoker();
+            GameObject* target = gm->TableCardSeat(lumora::kHumanPlayer);
             const Vec2 to = target ? target->position() : joker->position();
             const Handle<GameObject> flying(joker);
             tween::Scale(joker, Vec2{1.0f, 1.0f}, kJokerGrowSeconds);
             tween::Move(joker, to, kJokerFlightSeconds)
                 .OnComplete([self, flying] {
-                    if (GameManager* g = self.Get()) g->rack.givePlayerJoker(flying.Get());
+                    TableArea* g = self.Get();
+                    if (g && g->humanJokerLanded) g->humanJokerLanded(flying.Get());
                 })
                 // A flight cut short (the clean-up) never arrives: it is no longer awaited.
                 .OnKill([self] {
-                    GameManager* g = self.Get();
-                    if (g && g->rack.jokersInFlight > 0) g->rack.jokersInFlight -= 1;
+                    TableArea* g = self.Get();
+                    if (g && g->jokersInFlight > 0) g->jokersInFlight -= 1;
                 });
         });
         return;
@@ -339,7 +323,7 @@ void TableArea::CreateTweenForJokerAI(int playerID) {
 }
 
 GameObject* TableArea::MakeFlyingJoker() {
-    GameObject* joker = GameObject::Create("JokerToAI", gm_.frame.canvas.Get());
+    GameObject* joker = GameObject::Create("JokerToAI", frame.canvas.Get());
     // Tagged like the other flights, so a clean-up mid-flight removes it too.
     joker->SetTag("AnimationCards");
     // (jokerX, jokerY) is the table card's top-left corner; start over its middle.
@@ -373,17 +357,17 @@ void TableArea::TweenFromCorner(int playerID) {
 
     const Handle<GameObject> taken(card);
     const Handle<GameObject> pileHandle(pile);
-    const Handle<GameManager> self(&gm_);
+    const engine::PartHandle<TableArea> self(&host, this);
     engine::Sequence flight = tween::NewSequence(card);
     if (GameObject* seat = SeatCardImage(playerID)) {
-        flight.Append(tween::Move(card, seat->position(), gm_.playSpeedFromCornerToBot));
+        flight.Append(tween::Move(card, seat->position(), speeds.fromCornerToBot));
     } else {
-        flight.AppendInterval(gm_.playSpeedFromCornerToBot);
+        flight.AppendInterval(speeds.fromCornerToBot);
     }
     flight.Join(tween::Rotate(card, kCornerTurn[playerID], kCornerTurnSeconds))
         .AppendCallback([self, taken, pileHandle, pileIndex] {
-            if (GameManager* gm = self.Get()) {
-                gm->tableArea.DestroyOnTweenFromCornerFinish(taken, pileHandle, pileIndex);
+            if (TableArea* gm = self.Get()) {
+                gm->DestroyOnTweenFromCornerFinish(taken, pileHandle, pileIndex);
             }
         })
         // A flight cut short still puts the pile back in its layer.
@@ -399,17 +383,6 @@ void TableArea::DestroyOnTweenFromCornerFinish(Handle<GameObject> latestGo,
     if (GameObject* parent = latestGoParent.Get()) parent->SetSiblingIndex(indexOfLatestGoParent);
 }
 
-// --- A computer player's turn on the table ------------------------------------
-
-lumora::MoveResult GameManager::ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
-                                               bool traced) {
-    events.clear();
-    const lumora::MoveResult result = table.apply(move, &events);
-    if (!result.ok) return result;
-    if (traced) lumora::traceEvents(table, events);
-    TakeHandEndPoints(events);
-    return result;
-}
 
 void TableArea::ShowAddedCard(int seat, const lumora::Events& events, size_t index, float delay) {
     const lumora::Event& e = events[index];
@@ -430,136 +403,6 @@ void TableArea::ShowAddedCard(int seat, const lumora::Events& events, size_t ind
     CreateOpenedCardsForAI(e.card, e.position, e.meld, seat, delay);
 }
 
-bool GameManager::AddHumanCard(int code, int slot, int meld, lumora::JokerEnd end, float delay) {
-    lumora::Move move;
-    move.type = lumora::MoveType::AddCard;
-    move.seat = lumora::kHumanPlayer;
-    move.card = static_cast<std::int8_t>(code);
-    move.slot = static_cast<std::int8_t>(slot);
-    move.meld = static_cast<std::int8_t>(meld);
-    move.end = end;
-    const lumora::Table::Hand before = hand(lumora::kHumanPlayer);
-    lumora::Events events;
-    if (!ApplyHumanMove(move, events).ok) return false;
-    // A joker taken back is in the hand at once; its card shows on the rack when its
-    // flight lands (givePlayerJoker).
-    const auto& held = hand(lumora::kHumanPlayer);
-    for (int s = 0; s < lumora::kHandSlots; ++s) {
-        if (held[static_cast<size_t>(s)] == lumora::kJoker &&
-            before[static_cast<size_t>(s)] != lumora::kJoker)
-            rack.jokerSlotsAwaited.push_back(s);
-    }
-    for (size_t i = 0; i < events.size(); ++i)
-        if (events[i].type == lumora::EventType::CardAdded)
-            tableArea.ShowAddedCard(lumora::kHumanPlayer, events, i, delay);
-    return true;
-}
 
-void GameManager::TakeHandEndPoints(const lumora::Events& events) {
-    for (const lumora::Event& e : events) {
-        if (e.type != lumora::EventType::HandOver) continue;
-        handScoredOnTable = true;
-    }
-}
 
-void GameManager::PlayBotTurn(int seat) {
-    if (table.in_game_player_turn != seat || table.phase == lumora::Phase::HandOver) {
-        lumora::log::error("PlayBotTurn: player " + std::to_string(seat) + " is not on turn");
-        return;
-    }
-    float turnDelay = playSpeedFromCornerToBot;
-    bool laid = false;
-    tableArea.botTurnDelay = turnDelay;
-    lumora::BotPlayer& bot = bots[static_cast<size_t>(seat)];
-    // A turn is a draw, a few lay-downs and the discard; the bound only guards a
-    // player that would never discard.
-    for (int step = 0; step < 64; ++step) {
-        const lumora::Move move = bot.next(lumora::SeatView::of(table, seat));
-        lumora::Events events;
-        const lumora::MoveResult result = table.apply(move, &events);
-        if (!result.ok) {
-            lumora::log::error("PlayBotTurn: player " + std::to_string(seat) +
-                               " named a move the rules refuse (" + result.refusal + ")");
-            return;
-        }
-        lumora::traceEvents(table, events);
-        TakeHandEndPoints(events);
-        tableArea.ShowBotMove(seat, move, events, turnDelay, laid);
-        if (move.type == lumora::MoveType::Discard) return;
-    }
-    lumora::log::error("PlayBotTurn: player " + std::to_string(seat) + " did not discard");
-}
 
-void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
-                            float& turnDelay, bool& laid) {
-    using lumora::EventType;
-    const float openStep = gm_.playSpeedOpenHand;
-    int laidInMove = 0;
-    for (size_t i = 0; i < events.size(); ++i) {
-        const lumora::Event& e = events[i];
-        switch (e.type) {
-            case EventType::Drawn:
-                PlayDrawSound();
-                CreateTweenForAIBotsPull(seat);
-                gm_.match.UpdateTotalDeckCardsOnStartOfGame();
-                break;
-            case EventType::TookDiscard:
-                TweenFromCorner(seat);
-                break;
-            case EventType::Opened: {
-                const std::string label = GetBotNameLabel(seat);
-                const std::string n = std::to_string(e.amount);
-                if (e.pairs) {
-                    gm_.match.SetWarning(label + " " + n + " " +
-                                         gm_.GetLocalizedText("çift açıyor!"));
-                    SetBotNameLabel(seat, label + " (" + n + gm_.GetLocalizedText("Double") + ")");
-                } else {
-                    gm_.match.SetWarning(label + " " + n + " " +
-                                         gm_.GetLocalizedText("puanlık seri açıyor!"));
-                    SetBotNameLabel(seat, label + " (" + n + ")");
-                }
-                break;
-            }
-            case EventType::MeldLaid:
-                CardSetsToMiddle(
-                    e.meld, seat,
-                    gm_.playSpeedFromCornerToBot + openStep * static_cast<float>(laidInMove));
-                // Series are laid with a sound each; pairs go down quietly.
-                if (!move.pairs) PlayBotOpenSound(0.8f, seat, laidInMove, 1);
-                ++laidInMove;
-                break;
-            case EventType::CardAdded: {
-                const bool joker = e.card == lumora::kJoker;
-                // The joker goes down at once; a card after the lay-downs before it.
-                if (!joker) turnDelay += openStep;
-                ShowAddedCard(seat, events, i, joker ? 0.0f : turnDelay);
-                if (joker) turnDelay += openStep;
-                laid = true;
-                break;
-            }
-            case EventType::Discarded: {
-                if (laid) gm_.rack.UpdateMiddleCardPosition();
-                laid = false;
-                botTurnDelay = turnDelay;
-                const float throwDelay = turnDelay + gm_.playSpeedTurn;
-                bool finished = false;
-                for (const lumora::Event& after : events)
-                    finished =
-                        finished || (after.type == EventType::HandOver && after.seat == seat);
-                if (finished) {
-                    gm_.match.OnFinishAction(seat, e.card, throwDelay);
-                    CreateTweenForBotThrow(seat, e.card, throwDelay, false);
-                } else {
-                    CreateTweenForBotThrow(seat, e.card, throwDelay, true);
-                }
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    if (laidInMove > 0) {
-        turnDelay += openStep * static_cast<float>(laidInMove);
-        laid = true;
-    }
-}

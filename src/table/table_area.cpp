@@ -8,7 +8,6 @@
 #include "log/Log.h"
 #include "scene/CardNumberHolder.h"
 #include "scene/CardPictures.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 #include "table/AINameGenerator.h"
 #include "table/TableArea.h"
@@ -28,6 +27,10 @@ bool isBot(int playerID) {
     return playerID >= 1 && playerID < lumora::kPlayerCount;
 }
 
+using lumora::layout::kWarningBackgroundAlpha;
+constexpr float kWarningFade = 0.3f;
+constexpr float kWarningShown = 2.0f;
+
 // Each seat's turn marker bobs toward its seat.
 constexpr Vec2 kMarkerBob[lumora::kPlayerCount] = {{0, -50}, {30, 0}, {0, 30}, {-30, 0}};
 
@@ -36,7 +39,7 @@ constexpr Vec2 kMarkerBob[lumora::kPlayerCount] = {{0, -50}, {30, 0}, {0, 30}, {
 // --- The seats -----------------------------------------------------------------
 
 void TableArea::TurnAnimationActivator() {
-    const int turn = gm_.match.shownTurn;
+    const int turn = shownTurn;
     if (turn < 0 || turn >= lumora::kPlayerCount) return;
     for (int p = 0; p < lumora::kPlayerCount; ++p) {
         if (GameObject* m = seats[static_cast<size_t>(p)].turnMarker.Get()) {
@@ -73,9 +76,9 @@ void TableArea::SetBotNameLabel(int playerID, const std::string& text) {
 
 void TableArea::AddBotNamePicker(GameObject* canvas, bool ownObject) {
     if (!ownObject) {
-        canvas->AddComponent<AINameGenerator>()->controller = &gm_;
+        canvas->AddComponent<AINameGenerator>()->area = {&host, this};
     } else if (!AINameGenerator::instance) {
-        AINameGenerator::Create(canvas)->controller = &gm_;
+        AINameGenerator::Create(canvas)->area = {&host, this};
     }
 }
 
@@ -87,7 +90,7 @@ GameObject* TableArea::SeatCardImage(int playerID) const {
 
 GameObject* TableArea::TableCardSeat(int playerID) const {
     if (playerID == lumora::kHumanPlayer) {
-        engine::Text* label = gm_.match.totalScoreText.Get();
+        engine::Text* label = totalScoreText.Get();
         return label ? label->gameObject() : nullptr;
     }
     return isBot(playerID) ? seats[static_cast<size_t>(playerID)].cards.Get() : nullptr;
@@ -96,9 +99,9 @@ GameObject* TableArea::TableCardSeat(int playerID) const {
 // --- Table cards, deck, discard pile, indicator ---------------------------------
 
 void TableArea::CreateGostergeCard() {
-    gostergeCard.emplace(gm_.table.GOSTERGE_CARD);
+    gostergeCard.emplace(table.GOSTERGE_CARD);
     GameObject* d = deck.Get();
-    GameObject* card = GameObject::Create("DropCard", gm_.frame.canvas.Get());
+    GameObject* card = GameObject::Create("DropCard", frame.canvas.Get());
     card->SetTag("Card_drop");
     card->SetAnchor({0, 0});
     card->SetSize({L::kCardWidth, L::kCardHeight});
@@ -106,7 +109,7 @@ void TableArea::CreateGostergeCard() {
     img->sprite = lumora::shell::CardPicture(gostergeCard->cardFileName);
     if (img->sprite) img->SetNativeSize();
     img->raycastTarget = false;
-    card->AddComponent<CardNumberHolder>(gm_.table.GOSTERGE_CARD);
+    card->AddComponent<CardNumberHolder>(table.GOSTERGE_CARD);
     if (d != nullptr) {
         // Just below the deck, sticking out above it.
         card->SetSiblingIndex(d->GetSiblingIndex());
@@ -136,7 +139,7 @@ void TableArea::OpenCardsThrowBG(bool openTutorial) {
         if (engine::Image* bg = throwCardBG.Get()) engine::tween::Fade(bg, 1.0f, 0.25f);
         engine::tween::Fade(throwCardArrow.Get(), 1.0f, 0.25f);
     }
-    const bool left = gm_.frame.IsLeftHanded();
+    const bool left = frame.IsLeftHanded();
     arrow->SetPosition(left ? L::kThrowArrowLeftFirst : L::kThrowArrowFirst);
     arrow->SetLocalRotation(left ? 180.0f : 0.0f);
     ThrowCardArrowMoveSecondPos(left);
@@ -152,7 +155,7 @@ void TableArea::OpenPullCardAnimation(bool doKill) {
     if (arrow == nullptr) return;
     if (doKill) engine::tween::Kill(arrow);
     engine::tween::Fade(throwCardArrow.Get(), 1.0f, 0.25f);
-    const bool left = gm_.frame.IsLeftHanded();
+    const bool left = frame.IsLeftHanded();
     arrow->SetPosition(left ? L::kPullArrowLeft1 : L::kPullArrowRight1);
     arrow->SetLocalRotation(-90.0f);  // down at the deck, on either side
     PullCardArrowMoveSecondPos(left);
@@ -161,38 +164,38 @@ void TableArea::OpenPullCardAnimation(bool doKill) {
 // The two hint loops: each leg starts the other when it ends, until the arrow's
 // tweens are stopped.
 void TableArea::ThrowCardArrowMoveSecondPos(bool isLeftHanded) {
-    engine::Handle<GameManager> self(&gm_);
+    engine::PartHandle<TableArea> self(&host, this);
     engine::tween::Move(objectOf(throwCardArrow),
                         isLeftHanded ? L::kThrowArrowLeftSecond : L::kThrowArrowRef, 1.0f)
         .OnComplete([self, isLeftHanded] {
-            if (GameManager* g = self.Get()) g->tableArea.ThrowCardArrowMoveFirstPos(isLeftHanded);
+            if (TableArea* g = self.Get()) g->ThrowCardArrowMoveFirstPos(isLeftHanded);
         });
 }
 
 void TableArea::ThrowCardArrowMoveFirstPos(bool isLeftHanded) {
-    engine::Handle<GameManager> self(&gm_);
+    engine::PartHandle<TableArea> self(&host, this);
     engine::tween::Move(objectOf(throwCardArrow),
                         isLeftHanded ? L::kThrowArrowLeftFirst : L::kThrowArrowFirst, 1.0f)
         .OnComplete([self, isLeftHanded] {
-            if (GameManager* g = self.Get()) g->tableArea.ThrowCardArrowMoveSecondPos(isLeftHanded);
+            if (TableArea* g = self.Get()) g->ThrowCardArrowMoveSecondPos(isLeftHanded);
         });
 }
 
 void TableArea::PullCardArrowMoveSecondPos(bool isLeftHanded) {
-    engine::Handle<GameManager> self(&gm_);
+    engine::PartHandle<TableArea> self(&host, this);
     engine::tween::Move(objectOf(throwCardArrow),
                         isLeftHanded ? L::kPullArrowLeft2 : L::kPullArrowRight2, 1.0f)
         .OnComplete([self, isLeftHanded] {
-            if (GameManager* g = self.Get()) g->tableArea.PullCardArrowMoveFirstPos(isLeftHanded);
+            if (TableArea* g = self.Get()) g->PullCardArrowMoveFirstPos(isLeftHanded);
         });
 }
 
 void TableArea::PullCardArrowMoveFirstPos(bool isLeftHanded) {
-    engine::Handle<GameManager> self(&gm_);
+    engine::PartHandle<TableArea> self(&host, this);
     engine::tween::Move(objectOf(throwCardArrow),
                         isLeftHanded ? L::kPullArrowLeft1 : L::kPullArrowRight1, 1.0f)
         .OnComplete([self, isLeftHanded] {
-            if (GameManager* g = self.Get()) g->tableArea.PullCardArrowMoveSecondPos(isLeftHanded);
+            if (TableArea* g = self.Get()) g->PullCardArrowMoveSecondPos(isLeftHanded);
         });
 }
 
@@ -226,7 +229,7 @@ std::vector<GameObject*> TableArea::PilePictures() const {
 
 // Made to match the discard pile when the view did not show a discard.
 void TableArea::SyncDiscardPile() {
-    const auto& rules = gm_.table.droppedCards;
+    const auto& rules = table.droppedCards;
     GameObject* parent = thrownCardImgParent.Get();
     if (parent == nullptr) return;
     std::vector<GameObject*> shown = PilePictures();
@@ -247,4 +250,39 @@ void TableArea::SyncDiscardPile() {
         pic->SetLocalScale(L::kDiscardScale);
         pic->SetLocalRotation(static_cast<float>(engine::Rng().Range(-11, 11)));
     }
+}
+
+void TableArea::UpdateTotalDeckCardsOnStartOfGame() {
+    if (engine::Text* t = deckCountText.Get()) {
+        t->text = std::to_string(std::max(0, table.getNumOfCardsInMainDeck()));
+    }
+    for (int p = 1; p < lumora::kPlayerCount; ++p) {
+        int held = 0;
+        for (int code : table.playerCards[static_cast<size_t>(p)]) held += code != lumora::kEmpty ? 1 : 0;
+        if (engine::Text* t = seats[static_cast<size_t>(p)].cardCount.Get())
+            t->text = std::to_string(held);
+    }
+}
+
+void TableArea::SetWarning(const std::string& warningText) {
+    engine::Text* text = gameWarningText.Get();
+    engine::Image* bg = parentOfWarnings.Get();
+    if (text == nullptr || bg == nullptr) return;
+    text->text = warningText;
+    engine::tween::Kill(bg->gameObject());
+    engine::tween::Kill(text->gameObject());
+    engine::tween::Fade(bg, kWarningBackgroundAlpha, kWarningFade);
+    engine::tween::Fade(text, 1.0f, kWarningFade);
+    engine::StartCoroutine(&host, WaitForWarning());
+}
+
+engine::Routine TableArea::WaitForWarning() {
+    co_await engine::WaitForSeconds{kWarningShown};
+    if (engine::Image* bg = parentOfWarnings.Get()) engine::tween::Fade(bg, 0.0f, kWarningFade);
+    if (engine::Text* text = gameWarningText.Get()) engine::tween::Fade(text, 0.0f, kWarningFade);
+}
+
+void TableArea::SetSiblingIndexOfAdImage() {
+    if (GameObject* ad = frame.adImageTransform.Get()) ad->SetAsLastSibling();
+    if (GameObject* arrow = objectOf(throwCardArrow)) arrow->SetAsLastSibling();
 }

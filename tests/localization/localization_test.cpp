@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveTable.h"
 #include "log/Log.h"
 #include "engine/Components.h"
 #include "engine/Platform.h"
@@ -227,6 +228,7 @@ TEST_F(Localization, TheLanguageButtonCyclesAndStoresEachChoice) {
     LocalizationManager* lm = start();
     GameManager* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     gm->rack.CiftDizBtnText = engine::GameObject::Create("CiftDiz")->AddComponent<engine::Text>();
+    gm->ConnectTexts(*lm);  // as the table builder wires them
     engine::Image* highlight =
         engine::GameObject::Create("Highlight")->AddComponent<engine::Image>();
     highlight->color = {0.2f, 0.4f, 0.6f, 1.0f};
@@ -252,7 +254,7 @@ TEST_F(Localization, TheLanguageButtonCyclesAndStoresEachChoice) {
     EXPECT_EQ(highlight->color, engine::Color::Clear());
 
     // In pairs mode the arrange-pairs button shows its second label.
-    GameManager::liveTable().isClickedCiftButton = true;
+    lumora::testing::LiveTable().isClickedCiftButton = true;
     lm->ActivateLanguage();
     EXPECT_EQ(gm->rack.CiftDizBtnText->text, "ÇİFT\nDİZ");
 }

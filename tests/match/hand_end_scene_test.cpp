@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveTable.h"
 #include "SceneFixture.h"
 #include "localization/LocalizationManager.h"
 #include "settings/StoredKeys.h"
@@ -48,14 +49,14 @@ protected:
     void EndHand(int hand, int length, const std::array<Seat, 4>& seats, int finisher, int card,
                  bool openedThisTurn = false, std::array<int, 4> totals = {}) {
         BuildGame(6, {.dealAnimation = false});
-        GameManager::liveTable().playersTotalPoints = totals;
-        GameManager::liveTable().numOfPlayedGame = hand;
-        GameManager::liveTable().finishNum = length;
-        GameManager::liveTable().IS_OPENNED_AND_FINISHED = openedThisTurn;
+        lumora::testing::LiveTable().playersTotalPoints = totals;
+        lumora::testing::LiveTable().numOfPlayedGame = hand;
+        lumora::testing::LiveTable().finishNum = length;
+        lumora::testing::LiveTable().IS_OPENNED_AND_FINISHED = openedThisTurn;
         for (int p = 0; p < 4; ++p) {
-            GameManager::liveTable().playerData_didOpenned[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].opened;
-            GameManager::liveTable().playerData_isPair[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].pairs;
-            auto& cards = GameManager::liveTable().playerCards[static_cast<size_t>(p)];
+            lumora::testing::LiveTable().playerData_didOpenned[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].opened;
+            lumora::testing::LiveTable().playerData_isPair[static_cast<size_t>(p)] = seats[static_cast<size_t>(p)].pairs;
+            auto& cards = lumora::testing::LiveTable().playerCards[static_cast<size_t>(p)];
             cards.fill(kEmpty);
             for (int k = 0; k < seats[static_cast<size_t>(p)].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
         }
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(HandEnd, TheHumansFinishIsAWinOfTheHand) {
     EndHand(2, 5, {Seat{true, false, 0}, {true, false, 3}, {false, false, 3}, {true, true, 3}}, 0, 5);
-    EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 60}));
+    EXPECT_EQ(lumora::testing::LiveTable().playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 60}));
     EXPECT_EQ(Result(), Text("KAZANDINIZ"));
     EXPECT_TRUE(gm()->match.cupImg->gameObject()->activeSelf());
     EXPECT_EQ(gm()->match.cupImg->sprite, gm()->match.cupSpriteWin);
@@ -87,7 +88,7 @@ TEST_F(HandEnd, TheHumansFinishIsAWinOfTheHand) {
 TEST_F(HandEnd, ABotFinishingWithTheJokerAfterAPairsOpeningInTheSameTurnPaysEightfold) {
     EndHand(1, 3, {Seat{true, false, 3}, {true, true, 3}, {true, true, 0}, {false, false, 3}}, 2,
             kJoker, true);
-    EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{240, 480, -800, 800}));
+    EXPECT_EQ(lumora::testing::LiveTable().playersTotalPoints, (std::array<int, 4>{240, 480, -800, 800}));
     EXPECT_EQ(Result(), Text("KAYBETTİNİZ"));
     EXPECT_EQ(gm()->match.cupImg->sprite, gm()->match.cupSpriteLose);
     EXPECT_FALSE(gm()->match.playerWonLastGame);
@@ -96,7 +97,7 @@ TEST_F(HandEnd, ABotFinishingWithTheJokerAfterAPairsOpeningInTheSameTurnPaysEigh
 TEST_F(HandEnd, AnEmptyDeckIsADrawWithoutACup) {
     EndHand(1, 3, {Seat{true, false, 3}, {false, false, 3}, {true, false, 0}, {false, false, 0}}, -1,
             -1);
-    EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{30, 100, 0, 100}));
+    EXPECT_EQ(lumora::testing::LiveTable().playersTotalPoints, (std::array<int, 4>{30, 100, 0, 100}));
     EXPECT_EQ(Result(), Text("BERABERE"));
     EXPECT_FALSE(gm()->match.cupImg->gameObject()->activeSelf());
 }
@@ -121,7 +122,7 @@ TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
         events.clear();
         EndHand(row.length, row.length, {Seat{true}, Seat{true}, Seat{true}, Seat{true}}, -1, -1,
                 false, row.totals);
-        EXPECT_EQ(GameManager::liveTable().playersTotalPoints, row.totals);
+        EXPECT_EQ(lumora::testing::LiveTable().playersTotalPoints, row.totals);
         EXPECT_EQ(Result(), Text(row.won ? "KAZANDINIZ" : "KAYBETTİNİZ"));
         EXPECT_EQ(events, std::vector<std::string>{row.won ? "event_game_win" : "event_game_lost"});
         EXPECT_EQ(gm()->match.player1_earned, row.earned);
@@ -149,12 +150,12 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
             store().DeleteAll();
             const int hand = length == 3 ? 2 : 1;
             BuildGame(6, {.dealAnimation = false});
-            GameManager::liveTable().numOfPlayedGame = hand;
-            GameManager::liveTable().finishNum = length;
+            lumora::testing::LiveTable().numOfPlayedGame = hand;
+            lumora::testing::LiveTable().finishNum = length;
             for (int p = 0; p < 4; ++p) {
                 const auto i = static_cast<size_t>(p);
-                GameManager::liveTable().playerData_didOpenned[i] = seats[i].opened;
-                auto& cards = GameManager::liveTable().playerCards[i];
+                lumora::testing::LiveTable().playerData_didOpenned[i] = seats[i].opened;
+                auto& cards = lumora::testing::LiveTable().playerCards[i];
                 cards.fill(kEmpty);
                 for (int k = 0; k < seats[i].tens; ++k) cards[static_cast<size_t>(k)] = kTens[k];
             }
@@ -162,8 +163,8 @@ TEST_F(HandEnd, AHandEndReportedTwiceCountsOnce) {
             if (whileTheResultShows) Run(1.0);
             gm()->match.OnFinishAction(-1, -1, 0.0f);
             Run(1.0);
-            EXPECT_EQ(GameManager::liveTable().playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 30}));
-            EXPECT_EQ(GameManager::liveTable().playerPointDatas_negative[hand][0], -100);
+            EXPECT_EQ(lumora::testing::LiveTable().playersTotalPoints, (std::array<int, 4>{-100, 30, 100, 30}));
+            EXPECT_EQ(lumora::testing::LiveTable().playerPointDatas_negative[hand][0], -100);
             EXPECT_EQ(Result(), Text("KAZANDINIZ"));
             if (length == 1) {
                 EXPECT_EQ(
@@ -187,7 +188,7 @@ TEST_F(HandEnd, AReadyRewardedVideoOffersDoublePointsBesideTheButtons) {
     gm()->match.RestartGame();
     Step();
     EXPECT_FALSE(Shown(gm()->frame.rewardedVideoButton));
-    EXPECT_EQ(gm()->match.newGameButton->position(), gm()->startup.buttonsPos_2->position());
+    EXPECT_EQ(gm()->match.newGameButton->position(), gm()->match.buttonsPos_2->position());
 }
 
 }  // namespace

@@ -23,17 +23,18 @@ class ScoreBoard : public ::testing::Test {
     void SetUp() override {
         engine::SetStorage(&store);
         board = ScoreBoardScript::Build();
+        board->tableShown = &shown;  // a board with no match shows this table
     }
     void TearDown() override { engine::SetStorage(nullptr); }
 
     // Hand h as the hand end leaves it: penalties in the positive table, the
     // finisher's bonus in the negative one, totals summed.
     void playHand(int h, std::array<int, 4> positive, std::array<int, 4> negative = {}) {
-        GameManager::liveTable().numOfPlayedGame = h;
+        shown.numOfPlayedGame = h;
         for (int p = 0; p < 4; ++p) {
-            GameManager::liveTable().playerPointDatas_positive[h][p] = positive[p];
-            GameManager::liveTable().playerPointDatas_negative[h][p] = negative[p];
-            GameManager::liveTable().playersTotalPoints[p] += positive[p] + negative[p];
+            shown.playerPointDatas_positive[h][p] = positive[p];
+            shown.playerPointDatas_negative[h][p] = negative[p];
+            shown.playersTotalPoints[p] += positive[p] + negative[p];
         }
     }
 
@@ -72,6 +73,7 @@ class ScoreBoard : public ::testing::Test {
     engine::HeadlessBackend backend;
     engine::MemoryStore store;
     ScoreBoardScript* board = nullptr;
+    lumora::Table shown;
 };
 
 TEST_F(ScoreBoard, BuiltHiddenWithFourRowsOfThreeCellsAndATotal) {
@@ -86,7 +88,7 @@ TEST_F(ScoreBoard, BuiltHiddenWithFourRowsOfThreeCellsAndATotal) {
 }
 
 TEST_F(ScoreBoard, AfterHandOneOfFive) {
-    GameManager::liveTable().finishNum = 5;
+    shown.finishNum = 5;
     playHand(1, {0, 56, 100, 30}, {-100, 0, 0, 0});
     board->ShowScoreBoard();
     EXPECT_EQ(headings(), (std::array<std::string, 3>{"1", "2", "3"}));
@@ -99,7 +101,7 @@ TEST_F(ScoreBoard, AfterHandOneOfFive) {
 }
 
 TEST_F(ScoreBoard, AfterHandFiveOfSevenShowsTheLastThreeHands) {
-    GameManager::liveTable().finishNum = 7;
+    shown.finishNum = 7;
     for (int h = 1; h <= 5; ++h) playHand(h, {h, 10 * h, 100 * h, 7});
     board->ShowScoreBoard();
     EXPECT_EQ(headings(), (std::array<std::string, 3>{"3", "4", "5"}));
@@ -112,7 +114,7 @@ TEST_F(ScoreBoard, AfterHandFiveOfSevenShowsTheLastThreeHands) {
 }
 
 TEST_F(ScoreBoard, AFinishersCellIsTheBonusPlusThatHandsPenalties) {
-    GameManager::liveTable().finishNum = 3;
+    shown.finishNum = 3;
     // Bot 2 discarded an addable card (51), then finished with the joker (x2).
     playHand(1, {100, 51 + 0, 66, 200}, {0, 0, 0, 0});
     playHand(2, {40, 80, 51, 200}, {0, 0, -200, 0});
@@ -122,7 +124,7 @@ TEST_F(ScoreBoard, AFinishersCellIsTheBonusPlusThatHandsPenalties) {
 }
 
 TEST_F(ScoreBoard, AOneHandMatchShowsOnlyNamesAndTotals) {
-    GameManager::liveTable().finishNum = 1;
+    shown.finishNum = 1;
     store.SetString("Bot_1_Name", "Ayşe");
     playHand(1, {0, 35, 100, 12}, {-100, 0, 0, 0});
     board->ShowScoreBoard();
@@ -137,7 +139,7 @@ TEST_F(ScoreBoard, AOneHandMatchShowsOnlyNamesAndTotals) {
 
 TEST_F(ScoreBoard, OnlyTheCurrentHandIsHighlightedAcrossHandsAndMatches) {
     // Highlights from earlier hands, and from the previous match, do not stay behind.
-    GameManager::liveTable().finishNum = 5;
+    shown.finishNum = 5;
     playHand(1, {1, 1, 1, 1});
     board->ShowScoreBoard();
     playHand(2, {2, 2, 2, 2});
@@ -147,15 +149,15 @@ TEST_F(ScoreBoard, OnlyTheCurrentHandIsHighlightedAcrossHandsAndMatches) {
     board->ShowScoreBoard();
     EXPECT_EQ(tinted(), (std::array{false, false, true}));
 
-    GameManager::liveTable().StartNewGame(nullptr);  // a new match: hand 1 again
-    GameManager::liveTable().numOfPlayedGame = 1;
+    shown.StartNewGame(nullptr);  // a new match: hand 1 again
+    shown.numOfPlayedGame = 1;
     board->ShowScoreBoard();
     EXPECT_EQ(tinted(), (std::array{true, false, false}));
     EXPECT_EQ(headings(), (std::array<std::string, 3>{"1", "2", "3"}));
 }
 
 TEST_F(ScoreBoard, HandNumbersOutsideTheTablesStayInside) {
-    GameManager::liveTable().finishNum = 7;
+    shown.finishNum = 7;
     struct Case {
         int numOfPlayedGame;
         std::array<std::string, 3> headings;
@@ -168,7 +170,7 @@ TEST_F(ScoreBoard, HandNumbersOutsideTheTablesStayInside) {
                           Case{12, {"5", "6", "7"}, {false, false, true}},
                           Case{-2, {"1", "2", "3"}, {false, false, false}}}) {
         SCOPED_TRACE(c.numOfPlayedGame);
-        GameManager::liveTable().numOfPlayedGame = c.numOfPlayedGame;
+        shown.numOfPlayedGame = c.numOfPlayedGame;
         board->updatePoints();
         EXPECT_EQ(headings(), c.headings);
         EXPECT_EQ(tinted(), c.tinted);
@@ -180,7 +182,7 @@ TEST_F(ScoreBoard, RowNamesComeFromTheTableAndTheNamePicker) {
     engine::Text* nameLabel = engine::GameObject::Create("PlayerName")->AddComponent<engine::Text>();
     nameLabel->text = "Deniz";
     gm->options.playerNameText = nameLabel;
-    board->controller = gm;  // as the scene builder wires it
+    board->controller = {gm, &gm->match};  // as the scene builder wires it
 
     std::array<engine::Text*, 3> table{}, picker{};
     for (int i = 0; i < 3; ++i) {
@@ -194,7 +196,7 @@ TEST_F(ScoreBoard, RowNamesComeFromTheTableAndTheNamePicker) {
     store.SetString("Bot_1_Name", "Ayşe");
     store.SetString("Bot_2_Name", "Mehmet");
 
-    GameManager::liveTable().finishNum = 3;
+    shown.finishNum = 3;
     playHand(1, {1, 2, 3, 4});
     board->ShowScoreBoard();
     EXPECT_EQ(row(0)->text, "Deniz");
@@ -224,7 +226,7 @@ TEST_F(ScoreBoard, OpensOnTopAndTheResumeControlSlidesItAway) {
     backend.Step();
     board->popUpOptionPanel = options;
     board->coinGainedText->text = "+40";
-    GameManager::liveTable().finishNum = 3;
+    shown.finishNum = 3;
     playHand(1, {5, 5, 5, 5});
     board->ShowScoreBoard();
     EXPECT_TRUE(board->IsShown());

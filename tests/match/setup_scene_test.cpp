@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveTable.h"
 #include "SceneFixture.h"
 #include "engine/Input.h"
 #include "localization/LocalizationManager.h"
@@ -52,7 +53,7 @@ protected:
     }
     // The whole game without its deal animation, so a hand starts at once.
     GameManager* Game(uint64_t seed) { return BuildGame(seed, {.dealAnimation = false}); }
-    std::string WarningLine() const { return gm_()->match.gameWarningText->text; }
+    std::string WarningLine() const { return gm_()->tableArea.gameWarningText->text; }
     const GameManager* gm_() const { return scene.gm; }
 
     std::vector<std::string> warnings;
@@ -63,9 +64,9 @@ private:
 
 TEST_F(MatchSetup, FirstRunStoresTheDefaultsItUses) {
     Game(3);
-    EXPECT_EQ(GameManager::liveTable().finishNum, 5);
-    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 51);
-    EXPECT_FALSE(GameManager::liveTable().isKatlamali);
+    EXPECT_EQ(lumora::testing::LiveTable().finishNum, 5);
+    EXPECT_EQ(lumora::testing::LiveTable().minTotalOpen, 51);
+    EXPECT_FALSE(lumora::testing::LiveTable().isKatlamali);
     EXPECT_EQ(gm()->match.gameMode, MatchFlow::GameMode::Katlamasiz);
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamasiz");
@@ -121,10 +122,10 @@ TEST_F(MatchSetup, BadStoredOptionsFallBackWithAWarning) {
         warnings.clear();
         row.store(store());
         Game(5);
-        ASSERT_TRUE(gm()->match.isGameStarted);
-        EXPECT_EQ(GameManager::liveTable().finishNum, row.finishNum);
-        EXPECT_EQ(GameManager::liveTable().minTotalOpen, row.minimum);
-        EXPECT_EQ(GameManager::liveTable().isKatlamali, row.katlamali);
+        ASSERT_TRUE(gm()->tableArea.isGameStarted);
+        EXPECT_EQ(lumora::testing::LiveTable().finishNum, row.finishNum);
+        EXPECT_EQ(lumora::testing::LiveTable().minTotalOpen, row.minimum);
+        EXPECT_EQ(lumora::testing::LiveTable().isKatlamali, row.katlamali);
         EXPECT_EQ(!warnings.empty(), row.warns);
         // The hand goes on from there.
         Run(20.0);
@@ -136,12 +137,12 @@ TEST_F(MatchSetup, MatchLengthCannotEndBeforeTheHandsBegun) {
     Game(3);
     NextHand();
     NextHand();
-    ASSERT_EQ(GameManager::liveTable().numOfPlayedGame, 3);
+    ASSERT_EQ(lumora::testing::LiveTable().numOfPlayedGame, 3);
     Press(gm()->match.buttonFor_1, &MatchFlow::SetGameLenght);
-    EXPECT_EQ(GameManager::liveTable().finishNum, 5);
+    EXPECT_EQ(lumora::testing::LiveTable().finishNum, 5);
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
     Press(gm()->match.buttonFor_3, &MatchFlow::SetGameLenght);
-    EXPECT_EQ(GameManager::liveTable().finishNum, 3);
+    EXPECT_EQ(lumora::testing::LiveTable().finishNum, 3);
     EXPECT_EQ(store().GetInt(keys::GameLenght), 3);
     EXPECT_EQ(LengthTints(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(gm()->match.gameTurnFadeInText->text, "3/3");
@@ -156,29 +157,29 @@ TEST_F(MatchSetup, OpeningMinimumTakesEffectAtTheNextHand) {
     Game(3);
     engine::Input::SetSelected(gm()->match.gamePointList[2]->gameObject());
     gm()->match.SetGameFinishCount(81);
-    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 51);
-    EXPECT_EQ(gm()->match.totalScoreText->text.substr(gm()->match.totalScoreText->text.find('/')),
+    EXPECT_EQ(lumora::testing::LiveTable().minTotalOpen, 51);
+    EXPECT_EQ(gm()->tableArea.totalScoreText->text.substr(gm()->tableArea.totalScoreText->text.find('/')),
               "/51");
     EXPECT_EQ(MinimumTints(), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(store().GetInt(keys::GameFinishCount), 81);
     EXPECT_EQ(WarningLine(), LocalizationManager::Localize("Minimum açma miktarı gelecek oyun") +
                                  " 81 " + LocalizationManager::Localize("olarak ayarlanacak!"));
     NextHand();
-    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 81);
+    EXPECT_EQ(lumora::testing::LiveTable().minTotalOpen, 81);
 }
 
 TEST_F(MatchSetup, DoublingModeAppliesAtOnceAndIsAnnounced) {
     Game(3);
     gm()->match.SetKatlamali();
-    EXPECT_TRUE(GameManager::liveTable().isKatlamali);
+    EXPECT_TRUE(lumora::testing::LiveTable().isKatlamali);
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamali");
     EXPECT_EQ(gm()->match.katlamaliGO->color.a, 1.0f);
     EXPECT_EQ(gm()->match.katlamasizGO->color.a, 0.0f);
     NextHand();
-    EXPECT_TRUE(GameManager::liveTable().isKatlamali);
+    EXPECT_TRUE(lumora::testing::LiveTable().isKatlamali);
     EXPECT_EQ(WarningLine(), "2. " + LocalizationManager::Localize("oyun-Katlamalı Oyun"));
     gm()->match.SetKatlamasiz();
-    EXPECT_FALSE(GameManager::liveTable().isKatlamali);
+    EXPECT_FALSE(lumora::testing::LiveTable().isKatlamali);
     EXPECT_EQ(store().GetString(keys::GameMode), "Katlamasiz");
 }
 
@@ -223,12 +224,12 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
         gm()->rack.ExpectJokerFlight();
         gm()->tableArea.CreateTweenForJokerAI(lumora::kHumanPlayer);
         for (int f = 0; f < framesFlown; ++f) Step();
-        ASSERT_GT(gm()->rack.jokersInFlight, 0);
+        ASSERT_GT(gm()->tableArea.jokersInFlight, 0);
         gm()->match.LoadNewHand();
         Step();
-        EXPECT_EQ(gm()->rack.jokersInFlight, 0);
+        EXPECT_EQ(gm()->tableArea.jokersInFlight, 0);
         ASSERT_TRUE(RunUntil([this] {
-            return gm()->match.shownTurn == lumora::kHumanPlayer && gm()->match.canTouchable &&
+            return gm()->tableArea.shownTurn == lumora::kHumanPlayer && gm()->tableArea.canTouchable &&
                    (gm()->rack.canPullCard || gm()->rack.canThrowCard);
         }, 120.0));
         if (gm()->rack.canPullCard) {
@@ -247,7 +248,7 @@ TEST_F(MatchSetup, ANewHandStartedWhileAJokerFliesToTheRackLeavesTheRackFree) {
         }
         backend().PointerUp(to);
         Run(1.0);
-        EXPECT_NE(gm()->match.shownTurn, lumora::kHumanPlayer) << "the discard passed the turn";
+        EXPECT_NE(gm()->tableArea.shownTurn, lumora::kHumanPlayer) << "the discard passed the turn";
     }
 }
 

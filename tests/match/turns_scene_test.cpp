@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveTable.h"
 #include "SceneFixture.h"
 #include "app/modes/SceneCheck.h"
 #include "app/modes/WatchPlayer.h"
@@ -32,7 +33,7 @@ protected:
     }
     int AnyRackSlot() const {
         for (int s = 0; s < lumora::kHandSlots; ++s)
-            if (GameManager::liveTable().playerCards[0][static_cast<size_t>(s)] != lumora::kEmpty) return s;
+            if (lumora::testing::LiveTable().playerCards[0][static_cast<size_t>(s)] != lumora::kEmpty) return s;
         return -1;
     }
     // Steps until `done` or `seconds` pass, recording every change of the player on turn.
@@ -40,7 +41,7 @@ protected:
         std::vector<int> turns;
         RunUntil(
             [&] {
-                const int t = gm()->match.shownTurn;
+                const int t = gm()->tableArea.shownTurn;
                 if (turns.empty() || turns.back() != t) turns.push_back(t);
                 return done();
             },
@@ -53,7 +54,7 @@ TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
     GameStartedBy(0);
     EXPECT_TRUE(gm()->rack.canThrowCard);
     EXPECT_FALSE(gm()->rack.canPullCard);
-    EXPECT_EQ(GameManager::liveTable().countTheCards(0), 15);
+    EXPECT_EQ(lumora::testing::LiveTable().countTheCards(0), 15);
     EXPECT_FALSE(gm()->match.PlayerDrawFromDeck()) << "a starter holding 15 cards does not draw";
     ASSERT_TRUE(gm()->match.PlayerDiscard(AnyRackSlot()));
     EXPECT_FALSE(gm()->rack.canThrowCard);
@@ -68,16 +69,16 @@ TEST_F(Turns, TheHumanStarterDiscardsFirstThenTheBotsPlayInOrder) {
 // finishing in one turn.
 TEST_F(Turns, ABotFinishingRightAfterTheHumansOpeningTurnIsNotDoubled) {
     GameStartedBy(0);
-    GameManager::liveTable().IS_OPENNED_AND_FINISHED = true;  // as the human's opening this turn leaves it
+    lumora::testing::LiveTable().IS_OPENNED_AND_FINISHED = true;  // as the human's opening this turn leaves it
     ASSERT_TRUE(gm()->match.PlayerDiscard(AnyRackSlot()));
     // Bot 1 has opened and holds nothing: it finishes with the card it draws.
-    GameManager::liveTable().playerData_didOpenned[1] = true;
-    GameManager::liveTable().playerCards[1].fill(lumora::kEmpty);
+    lumora::testing::LiveTable().playerData_didOpenned[1] = true;
+    lumora::testing::LiveTable().playerCards[1].fill(lumora::kEmpty);
     ASSERT_TRUE(RunUntil([&] { return gm()->match.handOverShown; }, 30.0));
     ASSERT_EQ(gm()->table.handEnd.finisher, 1);
     const int card = gm()->table.handEnd.cardNum;
     Run(gm()->playSpeedTurn + 2.0);
-    EXPECT_EQ(GameManager::liveTable().playerPointDatas_negative[1][1],
+    EXPECT_EQ(lumora::testing::LiveTable().playerPointDatas_negative[1][1],
               -100 * lumora::scoring::handMultiplier(card, false, false));
 }
 
@@ -101,17 +102,17 @@ TEST_F(Turns, TheHumansDiscardOnAnEmptyDeckEndsTheHandWithoutAFinisher) {
     ASSERT_TRUE(gm()->match.PlayerDiscard(AnyRackSlot()));
     EXPECT_TRUE(gm()->match.handOverShown);
     EXPECT_EQ(gm()->table.handEnd.finisher, -1);
-    EXPECT_EQ(gm()->match.shownTurn, 0) << "no turn passes on";
+    EXPECT_EQ(gm()->tableArea.shownTurn, 0) << "no turn passes on";
 }
 
 TEST_F(Turns, ASecondWarningReplacesTheTextButFadesWithTheFirst) {
     BuildGame(4, {.dealAnimation = false});
     Run(3.0);  // the hand's announcement has gone
-    engine::Text* text = gm()->match.gameWarningText.Get();
-    engine::Image* line = gm()->match.parentOfWarnings.Get();
-    gm()->match.SetWarning("first");
+    engine::Text* text = gm()->tableArea.gameWarningText.Get();
+    engine::Image* line = gm()->tableArea.parentOfWarnings.Get();
+    gm()->tableArea.SetWarning("first");
     Run(1.0);
-    gm()->match.SetWarning("second");
+    gm()->tableArea.SetWarning("second");
     EXPECT_EQ(text->text, "second");
     Run(1.15);  // 2.15 s after the first
     EXPECT_GT(line->color.a, 0.0f);
@@ -123,13 +124,13 @@ TEST_F(Turns, ASecondWarningReplacesTheTextButFadesWithTheFirst) {
 
 TEST_F(Turns, TheRackCannotChangeHandsWhileABotsDiscardFlies) {
     GameStartedBy(1);
-    ASSERT_TRUE(RunUntil([this] { return !gm()->match.canChangeHandOfPlayer; }, 30.0));
+    ASSERT_TRUE(RunUntil([this] { return !gm()->tableArea.canChangeHandOfPlayer; }, 30.0));
     const engine::Vec2 deck = gm()->tableArea.deck->position();
-    gm()->frame.SetLeftHanded();
+    gm()->rack.SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "RightHanded");
     EXPECT_EQ(gm()->tableArea.deck->position(), deck);
-    ASSERT_TRUE(RunUntil([this] { return gm()->match.canChangeHandOfPlayer; }, 30.0));
-    gm()->frame.SetLeftHanded();
+    ASSERT_TRUE(RunUntil([this] { return gm()->tableArea.canChangeHandOfPlayer; }, 30.0));
+    gm()->rack.SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "LeftHanded");
     EXPECT_NE(gm()->tableArea.deck->position(), deck);
 }
@@ -139,17 +140,17 @@ TEST_F(Turns, TheRackCannotChangeHandsWhileABotsDiscardFlies) {
 // (and the match does not wait for ever).
 TEST_F(Turns, ANewHandAskedForDuringTheDealStartsThatHand) {
     BuildGame(8);  // with the deal animation
-    ASSERT_TRUE(RunUntil([this] { return gm()->match.isGameStarted; }, 20.0));
+    ASSERT_TRUE(RunUntil([this] { return gm()->tableArea.isGameStarted; }, 20.0));
     gm()->gameObject()->AddComponent<WatchPlayer>(*gm());  // seat 0's turns pass too
     for (const double into : {0.5 /* the opening card */, 2.5 /* the deal */}) {
         SCOPED_TRACE(into);
-        const int hand = GameManager::liveTable().numOfPlayedGame;
+        const int hand = lumora::testing::LiveTable().numOfPlayedGame;
         gm()->match.LoadNewHand();
         Run(into);
-        ASSERT_FALSE(gm()->match.isGameStarted);
+        ASSERT_FALSE(gm()->tableArea.isGameStarted);
         gm()->match.LoadNewHand();
-        ASSERT_TRUE(RunUntil([this] { return gm()->match.isGameStarted; }, 20.0));
-        EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, hand + 1);
+        ASSERT_TRUE(RunUntil([this] { return gm()->tableArea.isGameStarted; }, 20.0));
+        EXPECT_EQ(lumora::testing::LiveTable().numOfPlayedGame, hand + 1);
         const long long before = gm()->match.turnsPassed;
         ASSERT_TRUE(RunUntil([&] { return gm()->match.turnsPassed > before; }, 60.0));
         EXPECT_EQ(lumora::match::checkTurn(*gm()), "");
@@ -173,12 +174,12 @@ TEST_F(Turns, TheCleanUpLeavesNothingOfTheLastHand) {
     Run(6.0);
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
-        if (k % 3 == 0) RunUntil([this] { return !gm()->match.canChangeHandOfPlayer; }, 30.0);
+        if (k % 3 == 0) RunUntil([this] { return !gm()->tableArea.canChangeHandOfPlayer; }, 30.0);
         if (k % 3 == 1) Run(1.0);  // inside the deal of the hand just started
         if (k % 3 == 2) Run(15.0);
         gm()->match.LoadNewHand();
-        ASSERT_TRUE(RunUntil([this] { return gm()->match.isGameStarted; }, 10.0));
-        EXPECT_TRUE(GameManager::pile().empty());
+        ASSERT_TRUE(RunUntil([this] { return gm()->tableArea.isGameStarted; }, 10.0));
+        EXPECT_TRUE(lumora::testing::LivePile().empty());
         EXPECT_EQ(gm()->tableArea.thrownCardImgParent->childCount(), 0);
         const long long before = gm()->match.turnsPassed;
         ASSERT_TRUE(RunUntil([&] { return gm()->match.turnsPassed > before; }, 60.0));

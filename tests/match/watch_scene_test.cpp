@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveTable.h"
 #include "SceneFixture.h"
 #include "app/modes/SceneCheck.h"
 #include "app/modes/WatchPlayer.h"
@@ -25,7 +26,7 @@ TEST(WatchMode, SeededMatchesPlayToTheirEndWithTheSceneInStep) {
             lumora::match::RunWatchedMatches(scene.backend, *gm, *watch);
         EXPECT_EQ(run.failure, "");
         EXPECT_EQ(run.matches, 2);
-        EXPECT_EQ(run.hands, 2 * GameManager::liveTable().finishNum);
+        EXPECT_EQ(run.hands, 2 * lumora::testing::LiveTable().finishNum);
         EXPECT_GT(watch->turnsPlayed, 0);
         int finished = watch->handsDeckEmpty;
         for (int n : watch->handsWonBy) finished += n;
@@ -74,7 +75,7 @@ TEST(WatchMode, TheChecksStillCatchNearlyRightNamesAndLeaks) {
     };
     for (int hand = 0; hand < 3; ++hand) {
         gm->match.LoadNewHand();
-        ASSERT_TRUE(scene.RunUntil([gm] { return gm->match.isGameStarted; }, 60.0));
+        ASSERT_TRUE(scene.RunUntil([gm] { return gm->tableArea.isGameStarted; }, 60.0));
     }
     ASSERT_EQ(said.size(), 3u);
     EXPECT_EQ(said[0], "");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveTable.h"
 #include "RackStage.h"
 #include "SceneFixture.h"
 #include "app/modes/Aim.h"
@@ -48,21 +49,21 @@ protected:
         rack_stage::BuildStandIns(*g);
         if (!g->rack.rackRoot) g->rack.BuildRack();
         g->tableArea.InitDeck();  // the deck is seen, as once a hand has started
-        g->match.isGameStarted = true;
-        g->match.canTouchable = true;
-        GameManager::liveTable().numOfPlayedGame = 1;
-        GameManager::liveTable().minTotalOpen = 51;
-        GameManager::liveTable().minTotalOpenPair = 5;
-        GameManager::pile().clear();
+        g->tableArea.isGameStarted = true;
+        g->tableArea.canTouchable = true;
+        lumora::testing::LiveTable().numOfPlayedGame = 1;
+        lumora::testing::LiveTable().minTotalOpen = 51;
+        lumora::testing::LiveTable().minTotalOpenPair = 5;
+        lumora::testing::LivePile().clear();
         g->table.middleCardSetList.clear();
         g->rack.canPullCard = false;
         g->rack.canThrowCard = false;
-        g->match.shownTurn = 0;
+        g->tableArea.shownTurn = 0;
         g->table.in_game_player_turn = 0;
         g->table.phase = lumora::Phase::MayDraw;  // a hand in play
         // A deck that does not run out in a test: draws come from `nextDraw`.
         g->table.card_index = 40;
-        for (auto& h : GameManager::liveTable().playerCards) h.fill(kEmpty);
+        for (auto& h : lumora::testing::LiveTable().playerCards) h.fill(kEmpty);
     }
 
     // Deals `rows` to the rack (upper, middle, lower), one slot per card in order.
@@ -86,7 +87,7 @@ protected:
         GameManager* g = gm();
         g->table.in_game_player_turn = seat;
         g->table.phase = drawn ? lumora::Phase::MayDiscard : lumora::Phase::MayDraw;
-        g->match.shownTurn = seat;
+        g->tableArea.shownTurn = seat;
         g->rack.canPullCard = mayDraw;
         g->rack.canThrowCard = drawn;
     }

@@ -1,6 +1,7 @@
 // Adding rack cards to table melds: by drop, by the add button, jokers both ways.
 #include <algorithm>
 
+#include "LiveTable.h"
 #include "RackFixture.h"
 #include "scene/AllCardsHolder.h"
 
@@ -11,9 +12,9 @@ class RackAdding : public RackFixture {
 protected:
     void SetUp() override {
         RackFixture::SetUp();
-        GameManager::liveTable().playerData_didOpenned[0] = true;
+        lumora::testing::LiveTable().playerData_didOpenned[0] = true;
     }
-    int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
+    int Held() const { return lumora::testing::LiveTable().countTheCards(kHumanPlayer); }
     CardList Meld(int m) const { return MeldCodes(m); }
     GO* CardWithCode(int code) {
         for (int r = 0; r < 3; ++r)
@@ -67,11 +68,11 @@ TEST_F(RackAdding, TheAddButtonAlwaysLeavesOneCardToDiscard) {
 TEST_F(RackAdding, TheAddButtonDoesNothingBeforeOpeningOrDrawingAndNeverTakesAJoker) {
     Table({{{29, 30, 31}, kSetRun}});
     Deal({{52, 28, 0}});
-    GameManager::liveTable().playerData_didOpenned[0] = false;
+    lumora::testing::LiveTable().playerData_didOpenned[0] = false;
     MyTurnDrawn();
     Press(gm()->rack.isleButton.Get());
     EXPECT_EQ(Held(), 3);
-    GameManager::liveTable().playerData_didOpenned[0] = true;
+    lumora::testing::LiveTable().playerData_didOpenned[0] = true;
     MyTurnToDraw();
     Press(gm()->rack.isleButton.Get());
     EXPECT_EQ(Held(), 3);
@@ -80,7 +81,7 @@ TEST_F(RackAdding, TheAddButtonDoesNothingBeforeOpeningOrDrawingAndNeverTakesAJo
     Run(0.5);
     EXPECT_EQ(Held(), 2);
     EXPECT_EQ(Meld(0), (CardList{28, 29, 30, 31}));
-    EXPECT_EQ(GameManager::liveTable().playerCards[0][0], kJoker);
+    EXPECT_EQ(lumora::testing::LiveTable().playerCards[0][0], kJoker);
     ExpectRecordsAgree();
 }
 
@@ -106,7 +107,7 @@ TEST_F(RackAdding, TheMeldUnderThePointerIsFramedAndTakesTheCard) {
     for (const int how : {0, 1, 2}) {  // a flick, a slide, the fixture's steady drag
         SCOPED_TRACE(how);
         Rebuild();
-        GameManager::liveTable().playerData_didOpenned[0] = true;
+        lumora::testing::LiveTable().playerData_didOpenned[0] = true;
         Table({{{29, 30, 31}, kSetRun}, {{42, 43, 44}, kSetRun}});
         Deal({{45, 0, 2, 4}});  // 8♠ fits only the second run
         MyTurnDrawn();
@@ -163,7 +164,7 @@ TEST_F(RackAdding, AMeldOfACrowdedTableTakesADropWhereItIsDrawn) {
 TEST_F(RackAdding, ACardLeavingTheTableComesBackToFullSize) {
     for (const bool sameFrame : {true, false}) {
         Rebuild();
-        GameManager::liveTable().playerData_didOpenned[0] = true;
+        lumora::testing::LiveTable().playerData_didOpenned[0] = true;
         Table({{{29, 30, 31}, kSetRun}});
         Deal({{45, 0, 2, 4}});
         MyTurnDrawn();
@@ -190,7 +191,7 @@ TEST_F(RackAdding, AJokerOnAFullRunFromTheTwoToTheAceOpensNoPanel) {
     MyTurnDrawn();
     DropOnMeld(52, 0);
     EXPECT_FALSE(gm()->rack.handleJokerPanel->activeSelf());
-    EXPECT_TRUE(gm()->match.canTouchable);
+    EXPECT_TRUE(gm()->tableArea.canTouchable);
     EXPECT_EQ(Meld(0).size(), 13u);
     EXPECT_EQ(Held(), 3);
     EXPECT_EQ(gm()->rack.LineOfCard(CardWithCode(52)), 0);
@@ -203,7 +204,7 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
     for (const bool panel : {true, false}) {
         SCOPED_TRACE(panel ? "panel open" : "joker flying");
         Rebuild();
-        GameManager::liveTable().playerData_didOpenned[0] = true;
+        lumora::testing::LiveTable().playerData_didOpenned[0] = true;
         if (panel) {
             Table({{{29, 30, 31}, kSetRun}});
             Deal({{52, 0, 2}, {13, 14, 15}});  // a joker for the run, 2♣3♣4♣ to lay
@@ -215,7 +216,7 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
             Deal({{45, 0, 2}, {13, 14, 15}});  // 8♠ takes the joker's place
             MyTurnDrawn();
             DropOnMeld(45, 0);
-            ASSERT_EQ(gm()->rack.jokersInFlight, 1);
+            ASSERT_EQ(gm()->tableArea.jokersInFlight, 1);
         }
         const size_t melds = gm()->table.middleCardSetList.size();
         const int held = Held();
@@ -230,17 +231,17 @@ TEST_F(RackAdding, OpeningWaitsForTheJokerPanelAndAFlyingJoker) {
 TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
     for (const bool left : {true, false}) {
         Rebuild();
-        GameManager::liveTable().playerData_didOpenned[0] = true;
+        lumora::testing::LiveTable().playerData_didOpenned[0] = true;
         Table({{{29, 30, 31}, kSetRun}});
         Deal({{52, 0, 2}});
         MyTurnDrawn();
         DropOnMeld(52, 0);
         ASSERT_TRUE(gm()->rack.handleJokerPanel->activeSelf());
-        EXPECT_FALSE(gm()->match.canTouchable);
+        EXPECT_FALSE(gm()->tableArea.canTouchable);
         EXPECT_EQ(Held(), 3);
         Press((left ? gm()->rack.leftButton : gm()->rack.rightButton)->GetComponent<engine::Button>());
         EXPECT_FALSE(gm()->rack.handleJokerPanel->activeSelf());
-        EXPECT_TRUE(gm()->match.canTouchable);
+        EXPECT_TRUE(gm()->tableArea.canTouchable);
         EXPECT_EQ(Meld(0), left ? (CardList{52, 29, 30, 31}) : (CardList{29, 30, 31, 52}));
         EXPECT_EQ(Held(), 2);
         ExpectRecordsAgree();
@@ -248,7 +249,7 @@ TEST_F(RackAdding, AJokerOnARunWithRoomAtBothEndsAsksForTheEnd) {
 }
 
 TEST_F(RackAdding, TheJokerPanelHoldsALongRunAndItsTwoButtons) {
-    GameManager::liveTable().playerData_didOpenned[0] = true;
+    lumora::testing::LiveTable().playerData_didOpenned[0] = true;
     Table({{{27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37}, kSetRun}});  // eleven, room at both ends
     Deal({{52, 0, 2}});
     MyTurnDrawn();
@@ -284,9 +285,9 @@ TEST_F(RackAdding, TheCardATableJokerStandsForBringsTheJokerToTheRack) {
     MyTurnDrawn();
     DropOnMeld(45, 0);
     EXPECT_EQ(Meld(0), (CardList{44, 45, 46}));
-    EXPECT_FALSE(gm()->match.canTouchable);  // the joker is on its way
+    EXPECT_FALSE(gm()->tableArea.canTouchable);  // the joker is on its way
     Run(2.5);
-    EXPECT_TRUE(gm()->match.canTouchable);
+    EXPECT_TRUE(gm()->tableArea.canTouchable);
     EXPECT_EQ(Held(), 3);
     EXPECT_EQ(gm()->rack.rackJokersTaken, 1);
     ExpectRecordsAgree();
@@ -310,7 +311,7 @@ TEST_F(RackAdding, AJokerTakenBackIntoAFullHandIsKept) {
     EXPECT_EQ(Meld(0), (CardList{44, 45, 46}));
     Run(2.5);
     EXPECT_EQ(Held(), 15);
-    const auto& hand = GameManager::liveTable().playerCards[0];
+    const auto& hand = lumora::testing::LiveTable().playerCards[0];
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
     EXPECT_NE(CardWithCode(kJoker), nullptr);
     ExpectRecordsAgree();
@@ -329,9 +330,9 @@ TEST_F(RackAdding, TheAddOnMarkFollowsEveryChangeOfTheTableAndTheRack) {
     EXPECT_EQ(Marked(), (CardList{14, 28, 45}));
 
     // The bot adds the other 8♠: the rack's 8♠ no longer fits, its 9♠ does.
-    GameManager::liveTable().playerCards[1][0] = 45;
-    GameManager::liveTable().playerCards[1][1] = 3;
-    GameManager::liveTable().playerCards[1][2] = 5;
+    lumora::testing::LiveTable().playerCards[1][0] = 45;
+    lumora::testing::LiveTable().playerCards[1][1] = 3;
+    lumora::testing::LiveTable().playerCards[1][2] = 5;
     {
         lumora::Table& t = gm()->table;
         t.in_game_player_turn = 1;
@@ -430,10 +431,10 @@ TEST_F(RackAdding, ADiscardWaitsForAJokerOnItsWayToTheRack) {
     Deal({{45, 0, 2}});
     MyTurnDrawn();
     DropOnMeld(45, 0);
-    ASSERT_EQ(gm()->rack.jokersInFlight, 1);
+    ASSERT_EQ(gm()->tableArea.jokersInFlight, 1);
     DragTo(Aim(CardWithCode(0)), DiscardAt(), 6);
-    EXPECT_TRUE(GameManager::pile().empty());
-    EXPECT_EQ(gm()->match.shownTurn, 0);
+    EXPECT_TRUE(lumora::testing::LivePile().empty());
+    EXPECT_EQ(gm()->tableArea.shownTurn, 0);
     Run(2.5);
     EXPECT_EQ(Held(), 3);
     ExpectRecordsAgree();

@@ -1,4 +1,6 @@
 // The two arrangement buttons under the rack.
+#include "localization/LocalizationManager.h"
+#include "LiveTable.h"
 #include "RackFixture.h"
 
 namespace lumora::testing {
@@ -16,10 +18,10 @@ TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) 
 
     Press(g->rack.ciftDizButton.Get());
     Run(0.5);
-    EXPECT_TRUE(GameManager::liveTable().isClickedCiftButton);
+    EXPECT_TRUE(lumora::testing::LiveTable().isClickedCiftButton);
     EXPECT_FALSE(Card(0)->GetChild(0)->activeSelf());  // no tints in pairs mode
-    EXPECT_EQ(g->match.totalScoreText->text, std::to_string(2 * GameManager::liveTable().getPunishmentPoint(0)));
-    EXPECT_EQ(g->rack.CiftDizBtnText->text, g->GetLocalizedText("ÇİFT\nDİZ"));
+    EXPECT_EQ(g->tableArea.totalScoreText->text, std::to_string(2 * lumora::testing::LiveTable().getPunishmentPoint(0)));
+    EXPECT_EQ(g->rack.CiftDizBtnText->text, LocalizationManager::Localize("ÇİFT\nDİZ"));
     for (int s = 0; s < 9; ++s) EXPECT_NEAR(At(Card(s)).x, before[static_cast<size_t>(s)].x, 0.01f);
 
     Press(g->rack.ciftDizButton.Get());
@@ -34,10 +36,10 @@ TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) 
 
 TEST_F(RackArrangement, AfterASeriesOpeningThePairsButtonDoesNothing) {
     Deal({{33, 34, 35}, {3, 20, 3}, {}});
-    GameManager::liveTable().playerData_didOpenned[0] = true;
+    lumora::testing::LiveTable().playerData_didOpenned[0] = true;
     Press(gm()->rack.ciftDizButton.Get());
     Press(gm()->rack.ciftDizButton.Get());
-    EXPECT_FALSE(GameManager::liveTable().isClickedCiftButton);
+    EXPECT_FALSE(lumora::testing::LiveTable().isClickedCiftButton);
     EXPECT_EQ(RowCodes(1), (std::vector<int>{3, 20, 3}));
 }
 
@@ -47,10 +49,10 @@ TEST_F(RackArrangement, TheSeriesButtonPutsRunsAndGroupsTogetherAtAnyTime) {
     Press(gm()->rack.seriDizButton.Get());
     Run(0.5);
     EXPECT_GE(gm()->rack.rackReading.seriCount, 51);
-    EXPECT_EQ(GameManager::liveTable().countTheCards(0), 14);
+    EXPECT_EQ(lumora::testing::LiveTable().countTheCards(0), 14);
     ExpectRecordsAgree();
     // Not while an opening or a joker choice is being carried out.
-    gm()->match.canTouchable = false;
+    gm()->tableArea.canTouchable = false;
     const auto upper = RowCodes(0);
     gm()->rack.RebuildRows(RowCodes(2), RowCodes(1), upper);
     const auto shuffled = RowCodes(0);

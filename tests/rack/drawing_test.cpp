@@ -1,4 +1,5 @@
 // Drawing from the deck or the pile by drag, and the drop of a rack card.
+#include "LiveTable.h"
 #include "RackFixture.h"
 #include "scene/CardNumberHolder.h"
 
@@ -10,7 +11,7 @@ protected:
     // Fourteen cards with no series: 5 + 5 + 4.
     void DealFourteen() { Deal({{0, 2, 4, 6, 8}, {13, 16, 19, 22, 25}, {27, 30, 33, 36}}); }
     V RackMiddle() const { return InRow(0, 960.0f); }
-    int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
+    int Held() const { return lumora::testing::LiveTable().countTheCards(kHumanPlayer); }
 };
 
 TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
@@ -21,9 +22,9 @@ TEST_F(RackDrawing, ACardDrawnAndDroppedOnTheDiscardAreaInOnePressIsDiscarded) {
     EXPECT_EQ(lumora::testing::PileCodes(), (std::vector<int>{45}));
     EXPECT_EQ(Held(), 14);
     EXPECT_FALSE(gm()->rack.canThrowCard);
-    EXPECT_EQ(gm()->match.shownTurn, 1);
+    EXPECT_EQ(gm()->tableArea.shownTurn, 1);
     // The fifteenth card took slot 14 and left it empty again.
-    EXPECT_EQ(GameManager::liveTable().playerCards[0][14], kEmpty);
+    EXPECT_EQ(lumora::testing::LiveTable().playerCards[0][14], kEmpty);
     EXPECT_EQ(Messages("İşler kart attınız!!!"), 0);
     ExpectRecordsAgree();
 }
@@ -42,7 +43,7 @@ TEST_F(RackDrawing, TheDeckProxyReleasedBeforeTheRackTakesNothing) {
 
 TEST_F(RackDrawing, LeftHandedTheDeckIsDrawnFromWhereItStands) {
     DealFourteen();
-    gm()->frame.SetLeftHanded();
+    gm()->rack.SetLeftHanded();
     MyTurnToDraw();
     NextDraw(45);
     DragTo(DeckAt(), RackMiddle(), 20);
@@ -50,7 +51,7 @@ TEST_F(RackDrawing, LeftHandedTheDeckIsDrawnFromWhereItStands) {
     EXPECT_EQ(Held(), 15);
     EXPECT_FALSE(gm()->rack.canPullCard);
     // Back on the right, the proxy is on the deck again.
-    gm()->frame.SetRightHanded();
+    gm()->rack.SetRightHanded();
     const V proxy = gm()->rack.pullCardDFromDeckScript->gameObject()->position();
     EXPECT_NEAR(proxy.x, gm()->tableArea.deck->position().x, 0.5f);
     EXPECT_NEAR(proxy.y, gm()->tableArea.deck->position().y, 0.5f);
@@ -70,14 +71,14 @@ TEST_F(RackDrawing, ADiscardedSlotIsTheNextDrawnCardsSlot) {
     ASSERT_NE(slot3, nullptr);
     const int code3 = gm()->rack.FindCardNum(slot3);
     DragTo(Aim(slot3), DiscardAt(), 20);
-    EXPECT_EQ(GameManager::liveTable().playerCards[0][3], kEmpty);
-    EXPECT_EQ(GameManager::pile().back(), code3);
+    EXPECT_EQ(lumora::testing::LiveTable().playerCards[0][3], kEmpty);
+    EXPECT_EQ(lumora::testing::LivePile().back(), code3);
     ExpectRecordsAgree();
 
     MyTurnToDraw();
     NextDraw(50);
     DragTo(DeckAt(), RackMiddle(), 20);
-    EXPECT_EQ(GameManager::liveTable().playerCards[0][3], 50);
+    EXPECT_EQ(lumora::testing::LiveTable().playerCards[0][3], 50);
     EXPECT_NE(Card(3), nullptr);
     ExpectRecordsAgree();
 }
@@ -107,7 +108,7 @@ TEST_F(RackDrawing, RefusedPressesAndDropsChangeNothing) {
     DragTo(Aim(Card(0)), DiscardAt(), 20);
     EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
     EXPECT_EQ(Held(), 14);
-    EXPECT_TRUE(GameManager::pile().empty());
+    EXPECT_TRUE(lumora::testing::LivePile().empty());
     ExpectRowLaidOut(0);
     // Onto a meld on the table before opening: back without a message.
     Table({{{29, 30, 31}, kSetRun}});
@@ -165,17 +166,17 @@ TEST_F(RackDrawing, DiscardPenaltiesAndTheEndOfTheHand) {
         MyTurnDrawn();
         gm()->table.card_index = 105 - c.deckLeft;
         DragTo(Aim(Card(0)), DiscardAt(), 20);
-        EXPECT_EQ(GameManager::liveTable().playerPointDatas_positive[1][0], c.points) << c.name;
+        EXPECT_EQ(lumora::testing::LiveTable().playerPointDatas_positive[1][0], c.points) << c.name;
         EXPECT_EQ(Messages("İşler kart attınız!!!"), c.penalty ? 1 : 0) << c.name;
         if (c.finisher == -2) {
             EXPECT_FALSE(gm()->match.handOverShown) << c.name;
-            EXPECT_EQ(gm()->match.shownTurn, 1) << c.name;
+            EXPECT_EQ(gm()->tableArea.shownTurn, 1) << c.name;
         } else {
             EXPECT_TRUE(gm()->match.handOverShown) << c.name;
             EXPECT_EQ(gm()->table.handEnd.finisher, c.finisher) << c.name;
         }
         ExpectRecordsAgree();
-        GameManager::liveTable().playerPointDatas_positive = {};
+        lumora::testing::LiveTable().playerPointDatas_positive = {};
         gm()->rack.rackMessages.clear();
     }
 }
@@ -184,7 +185,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
     for (const bool pairsMode : {false, true}) {
         Rebuild();
         DealFourteen();
-        GameManager::liveTable().isClickedCiftButton = pairsMode;
+        lumora::testing::LiveTable().isClickedCiftButton = pairsMode;
         const engine::GameObject* picture = gm()->rack.ChangeDropCardsImageOnDropTable(40);
         ASSERT_NE(picture->GetComponent<CardNumberHolder>(), nullptr);
         EXPECT_EQ(picture->GetComponent<CardNumberHolder>()->numberOfOpenedCard, 40);
@@ -193,7 +194,7 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
         MyTurnToDraw();
         DragTo(PileAt(), RackMiddle(), 20);
         ASSERT_EQ(Held(), 15);
-        EXPECT_TRUE(GameManager::pile().empty());
+        EXPECT_TRUE(lumora::testing::LivePile().empty());
         EXPECT_TRUE(gm()->rack.isCardPullFromCorner);
         ExpectRecordsAgree();
 
@@ -205,13 +206,13 @@ TEST_F(RackDrawing, ATakenDiscardWithoutOpeningGoesBackToThePile) {
             EXPECT_EQ(Held(), 14);
             EXPECT_TRUE(gm()->rack.canPullCard);
             EXPECT_FALSE(gm()->rack.canThrowCard);
-            EXPECT_EQ(gm()->match.shownTurn, 0);
+            EXPECT_EQ(gm()->tableArea.shownTurn, 0);
             EXPECT_EQ(gm()->tableArea.thrownCardImgParent->childCount(), 1);
         } else {
             EXPECT_EQ(Messages("Seri veya çift açmadan kart çekemezsiniz!"), 0);
-            ASSERT_FALSE(GameManager::pile().empty());
-            EXPECT_EQ(GameManager::pile().front(), 0);  // the computer players go on after it
-            EXPECT_NE(gm()->match.shownTurn, 0);
+            ASSERT_FALSE(lumora::testing::LivePile().empty());
+            EXPECT_EQ(lumora::testing::LivePile().front(), 0);  // the computer players go on after it
+            EXPECT_NE(gm()->tableArea.shownTurn, 0);
         }
         ExpectRecordsAgree();
     }

@@ -1,5 +1,7 @@
 // The open button: its checks and messages in order, the bookkeeping of an
 // opening, and the table layout of the melds.
+#include "localization/LocalizationManager.h"
+#include "LiveTable.h"
 #include "RackFixture.h"
 #include "localization/Varnel.h"
 #include "scene/Layout.h"
@@ -11,7 +13,7 @@ class RackOpening : public RackFixture {
 protected:
     // Seven cards that form nothing.
     const CardList loose{0, 20, 45, 50, 24, 7, 29};
-    int Held() const { return GameManager::liveTable().countTheCards(kHumanPlayer); }
+    int Held() const { return lumora::testing::LiveTable().countTheCards(kHumanPlayer); }
 };
 
 TEST_F(RackOpening, OpenButtonChecksInOrder) {
@@ -38,18 +40,18 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
         Press(gm()->rack.openButton.Get());
         Run(3.0);
         if (!c.message) {
-            EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]) << c.name;
-            EXPECT_FALSE(GameManager::liveTable().playerData_isPair[0]) << c.name;
-            EXPECT_TRUE(GameManager::liveTable().IS_OPENNED_AND_FINISHED) << c.name;
+            EXPECT_TRUE(lumora::testing::LiveTable().playerData_didOpenned[0]) << c.name;
+            EXPECT_FALSE(lumora::testing::LiveTable().playerData_isPair[0]) << c.name;
+            EXPECT_TRUE(lumora::testing::LiveTable().IS_OPENNED_AND_FINISHED) << c.name;
             EXPECT_EQ(gm()->table.middleCardSetList.size(), 2u) << c.name;
             EXPECT_EQ(Held(), 7) << c.name;
-            EXPECT_TRUE(gm()->match.canTouchable) << c.name;
-            EXPECT_EQ(gm()->match.totalScoreText->text,
-                      std::to_string(GameManager::liveTable().getPunishmentPoint(0)))
+            EXPECT_TRUE(gm()->tableArea.canTouchable) << c.name;
+            EXPECT_EQ(gm()->tableArea.totalScoreText->text,
+                      std::to_string(lumora::testing::LiveTable().getPunishmentPoint(0)))
                 << c.name;
         } else {
             EXPECT_EQ(Messages(c.message), 1) << c.name;
-            EXPECT_FALSE(GameManager::liveTable().playerData_didOpenned[0]) << c.name;
+            EXPECT_FALSE(lumora::testing::LiveTable().playerData_didOpenned[0]) << c.name;
             EXPECT_TRUE(gm()->table.middleCardSetList.empty()) << c.name;
             EXPECT_EQ(Held(), held) << c.name;
         }
@@ -62,19 +64,19 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
 // as words, with a blank on either side of the number.
 TEST_F(RackOpening, FourPairsOfFiveSayHowManyAreNeeded) {
     Varnel::Localization::Language = "tr";
-    GameManager::liveTable().playerData_didOpenned[0] = true;  // opened with series, nothing to lay
+    lumora::testing::LiveTable().playerData_didOpenned[0] = true;  // opened with series, nothing to lay
     Deal({{0, 0, 1, 1, 3, 3}, {13, 13}, {30, 45, 50, 40}});
     MyTurnDrawn();
     Press(gm()->rack.openButton.Get());
     EXPECT_EQ(Messages("Elinizde en az"), 1);
-    EXPECT_EQ(gm()->match.gameWarningText->text, "Elinizde en az 5 çift gerekli!");
+    EXPECT_EQ(gm()->tableArea.gameWarningText->text, "Elinizde en az 5 çift gerekli!");
 }
 
 TEST_F(RackOpening, ThePointsLabelShowsTheSeriesAgainstTheMinimum) {
     Deal({{33, 13, 34, 16, 35}, loose, {}});
-    EXPECT_EQ(gm()->match.totalScoreText->text, "0/51");
+    EXPECT_EQ(gm()->tableArea.totalScoreText->text, "0/51");
     gm()->rack.RebuildRows({33, 34, 35}, {13, 16}, loose);
-    EXPECT_EQ(gm()->match.totalScoreText->text, "29/51");
+    EXPECT_EQ(gm()->tableArea.totalScoreText->text, "29/51");
 }
 
 TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {
@@ -82,20 +84,20 @@ TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {
     MyTurnDrawn();
     Press(gm()->rack.openButton.Get());
     Run(3.0);
-    EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]);
-    EXPECT_TRUE(GameManager::liveTable().playerData_isPair[0]);
-    EXPECT_TRUE(GameManager::liveTable().isClickedCiftButton);
+    EXPECT_TRUE(lumora::testing::LiveTable().playerData_didOpenned[0]);
+    EXPECT_TRUE(lumora::testing::LiveTable().playerData_isPair[0]);
+    EXPECT_TRUE(lumora::testing::LiveTable().isClickedCiftButton);
     EXPECT_EQ(gm()->table.middleCardSetList.size(), 5u);
     EXPECT_EQ(Held(), 4);
-    EXPECT_EQ(gm()->rack.CiftDizBtnText->text, gm()->GetLocalizedText("ÇİFT\nDİZ"));
+    EXPECT_EQ(gm()->rack.CiftDizBtnText->text, LocalizationManager::Localize("ÇİFT\nDİZ"));
     ExpectRecordsAgree();
 }
 
 TEST_F(RackOpening, OpenedWithPairsASeriesAloneLaysNothingAndSaysNothing) {
     Deal({{33, 34, 35}, loose, {}});
     MyTurnDrawn();
-    GameManager::liveTable().playerData_didOpenned[0] = GameManager::liveTable().playerData_isPair[0] = true;
-    GameManager::liveTable().isClickedCiftButton = true;
+    lumora::testing::LiveTable().playerData_didOpenned[0] = lumora::testing::LiveTable().playerData_isPair[0] = true;
+    lumora::testing::LiveTable().isClickedCiftButton = true;
     Press(gm()->rack.openButton.Get());
     EXPECT_TRUE(gm()->rack.rackMessages.empty());
     EXPECT_TRUE(gm()->table.middleCardSetList.empty());
@@ -105,14 +107,14 @@ TEST_F(RackOpening, OpenedWithPairsASeriesAloneLaysNothingAndSaysNothing) {
 TEST_F(RackOpening, DoublingModeOpensBelowTheRaisedMinimumWhenAllButOneCardFitsTheTable) {
     Table({{{29, 30, 31}, kSetRun}});  // 5♥ 6♥ 7♥ laid by a bot
     Deal({{47, 48, 49, 50}, {3, 16, 42}, {28, 32, 0}});
-    GameManager::liveTable().isKatlamali = true;
-    GameManager::liveTable().minTotalOpen = 61;
+    lumora::testing::LiveTable().isKatlamali = true;
+    lumora::testing::LiveTable().minTotalOpen = 61;
     MyTurnDrawn();
     Press(gm()->rack.openButton.Get());
     Run(3.0);
-    EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]);
+    EXPECT_TRUE(lumora::testing::LiveTable().playerData_didOpenned[0]);
     EXPECT_EQ(gm()->table.middleCardSetList.size(), 3u);
-    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 61);  // 55 + 1 is not higher
+    EXPECT_EQ(lumora::testing::LiveTable().minTotalOpen, 61);  // 55 + 1 is not higher
     ExpectRecordsAgree();
 }
 
@@ -183,7 +185,7 @@ TEST_F(RackOpening, ACrowdedTableStaysAboveTheRackClearOfTheDeckAndTheDiscardAre
         for (const auto& h : *g->rack.RowList(0)) upperRow.push_back(box(h.Get()));
         ASSERT_EQ(upperRow.size(), 8u);
         for (const bool leftHanded : {false, true}) {
-            if (leftHanded) g->frame.ChangeHand(true);
+            if (leftHanded) g->rack.ChangeHand(true);
             std::vector<std::pair<const char*, Box>> others = {
                 {"the deck", box(g->tableArea.deck.Get())},
                 {"the indicator", box(g->tableArea.dropCard.Get())},

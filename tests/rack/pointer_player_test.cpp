@@ -1,4 +1,5 @@
 // The pointer player plays the human's turn through pointer events alone.
+#include "LiveTable.h"
 #include "RackFixture.h"
 #include "app/modes/PointerPlayer.h"
 
@@ -13,7 +14,7 @@ protected:
         return p;
     }
     bool PlayUntilTurnPasses(double seconds = 60.0) {
-        return RunUntil([&] { return gm()->match.shownTurn != 0 || gm()->match.handOverShown; },
+        return RunUntil([&] { return gm()->tableArea.shownTurn != 0 || gm()->match.handOverShown; },
                         seconds);
     }
 };
@@ -28,11 +29,11 @@ TEST_F(PointerPlayerTurn, DrawsBuildsTheSeriesByDragOpensAddsAndDiscards) {
     ASSERT_TRUE(PlayUntilTurnPasses());
     EXPECT_EQ(player->stuck(), "");
     EXPECT_GT(player->gestures, 6);  // the series were built card by card
-    EXPECT_TRUE(GameManager::liveTable().playerData_didOpenned[0]);
+    EXPECT_TRUE(lumora::testing::LiveTable().playerData_didOpenned[0]);
     EXPECT_EQ(gm()->rack.rackOpeningsSeries, 1);
     EXPECT_GE(gm()->rack.rackAdditions, 1);
-    EXPECT_EQ(GameManager::pile().size(), 1u);
-    EXPECT_EQ(gm()->match.shownTurn, 1);
+    EXPECT_EQ(lumora::testing::LivePile().size(), 1u);
+    EXPECT_EQ(gm()->tableArea.shownTurn, 1);
     ExpectRecordsAgree();
 }
 
@@ -42,7 +43,7 @@ TEST_F(PointerPlayerTurn, ChoosesPairsWhenTheSeriesFallShort) {
     MyTurnToDraw();
     NextDraw(22);
     ASSERT_TRUE(PlayUntilTurnPasses());
-    EXPECT_TRUE(GameManager::liveTable().playerData_isPair[0]);
+    EXPECT_TRUE(lumora::testing::LiveTable().playerData_isPair[0]);
     EXPECT_EQ(gm()->rack.rackOpeningsPairs, 1);
     ExpectRecordsAgree();
 }

@@ -1,4 +1,5 @@
 // The rack's rows: layout on the arc, capacities, swaps and row changes by drag.
+#include "LiveTable.h"
 #include "RackFixture.h"
 #include "rack/RackRules.h"
 #include "settings/StoredKeys.h"
@@ -190,10 +191,10 @@ TEST_F(RackRows, TheRowHighlightGoesWhenThePointerIsReleased) {
     GO* card = (*g->rack.RowList(0))[0].Get();
     const V at = Aim(card);
     Down(at);
-    EXPECT_TRUE(g->startup.layerHighLight->activeSelf());
+    EXPECT_TRUE(g->rack.layerHighLight->activeSelf());
     Up(at);
     Step();
-    EXPECT_FALSE(g->startup.layerHighLight->activeSelf());
+    EXPECT_FALSE(g->rack.layerHighLight->activeSelf());
 }
 
 TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
@@ -210,7 +211,7 @@ TEST_F(RackRows, TheRackButtonsWaitForAHeldCard) {
     g->rack.OpenHand();
     g->rack.PlayerIsle();
     EXPECT_EQ(RowCodes(0), before);
-    EXPECT_FALSE(GameManager::liveTable().isClickedCiftButton);
+    EXPECT_FALSE(lumora::testing::LiveTable().isClickedCiftButton);
     EXPECT_TRUE(gm()->table.middleCardSetList.empty());
     Up(at);
     Run(0.6);
@@ -266,7 +267,7 @@ TEST_F(RackRows, AFlickToThePileLeavesTheOtherCardsInTheirOrder) {
                     store().SetString(settings::keys::HandOfPlayer, "RightHanded");
                     Rebuild();
                     Deal({{0, 2, 4, 6, 8, 10, 12, 14}, {16, 18, 20, 22}, {24, 26}});
-                    if (leftHanded) gm()->frame.SetLeftHanded();
+                    if (leftHanded) gm()->rack.SetLeftHanded();
                     if (drawn) {
                         MyTurnDrawn();
                     } else {
@@ -285,8 +286,8 @@ TEST_F(RackRows, AFlickToThePileLeavesTheOtherCardsInTheirOrder) {
                     Gesture(Aim(card), pile, steps, steps == 8 ? 0.5 : 1.0);
                     EXPECT_EQ(without(RowCodes(0)), others);
                     if (drawn) {
-                        ASSERT_FALSE(GameManager::pile().empty());
-                        EXPECT_EQ(GameManager::pile().front(), code);
+                        ASSERT_FALSE(lumora::testing::LivePile().empty());
+                        EXPECT_EQ(lumora::testing::LivePile().front(), code);
                     } else {
                         EXPECT_EQ(Messages("Kart çekmeden açamazsınız!"), 1);
                         EXPECT_EQ(gm()->rack.LineOfCard(card), 0);
@@ -314,7 +315,7 @@ TEST_F(RackRows, ADrawnCardGoesToTheFirstRowWithRoom) {
         Deal(c.rows);
         // A card the hand has just been given, shown in the first row with room.
         const int slot = gm()->rack.FirstFreeSlot();
-        GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)] = 45;
+        lumora::testing::LiveHand(kHumanPlayer)[static_cast<size_t>(slot)] = 45;
         GO* card = gm()->rack.ShowCardInHand(slot, {960.0f, 600.0f});
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(gm()->rack.LineOfCard(card), c.row) << c.rows[0].size() << "/" << c.rows[1].size();

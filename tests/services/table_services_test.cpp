@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LiveTable.h"
 #include "SceneFixture.h"
 #include "app/modes/Autoplay.h"
 #include "app/modes/PointerPlayer.h"
@@ -153,7 +154,7 @@ TEST_F(InterstitialAtTheHandEnd, ItShowsWhenThePlayerPressesNextHandNotOverTheRe
     EXPECT_EQ(house().interstitialPanel(), nullptr);
     EXPECT_FALSE(gm()->match.newHandButton->activeInHierarchy())
         << "the press takes effect on the close";
-    EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 2);
+    EXPECT_EQ(lumora::testing::LiveTable().numOfPlayedGame, 2);
 
     // Within the initial gap: the next press starts the hand at once, with no ad.
     endHand(2);

@@ -72,6 +72,7 @@ TEST_P(Splash, PlaysOnlyOnWideScreensOncePerLaunch) {
     auto* animator = logo->AddComponent<LogoAnimator>();
     animator->animationSprites = NumberedFrames("logo_", 5);
     animator->childImage = child;
+    gm->startup.AttachSplash(*animator);  // as the shell scene wires it
     scene.Step();
 
     const bool stored = scene.store.HasKey(lumora::settings::keys::SplashScreen);
@@ -334,12 +335,12 @@ TEST_F(Effects, TurnMarkerFollowsThePlayerOnTurn) {
         gm->tableArea.seats[p].turnMarker = markers[p];
 
     for (int turn : {2, 0, 3}) {
-        gm->match.shownTurn = turn;
+        gm->tableArea.shownTurn = turn;
         gm->tableArea.TurnAnimationActivator();
         for (int p = 0; p < 4; ++p) EXPECT_EQ(markers[p]->activeSelf(), p == turn) << turn;
         EXPECT_EQ(gm->tableArea.activeTurnAnimation.Get(), markers[turn]);
     }
-    gm->match.shownTurn = 7;  // no such player: nothing changes
+    gm->tableArea.shownTurn = 7;  // no such player: nothing changes
     gm->tableArea.TurnAnimationActivator();
     EXPECT_TRUE(markers[3]->activeSelf());
     EXPECT_EQ(gm->tableArea.activeTurnAnimation.Get(), markers[3]);

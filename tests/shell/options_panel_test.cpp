@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "LiveTable.h"
 #include "SceneFixture.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
@@ -63,7 +64,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
         {"3",
          [](engine::MemoryStore& s, GameManager& g) {
              EXPECT_EQ(s.GetInt(keys::GameLenght), 3);
-             EXPECT_EQ(GameManager::liveTable().finishNum, 3);
+             EXPECT_EQ(lumora::testing::LiveTable().finishNum, 3);
              EXPECT_EQ(g.match.buttonFor_3->color, kTint);
              EXPECT_EQ(g.match.buttonFor_5->color, engine::Color::White());
          }},
@@ -80,7 +81,7 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
         {"Katlamali",
          [](engine::MemoryStore& s, GameManager& g) {
              EXPECT_EQ(s.GetString(keys::GameMode), "Katlamali");
-             EXPECT_TRUE(GameManager::liveTable().isKatlamali);
+             EXPECT_TRUE(lumora::testing::LiveTable().isKatlamali);
              EXPECT_EQ(g.match.katlamaliGO->color.a, 1.0f);
              EXPECT_EQ(g.match.katlamasizGO->color.a, 0.0f);
          }},
@@ -178,10 +179,10 @@ TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     scene.backend.engine().Reset();
     static_cast<engine::MemoryStore&>(store()) = saved;
     GameManager* gm = Open();
-    EXPECT_EQ(GameManager::liveTable().finishNum, 7);
+    EXPECT_EQ(lumora::testing::LiveTable().finishNum, 7);
     EXPECT_EQ(gm->match.buttonFor_7->color, kTint);
     EXPECT_EQ(gm->match.gamePointList[3]->color, kTint);
-    EXPECT_EQ(GameManager::liveTable().minTotalOpen, 101);
+    EXPECT_EQ(lumora::testing::LiveTable().minTotalOpen, 101);
     EXPECT_EQ(gm->match.katlamaliGO->color.a, 1.0f);
     EXPECT_EQ(gm->options.audioClosedGO->color.a, 1.0f);
     EXPECT_EQ(platform().MasterVolume(), 0.0f);
@@ -191,7 +192,7 @@ TEST_F(OptionsPanel, LengthsShorterThanTheHandsPlayedAreGreyedOutAndTakeNoPress)
     GameManager* gm = Open();
     backend().PressBack();
     Run(0.6);
-    GameManager::liveTable().numOfPlayedGame = 3;  // in the third hand of the match
+    lumora::testing::LiveTable().numOfPlayedGame = 3;  // in the third hand of the match
     lumora::shell::OpenOptionsPanel(*gm);
     Run(0.6);
     const auto* one =
@@ -199,7 +200,7 @@ TEST_F(OptionsPanel, LengthsShorterThanTheHandsPlayedAreGreyedOutAndTakeNoPress)
     EXPECT_LT(one->color.a, 0.5f);
     Press("1");
     EXPECT_EQ(store().GetInt(keys::GameLenght), 5);
-    EXPECT_EQ(GameManager::liveTable().finishNum, 5);
+    EXPECT_EQ(lumora::testing::LiveTable().finishNum, 5);
     Press("3");  // the current hand becomes the last
     EXPECT_EQ(store().GetInt(keys::GameLenght), 3);
     EXPECT_EQ(gm->match.buttonFor_3->color, kTint);

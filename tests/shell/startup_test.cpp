@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveTable.h"
 #include "SceneFixture.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
@@ -78,18 +79,18 @@ TEST_P(StartSequence, TheMatchStartsExactlyOnceWhenTheSplashAndTheDealAreDone) {
     ASSERT_NE(gm, nullptr);
     if (c.startsAfter > 0) {
         Run(c.startsAfter - 0.2);
-        EXPECT_FALSE(gm->match.isGameStarted);
-        EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 0);
+        EXPECT_FALSE(gm->tableArea.isGameStarted);
+        EXPECT_EQ(lumora::testing::LiveTable().numOfPlayedGame, 0);
     }
     Run(0.4);
-    EXPECT_TRUE(gm->match.isGameStarted);
-    EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
+    EXPECT_TRUE(gm->tableArea.isGameStarted);
+    EXPECT_EQ(lumora::testing::LiveTable().numOfPlayedGame, 1);
     EXPECT_TRUE(gm->startup.isGameServicesLoaded);
     // Nothing else asks for a second start later on.
     Run(15);
-    EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
+    EXPECT_EQ(lumora::testing::LiveTable().numOfPlayedGame, 1);
     EXPECT_FALSE(gm->startup.isGameStartSequenceRunning);
-    EXPECT_FALSE(gm->startup.onAnimationStartPosition->activeSelf());
+    EXPECT_FALSE(gm->frame.onAnimationStartPosition->activeSelf());
     if (!c.animate) {
         EXPECT_TRUE(GameObject::FindGameObjectsWithTag("AnimationCards").empty());
     }
@@ -127,9 +128,9 @@ TEST_F(Startup, ASkippedSplashAndTheCreationStepStartTheMatchOnce) {
         GameManager* gm = BuildWithShell(11, {!c.splashBeforeTable, c.animate}, c.splashPlayed);
         ASSERT_NE(gm, nullptr);
         Run(c.animate ? kDealSeconds + 0.4 : 0.4);
-        EXPECT_TRUE(gm->match.isGameStarted);
+        EXPECT_TRUE(gm->tableArea.isGameStarted);
         Run(15);
-        EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, 1);
+        EXPECT_EQ(lumora::testing::LiveTable().numOfPlayedGame, 1);
         EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                                 [](const std::string& l) { return l.rfind("hand ", 0) == 0; }),
                   1);
@@ -154,7 +155,7 @@ TEST_F(Startup, TheSplashCoversWhatIsMadeAfterIt) {
 TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
     GameManager* gm = BuildWithShell(4, {false, true});
     Run(1.2);  // the opening card is done: the deal is running
-    EXPECT_FALSE(gm->match.canTouchable);
+    EXPECT_FALSE(gm->tableArea.canTouchable);
     const auto dealt = GameObject::FindGameObjectsWithTag("AnimationCards");
     EXPECT_EQ(dealt.size(), 28u);
     Run(kDealSeconds - 1.2 - 0.3);  // every card has landed, the piles are sliding
@@ -173,7 +174,7 @@ TEST_F(Startup, TheDealGivesEachSeatItsCardsFannedTowardIt) {
         EXPECT_NEAR(angle, lastAngle[s], 0.5f) << s;
     }
     // The first card of the player lands where the player's cards are shown.
-    const engine::Vec2 target = gm->startup.positionOfLineHighlights.front()->position();
+    const engine::Vec2 target = gm->rack.positionOfLineHighlights.front()->position();
     const engine::Vec2 before = groups[0]->GetChild(0)->position();
     EXPECT_NEAR(before.x, target.x, 1.0f);
 }
@@ -228,18 +229,18 @@ TEST_F(Startup, BackKeyAsksBeforeQuittingAndClosesThePopUpFirst) {
 // A card the player holds: the pause handler releases it through its DraggableItem.
 TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNothing) {
     GameManager* gm = BuildWithShell(3, {false, false});
-    ASSERT_TRUE(gm->match.isGameStarted);
+    ASSERT_TRUE(gm->tableArea.isGameStarted);
     GameObject* card = GameObject::Create("Card_3");
     card->SetSize({120, 168});
     card->SetPosition({300, 300});
     card->AddComponent<engine::Image>();
-    card->AddComponent<DraggableItem>()->controller = gm;  // as the rack wires it
+    card->AddComponent<DraggableItem>()->controller = {gm, &gm->rack};  // as the rack wires it
     card->SetAsLastSibling();
     GameObject* proxy = GameObject::Create("DeckProxy");
     proxy->SetLocalPosition({500, 100});
     proxy->AddComponent<engine::Image>();
     auto* draw = proxy->AddComponent<PullCardFromDeckScript>();
-    draw->controller = gm;
+    draw->controller = {gm, &gm->rack};
     gm->rack.pullCardDFromDeckScript = draw;
     Step();  // the draw source records its resting place
 
@@ -249,7 +250,7 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
         backend().PointerMove({300 + 20.0f * k, 300});
         Step();
     }
-    EXPECT_TRUE(gm->startup.layerHighLight->activeSelf());  // a rack card is held
+    EXPECT_TRUE(gm->rack.layerHighLight->activeSelf());  // a rack card is held
     gm->rack.draggingCard = card;
     proxy->SetLocalPosition({520, 40});  // mid-draw
 
@@ -260,16 +261,16 @@ TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNot
     EXPECT_EQ(proxy->localPosition(), (engine::Vec2{500, 100}));
     EXPECT_FALSE(engine::Input::PointerHeld());
     Step();
-    EXPECT_FALSE(gm->startup.layerHighLight->activeSelf());
+    EXPECT_FALSE(gm->rack.layerHighLight->activeSelf());
 
-    const int turn = gm->match.shownTurn;
-    const int played = GameManager::liveTable().numOfPlayedGame;
+    const int turn = gm->tableArea.shownTurn;
+    const int played = lumora::testing::LiveTable().numOfPlayedGame;
     logged.clear();
     engine::NotifyPause(false);
     Run(0.5);
     EXPECT_FALSE(Logged("GAMEPAUSED"));
-    EXPECT_EQ(GameManager::liveTable().numOfPlayedGame, played);
-    EXPECT_EQ(gm->match.shownTurn, turn);
+    EXPECT_EQ(lumora::testing::LiveTable().numOfPlayedGame, played);
+    EXPECT_EQ(gm->tableArea.shownTurn, turn);
 
     // The home key pauses the same way.
     backend().PressHome();

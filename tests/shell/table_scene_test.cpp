@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveTable.h"
 #include "SceneFixture.h"
 #include "engine/Components.h"
 #include "settings/StoredKeys.h"
@@ -24,7 +25,7 @@ using engine::Vec2;
 TEST_F(TableScene, BuildsTheLiveController) {
     GameManager* manager = Build(7);
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(GameManager::instance, manager);
+    EXPECT_EQ(lumora::testing::LiveGame(), manager);
 }
 
 TEST(RackArc, PointsSpanTheWidthWithTheTopInTheMiddle) {
@@ -65,12 +66,12 @@ TEST_F(TableScene, TheIndicatorSticksOutFromUnderTheDeck) {
     EXPECT_GT(indicator->position().y, deck->position().y);
     EXPECT_EQ(indicator->localRotation(), 90.0f);
     EXPECT_EQ(indicator->GetComponent<engine::Image>()->sprite,
-              lumora::shell::CardPicture(lumora::cardFileNameOf(GameManager::liveTable().GOSTERGE_CARD)));
+              lumora::shell::CardPicture(lumora::cardFileNameOf(lumora::testing::LiveTable().GOSTERGE_CARD)));
     EXPECT_EQ(gm->tableArea.deckCountText->text, "48");
     for (const auto& [counter, seat] : {std::pair{gm->tableArea.seats[1].cardCount, 1},
                                         {gm->tableArea.seats[2].cardCount, 2},
                                         {gm->tableArea.seats[3].cardCount, 3}}) {
-        const int held = GameManager::liveTable().player_turn == seat ? 15 : 14;
+        const int held = lumora::testing::LiveTable().player_turn == seat ? 15 : 14;
         EXPECT_EQ(counter->text, std::to_string(held)) << "seat " << seat;
     }
 }
@@ -84,21 +85,21 @@ TEST_F(TableScene, ChangingHandsTwiceRestoresTheTable) {
             gm->tableArea.throwCardPanel->position(), gm->tableArea.dropCard->position()};
     };
     const auto before = places();
-    gm->frame.ChangeHand(true);
+    gm->rack.ChangeHand(true);
     const auto mirrored = places();
     EXPECT_EQ(mirrored[0], before[1]) << "the deck stands where the pile was";
     EXPECT_EQ(mirrored[1], before[0]);
     EXPECT_NE(mirrored[3], before[3]);
-    gm->frame.ChangeHand(false);
+    gm->rack.ChangeHand(false);
     EXPECT_EQ(places(), before);
 
     // The left-handed button mirrors once; pressed again it does nothing.
-    gm->frame.SetLeftHanded();
+    gm->rack.SetLeftHanded();
     EXPECT_EQ(store().GetString(lumora::settings::keys::HandOfPlayer), "LeftHanded");
     EXPECT_EQ(places()[0], before[1]);
-    gm->frame.SetLeftHanded();
+    gm->rack.SetLeftHanded();
     EXPECT_EQ(places()[0], before[1]);
-    gm->frame.SetRightHanded();
+    gm->rack.SetRightHanded();
     EXPECT_EQ(places(), before);
 }
 
@@ -106,7 +107,7 @@ TEST_F(TableScene, TheDrawHintPointsDownAtTheDeckInEitherHand) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
-        if (left) gm->frame.SetLeftHanded();
+        if (left) gm->rack.SetLeftHanded();
         gm->tableArea.OpenPullCardAnimation(true);
         engine::GameObject* arrow = gm->tableArea.throwCardArrow->gameObject();
         EXPECT_FLOAT_EQ(arrow->localRotation(), -90.0f);
@@ -123,10 +124,10 @@ TEST_F(TableScene, TheRackHighlightLeavesTheDeckAndThePileUncovered) {
         return std::pair{std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
                          std::max({c[0].x, c[1].x, c[2].x, c[3].x})};
     };
-    const auto highlight = xSpan(gm->startup.layerHighLight.Get());
+    const auto highlight = xSpan(gm->rack.layerHighLight.Get());
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
-        if (left) gm->frame.SetLeftHanded();
+        if (left) gm->rack.SetLeftHanded();
         for (engine::GameObject* o :
              {gm->tableArea.deck.Get(), gm->tableArea.pullCardFromThrownCardsImg->gameObject()}) {
             const auto span = xSpan(o);
@@ -169,7 +170,7 @@ bool quadsOverlap(const engine::Vec2 (&a)[4], const engine::Vec2 (&b)[4]) {
 TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     ASSERT_TRUE(RunUntil([&] {
-        return gm->match.shownTurn == lumora::kHumanPlayer &&
+        return gm->tableArea.shownTurn == lumora::kHumanPlayer &&
                (gm->rack.canPullCard || gm->rack.canThrowCard);
     }, 120.0));
     Run(1.0);
@@ -188,11 +189,11 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
         {"pile", gm->tableArea.pullCardFromThrownCardsImg->gameObject()},
         {"deck", gm->tableArea.deck.Get()},
         {"indicator", gm->tableArea.dropCard.Get()},
-        {"warning line", gm->match.parentOfWarnings->gameObject()},
+        {"warning line", gm->tableArea.parentOfWarnings->gameObject()},
     };
     const int most[3] = {gm->rack.cardSize + 1, gm->rack.cardSize + 1, static_cast<int>(hand.size())};
     for (bool left : {false, true}) {
-        if (left) gm->frame.SetLeftHanded();
+        if (left) gm->rack.SetLeftHanded();
         for (int r = 0; r < 3; ++r) {
             for (int n = 1; n <= most[r]; ++n) {
                 // n cards in row r, the rest in the other rows, at most eight each.
@@ -232,12 +233,12 @@ TEST_F(TableScene, NoRowOfTheRackReachesTheDeckTheDiscardAreaOrTheWarningLine) {
 TEST_F(TableScene, TheWarningLineCoversNoMeldOrLabel) {
     GameManager* gm = BuildGame(7, {.dealAnimation = false});
     engine::Vec2 line[4];
-    gm->match.parentOfWarnings->gameObject()->WorldCorners(line);
+    gm->tableArea.parentOfWarnings->gameObject()->WorldCorners(line);
     EXPECT_GE(line[0].y, 0.0f);
     EXPECT_GE(line[0].x, 0.0f);
     EXPECT_LE(line[2].x, 1920.0f);
     for (engine::GameObject* o : {gm->tableArea.openedCards.Get(), gm->options.playerNameText->gameObject(),
-                                  gm->match.totalScoreText->gameObject()}) {
+                                  gm->tableArea.totalScoreText->gameObject()}) {
         engine::Vec2 box[4];
         o->WorldCorners(box);
         EXPECT_FALSE(quadsOverlap(line, box)) << o->name();

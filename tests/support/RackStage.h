@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "LiveTable.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "rules/Card.h"
@@ -102,7 +103,7 @@ inline void EnsureTableCards(GameManager& gm) {
 inline void Deal(GameManager& g, const std::vector<CardList>& rows) {
     CardList codes;
     for (const CardList& r : rows) codes.insert(codes.end(), r.begin(), r.end());
-    auto& hand = GameManager::liveTable().playerCards[kHumanPlayer];
+    auto& hand = lumora::testing::LiveTable().playerCards[kHumanPlayer];
     hand.fill(kEmpty);
     for (size_t i = 0; i < codes.size(); ++i) hand[i] = codes[i];
     g.match.cardCount = static_cast<int>(codes.size());

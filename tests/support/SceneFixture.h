@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "LiveTable.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -30,7 +31,7 @@ namespace lumora::testing {
 
 // The live table's discard pile as codes, oldest first, and a pile set from codes.
 inline std::vector<int> PileCodes() {
-    const auto& pile = GameManager::pile();
+    const auto& pile = lumora::testing::LivePile();
     return std::vector<int>(pile.begin(), pile.end());
 }
 // A table meld of these codes laid by owner.
@@ -43,12 +44,12 @@ inline TableMeld MeldOf(const CardList& codes, int type, int owner) {
 }
 // The codes of table meld m.
 inline CardList MeldCodes(int m) {
-    const auto& meld = GameManager::liveTable().middleCardSetList[static_cast<size_t>(m)];
+    const auto& meld = lumora::testing::LiveTable().middleCardSetList[static_cast<size_t>(m)];
     return CardList(meld.cardNumbers.begin(), meld.cardNumbers.end());
 }
 inline void SetPile(std::initializer_list<int> codes) {
-    GameManager::pile().clear();
-    for (int code : codes) GameManager::pile().push_back(static_cast<std::int8_t>(code));
+    lumora::testing::LivePile().clear();
+    for (int code : codes) lumora::testing::LivePile().push_back(static_cast<std::int8_t>(code));
 }
 
 // Everything one scene run needs, in construction order; usable outside gtest

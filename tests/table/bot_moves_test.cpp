@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveTable.h"
 #include "../rules/RulesTestSupport.h"
 #include "SceneFixture.h"
 #include "rules/MiddleCardSet.h"
@@ -44,8 +45,8 @@ protected:
         gm_->startup.startOnCreate = false;
         Step();
         StandInTable();
-        for (auto& hand : GameManager::liveTable().playerCards) hand.fill(kEmpty);
-        GameManager::pile().clear();
+        for (auto& hand : lumora::testing::LiveTable().playerCards) hand.fill(kEmpty);
+        lumora::testing::LivePile().clear();
     }
     void TearDown() override { lumora::log::setSink(previousSink_); }
 
@@ -68,8 +69,8 @@ protected:
         if (!gm_->tableArea.deck) gm_->tableArea.deck = at("Deck", {250, 560});
         if (!gm_->tableArea.thrownCardImgParent)
             gm_->tableArea.thrownCardImgParent = at("ThrownCards", {1670, 560});
-        if (!gm_->match.totalScoreText) {
-            gm_->match.totalScoreText =
+        if (!gm_->tableArea.totalScoreText) {
+            gm_->tableArea.totalScoreText =
                 at("TotalScoreText", {150, 80})->AddComponent<engine::Text>();
         }
         const Vec2 seats[4] = {{0, 0}, {1790, 800}, {960, 1000}, {130, 800}};
@@ -138,7 +139,7 @@ protected:
         return true;
     }
     static void Hand(int player, const CardList& codes) {
-        auto& hand = GameManager::liveTable().playerCards[static_cast<size_t>(player)];
+        auto& hand = lumora::testing::LiveTable().playerCards[static_cast<size_t>(player)];
         hand.fill(kEmpty);
         std::copy(codes.begin(), codes.end(), hand.begin());
     }
@@ -249,7 +250,7 @@ TEST_F(BotMoves, RunGrowsAtBothEndsWithNamesInStep) {
         {H(3), {H(3), H(4), H(5), H(6), H(7), H(8)}},
         {H(2), {H(2), H(3), H(4), H(5), H(6), H(7), H(8)}},
     };
-    GameManager::liveTable().playerData_didOpenned[1] = true;
+    lumora::testing::LiveTable().playerData_didOpenned[1] = true;
     Lay({H(5), H(6), H(7)}, lumora::kSetRun, 2, 0.0f);
     for (const Addition& a : additions) {
         Hand(1, {a.code, S(2), S(3)});
@@ -266,7 +267,7 @@ TEST_F(BotMoves, RunGrowsAtBothEndsWithNamesInStep) {
 }
 
 TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
-    GameManager::liveTable().playerData_didOpenned[1] = true;
+    lumora::testing::LiveTable().playerData_didOpenned[1] = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 3, 0.0f);
     Step();
     GameObject* tableJoker = gm_->tableArea.middleSmallCardObjects[0][1].Get();
@@ -275,7 +276,7 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
 
     // Player 1 adds the eight in the joker's place, on the table, as its turn does.
     ASSERT_TRUE(Add(1, S(8), meld, 1.0f));
-    const auto& hand = GameManager::liveTable().playerCards[1];
+    const auto& hand = lumora::testing::LiveTable().playerCards[1];
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
     EXPECT_EQ(TableDisagreement(), "");
     EXPECT_EQ(CodeOf(gm_->tableArea.middleSmallCardObjects[0][1].Get()), S(8));
@@ -299,7 +300,7 @@ TEST_F(BotMoves, JokerTakenByABotIsInItsHandBeforeItsFlightLands) {
 TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
     GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
     const Vec2 seat = gm_->tableArea.seats[2].cardImage->gameObject()->position();
-    const int turn = gm()->match.shownTurn;
+    const int turn = gm()->tableArea.shownTurn;
     for (bool nextMove : {false, true}) {
         SCOPED_TRACE(nextMove ? "the hand goes on" : "the bot finished");
         const int code = nextMove ? H(10) : S(4);
@@ -308,13 +309,13 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
             gm_->table.in_game_player_turn = (turn + 1) % 4;
             gm_->table.phase = lumora::Phase::MayDraw;
         }
-        GameManager::pile().push_back(static_cast<std::int8_t>(code));
-        gm_->tableArea.CreateTweenForBotThrow(2, code, 1.5f, nextMove);
+        lumora::testing::LivePile().push_back(static_cast<std::int8_t>(code));
+        gm_->match.CreateTweenForBotThrow(2, code, 1.5f, nextMove);
         GameObject* top = pile->GetChild(pile->childCount() - 1);
         EXPECT_EQ(top->tag(), "Card_drop");
         EXPECT_EQ(top->name().rfind("DropCard_", 0), 0u);
         EXPECT_EQ(CodeOf(top), code);
-        EXPECT_EQ(gm_->tableArea.PilePictures().size(), GameManager::pile().size());
+        EXPECT_EQ(gm_->tableArea.PilePictures().size(), lumora::testing::LivePile().size());
         EXPECT_FLOAT_EQ(top->localScale().x, 0.6f);
         EXPECT_EQ(AlphaOf(top), 0.0f);
         EXPECT_EQ(top->position(), seat);
@@ -328,16 +329,16 @@ TEST_F(BotMoves, DiscardGoesOnTopOfThePileHiddenAtTheSeat) {
             Run(5.0);
             EXPECT_EQ(AlphaOf(top), 0.0f);
             EXPECT_EQ(top->position(), seat);
-            EXPECT_EQ(gm()->match.shownTurn, turn);
+            EXPECT_EQ(gm()->tableArea.shownTurn, turn);
         } else {
             // Shown after the delay, on the pile a second later, and the turn passes.
             Run(1.4);
             EXPECT_EQ(AlphaOf(top), 0.0f);
-            EXPECT_EQ(gm()->match.shownTurn, turn) << "not before the card lands";
+            EXPECT_EQ(gm()->tableArea.shownTurn, turn) << "not before the card lands";
             Run(1.2);
             EXPECT_EQ(AlphaOf(top), 1.0f);
             EXPECT_EQ(top->position(), pile->position());
-            EXPECT_EQ(gm()->match.shownTurn, (turn + 1) % 4);
+            EXPECT_EQ(gm()->tableArea.shownTurn, (turn + 1) % 4);
         }
     }
 }
@@ -356,18 +357,18 @@ TEST_F(BotMoves, DrawFlightEndsAtTheSeatAndLeavesNothingBehind) {
 // A flight whose card is destroyed on the way (a clean-up) runs none of its ending.
 TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     gm_->tableArea.CreateTweenForJokerAI(0);
-    EXPECT_FALSE(gm_->match.canTouchable);
+    EXPECT_FALSE(gm_->tableArea.canTouchable);
     Step();
-    EXPECT_EQ(gm_->rack.jokersInFlight, 1);
+    EXPECT_EQ(gm_->tableArea.jokersInFlight, 1);
     GameObject* joker = GameObject::FindGlobal("JokerToAI");
     ASSERT_NE(joker, nullptr);
     EXPECT_EQ(joker->tag(), "AnimationCards");
 
     lumora::testing::SetPile({H(3)});
-    gm_->tableArea.CreateTweenForBotThrow(3, H(3), 0.0f, false);
+    gm_->match.CreateTweenForBotThrow(3, H(3), 0.0f, false);
     GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
     const int pileLayer = pile->GetSiblingIndex();
-    GameManager::pile().pop_back();
+    lumora::testing::LivePile().pop_back();
     gm_->tableArea.TweenFromCorner(1);
     EXPECT_TRUE(
         gm_->tableArea.PilePictures().empty());  // the flying picture no longer shows the pile
@@ -377,24 +378,24 @@ TEST_F(BotMoves, DestroyedFlightsDoNotLand) {
     engine::Destroy(joker);
     engine::Destroy(pile->GetChild(pile->childCount() - 1));
     Run(2.0);
-    const auto& human = GameManager::liveTable().playerCards[0];
+    const auto& human = lumora::testing::LiveTable().playerCards[0];
     EXPECT_EQ(std::count(human.begin(), human.end(), kJoker), 0);
-    EXPECT_EQ(gm_->rack.jokersInFlight, 0);  // nothing is awaited any more
+    EXPECT_EQ(gm_->tableArea.jokersInFlight, 0);  // nothing is awaited any more
     EXPECT_EQ(pile->GetSiblingIndex(), pileLayer);
 }
 
 // The human's joker taken back by the rack's move is in the hand at once and joins
 // the rack once, when its flight lands.
 TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
-    GameManager::liveTable().playerData_didOpenned[0] = true;
-    gm_->table.in_game_player_turn = gm_->match.shownTurn = 0;
+    lumora::testing::LiveTable().playerData_didOpenned[0] = true;
+    gm_->table.in_game_player_turn = gm_->tableArea.shownTurn = 0;
     gm_->table.phase = lumora::Phase::MayDiscard;
     gm()->rack.canThrowCard = true;
     const int meld = Lay({S(7), kJoker, S(9)}, lumora::kSetRun, 1, 0.0f);
     Hand(0, {S(8), H(2), H(3)});
-    ASSERT_TRUE(gm_->AddHumanCard(S(8), 0, meld, lumora::JokerEnd::Auto, 0.0f));
+    ASSERT_TRUE(gm_->rack.AddHumanCard(S(8), 0, meld, lumora::JokerEnd::Auto, 0.0f));
     gm_->rack.ExpectJokerFlight();
-    const auto& hand = GameManager::liveTable().playerCards[0];
+    const auto& hand = lumora::testing::LiveTable().playerCards[0];
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
     auto jokersOnRack = [&] {
         int n = 0;
@@ -407,8 +408,8 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
     Run(1.5);
     EXPECT_EQ(jokersOnRack(), 1);
     EXPECT_TRUE(gm_->rack.jokerSlotsAwaited.empty());
-    EXPECT_EQ(gm_->rack.jokersInFlight, 0);
-    EXPECT_TRUE(gm_->match.canTouchable);
+    EXPECT_EQ(gm_->tableArea.jokersInFlight, 0);
+    EXPECT_TRUE(gm_->tableArea.canTouchable);
     EXPECT_EQ(GameObject::FindGlobal("JokerToAI"), nullptr);
     Run(1.0);
     EXPECT_EQ(std::count(hand.begin(), hand.end(), kJoker), 1);
@@ -417,10 +418,10 @@ TEST_F(BotMoves, JokerTakenByTheHumanJoinsTheRackOnce) {
 
 TEST_F(BotMoves, TakenDiscardFliesToTheBotAndThePileGoesBack) {
     lumora::testing::SetPile({H(3)});
-    gm_->tableArea.CreateTweenForBotThrow(3, H(3), 0.0f, false);
+    gm_->match.CreateTweenForBotThrow(3, H(3), 0.0f, false);
     GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
     const int pileLayer = pile->GetSiblingIndex();
-    GameManager::pile().pop_back();
+    lumora::testing::LivePile().pop_back();
     gm_->tableArea.TweenFromCorner(2);
     Run(gm()->playSpeedFromCornerToBot + 0.1);
     EXPECT_EQ(pile->childCount(), 0);
@@ -440,7 +441,7 @@ TEST_F(BotMoves, ThePileIsMadeToMatchTheRulesWithATakenPictureStillFlying) {
     gm_->tableArea.SyncDiscardPile();
     EXPECT_EQ(codes(), (std::vector<int>{H(3), S(5)}));
 
-    GameManager::pile().pop_back();
+    lumora::testing::LivePile().pop_back();
     gm_->tableArea.TweenFromCorner(2);  // S(5) flies to seat 2
     EXPECT_EQ(codes(), (std::vector<int>{H(3)}));
     gm_->tableArea
@@ -468,17 +469,17 @@ TEST_F(BotMoves, WholeHandOfBotTurnsKeepsTheTableInStep) {
     int turns = 0;
     while (!gm_->table.handEnd.ended && turns < 200) {
         // Every seat plays as a computer player here, the human's too.
-        gm_->PlayBotTurn(gm_->table.in_game_player_turn);
+        gm_->match.PlayBotTurn(gm_->table.in_game_player_turn);
         // The turn passing is not under test: only the flights are.
         engine::StopAllCoroutines(gm_);
         engine::CancelInvoke(gm_);
         ASSERT_EQ(TableDisagreement(), "") << "turn " << turns << " seed 3";
-        ASSERT_EQ(gm_->tableArea.PilePictures().size(), GameManager::pile().size());
-        if (!GameManager::pile().empty()) {
+        ASSERT_EQ(gm_->tableArea.PilePictures().size(), lumora::testing::LivePile().size());
+        if (!lumora::testing::LivePile().empty()) {
             GameObject* pile = gm_->tableArea.thrownCardImgParent.Get();
             ASSERT_GT(pile->childCount(), 0);
-            EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)), GameManager::pile().back());
-            EXPECT_EQ(CodeOf(gm_->tableArea.PilePictures().back()), GameManager::pile().back());
+            EXPECT_EQ(CodeOf(pile->GetChild(pile->childCount() - 1)), lumora::testing::LivePile().back());
+            EXPECT_EQ(CodeOf(gm_->tableArea.PilePictures().back()), lumora::testing::LivePile().back());
         }
         Run(4.0);
         ASSERT_EQ(CountTagged("TempCardObject"), 0);
@@ -518,7 +519,7 @@ TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
     EXPECT_EQ(gen_->names, AINameGenerator::DefaultNames());
 
     // A later hand of the match: the stored names again, the opening amounts gone.
-    GameManager::liveTable().numOfPlayedGame = 2;
+    lumora::testing::LiveTable().numOfPlayedGame = 2;
     gm_->tableArea.seats[1].name->text += " (67)";
     gen_->ChangeBotNames();
     EXPECT_EQ(Shown(), first);
@@ -526,7 +527,7 @@ TEST_F(BotNames, NewMatchDrawsThreeNamesThatTheFollowingHandsKeep) {
     // A new match draws again; a run of new matches shows more than one set.
     bool changed = false;
     for (int i = 0; i < 10 && !changed; ++i) {
-        GameManager::liveTable().numOfPlayedGame = 0;
+        lumora::testing::LiveTable().numOfPlayedGame = 0;
         gen_->ChangeBotNames();
         changed = Shown() != first;
     }
@@ -538,7 +539,7 @@ TEST_F(BotNames, ShortPoolChangesNothing) {
     store().DeleteKey(keys::BotNames);
     store().DeleteKey(keys::Bot_1_Name);
     const auto before = Shown();
-    GameManager::liveTable().numOfPlayedGame = 0;
+    lumora::testing::LiveTable().numOfPlayedGame = 0;
     gen_->ChangeBotNames();
     EXPECT_EQ(Shown(), before);
     EXPECT_FALSE(store().HasKey(keys::BotNames));

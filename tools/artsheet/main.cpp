@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "rules/Card.h"
-#include "shell/GameManager.h"
+#include "rules/Table.h"
 #include "engine/Components.h"
 #include "engine/Store.h"
 #include "engine/sdl/SdlBackend.h"
@@ -215,15 +215,16 @@ int main(int argc, char** argv) {
 
     // 5. The score board after hand 5 of 7.
     felt();
-    GameManager::liveTable().finishNum = 7;
-    GameManager::liveTable().numOfPlayedGame = 5;
+    lumora::Table shown;
+    shown.finishNum = 7;
+    shown.numOfPlayedGame = 5;
     const int hands[6][4] = {{0, 0, 0, 0},        {-100, 56, 100, 87}, {34, -200, 100, 61},
                              {12, 45, -100, 151}, {100, 33, 28, -400}, {-100, 79, 200, 100}};
     for (int h = 1; h <= 5; ++h) {
         for (int p = 0; p < 4; ++p) {
-            (hands[h][p] < 0 ? GameManager::liveTable().playerPointDatas_negative
-                             : GameManager::liveTable().playerPointDatas_positive)[h][p] = hands[h][p];
-            GameManager::liveTable().playersTotalPoints[p] += hands[h][p];
+            (hands[h][p] < 0 ? shown.playerPointDatas_negative
+                             : shown.playerPointDatas_positive)[h][p] = hands[h][p];
+            shown.playersTotalPoints[p] += hands[h][p];
         }
     }
     store.SetString("Bot_1_Name", "Ayşe");
@@ -234,6 +235,7 @@ int main(int argc, char** argv) {
     Varnel::Localization::Language = language;
     GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     ScoreBoardScript* board = ScoreBoardScript::Build();
+    board->tableShown = &shown;
     board->playerName->text = "Oyuncu";
     board->ShowScoreBoard();
     board->coinGainedText->text = "+303";

@@ -28,7 +28,7 @@ std::string CheckRackAfterTurn(const GameManager& gm) {
     std::string why = gm.rack.CheckRackRecords();
     if (!why.empty()) return "rack: " + why;
     if (gm.rack.draggingCard) return "rack: a card is still held after the turn";
-    if (gm.rack.jokersInFlight != 0) return "rack: a joker is still on its way after the turn";
+    if (gm.tableArea.jokersInFlight != 0) return "rack: a joker is still on its way after the turn";
     return "";
 }
 

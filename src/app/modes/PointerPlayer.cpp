@@ -36,16 +36,16 @@ bool hitsUnder(Vec2 p, const GameObject* area) {
     return false;
 }
 
-CardList handCodes() {
+CardList handCodes(const GameManager& gm) {
     CardList codes;
-    for (int c : GameManager::hand(kHumanPlayer))
+    for (int c : gm.table.playerCards[static_cast<size_t>(kHumanPlayer)])
         if (c != kEmpty) codes.push_back(c);
     return codes;
 }
 
 // Whether a card (not the joker) goes on table meld m, a card being left to discard.
-bool fitsMeld(int code, int m) {
-    const lumora::Table& table = GameManager::liveTable();
+bool fitsMeld(const GameManager& gm, int code, int m) {
+    const lumora::Table& table = gm.table;
     if (table.countTheCards(kHumanPlayer) < 2 || code < 0 || code >= kJoker) return false;
     if (m < 0 || static_cast<size_t>(m) >= table.middleCardSetList.size()) return false;
     size_t position = 0;
@@ -62,8 +62,8 @@ int cardValue(int code) {
     return rank + 2;
 }
 
-int pairsInHand() {
-    CardList sorted = handCodes();
+int pairsInHand(const GameManager& gm) {
+    CardList sorted = handCodes(gm);
     std::sort(sorted.begin(), sorted.end());
     return static_cast<int>(lumora::findPairs(sorted).size());
 }
@@ -152,7 +152,7 @@ void PointerPlayer::Update() {
         feed();
         return;
     }
-    if (done() || !gm->match.isGameStarted || !stuck_.empty()) return;
+    if (done() || !gm->tableArea.isGameStarted || !stuck_.empty()) return;
     if (expect_) {
         // What the last gesture should have done, as the player sees it once the
         // rack has settled.
@@ -198,7 +198,7 @@ bool PointerPlayer::plan(GameManager& gm) {
     // An ad or service panel first, as a player would: press its own button (a
     // rewarded ad is watched to the end), and touch nothing under it meanwhile.
     // (Looked for only when the player could act: finding them walks the scene.)
-    const bool mayAct = gm.match.handOverShown || gm.match.shownTurn == kHumanPlayer;
+    const bool mayAct = gm.match.handOverShown || gm.tableArea.shownTurn == kHumanPlayer;
     if (mayAct && lumora::services::ServicePanelOpen()) {
         const auto press = lumora::services::ServicePanelPress();
         if (press) click(*press);
@@ -229,7 +229,7 @@ bool PointerPlayer::plan(GameManager& gm) {
     }
     handCounted_ = false;
     handEndSince_ = -1.0;
-    if (gm.match.shownTurn != kHumanPlayer) {
+    if (gm.tableArea.shownTurn != kHumanPlayer) {
         turnKey_ = -1;
         return false;
     }
@@ -248,7 +248,7 @@ bool PointerPlayer::plan(GameManager& gm) {
         return true;
     }
     // Cards still gliding would not be where the pointer aims: wait for the rack.
-    if (!gm.match.canTouchable || gm.rack.jokersInFlight > 0 || gm.rack.draggingCard || rackMoving(gm)) return false;
+    if (!gm.tableArea.canTouchable || gm.tableArea.jokersInFlight > 0 || gm.rack.draggingCard || rackMoving(gm)) return false;
     if (gm.rack.canPullCard) {
         if (++drawTries_ > 6) {
             stuck_ = "seat 0 could not draw";
@@ -265,14 +265,14 @@ bool PointerPlayer::plan(GameManager& gm) {
 }
 
 void PointerPlayer::planDraw(GameManager& gm) {
-    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer] || GameManager::liveTable().isClickedCiftButton;
+    const bool opened = gm.table.playerData_didOpenned[kHumanPlayer] || gm.table.isClickedCiftButton;
     bool fromPile = false;
-    if (!GameManager::pile().empty() && gm.rack.pullCardFromThrownCards) {
-        const int top = GameManager::pile().back();
-        const CardList hand = handCodes();
+    if (!gm.table.droppedCards.empty() && gm.rack.pullCardFromThrownCards) {
+        const int top = gm.table.droppedCards.back();
+        const CardList hand = handCodes(gm);
         const bool pairsUp = std::find(hand.begin(), hand.end(), top) != hand.end();
-        const bool useful = (GameManager::liveTable().isClickedCiftButton && pairsUp) ||
-                            (GameManager::liveTable().singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker);
+        const bool useful = (gm.table.isClickedCiftButton && pairsUp) ||
+                            (gm.table.singleBotTileIsCheck(top, kHumanPlayer) && top != kJoker);
         // Before opening a taken discard is sent back: now and then the player tries anyway.
         fromPile = opened ? (useful || random(4) == 0) : random(30) == 0;
     }
@@ -315,7 +315,7 @@ bool PointerPlayer::planTurn(GameManager& gm) {
 }
 
 bool PointerPlayer::planArrange(GameManager& gm) {
-    if (GameManager::liveTable().isClickedCiftButton) return false;  // pairs are arranged by their button
+    if (gm.table.isClickedCiftButton) return false;  // pairs are arranged by their button
     // Every third turn the player arranges by hand; otherwise, or when hand
     // arranging does not get there, the series button does it.
     const bool byHand = turns_ % 3 == 1;
@@ -329,7 +329,7 @@ bool PointerPlayer::planArrange(GameManager& gm) {
     }
     if (arrangeMoves_ < 0) return false;
 
-    const lumora::RackRows arranged = lumora::arrangeRack(GameManager::hand(kHumanPlayer));
+    const lumora::RackRows arranged = lumora::arrangeRack(gm.table.playerCards[static_cast<size_t>(kHumanPlayer)]);
     const CardList rows[3] = {CardList(arranged.upper.begin(), arranged.upper.end()),
                               CardList(arranged.middle.begin(), arranged.middle.end()),
                               CardList(arranged.bottom.begin(), arranged.bottom.end())};
@@ -403,14 +403,14 @@ bool PointerPlayer::planArrange(GameManager& gm) {
 }
 
 bool PointerPlayer::planPairs(GameManager& gm) {
-    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
+    const bool opened = gm.table.playerData_didOpenned[kHumanPlayer];
     const GameObject* button = gm.rack.ciftDizButton ? gm.rack.ciftDizButton->gameObject() : nullptr;
     if (!button || arrangeMoves_ == -2) return false;
-    if (!GameManager::liveTable().isClickedCiftButton) {
+    if (!gm.table.isClickedCiftButton) {
         if (opened) return false;
         // Four pairs already and the series far off: pairs are the better bet.
-        if (pairsInHand() >= GameManager::liveTable().minTotalOpenPair - 1 &&
-            gm.rack.rackReading.seriCount < GameManager::liveTable().minTotalOpen - 10) {
+        if (pairsInHand(gm) >= gm.table.minTotalOpenPair - 1 &&
+            gm.rack.rackReading.seriCount < gm.table.minTotalOpen - 10) {
             planButtonPress(button);  // pairs mode on
             return true;
         }
@@ -423,14 +423,14 @@ bool PointerPlayer::planPairs(GameManager& gm) {
 
 bool PointerPlayer::planOpen(GameManager& gm) {
     if (openedThisTurn_ || !gm.rack.openButton) return false;
-    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
-    const bool withPairs = GameManager::liveTable().playerData_isPair[kHumanPlayer];
+    const bool opened = gm.table.playerData_didOpenned[kHumanPlayer];
+    const bool withPairs = gm.table.playerData_isPair[kHumanPlayer];
     const int seri = gm.rack.rackReading.seriCount;
     const int pairs = gm.rack.rackReading.pairCount;
     bool worth = false;
     if (!opened) {
-        worth = GameManager::liveTable().isClickedCiftButton ? pairs >= GameManager::liveTable().minTotalOpenPair - 1
-                                              : seri >= GameManager::liveTable().minTotalOpen - 5;
+        worth = gm.table.isClickedCiftButton ? pairs >= gm.table.minTotalOpenPair - 1
+                                              : seri >= gm.table.minTotalOpen - 5;
     } else {
         worth = withPairs ? pairs > 0 : seri > 0;
     }
@@ -441,8 +441,8 @@ bool PointerPlayer::planOpen(GameManager& gm) {
 }
 
 bool PointerPlayer::planAdd(GameManager& gm) {
-    if (!GameManager::liveTable().playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
-    const int held = GameManager::liveTable().countTheCards(kHumanPlayer);
+    if (!gm.table.playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
+    const int held = gm.table.countTheCards(kHumanPlayer);
     GameObject* table = gm.tableArea.openedCards.Get();
     // A joker from the rack onto a meld that has room for it.
     if (!jokerTried_ && held >= 3) {
@@ -452,10 +452,10 @@ bool PointerPlayer::planAdd(GameManager& gm) {
             for (const auto& h : *gm.rack.RowList(r))
                 if (h && gm.rack.FindCardNum(h.Get()) == kJoker) joker = h.Get();
         if (joker) {
-            for (size_t m = 0; m < GameManager::liveTable().middleCardSetList.size() &&
+            for (size_t m = 0; m < gm.table.middleCardSetList.size() &&
                                m < gm.tableArea.middleSmallCardObjects.size();
                  ++m) {
-                const lumora::TableMeld& meld = GameManager::liveTable().middleCardSetList[m];
+                const lumora::TableMeld& meld = gm.table.middleCardSetList[m];
                 const bool takes = (meld.setType == kSetGroup && meld.cardNumbers.size() == 3) ||
                                    meld.setType == kSetRun;
                 if (!takes) continue;
@@ -480,8 +480,8 @@ bool PointerPlayer::planAdd(GameManager& gm) {
         GameObject* card = addable[static_cast<size_t>(random(static_cast<int>(addable.size())))];
         const int code = gm.rack.FindCardNum(card);
         for (size_t m = 0;
-             m < GameManager::liveTable().middleCardSetList.size() && m < gm.tableArea.middleSmallCardObjects.size(); ++m) {
-            if (!fitsMeld(code, static_cast<int>(m))) continue;
+             m < gm.table.middleCardSetList.size() && m < gm.tableArea.middleSmallCardObjects.size(); ++m) {
+            if (!fitsMeld(gm, code, static_cast<int>(m))) continue;
             const std::optional<Vec2> at = aim::Meld(*sight_, gm, static_cast<int>(m));
             const std::optional<Vec2> start = aim::Card(*sight_, card);
             if (!at || !start || !hitsUnder(*at, table)) break;
@@ -516,9 +516,9 @@ void PointerPlayer::planDiscard(GameManager& gm) {
         stuck_ = "seat 0 could not discard";
         return;
     }
-    const bool opened = GameManager::liveTable().playerData_didOpenned[kHumanPlayer];
-    const bool pairsMode = GameManager::liveTable().isClickedCiftButton;
-    const CardList hand = handCodes();
+    const bool opened = gm.table.playerData_didOpenned[kHumanPlayer];
+    const bool pairsMode = gm.table.isClickedCiftButton;
+    const CardList hand = handCodes(gm);
     GameObject* best = nullptr;
     int bestScore = -1000;
     for (int r = 0; r < 3; ++r) {

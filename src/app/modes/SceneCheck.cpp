@@ -135,7 +135,7 @@ std::string checkTableCards(const GameManager& gm) {
 
 // The pile's pictures, oldest first, against the discard pile.
 std::string checkDiscardPile(const GameManager& gm) {
-    const auto& rules = GameManager::pile();
+    const auto& rules = gm.table.droppedCards;
     const std::vector<engine::GameObject*> shown = gm.tableArea.PilePictures();
     if (shown.size() != rules.size()) {
         return "the pile shows " + std::to_string(shown.size()) + " pictures, the rules hold " +
@@ -160,14 +160,14 @@ std::string checkDiscardPile(const GameManager& gm) {
 }
 
 std::string checkCounters(const GameManager& gm) {
-    const int deck = std::max(0, GameManager::liveTable().getNumOfCardsInMainDeck());
+    const int deck = std::max(0, gm.table.getNumOfCardsInMainDeck());
     if (gm.tableArea.deckCountText && gm.tableArea.deckCountText->text != std::to_string(deck)) {
         return "deck counter shows " + gm.tableArea.deckCountText->text + ", the deck holds " +
                std::to_string(deck);
     }
     for (int p = 1; p < kPlayerCount; ++p) {
         int held = 0;
-        for (int code : GameManager::hand(p)) held += code != kEmpty;
+        for (int code : gm.table.playerCards[static_cast<size_t>(p)]) held += code != kEmpty;
         const engine::Text* t = gm.tableArea.seats[static_cast<size_t>(p)].cardCount.Get();
         if (t && t->text != std::to_string(held)) {
             return "seat " + std::to_string(p) + " counter shows " + t->text + ", it holds " +
@@ -188,7 +188,7 @@ std::string checkRack(const GameManager& gm) {
         }
     }
     for (int slot = 0; slot < kHandSlots; ++slot) {
-        if (GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)] == kEmpty) continue;
+        if (gm.table.playerCards[static_cast<size_t>(kHumanPlayer)][static_cast<size_t>(slot)] == kEmpty) continue;
         const auto& awaited = gm.rack.jokerSlotsAwaited;
         if (std::find(awaited.begin(), awaited.end(), slot) != awaited.end()) continue;  // in flight
         if (!shown[static_cast<size_t>(slot)]) {
@@ -198,7 +198,7 @@ std::string checkRack(const GameManager& gm) {
                 for (const auto& h : *gm.rack.RowList(r)) rows += " " + (h ? h->name() : std::string("dead"));
             }
             return "no card object for seat 0's slot " + std::to_string(slot) + " (" +
-                   cardName(GameManager::hand(kHumanPlayer)[static_cast<size_t>(slot)]) + ";" + rows +
+                   cardName(gm.table.playerCards[static_cast<size_t>(kHumanPlayer)][static_cast<size_t>(slot)]) + ";" + rows +
                    "; ended " + std::to_string(gm.table.handEnd.ended) + " turn " +
                    std::to_string(gm.table.in_game_player_turn) + ")";
         }

@@ -25,8 +25,8 @@ lumora::CardList sortedCopy(lumora::CardList cards) {
     return cards;
 }
 
-int cardsOnRack() {
-    return GameManager::liveTable().countTheCards(lumora::kHumanPlayer);
+int cardsOnRack(const GameManager& gm) {
+    return gm.table.countTheCards(lumora::kHumanPlayer);
 }
 
 int cardsIn(const lumora::FixedList<lumora::RackCandidate, lumora::kMaxMovesMelds>& melds) {
@@ -40,7 +40,7 @@ constexpr int kRackWaitFrames = 2000;
 
 // The rack's opening and adding run animations during which it takes no input.
 bool rackBusy(const GameManager& gm) {
-    return !gm.match.canTouchable || gm.rack.jokersInFlight > 0 || gm.rack.draggingCard;
+    return !gm.tableArea.canTouchable || gm.tableArea.jokersInFlight > 0 || gm.rack.draggingCard;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void WatchPlayer::Update() {
         }
         return;
     }
-    if (busy_ || !gm->match.isGameStarted) return;
+    if (busy_ || !gm->tableArea.isGameStarted) return;
     if (gm->match.handOverShown) {
         const bool newMatch = shown(gm->match.newGameButton);
         if (newMatch || shown(gm->match.newHandButton)) {
@@ -70,7 +70,7 @@ void WatchPlayer::Update() {
         }
         return;
     }
-    if (gm->match.shownTurn != lumora::kHumanPlayer || !gm->match.canTouchable) return;
+    if (gm->tableArea.shownTurn != lumora::kHumanPlayer || !gm->tableArea.canTouchable) return;
     if (gm->rack.canPullCard || gm->rack.canThrowCard) {
         busy_ = true;
         engine::StartCoroutine(this, PlayTurn());
@@ -101,13 +101,13 @@ engine::Routine WatchPlayer::PlayTurn() {
     // and open when the rows allow it; or, not yet opened, open with pairs when
     // enough stand on the rack; then add what fits.
     const int p = lumora::kHumanPlayer;
-    if (!GameManager::liveTable().isClickedCiftButton) {
+    if (!gm->table.isClickedCiftButton) {
         gm->rack.AlignOnButtonClick();
-        const bool opened = GameManager::liveTable().playerData_didOpenned[p];
+        const bool opened = gm->table.playerData_didOpenned[p];
         const int seri = gm->rack.rackReading.seriCount;
-        const bool allowed = (!opened && seri >= GameManager::liveTable().minTotalOpen) ||
-                             (opened && !GameManager::liveTable().playerData_isPair[p] && seri > 0);
-        if (allowed && cardsIn(gm->rack.rackReading.series) < cardsOnRack()) {
+        const bool allowed = (!opened && seri >= gm->table.minTotalOpen) ||
+                             (opened && !gm->table.playerData_isPair[p] && seri > 0);
+        if (allowed && cardsIn(gm->rack.rackReading.series) < cardsOnRack(*gm)) {
             gm->rack.OpenHand();
             for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
         }
@@ -117,15 +117,15 @@ engine::Routine WatchPlayer::PlayTurn() {
         co_return;
     }
     {
-        const bool opened = GameManager::liveTable().playerData_didOpenned[p];
+        const bool opened = gm->table.playerData_didOpenned[p];
         lumora::CardList hand;
-        for (int code : GameManager::hand(p))
+        for (int code : gm->table.playerCards[static_cast<size_t>(p)])
             if (code != lumora::kEmpty) hand.push_back(code);
         const int pairs = static_cast<int>(lumora::findPairs(sortedCopy(hand)).size());
-        const bool pairsNow = (!opened && pairs >= GameManager::liveTable().minTotalOpenPair) ||
-                              (opened && GameManager::liveTable().playerData_isPair[p] && pairs > 0);
-        if (pairsNow && 2 * pairs < cardsOnRack()) {
-            if (!GameManager::liveTable().isClickedCiftButton) gm->rack.AlignPairsOnButtonClick();  // pairs mode on
+        const bool pairsNow = (!opened && pairs >= gm->table.minTotalOpenPair) ||
+                              (opened && gm->table.playerData_isPair[p] && pairs > 0);
+        if (pairsNow && 2 * pairs < cardsOnRack(*gm)) {
+            if (!gm->table.isClickedCiftButton) gm->rack.AlignPairsOnButtonClick();  // pairs mode on
             gm->rack.AlignPairsOnButtonClick();
             if (gm->rack.rackReading.pairCount > 0) {
                 gm->rack.OpenHand();
@@ -137,7 +137,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         busy_ = false;
         co_return;
     }
-    if (GameManager::liveTable().playerData_didOpenned[p]) {
+    if (gm->table.playerData_didOpenned[p]) {
         gm->rack.PlayerIsle();
         for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
         co_await engine::WaitForSeconds{thinkSeconds * 0.4f};
@@ -150,7 +150,7 @@ engine::Routine WatchPlayer::PlayTurn() {
 
     const int code = lumora::selfplay::standInChooseDiscard(gm->table);
     int slot = -1;
-    const auto& rack = GameManager::hand(p);
+    const auto& rack = gm->table.playerCards[static_cast<size_t>(p)];
     for (int s = lumora::kHandSlots - 1; s >= 0 && code != lumora::kEmpty; --s) {
         if (rack[static_cast<size_t>(s)] == code) slot = s;
     }

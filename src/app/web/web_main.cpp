@@ -175,8 +175,8 @@ struct Page {
     }
 
     bool busy() const {
-        return GameManager::instance && !gm->match.canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
-               GameManager::liveTable().countTheCards(lumora::kHumanPlayer) >= 13;
+        return gm != nullptr && !gm->tableArea.canChangeHandOfPlayer && tableCards(*gm) >= 30 &&
+               gm->table.countTheCards(lumora::kHumanPlayer) >= 13;
     }
 
     // The busiest table frames: a computer player's discard flying over 30 or more table
@@ -241,18 +241,22 @@ std::string point(engine::Vec2 p) {
 // What the page shows, for the browser tests and anyone curious in the console
 // (Module._lumora_web_status()): the turn, the rack, where the deck, the discard area
 // and a rack card stand (canvas coordinates, y up) and the stored settings.
+namespace {
+Page* thePage = nullptr;  // the page main made; the status call reads its table
+}  // namespace
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_status() {
     static std::string out;
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = thePage ? thePage->gm : nullptr;
     out = "{\"ready\":";
     out += gm ? "true" : "false";
     out += ",\"paused\":" + std::string(engine::IsPaused() ? "true" : "false");
     if (gm) {
-        out += ",\"turn\":" + std::to_string(gm->match.shownTurn);
+        out += ",\"turn\":" + std::to_string(gm->tableArea.shownTurn);
         out += ",\"turns\":" + std::to_string(gm->match.turnsPassed);
         out += ",\"canPull\":" + std::string(gm->rack.canPullCard ? "true" : "false");
         out += ",\"canThrow\":" + std::string(gm->rack.canThrowCard ? "true" : "false");
-        out += ",\"rack\":" + std::to_string(GameManager::liveTable().countTheCards(lumora::kHumanPlayer));
+        out += ",\"rack\":" + std::to_string(gm->table.countTheCards(lumora::kHumanPlayer));
         if (engine::GameObject* deck = gm->tableArea.deck.Get())
             out += ",\"deck\":" + point(deck->position());
         if (engine::GameObject* area = gm->tableArea.throwCardPanel.Get())
@@ -290,6 +294,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_web_locate(const char* name) 
 int main() {
     // Never destroyed: the page calls into it until it is closed.
     auto* page = new Page;
+    thePage = page;
     page->options = readQuery();
     page->start();
     return 0;

@@ -1,0 +1,32 @@
+// The coordinator's wiring: the calls that go from a component to one above it.
+#include "shell/GameManager.h"
+
+#include "engine/Engine.h"
+#include "localization/LocalizationManager.h"
+#include "scene/Effects.h"
+
+GameManager::GameManager() {
+    // A joker the human took back lands on the rack (the table flies it there).
+    tableArea.humanJokerLanded = [this](engine::GameObject* joker) { rack.givePlayerJoker(joker); };
+    // The human's discard passes the turn as the match flow does it.
+    rack.humanDiscarded = [this] { match.HumanDiscarded(); };
+    // The match flow's hand start asks the start-up for a clean slate and the deal.
+    match.clearTweens = [this] { startup.ClearTweens(); };
+    match.dropStartUnderWay = [this] { startup.isGameStartSequenceRunning = false; };
+    match.playStartAnimation = [this] { startup.PlayStartAnimation(); };
+}
+
+void GameManager::Awake() {
+    if (engine::GameObject* root = engine::Engine::Current().Root())
+        if (LogoAnimator* logo = root->GetComponentInChildren<LogoAnimator>())
+            if (!logo->ended) startup.AttachSplash(*logo);
+}
+
+void GameManager::ConnectTexts(LocalizationManager& texts) {
+    // The pairs button's label depends on the rack's mode, not only on the language.
+    engine::PartHandle<GameManager> self(this, this);
+    texts.languageActivated = [self] {
+        if (GameManager* g = self.Get())
+            g->rack.SetPairsButtonLabel(g->table.isClickedCiftButton ? "ÇİFT\nDİZ" : "textList_19");
+    };
+}
