@@ -13,24 +13,23 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
                 the backends: each speaks to the engine only, never to another backend.
   settings, localization
                 stored settings and the text tables, used by the scene.
-  shell         the scene core: GameManager, layout, painting, art and effects.
-  services, rack, table, match
-                the scene components built on the scene core: advertising and
-                leaderboard, the human's rack, the table on screen with the seats, the
-                bots' moves and names, turns and hand ends with the score board.
+  scene         the scene kit: layout, painting, art, effects, the table's frame and
+                the options controls.
+  table, rack, match, services
+                the scene components, each seeing only those before it: the table on
+                screen with the seats, the human's rack, the match flow (turns, the
+                bots' turns, hand ends, score board), advertising and leaderboard.
+  shell         the coordinator: builds the components, wires the calls that go up,
+                the start-up and the frame loop.
   app/modes     the run modes: self-play, the watch run, the pointer player and
                 autoplay, the scene check; they drive the headless backend.
   app           the program: the only folder that picks a backend.
 
-A finding is an include against the table (upward or sideways), or a pair of folders
-that include each other. Findings tolerated for now are listed, sorted, in
-tools/include_baseline.txt; the check fails on any finding missing from it and on any
-line of it that no longer occurs, so the list only shrinks. Findings are keyed by file
-and included header, not by line number, so editing above an include keeps its key.
+A finding is an include against the table (upward or sideways), a pair of folders that
+include each other, or a folder missing from the table; any finding fails the check.
 
-  check_includes.py [--root DIR] [--baseline FILE]   check (exit 1 on a failure)
-  check_includes.py --prune-baseline                 drop the lines no longer found
-  check_includes.py --self-test                      check the checker on a small tree
+  check_includes.py [--root DIR]   check (exit 1 on a finding)
+  check_includes.py --self-test    check the checker on a small tree
 """
 
 import argparse
@@ -125,7 +124,7 @@ def scan(src, layers):
 
 
 def findings(src, layers):
-    """{key: [report lines]}; the key is what the baseline lists."""
+    """{finding: [report lines]}."""
     rank = {folder: i for i, folder in enumerate(f for f, _ in layers)}
     allowed = dict(layers)
     found = {}
@@ -159,44 +158,15 @@ def _some(direction, where, most=5):
     return lines
 
 
-def read_baseline(path):
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8") as f:
-        return [line.rstrip("\n") for line in f if line.strip()]
-
-
-def check(src, baseline_path, layers, out=sys.stdout):
-    """Prints what fails and returns the exit code."""
+def check(src, layers, out=sys.stdout):
+    """Prints every finding and returns the exit code (1 when there is any)."""
     found = findings(src, layers)
-    baseline = read_baseline(baseline_path)
-    shown = os.path.relpath(baseline_path)
-    failed = False
-    if baseline != sorted(set(baseline)):
-        print(f"{shown}: lines must be sorted and unique", file=out)
-        failed = True
-    tolerated = set(baseline)
     for key in sorted(found):
-        if key not in tolerated:
-            failed = True
-            print(key, file=out)
-            for line in found[key]:
-                print(line, file=out)
-    for key in baseline:
-        if key not in found:
-            failed = True
-            print(f"{shown}: no longer found, remove the line (or run --prune-baseline): {key}",
-                  file=out)
-    print(f"{len(found)} findings, {len(baseline)} lines in the baseline", file=out)
-    return 1 if failed else 0
-
-
-def prune(src, baseline_path, layers):
-    found = findings(src, layers)
-    kept = sorted(k for k in set(read_baseline(baseline_path)) if k in found)
-    with open(baseline_path, "w", encoding="utf-8") as f:
-        f.writelines(k + "\n" for k in kept)
-    print(f"{len(kept)} lines kept in {baseline_path}")
+        print(key, file=out)
+        for line in found[key]:
+            print(line, file=out)
+    print(f"{len(found)} findings", file=out)
+    return 1 if found else 0
 
 
 def self_test():
@@ -219,25 +189,20 @@ def self_test():
         problems = []
         if got != expected:
             problems.append(f"findings {sorted(got)}, expected {sorted(expected)}")
-        baseline = os.path.join(root, "baseline.txt")
         quiet = open(os.devnull, "w")
-        cases = [  # baseline lines, expected exit code
-            ([], 1),
-            (sorted(expected), 0),
-            (sorted(expected | {"upward rules -> engine: rules/X.h includes engine/Y.h"}), 1),
-            (sorted(expected, reverse=True), 1),
-        ]
-        for lines, code in cases:
-            with open(baseline, "w") as f:
-                f.writelines(line + "\n" for line in lines)
-            if check(src, baseline, LAYERS, quiet) != code:
-                problems.append(f"baseline {lines}: exit code should be {code}")
+        if check(src, LAYERS, quiet) != 1:
+            problems.append("a tree with findings should fail")
         with open(os.path.join(src, "log", "Log.h"), "w") as f:
             f.write('#include "tools/Thing.h"\n')
         os.makedirs(os.path.join(src, "tools"))
         open(os.path.join(src, "tools", "Thing.h"), "w").close()
         if "unlisted tools" not in findings(src, LAYERS):
             problems.append("an include of a folder missing from the table is not reported")
+        for rel in ("log/Log.h", "engine/Engine.h"):
+            with open(os.path.join(src, rel), "w") as f:
+                f.write("")
+        if check(src, LAYERS, quiet) != 0:
+            problems.append("a tree without findings should pass")
         quiet.close()
     for p in problems:
         print("self-test:", p)
@@ -249,19 +214,12 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.dirname(here), help="the repository")
-    parser.add_argument("--baseline", help="default: tools/include_baseline.txt of root")
-    parser.add_argument("--prune-baseline", action="store_true")
     parser.add_argument("--self-test", action="store_true")
     args = parser.parse_args()
     check_table(LAYERS)
     if args.self_test:
         return self_test()
-    src = os.path.join(args.root, "src")
-    baseline = args.baseline or os.path.join(args.root, "tools", "include_baseline.txt")
-    if args.prune_baseline:
-        prune(src, baseline, LAYERS)
-        return 0
-    return check(src, baseline, LAYERS)
+    return check(os.path.join(args.root, "src"), LAYERS)
 
 
 if __name__ == "__main__":

@@ -63,7 +63,7 @@ std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManag
                                                                        const AppOptions& options) {
     lumora::services::DesktopServicesConfig config;
     config.canvas = gm.frame.canvas ? gm.frame.canvas.Get() : gm.gameObject();
-    config.controller = &gm;
+    config.controller = {&gm, &gm.match};
     config.bannerPlace = gm.frame.adImageTransform.Get();
     config.configUrl = options.adConfigUrl;
     if (!((options.watch || options.autoplay) && options.dataDir.empty()))

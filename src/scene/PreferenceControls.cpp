@@ -3,7 +3,6 @@
 #include "engine/Store.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
-#include "shell/GameManager.h"
 #include "scene/Layout.h"
 #include "scene/SceneKit.h"
 
@@ -18,10 +17,22 @@ using shell::MakeChoiceLabel;
 using shell::MakeLine;
 using shell::MakeObject;
 using shell::MakeSelectionMark;
-using shell::WhileAlive;
 
-void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint, GameManager& gm) {
-    engine::Handle<GameManager> owner(&gm);
+namespace {
+
+// `action` for a control, run only while `host` (and so what the action reaches) lives.
+std::function<void()> whileAlive(engine::Component& host, std::function<void()> action) {
+    engine::Handle<engine::Component> alive(&host);
+    return [alive, action = std::move(action)] {
+        if (alive.Get() && action) action();
+    };
+}
+
+}  // namespace
+
+void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint,
+                   engine::Component& host, Options& options) {
+    engine::PartHandle<Options> owner(&host, &options);
     // Typed or pasted, a name never grows beyond what the name plate shows.
     field.characterLimit = kPlayerNameMaxChars;
     field.onValueChanged = [hint](const std::string& typed) {
@@ -31,38 +42,39 @@ void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint,
         // Touching the field and leaving it empty must not name an unnamed player ''
         // (the table then shows "Player" in the current language).
         if (typed.empty() && !engine::Storage().HasKey(keys::PlayerName)) return;
-        if (GameManager* g = owner.Get()) g->options.SavePlayerName();
+        if (Options* o = owner.Get()) o->SavePlayerName();
     };
-    gm.options.inputField = &field;
+    options.inputField = &field;
 }
 
-PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
+PreferenceLabels BuildPreferenceControls(GameObject* content, const PreferenceTargets& to) {
+    Options& opts = to.options;
     PreferenceLabels labels;
     const float secondX = options::kWideChoiceX + options::kWideChoiceGap;
 
     // Sound: the frame shows which one is on.
     GameObject* soundOn = MakeChoiceButton(
         "SoundOn", content, {options::kWideChoiceX, options::kRowSound}, options::kWideChoiceSize,
-        WhileAlive(gm, [](GameManager& g) { g.options.OpenSound(); }));
+        whileAlive(to.host, [&opts] { opts.OpenSound(); }));
     labels.soundOn = MakeChoiceLabel(soundOn, "", 30);
-    gm.options.audioOpenGO = MakeSelectionMark(soundOn);
+    opts.audioOpenGO = MakeSelectionMark(soundOn);
     GameObject* soundOff = MakeChoiceButton(
         "SoundOff", content, {secondX, options::kRowSound}, options::kWideChoiceSize,
-        WhileAlive(gm, [](GameManager& g) { g.options.CloseSound(); }));
+        whileAlive(to.host, [&opts] { opts.CloseSound(); }));
     labels.soundOff = MakeChoiceLabel(soundOff, "", 30);
-    gm.options.audioClosedGO = MakeSelectionMark(soundOff);
+    opts.audioClosedGO = MakeSelectionMark(soundOff);
 
     // Rack for the right or the left hand: the one not in use is dimmed.
     GameObject* right = MakeChoiceButton(
         "RightHanded", content, {options::kWideChoiceX, options::kRowHand},
-        options::kWideChoiceSize, WhileAlive(gm, [](GameManager& g) { g.rack.SetRightHanded(); }));
+        options::kWideChoiceSize, whileAlive(to.host, to.setRightHanded));
     labels.rightHanded = MakeChoiceLabel(right, "", 30);
-    gm.frame.rightHandedImg = right->GetComponent<engine::Image>();
+    to.frame.rightHandedImg = right->GetComponent<engine::Image>();
     GameObject* left = MakeChoiceButton(
         "LeftHanded", content, {secondX, options::kRowHand}, options::kWideChoiceSize,
-        WhileAlive(gm, [](GameManager& g) { g.rack.SetLeftHanded(); }));
+        whileAlive(to.host, to.setLeftHanded));
     labels.leftHanded = MakeChoiceLabel(left, "", 30);
-    gm.frame.leftHandedImg = left->GetComponent<engine::Image>();
+    to.frame.leftHandedImg = left->GetComponent<engine::Image>();
 
     // Player name: stored when the field is confirmed or loses focus.
     const float fieldX =
@@ -86,7 +98,7 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
     engine::Text* hint = MakeLine("Placeholder", field, {10, 0}, options::kFieldSize - Vec2{30, 0},
                                   30, {0.45f, 0.45f, 0.45f, 1}, engine::TextAlign::MiddleLeft);
     labels.nameHint = hint;
-    WireNameField(*input, hint, gm);
+    WireNameField(*input, hint, to.host, opts);
 
     // Game speed: 0 is the slowest setting, 1 the fastest.
     labels.gameSpeed = shell::MakeRowCaption(content, options::kRowSpeed, "SpeedCaption");
@@ -111,11 +123,11 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
     slider->fill = fill;
     slider->handle = handle;
     slider->UpdateVisuals();
-    engine::Handle<GameManager> owner(&gm);
+    engine::PartHandle<Options> owner(&to.host, &opts);
     slider->onValueChanged = [owner](float) {
-        if (GameManager* g = owner.Get()) g->options.SetGameSpeed();
+        if (Options* o = owner.Get()) o->SetGameSpeed();
     };
-    gm.options.gameSpeedSlider = slider;
+    opts.gameSpeedSlider = slider;
     return labels;
 }
 

@@ -3,7 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 
-class GameManager;
+#include <functional>
+
+#include "scene/TableFrame.h"
+#include "settings/Options.h"
 
 namespace lumora::settings {
 
@@ -21,14 +24,23 @@ struct PreferenceLabels {
 // Builds the player's preference rows of the options pop-up under `content` (the
 // pop-up's content, laid out by layout::options): the sound toggle, the hand of the
 // rack, the name field and the speed slider with its caption; and wires them to
-// `gm`: its scene fields are set and the controls call OpenSound, CloseSound,
-// SetRightHanded, SetLeftHanded, SavePlayerName and SetGameSpeed.
-PreferenceLabels BuildPreferenceControls(engine::GameObject* content, GameManager& gm);
+// `to`: the options' and the frame's handles are set and the controls call
+// OpenSound, CloseSound, SavePlayerName, SetGameSpeed and the two handedness calls.
+// Nothing is called once `to.host` is gone.
+struct PreferenceTargets {
+    engine::Component& host;  // the coordinator the options and the frame live in
+    Options& options;
+    TableFrame& frame;
+    std::function<void()> setRightHanded;  // the rack's mirroring
+    std::function<void()> setLeftHanded;
+};
+PreferenceLabels BuildPreferenceControls(engine::GameObject* content, const PreferenceTargets& to);
 
 // Wires the player-name field as every scene uses it: `hint` shows while the field is
 // empty, and confirming the field (or leaving it) stores the name through
 // SavePlayerName, except that leaving it empty before any name was stored names
-// nobody, so the player stays unnamed. `gm.options.inputField` becomes `field`.
-void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint, GameManager& gm);
+// nobody, so the player stays unnamed. `options.inputField` becomes `field`.
+void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint,
+                   engine::Component& host, Options& options);
 
 }  // namespace lumora::settings

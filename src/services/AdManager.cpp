@@ -14,7 +14,7 @@
 #include "services/InAppReviewManager.h"
 #include "services/ServiceControllers.h"
 #include "services/ServiceSettings.h"
-#include "shell/GameManager.h"
+#include "match/MatchFlow.h"
 
 using lumora::services::Ads;
 using lumora::services::Consent;
@@ -148,7 +148,7 @@ void AdManager::OnBannerLoaded(const std::string&) {
 }
 
 void AdManager::ShowAd() {
-    GameManager* gm = controller.Get();
+    MatchFlow* gm = controller.Get();
     engine::Button* button = gm ? gm->frame.adButton.Get() : nullptr;
     if (button == nullptr) return;
     // One listener only, whatever was there before. A press asks for an interstitial
@@ -245,11 +245,11 @@ void AdManager::runAfterInterstitial() {
 }
 
 bool AdManager::betweenHands() const {
-    GameManager* gm = controller.Get();
-    if (!gm || (!gm->match.newHandButton && !gm->match.newGameButton))
+    MatchFlow* gm = controller.Get();
+    if (!gm || (!gm->newHandButton && !gm->newGameButton))
         return true;  // no table to ask
     auto shown = [](const engine::Handle<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
-    return shown(gm->match.newHandButton) || shown(gm->match.newGameButton);
+    return shown(gm->newHandButton) || shown(gm->newGameButton);
 }
 
 void AdManager::runRatingCheck() {
@@ -326,24 +326,24 @@ engine::Text* AdManager::offerLabel() const {
 
 int AdManager::earnedPoints() const {
     if (table.earnedPoints) return table.earnedPoints();
-    return controller ? controller->match.player1_earned : 0;
+    return controller ? controller->player1_earned : 0;
 }
 
 void AdManager::creditCoins(int coins) const {
     if (table.updateCoins) table.updateCoins(coins);
     else if (controller)
-        controller->match.UpdateCoins(coins);
+        controller->UpdateCoins(coins);
 }
 
 void AdManager::showCoinsGained(const std::string& text) const {
     if (table.showCoinsGained) table.showCoinsGained(text);
-    else if (controller && controller->match.coinGainedText)
-        controller->match.coinGainedText->text = text;
+    else if (controller && controller->coinGainedText)
+        controller->coinGainedText->text = text;
 }
 
 void AdManager::placeEndButtons(bool offerShown) const {
     if (table.placeEndButtons) table.placeEndButtons(offerShown);
-    else if (controller) controller->match.MoveHandEndButtons(offerShown);
+    else if (controller) controller->MoveHandEndButtons(offerShown);
 }
 
 void AdManager::OnRewardReceived(const std::string&) { isRewardedGive = true; }

@@ -12,7 +12,7 @@
 #include "engine/Routine.h"
 #include "services/Providers.h"
 
-class GameManager;
+class MatchFlow;
 class InAppReviewManager;
 
 class AdManager : public engine::Component, public lumora::services::AdListener {
@@ -52,7 +52,7 @@ public:
     };
     TableHooks table;
     // The table controller, given by the services scene (none: the services run alone).
-    engine::Handle<GameManager> controller;
+    engine::PartHandle<MatchFlow> controller;
 
     // The rating controller whose check runs when an interstitial is capped or none is
     // ready (none: no check).

@@ -11,7 +11,7 @@
 #include "services/ServiceControllers.h"
 #include "services/ServiceSettings.h"
 #include "settings/StoredKeys.h"
-#include "shell/GameManager.h"
+#include "match/MatchFlow.h"
 
 namespace lg = lumora::log;
 using lumora::services::Games;
@@ -99,7 +99,7 @@ void GameService::AdjustStoreVariables() {
     try {
         Games().LoadPlayerScore(LEADERBOARDID, [self](std::optional<long long> score) {
             if (!self) return;
-            GameManager* gm = self->controller.Get();
+            MatchFlow* gm = self->controller.Get();
             if (!gm) return;
             // No score (none yet, or the request failed): nothing to compare, so the
             // stored points and the board stay as they are.

@@ -7,13 +7,13 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 
-class GameManager;
+class MatchFlow;
 
 class GameService : public engine::Component {
 public:
     // One of the two is shown at a time: sign in, or open the leaderboard.
     // The table controller, given by the services scene (none: the services run alone).
-    engine::Handle<GameManager> controller;
+    engine::PartHandle<MatchFlow> controller;
     engine::Handle<engine::GameObject> loginButton;
     engine::Handle<engine::GameObject> leaderBoardButton;
     std::string LEADERBOARDID;  // from the settings

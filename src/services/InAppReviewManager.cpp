@@ -8,7 +8,7 @@
 #include "services/HouseAds.h"
 #include "services/ServiceSettings.h"
 #include "settings/StoredKeys.h"
-#include "shell/GameManager.h"
+#include "match/MatchFlow.h"
 
 namespace lg = lumora::log;
 namespace keys = lumora::settings::keys;
@@ -16,13 +16,13 @@ using lumora::services::Review;
 
 void InAppReviewManager::CheckForInAppReview() {
     try {
-        GameManager* gm = controller.Get();
-        if (!gm || isPlayerSaidRateLater || !gm->match.playerWonLastGame) return;
+        MatchFlow* gm = controller.Get();
+        if (!gm || isPlayerSaidRateLater || !gm->playerWonLastGame) return;
         engine::KeyValueStore& store = engine::Storage();
         if (store.HasKey(keys::IsInAppReviewCalled)) return;
         // 181 is the value before any configuration arrived: no rating without one.
         if (!HouseAds::instance || HouseAds::instance->INTER_Capping == 181) return;
-        gm->match.playerWonLastGame = false;
+        gm->playerWonLastGame = false;
         store.SetInt(keys::IsInAppReviewCalled, 1);
         store.DeleteKey(keys::Rate);
         store.SetInt(keys::RateCounter, 2);

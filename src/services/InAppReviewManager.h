@@ -10,7 +10,7 @@
 #include "engine/Routine.h"
 #include "services/Providers.h"
 
-class GameManager;
+class MatchFlow;
 
 class InAppReviewManager : public engine::Component {
 public:
@@ -28,7 +28,7 @@ public:
     // playerWonLastGame, which the hand end sets.
     bool isPlayerSaidRateLater = false;  // a scene value; nothing sets it
     // The table controller, given by the services scene (none: no rating check).
-    engine::Handle<GameManager> controller;
+    engine::PartHandle<MatchFlow> controller;
     // The rate prompt's title, message and rate / later / reject button texts.
     std::string RB_Title;
     std::string RB_Message;

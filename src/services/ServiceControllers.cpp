@@ -5,7 +5,7 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/GameService.h"
-#include "shell/GameManager.h"
+#include "match/MatchFlow.h"
 
 namespace lumora::services {
 
@@ -15,12 +15,12 @@ ServiceControllers& ServiceControllers::Running() {
 }
 
 void ServiceControllers::Attach() {
-    if (GameManager* gm = table.Get()) gm->services = this;
+    if (MatchFlow* gm = table.Get()) gm->services = this;
 }
 
 void ServiceControllers::DetachIfIdle() {
     if (ads || games || analytics) return;
-    GameManager* gm = table.Get();
+    MatchFlow* gm = table.Get();
     if (gm && gm->services == this) gm->services = &TableServices::None();
 }
 

@@ -11,7 +11,7 @@
 #include "scene/TableServices.h"
 
 class AdManager;
-class GameManager;
+class MatchFlow;
 class AnalyticsManager;
 class GameService;
 
@@ -30,7 +30,7 @@ class ServiceControllers final : public TableServices {
 
     // The table controller the services serve, given by the services scene before
     // its controllers wake (null: none, or gone).
-    engine::Handle<GameManager> table;
+    engine::PartHandle<MatchFlow> table;
 
     // Puts this set on that table controller (none alive: nothing to do).
     void Attach();

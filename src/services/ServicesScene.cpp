@@ -11,7 +11,7 @@
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "log/Log.h"
-#include "shell/GameManager.h"
+#include "match/MatchFlow.h"
 #include "services/desktop/PanelKit.h"
 
 namespace lumora::services {
@@ -131,7 +131,7 @@ void DesktopServiceRuntime::buildLeaderboardButtons(const DesktopServicesConfig&
 DesktopServiceRuntime::~DesktopServiceRuntime() { ResetProviders(); }
 
 ServiceComponents StartServices(engine::GameObject* host, const std::string& configUrl,
-                                GameManager* controller) {
+                                engine::PartHandle<MatchFlow> controller) {
     ServiceComponents c;
     // The controllers put themselves on this table as they wake.
     ServiceControllers::Running().table = controller;

@@ -67,7 +67,7 @@ struct ServiceComponents {
 // their own store, and the components on an object of the canvas.
 struct DesktopServicesConfig {
     engine::GameObject* canvas = nullptr;       // the scene: the components go on it
-    GameManager* controller = nullptr;          // the table they serve; none: they run alone
+    engine::PartHandle<MatchFlow> controller;          // the table they serve; none: they run alone
     engine::GameObject* bannerPlace = nullptr;  // the table's place for the banner
     std::filesystem::path dataFolder;           // "services.json" there; empty: memory only
     std::string configUrl;                      // empty: the build's setting
@@ -100,7 +100,7 @@ private:
 // `configUrl`, empty: none) starts at once and, when it ends, starts advertising.
 // They serve `controller`'s table (none: they run alone).
 ServiceComponents StartServices(engine::GameObject* host, const std::string& configUrl,
-                                GameManager* controller = nullptr);
+                                engine::PartHandle<MatchFlow> controller = {});
 
 // The canvas point of the button a player presses to get past the open service panel
 // (a finished rewarded ad's close button, an interstitial's, the consent dialog's

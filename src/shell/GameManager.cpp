@@ -30,3 +30,8 @@ void GameManager::ConnectTexts(LocalizationManager& texts) {
             g->rack.SetPairsButtonLabel(g->table.isClickedCiftButton ? "ÇİFT\nDİZ" : "textList_19");
     };
 }
+
+lumora::settings::PreferenceTargets GameManager::PreferenceWiring() {
+    return {*this, options, frame, [this] { rack.SetRightHanded(); },
+            [this] { rack.SetLeftHanded(); }};
+}

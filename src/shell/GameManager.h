@@ -19,6 +19,7 @@
 #include "rack/Rack.h"
 #include "rules/Table.h"
 #include "rules/bots/BotPlayer.h"
+#include "scene/PreferenceControls.h"
 #include "scene/TableFrame.h"
 #include "scene/TableServices.h"
 #include "settings/Options.h"
@@ -58,6 +59,8 @@ class GameManager : public engine::Component {
     MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services};
     StartSequence startup{*this};
 
+    // What the options pop-up's preference controls act on.
+    lumora::settings::PreferenceTargets PreferenceWiring();
     // The texts relabel what only this table knows (the pairs button's mode).
     void ConnectTexts(LocalizationManager& texts);
 

@@ -33,7 +33,7 @@ protected:
         host = engine::GameObject::Create("Services");
         gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
         // The table the controllers serve, as the services scene gives it.
-        lumora::services::ServiceControllers::Running().table = gm;
+        lumora::services::ServiceControllers::Running().table = {gm, &gm->match};
     }
     void TearDown() override {
         backend.engine().Reset();

@@ -11,10 +11,10 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         ads = host->AddComponent<AdManager>();
-        ads->controller = gm;
+        ads->controller = {gm, &gm->match};
         ads->clock = [this] { return now; };
         review = host->AddComponent<InAppReviewManager>();
-        review->controller = gm;
+        review->controller = {gm, &gm->match};
         ads->review = review;
         // The table's side of the double-points reward.
         ads->table.earnedPoints = [this] { return earned; };

@@ -55,7 +55,7 @@ protected:
     void start(const std::string& url = "", engine::GameObject* bannerPlace = nullptr) {
         lumora::services::DesktopServicesConfig config;
         config.canvas = canvas;
-        config.controller = gm;
+        config.controller = {gm, &gm->match};
         config.bannerPlace = bannerPlace;
         config.dataFolder = folder;
         config.configUrl = url;

@@ -13,7 +13,7 @@ protected:
         ServicesTest::SetUp();
         gm->options.coinText = engine::GameObject::Create("CoinText")->AddComponent<engine::Text>();
         service = host->AddComponent<GameService>();
-        service->controller = gm;
+        service->controller = {gm, &gm->match};
         service->loginButton = engine::GameObject::Create("LoginButton");
         service->leaderBoardButton = engine::GameObject::Create("LeaderboardButton");
     }

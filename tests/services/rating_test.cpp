@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         review = host->AddComponent<InAppReviewManager>();
-        review->controller = gm;
+        review->controller = {gm, &gm->match};
     }
     InAppReviewManager* review = nullptr;
 };

@@ -20,7 +20,7 @@ protected:
         Build(11);
         lumora::services::DesktopServicesConfig config;
         config.canvas = gm()->frame.canvas ? gm()->frame.canvas.Get() : gm()->gameObject();
-        config.controller = gm();
+        config.controller = {gm(), &gm()->match};
         config.bannerPlace = gm()->frame.adImageTransform.Get();
         config.configUrl = configUrl;
         runtime = std::make_unique<lumora::services::DesktopServiceRuntime>(config);

@@ -53,7 +53,7 @@ class Preferences : public ::testing::Test {
         // The table's name label, which a stored name is written to (the table makes it).
         gm->options.playerNameText =
             engine::GameObject::Create("playerNameText")->AddComponent<engine::Text>();
-        labels = lumora::settings::BuildPreferenceControls(nullptr, *gm);
+        labels = lumora::settings::BuildPreferenceControls(nullptr, gm->PreferenceWiring());
     }
     void TearDown() override {
         lumora::log::setSink(previousSink);

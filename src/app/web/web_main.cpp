@@ -126,7 +126,7 @@ struct Page {
         gm = lumora::shell::BuildGameScene(scene);
         lumora::services::DesktopServicesConfig config;
         config.canvas = gm->frame.canvas ? gm->frame.canvas.Get() : gm->gameObject();
-        config.controller = gm;
+        config.controller = {gm, &gm->match};
         config.bannerPlace = gm->frame.adImageTransform.Get();
         config.configUrl = options.configUrl;
         if (stored) config.dataFolder = kDataFolder;
