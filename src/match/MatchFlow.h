@@ -23,6 +23,8 @@
 #include "settings/Options.h"
 #include "table/TableArea.h"
 
+class ScoreBoardScript;
+
 class MatchFlow {
 public:
     // Doubling mode: every first opening raises the bar for the others.
@@ -170,6 +172,7 @@ public:
     void ResumeGame();
     void ShowScoreBoard();
     void HideScoreBoard();
+    engine::Handle<ScoreBoardScript> scoreBoard;  // made by BuildHandEnd
     // The three buttons at their first place (beside the X2 offer) or their second.
     void MoveHandEndButtons(bool firstPosition);
     // The scene builder's part of the hand end (src/match/hand_end_scene.cpp): the

@@ -128,11 +128,11 @@ void MatchFlow::OnGameDrawEvent() {
 }
 
 void MatchFlow::ResumeGame() {
-    if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ResumeGame();
+    if (ScoreBoardScript* board = scoreBoard.Get()) board->ResumeGame();
 }
 
 void MatchFlow::ShowScoreBoard() {
-    if (ScoreBoardScript* board = ScoreBoardScript::instance) board->ShowScoreBoard();
+    if (ScoreBoardScript* board = scoreBoard.Get()) board->ShowScoreBoard();
 }
 
 void MatchFlow::HideScoreBoard() {

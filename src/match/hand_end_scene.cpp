@@ -24,6 +24,7 @@ std::array<engine::Handle<engine::Text>, 2> MatchFlow::BuildHandEnd(GameObject* 
     std::array<engine::Handle<engine::Text>, 2> labels{};
     engine::PartHandle<MatchFlow> owner(&host, this);
     ScoreBoardScript* board = ScoreBoardScript::Build(canvas);
+    scoreBoard = board;
     board->controller = owner;
     for (int p = 1; p < kPlayerCount; ++p)
         board->tableBotNames[static_cast<size_t>(p - 1)] =

@@ -479,7 +479,7 @@ void MatchFlow::WritePointsLabel(int seriesTotal) {
 }
 
 void MatchFlow::ChangeBotNamesOrShowThem() {
-    if (AINameGenerator* names = AINameGenerator::instance) {
+    if (AINameGenerator* names = tableArea.namePicker.Get()) {
         names->ChangeBotNames();
     } else {
         ShowBotNames();

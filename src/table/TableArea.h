@@ -21,6 +21,8 @@
 #include "scene/TableFrame.h"
 #include "settings/Options.h"
 
+class AINameGenerator;
+
 // A table card waiting to be moved into place, and when (UpdateMiddleCardPosition).
 struct ObjectDelay {
     engine::Handle<engine::GameObject> go;
@@ -94,6 +96,7 @@ public:
     // `canvas` itself, or (ownObject) one on an object of its own under it when no
     // picker has started yet.
     void AddBotNamePicker(engine::GameObject* canvas, bool ownObject);
+    engine::Handle<AINameGenerator> namePicker;  // the picker added, none: stored names
     // The bot's seat card image (players 1..3), or null.
     engine::GameObject* SeatCardImage(int playerID) const;
     // Where a player's table cards start: the points label for the human, the stacks

@@ -76,9 +76,13 @@ void TableArea::SetBotNameLabel(int playerID, const std::string& text) {
 
 void TableArea::AddBotNamePicker(GameObject* canvas, bool ownObject) {
     if (!ownObject) {
-        canvas->AddComponent<AINameGenerator>()->area = {&host, this};
+        namePicker = canvas->AddComponent<AINameGenerator>();
+        namePicker->area = {&host, this};
     } else if (!AINameGenerator::instance) {
-        AINameGenerator::Create(canvas)->area = {&host, this};
+        // No picker has started yet (the one just added to the canvas starts with the
+        // first frame): this one starts after it and is the one the match asks.
+        namePicker = AINameGenerator::Create(canvas);
+        namePicker->area = {&host, this};
     }
 }
 
