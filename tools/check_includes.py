@@ -14,10 +14,11 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
   settings, localization
                 stored settings and the text tables, used by the scene.
   shell         the scene core: GameManager, layout, painting, art and effects.
-  services, rack, table, match
+  services, rack, table, hints, match
                 the scene components built on the scene core: advertising and
                 leaderboard, the human's rack, the table on screen with the seats, the
-                bots' moves and names, turns and hand ends with the score board.
+                bots' moves and names, the hints and the 51-point discard warning,
+                turns and hand ends with the score board.
   app/modes     the run modes: self-play, the watch run, the pointer player and
                 autoplay, the scene check; they drive the headless backend.
   app           the program: the only folder that picks a backend.
@@ -59,10 +60,11 @@ LAYERS = [
     ("services", _SCENE_BASE + ["shell"]),
     ("rack", _SCENE_BASE + ["shell"]),
     ("table", _SCENE_BASE + ["shell"]),
+    ("hints", _SCENE_BASE + ["shell"]),
     ("match", _SCENE_BASE + ["shell", "rack", "table"]),
-    ("app/modes", _SCENE_BASE + ["shell", "services", "rack", "table", "match",
+    ("app/modes", _SCENE_BASE + ["shell", "services", "rack", "table", "hints", "match",
                    "engine/headless"]),
-    ("app", _SCENE_BASE + ["shell", "services", "rack", "table", "match", "app/modes",
+    ("app", _SCENE_BASE + ["shell", "services", "rack", "table", "hints", "match", "app/modes",
              "engine/headless", "engine/sdl", "engine/web"]),
 ]
 

@@ -129,6 +129,17 @@ void DraggableItem::discard() {
         g->rack.SortAllLines();
         return;
     }
+    // A discard that costs 51 points waits for the player's answer (when the warning is
+    // on); the card goes back to its place meanwhile.
+    const engine::Handle<DraggableItem> self(this);
+    if (g->hints.HoldDiscard(code, [self] {
+            if (DraggableItem* item = self.Get()) item->discard();
+        })) {
+        g->rack.draggingCard.Reset();
+        SendBackToFirstLocation();
+        g->rack.SortAllLines();
+        return;
+    }
     lumora::Move move;
     move.type = lumora::MoveType::Discard;
     move.seat = lumora::kHumanPlayer;

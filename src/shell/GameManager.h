@@ -28,6 +28,7 @@
 #include "rack/Rack.h"
 #include "table/TableArea.h"
 #include "match/MatchFlow.h"
+#include "hints/TableHints.h"
 #include "shell/StartSequence.h"
 #include "shell/TableFrame.h"
 #include "settings/Options.h"
@@ -65,6 +66,7 @@ class GameManager : public engine::Component {
     MatchFlow match{*this};
     StartSequence startup{*this};
     TableFrame frame{*this};
+    TableHints hints{*this};  // the hint button and the 51-point discard warning
     Options options{
         {playSpeedOpenHand, playSpeedTurn, playSpeedFromCornerToBot, playSpeedSmallCardMove},
         openAdDebugger};
