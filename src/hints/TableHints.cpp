@@ -163,8 +163,13 @@ void TableHints::relabel() {
     if (engine::Text* t = takeBackLabel_.Get()) t->text = lumora::HintText("warn.keep");
     if (engine::Text* t = alwaysLabel_.Get()) t->text = lumora::HintText("opt.hintsAlways");
     if (engine::Text* t = warnLabel_.Get()) t->text = lumora::HintText("opt.warn51");
-    if (engine::Image* m = alwaysMark_.Get()) m->color.a = hintsAlways ? 1.0f : 0.0f;
-    if (engine::Image* m = warnMark_.Get()) m->color.a = warnBeforeDiscard ? 1.0f : 0.0f;
+    // Chosen: the frame opaque white, as the other choices of the pop-up show it.
+    for (auto [mark, on] : {std::pair{alwaysMark_, hintsAlways}, {warnMark_, warnBeforeDiscard}}) {
+        if (engine::Image* m = mark.Get()) {
+            m->color = Color::White();
+            m->color.a = on ? 1.0f : 0.0f;
+        }
+    }
     if (showing_) ShowHints();
     if (warningOpen() && warnedCode_ != lumora::kEmpty) {
         const std::string card = lumora::cardName(warnedCode_);

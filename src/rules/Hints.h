@@ -43,7 +43,9 @@ struct Addition {
 struct Hints {
     bool onTurn = false;  // the seat may move now (MayDiscard); nothing else is named otherwise
     FixedList<Opening, 2> openings;  // series first, then pairs: the kinds the seat may lay
-    FixedList<Addition, 64> additions;  // every (card, meld) the table takes, jokers taken back too
+    // Every (card, meld) the table takes, jokers taken back too, each code once from its
+    // lowest slot (a joker may fit most melds of a full table: room for 128).
+    FixedList<Addition, 128> additions;
     // The taken discard binds the human: open with it or put it back; no opening is
     // allowed, so it goes back.
     bool mustReturnDiscard = false;
