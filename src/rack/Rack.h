@@ -143,6 +143,9 @@ public:
     // The human's discard has reached the pile: the match flow passes the turn (set by
     // the coordinator).
     std::function<void()> humanDiscarded;
+    // Asked before the human's discard of a card: true when the discard waits for the
+    // player's answer (`discardAnyway` then makes it). Set by the coordinator.
+    std::function<bool(int code, std::function<void()> discardAnyway)> holdDiscard;
     // Rack refusals and penalties shown so far, by message key (for the summaries).
     std::map<std::string, int> rackMessages;
 

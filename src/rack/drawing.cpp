@@ -129,6 +129,17 @@ void DraggableItem::discard() {
         g->SortAllLines();
         return;
     }
+    // A discard that costs 51 points waits for the player's answer (when the warning is
+    // on); the card goes back to its place meanwhile.
+    const engine::Handle<DraggableItem> self(this);
+    if (g->holdDiscard && g->holdDiscard(code, [self] {
+            if (DraggableItem* item = self.Get()) item->discard();
+        })) {
+        g->draggingCard.Reset();
+        SendBackToFirstLocation();
+        g->SortAllLines();
+        return;
+    }
     lumora::Move move;
     move.type = lumora::MoveType::Discard;
     move.seat = lumora::kHumanPlayer;

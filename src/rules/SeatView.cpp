@@ -19,6 +19,8 @@ void SeatView::fill(SeatView& v, const Table& table, int seat) {
     v.phase = table.phase;
     v.onTurn = table.phase != Phase::HandOver && table.in_game_player_turn == seat;
     v.lastDrawn = v.onTurn ? table.lastDrawn : kEmpty;
+    v.takenDiscard = seat == kHumanPlayer ? table.takenDiscard : kEmpty;
+    v.pairsChosen = seat == kHumanPlayer && table.isClickedCiftButton;
     // Only the pile and the melds in use: the lists' spare room is most of their size.
     v.droppedCards.assign(table.droppedCards);
     v.middleCardSetList.assign(table.middleCardSetList);

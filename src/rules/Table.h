@@ -226,6 +226,10 @@ struct SeatView {
     Phase phase = Phase::HandOver;
     bool onTurn = false;
     int lastDrawn = kEmpty;  // the card this seat drew or took this turn, or -1
+    // The human's own choices: the discard it took and has to open with (or put back),
+    // and pairs declared for this hand. -1 and false for the other seats.
+    int takenDiscard = kEmpty;
+    bool pairsChosen = false;
     FixedList<std::int8_t, kDeckSize> droppedCards;
     FixedList<TableMeld, kMaxTableMelds> middleCardSetList;
     std::array<int, kPlayerCount> handCounts{};

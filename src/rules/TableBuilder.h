@@ -30,6 +30,11 @@ public:
         handGiven_[seat] = true;
         return *this;
     }
+    TableBuilder& hand(int seat, const std::vector<int>& codes) {
+        hands_[seat] = codes;
+        handGiven_[seat] = true;
+        return *this;
+    }
     // A table meld in table order, laid by owner. An owner who has not opened yet
     // opens with it: with pairs for a pair, with series otherwise.
     TableBuilder& meld(int owner, int setType, std::initializer_list<int> codes) {

@@ -18,17 +18,7 @@ using shell::MakeLine;
 using shell::MakeObject;
 using shell::MakeSelectionMark;
 
-namespace {
-
-// `action` for a control, run only while `host` (and so what the action reaches) lives.
-std::function<void()> whileAlive(engine::Component& host, std::function<void()> action) {
-    engine::Handle<engine::Component> alive(&host);
-    return [alive, action = std::move(action)] {
-        if (alive.Get() && action) action();
-    };
-}
-
-}  // namespace
+using shell::WhileHostAlive;
 
 void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint,
                    engine::Component& host, Options& options) {
@@ -55,24 +45,24 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, const PreferenceTa
     // Sound: the frame shows which one is on.
     GameObject* soundOn = MakeChoiceButton(
         "SoundOn", content, {options::kWideChoiceX, options::kRowSound}, options::kWideChoiceSize,
-        whileAlive(to.host, [&opts] { opts.OpenSound(); }));
+        WhileHostAlive(to.host, [&opts] { opts.OpenSound(); }));
     labels.soundOn = MakeChoiceLabel(soundOn, "", 30);
     opts.audioOpenGO = MakeSelectionMark(soundOn);
     GameObject* soundOff = MakeChoiceButton(
         "SoundOff", content, {secondX, options::kRowSound}, options::kWideChoiceSize,
-        whileAlive(to.host, [&opts] { opts.CloseSound(); }));
+        WhileHostAlive(to.host, [&opts] { opts.CloseSound(); }));
     labels.soundOff = MakeChoiceLabel(soundOff, "", 30);
     opts.audioClosedGO = MakeSelectionMark(soundOff);
 
     // Rack for the right or the left hand: the one not in use is dimmed.
     GameObject* right = MakeChoiceButton(
         "RightHanded", content, {options::kWideChoiceX, options::kRowHand},
-        options::kWideChoiceSize, whileAlive(to.host, to.setRightHanded));
+        options::kWideChoiceSize, WhileHostAlive(to.host, to.setRightHanded));
     labels.rightHanded = MakeChoiceLabel(right, "", 30);
     to.frame.rightHandedImg = right->GetComponent<engine::Image>();
     GameObject* left = MakeChoiceButton(
         "LeftHanded", content, {secondX, options::kRowHand}, options::kWideChoiceSize,
-        whileAlive(to.host, to.setLeftHanded));
+        WhileHostAlive(to.host, to.setLeftHanded));
     labels.leftHanded = MakeChoiceLabel(left, "", 30);
     to.frame.leftHandedImg = left->GetComponent<engine::Image>();
 

@@ -53,6 +53,15 @@ std::function<void()> WhileAlive(Owner& owner, Action action) {
     };
 }
 
+// `action` for a control, run only while `host` (and so the parts of it the action
+// reaches) is alive.
+inline std::function<void()> WhileHostAlive(engine::Component& host, std::function<void()> action) {
+    engine::Handle<engine::Component> alive(&host);
+    return [alive, action = std::move(action)] {
+        if (alive.Get() && action) action();
+    };
+}
+
 // A plate behind a text (the deck's count, the match result line): shown at its
 // alpha while the text is, following the text's own fade, so no plate stands alone
 // where the text is hidden or empty.

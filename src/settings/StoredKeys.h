@@ -39,6 +39,11 @@ inline constexpr char IsInAppReviewCalled[] = "IS_INAPP_REVIEW_CALLED";
 inline constexpr char Rate[] = "Rate";
 inline constexpr char RateCounter[] = "RateCounter";
 inline constexpr char SplashScreen[] = "SplashScreen";
+// 1 while the table shows what can be done without the hint button; absent means 0.
+inline constexpr char HintsAlways[] = "HintsAlways";
+// 0 once the player turned off the question before a discard that costs 51 points;
+// absent (a new player) means 1.
+inline constexpr char DiscardWarning[] = "DiscardWarning";
 }  // namespace keys
 
 // First-run values, written when a key is first needed.
@@ -51,6 +56,8 @@ inline constexpr int GameLenght = 5;
 inline constexpr int GameFinishCount = 51;  // used, not written, while the key is absent
 inline constexpr float GameSpeed = 0.0f;
 inline constexpr char HandOfPlayer[] = "RightHanded";
+inline constexpr int HintsAlways = 0;
+inline constexpr int DiscardWarning = 1;
 }  // namespace defaults
 
 struct StoredKey {
@@ -79,6 +86,8 @@ inline constexpr StoredKey kAllKeys[] = {
     {keys::Rate, StoredType::Int},
     {keys::RateCounter, StoredType::Int},
     {keys::SplashScreen, StoredType::Int},
+    {keys::HintsAlways, StoredType::Int},
+    {keys::DiscardWarning, StoredType::Int},
 };
 
 // Volume levels of the sound toggle: "on" is half volume, not full.

@@ -8,6 +8,10 @@
 GameManager::GameManager() {
     // A joker the human took back lands on the rack (the table flies it there).
     tableArea.humanJokerLanded = [this](engine::GameObject* joker) { rack.givePlayerJoker(joker); };
+    // A discard that costs 51 points may wait for the player's answer.
+    rack.holdDiscard = [this](int code, std::function<void()> discardAnyway) {
+        return hints.HoldDiscard(code, std::move(discardAnyway));
+    };
     // The human's discard passes the turn as the match flow does it.
     rack.humanDiscarded = [this] { match.HumanDiscarded(); };
     // The match flow's hand start asks the start-up for a clean slate and the deal.

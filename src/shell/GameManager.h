@@ -8,6 +8,7 @@
 //   frame      the canvas, pop-up and handles every component reads (src/scene)
 //   tableArea  seats, turn marker, warning line, melds, deck, pile (src/table)
 //   rack       the human's rows, gestures, opening and additions (src/rack)
+//   hints      the hint button and the 51-point discard warning (src/hints)
 //   match      setup, turns, the bots' turns, hand end, score board (src/match)
 //   options    sound, name, game speed, points (src/settings)
 //   startup    creation, frame step, deal animation, pause (src/shell)
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "engine/Components.h"
+#include "hints/TableHints.h"
 #include "match/MatchFlow.h"
 #include "rack/Rack.h"
 #include "rules/Table.h"
@@ -55,6 +57,7 @@ class GameManager : public engine::Component {
     TableFrame frame;
     TableArea tableArea{*this, table, frame, speeds};
     Rack rack{*this, table, frame, speeds, tableArea};
+    TableHints hints{*this, table, frame, tableArea, rack};
     Options options{speeds, openAdDebugger};
     MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services};
     StartSequence startup{*this};

@@ -240,6 +240,7 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     // Sound, hand, name and speed: the player's own preferences.
     const lumora::settings::PreferenceLabels preferences =
         lumora::settings::BuildPreferenceControls(content, gm.PreferenceWiring());
+    gm.hints.BuildOptionToggles(content);
     labelAt(labels, 14, preferences.soundOn.Get());
     labelAt(labels, 15, preferences.soundOff.Get());
     labelAt(labels, 2, preferences.rightHanded.Get());

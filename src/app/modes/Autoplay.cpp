@@ -16,6 +16,8 @@ PointerPlayer* AddPointerPlayer(GameManager& gm, int matches, uint64_t seed, boo
     player->matchesToPlay = matches;
     player->seed = seed;
     player->wholeGesturePerFrame = headless;
+    // The pointer player makes its discards as the rules take them, unasked.
+    gm.hints.warnBeforeDiscard = false;
     if (!headless) {
         // A person watching needs time to see each move.
         player->gapSeconds = 0.5;
