@@ -53,7 +53,7 @@ shot hand 75 --watch
 # The button's canvas point (from the table's layout) in the 1280x720 window: two
 # thirds of it, y down.
 read -r bx by < <(sed -n 's/.*kOptionsButtonPos{\([0-9.]*\)f*, *\([0-9.]*\)f*}.*/\1 \2/p' \
-  "$root/src/shell/Layout.h")
+  "$root/src/scene/Layout.h")
 options_shot() {  # NAME [settings json]: the options, pressed open once the deal is over
   "$lumora" --seed "$table_seed" --data-dir "$(fresh_data "$1" "${2:-}")" \
     --screenshot "$work/$1.png" --after 12 2>"$work/$1.log" &

@@ -1,5 +1,5 @@
 #pragma once
-// The table's services (shell/TableServices.h) as the service controllers give them:
+// The table's services (scene/TableServices.h) as the service controllers give them:
 // advertising, leaderboard and analytics. Each controller puts itself here when it
 // wakes and takes itself off when it goes; the table controller holds this object
 // while any of them exists, and the "no such service" object once none is left.

@@ -1,7 +1,7 @@
 #pragma once
 // The player's options as the scene shows them: the sound toggle, the player's name,
 // the game speed and the enciphered cumulative points. The controls that fill its
-// handles are built by the scene (shell/PreferenceControls); this class only reads
+// handles are built by the scene (scene/PreferenceControls); this class only reads
 // and writes the stored values and the handles it was given.
 #include <functional>
 #include <string>

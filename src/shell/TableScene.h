@@ -17,7 +17,7 @@ struct TableSceneOptions {
 };
 
 // Builds the table under the canvas root of the current engine and returns its
-// controller (also GameManager::instance).
+// controller.
 GameManager* BuildTableScene(const TableSceneOptions& options = {});
 
 // The game's whole scene: the table, then the shell's part (start sequence,

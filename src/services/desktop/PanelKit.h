@@ -1,5 +1,5 @@
 #pragma once
-// The services' own panels share the scene's kit (shell/SceneKit.h) and their
+// The services' own panels share the scene's kit (scene/SceneKit.h) and their
 // colours (layout::services); this adds their button and their shading layer.
 // Positions are local to the parent, whose centre is the origin (default anchor).
 #include <functional>
