@@ -11,6 +11,8 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
                 it never includes the game.
   engine/headless, engine/sdl, engine/web
                 the backends: each speaks to the engine only, never to another backend.
+  save          the saved match, the statistics and the deal numbers: values over the
+                table model, written with the engine's atomic file writing.
   settings, localization
                 stored settings and the text tables, used by the scene.
   shell         the scene core: GameManager, layout, painting, art and effects.
@@ -44,7 +46,7 @@ import tempfile
 _BOTTOM = ["log", "base"]
 _RULES = _BOTTOM + ["rules"]
 _ENGINE = _BOTTOM + ["engine"]
-_SCENE_BASE = _RULES + _ENGINE + ["settings", "localization"]
+_SCENE_BASE = _RULES + _ENGINE + ["save", "settings", "localization"]
 LAYERS = [
     ("log", []),
     ("base", ["log"]),
@@ -53,6 +55,7 @@ LAYERS = [
     ("engine/headless", _ENGINE),
     ("engine/sdl", _ENGINE),
     ("engine/web", _ENGINE),
+    ("save", _RULES + _ENGINE),
     ("settings", _RULES + _ENGINE),
     ("localization", _RULES + _ENGINE + ["settings"]),
     ("shell", _SCENE_BASE),
