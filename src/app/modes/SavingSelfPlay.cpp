@@ -17,6 +17,8 @@ SavingDriver::SavingDriver(SavingOptions options) : options_(std::move(options))
     if (!options_.dataDir.empty()) {
         matchFile_.emplace(options_.dataDir);
         statisticsFile_.emplace(options_.dataDir);
+        matchFile_->steps = options_.durable;
+        statisticsFile_->steps = options_.durable;
     }
 }
 

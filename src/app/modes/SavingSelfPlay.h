@@ -25,6 +25,8 @@ struct SavingOptions {
     bool resume = false;       // continue the saved match of dataDir (else a new run)
     std::optional<save::DealNumber> deal;  // the first match starts from this deal
     std::array<std::string, kPlayerCount - 1> botNames = {"Ayla", "Bora", "Cemre"};
+    // The files' durable-write steps (tests that only read the files skip the flushes).
+    engine::DurableSteps durable;
 };
 
 class SavingDriver {

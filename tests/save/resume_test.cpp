@@ -1,0 +1,104 @@
+// Self-play continued from a saved match: saving changes nothing of the play (the same
+// trace as the unsaved driver), and a run continued from any saved step, even one whose
+// statistics were written and whose match was not, ends as the unbroken run ends: the
+// same moves (its trace is the unbroken trace's end), the same statistics file.
+#include "SaveTestSupport.h"
+#include "app/modes/SavingSelfPlay.h"
+#include "app/modes/SelfPlay.h"
+#include "log/Trace.h"
+
+namespace lumora::selfplay {
+namespace {
+
+namespace fs = std::filesystem;
+using lumora::testing::readText;
+
+class ResumeTest : public lumora::testing::SaveFolderTest {
+protected:
+    // The trace of a run: the unsaved driver, or the saving one in `data`.
+    std::string traceOf(const Options& o, const std::string& data, bool resume, bool saving,
+                        const std::function<void(const save::SavedMatch&)>& afterStep = {}) {
+        const fs::path file = dir / "trace.txt";
+        EXPECT_TRUE(trace::open(file.string()));
+        bool ok = false;
+        std::string failure;
+        if (saving) {
+            SavingOptions options{o, data, resume, std::nullopt};
+            // What is on disk matters here, not that it would survive a power cut.
+            options.durable.syncToDisk = [](int) { return 0; };
+            SavingDriver driver(options);
+            driver.afterStep = afterStep;
+            ok = driver.run();
+            failure = driver.failure();
+            if (resume) resumedFrom = driver.resumedFromStep();
+        } else {
+            Driver driver(o);
+            ok = driver.run();
+            failure = driver.failure();
+        }
+        trace::close();
+        EXPECT_TRUE(ok) << failure;
+        return readText(file);
+    }
+    long long resumedFrom = -1;
+};
+
+TEST_F(ResumeTest, SavingPlaysTheSameMatches) {
+    for (const Options& o : {Options{3, 3, 3, 51, false, false, true},
+                             Options{17, 2, 5, 101, true, true, true},
+                             Options{23, 2, 7, 71, false, true, true}}) {
+        const std::string plain = traceOf(o, "", false, false);
+        EXPECT_GT(plain.size(), 1000u);
+        EXPECT_EQ(traceOf(o, "", false, true), plain) << "seed " << o.seed;
+    }
+}
+
+TEST_F(ResumeTest, ContinuesFromAnySavedStepAsTheUnbrokenRun) {
+    const Options o{61, 2, 3, 51, false, true, true};
+    const fs::path whole = dir / "whole";
+    // The unbroken run, with a copy of its files after some steps: a kill there leaves
+    // them so. "-between" holds the statistics of the step and the match of the one
+    // before: a kill between the two writes.
+    std::vector<std::pair<fs::path, long long>> snapshots;
+    std::string lastMatch;
+    int midTurn = 0, handOver = 0, between = 0;
+    auto snap = [&](const save::SavedMatch& m) {
+        const bool botMidTurn = m.table.in_game_player_turn != 0 && !m.plannedMoves.empty() &&
+                                m.table.phase == Phase::MayDiscard;
+        const bool standInMidTurn = m.table.in_game_player_turn == 0 && !m.plannedMoves.empty();
+        const bool over = m.table.phase == Phase::HandOver;
+        const bool take = m.step == 1 || (over && handOver < 3) ||
+                          ((botMidTurn || standInMidTurn) && m.step % 29 == 0);
+        if (take) {
+            const fs::path copy = dir / ("at-" + std::to_string(m.seed) + "-" + std::to_string(m.step));
+            fs::copy(whole, copy);
+            snapshots.emplace_back(copy, m.step);
+            midTurn += botMidTurn || standInMidTurn;
+            handOver += over;
+            if (over && !lastMatch.empty()) {
+                const fs::path split = copy.string() + "-between";
+                fs::copy(whole, split);
+                lumora::testing::writeText(split / "match.json", lastMatch);
+                snapshots.emplace_back(split, m.step - 1);
+                ++between;
+            }
+        }
+        lastMatch = readText(whole / "match.json");
+    };
+    const std::string full = traceOf(o, whole.string(), false, true, snap);
+    const std::string statistics = readText(whole / "statistics.json");
+    EXPECT_GE(midTurn, 5);
+    EXPECT_GE(between, 2);
+    for (const auto& [copy, step] : snapshots) {
+        const std::string rest = traceOf(o, copy.string(), true, true);
+        EXPECT_EQ(resumedFrom, step) << copy;
+        ASSERT_LE(rest.size(), full.size());
+        EXPECT_EQ(full.substr(full.size() - rest.size()), rest) << copy;
+        EXPECT_EQ(readText(copy / "statistics.json"), statistics) << copy;
+        EXPECT_EQ(readText(copy / "match.json"), readText(whole / "match.json")) << copy;
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+}  // namespace
+}  // namespace lumora::selfplay
