@@ -301,7 +301,7 @@ std::string toJson(const SavedMatch& m) {
     for (const auto& row : handsPlayed(t)) hands.push_back(row);
     out["hands"] = hands;
     out["totals"] = t.playersTotalPoints;
-    out["table"] = Json::parse(lumora::toJson(t));
+    out["table"] = nullptr;  // the table's own document goes here, as TableJson writes it
     Json rack = Json::array();
     for (const auto& row : m.rack) rack.push_back(row);
     out["rack"] = rack;
@@ -309,7 +309,13 @@ std::string toJson(const SavedMatch& m) {
     for (const Move& move : m.plannedMoves) planned.push_back(encodeMove(move));
     out["plannedMoves"] = planned;
     // A name with broken UTF-8 is written with replacement characters, not refused.
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Spliced in rather than parsed and written again: it is most of the document. The
+    // key cannot occur inside a string, where every quote is escaped.
+    constexpr std::string_view kPlace = "\"table\":null";
+    const std::size_t at = text.find(kPlace);
+    text.replace(at + kPlace.size() - 4, 4, lumora::toJson(t));
+    return text;
 }
 
 std::optional<SavedMatch> savedMatchFromJson(std::string_view text, std::string* why) {
