@@ -165,20 +165,25 @@ std::optional<Statistics> readStatistics(std::string_view text, std::string& why
     f.integer("jokersTakenBack", s.jokersTakenBack, 0, kIntMax);
     f.integer("currentStreak", s.currentStreak, 0, kIntMax);
     f.integer("longestStreak", s.longestStreak, 0, kIntMax);
-    for (auto [name, keyName, tallies, low, high] :
-         {std::tuple{"byLevel", "level", &s.byLevel, 0, kMaxLevel},
-          std::tuple{"byLength", "length", &s.byLength, 1, kMaxHandNumber}}) {
-        f.list(name, 16, [&](const Json& j, const std::string& at) {
+    struct TallyList {
+        const char* name;
+        const char* keyName;
+        std::map<int, Tally>* tallies;
+        int low, high;
+    };
+    for (const TallyList& t : {TallyList{"byLevel", "level", &s.byLevel, 0, kMaxLevel},
+                               TallyList{"byLength", "length", &s.byLength, 1, kMaxHandNumber}}) {
+        f.list(t.name, 16, [&](const Json& j, const std::string& at) {
             Fields tf(j, at, &error);
             int key = 0;
             Tally tally;
-            tf.integer(keyName, key, low, high);
+            tf.integer(t.keyName, key, t.low, t.high);
             tf.integer("played", tally.played, 0, kIntMax);
             tf.integer("won", tally.won, 0, kIntMax);
             tf.finish();
-            if (tf.ok() && (tally.won > tally.played || tallies->count(key) > 0))
+            if (tf.ok() && (tally.won > tally.played || t.tallies->count(key) > 0))
                 tf.fail(at + " is not a tally of its own");
-            (*tallies)[key] = tally;
+            (*t.tallies)[key] = tally;
         });
     }
     f.list("lastTotals", kLastTotalsKept, [&](const Json& j, const std::string& at) {
