@@ -100,5 +100,17 @@ TEST_F(ResumeTest, ContinuesFromAnySavedStepAsTheUnbrokenRun) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// A run started afresh in a folder that already holds statistics counts its matches on
+// top of them, even with the same seed.
+TEST_F(ResumeTest, ANewRunCountsAgain) {
+    const Options o{5, 2, 1, 51, false, false, true};
+    traceOf(o, dir.string(), false, true);
+    traceOf(o, dir.string(), false, true);
+    const auto loaded = save::StatisticsFile(dir).load();
+    ASSERT_TRUE(loaded.value);
+    EXPECT_EQ(loaded.value->matchesPlayed, 4);
+    EXPECT_EQ(loaded.value->handsPlayed, 4);
+}
+
 }  // namespace
 }  // namespace lumora::selfplay

@@ -77,7 +77,9 @@ bool SavingDriver::playMatch(int matchIndex, bool resumed) {
             match_.seed = options_.deal->seed;
             match_.firstDeal = options_.deal->hand;
         }
-        match_.id = match_.seed;
+        // New for every match started in the folder, and the same in a run continued
+        // after a kill as in the unbroken one (the statistics there are the same).
+        match_.id = SplitMix64(statistics_.countedMatch + match_.seed + 1);
         match_.options = {options_.play.length, options_.play.minimum, options_.play.doubling,
                           options_.play.takeDiscard, 0};
         match_.botNames = options_.botNames;
