@@ -100,6 +100,57 @@ TEST_F(ResumeTest, ContinuesFromAnySavedStepAsTheUnbrokenRun) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// The rest of the turn the seat on turn would decide afresh from this position.
+TurnMoves decidedAfresh(const save::SavedMatch& m) {
+    TurnMoves moves;
+    const int seat = m.table.in_game_player_turn;
+    if (seat == kHumanPlayer) {
+        planStandInTurn(m.table, moves);
+        return moves;
+    }
+    BotPlayer bot(BotOptions{m.options.takeDiscard});
+    Table copy = m.table;
+    SeatView view;
+    while (!moves.full()) {
+        SeatView::fill(view, copy, seat);
+        const Move move = bot.next(view);
+        if (!copy.apply(move).ok) break;
+        moves.push_back(move);
+        if (copy.phase == Phase::HandOver || copy.in_game_player_turn != seat) break;
+    }
+    return moves;
+}
+
+bool sameMoves(const TurnMoves& a, const TurnMoves& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].type != b[i].type || a[i].card != b[i].card || a[i].melds.size() != b[i].melds.size())
+            return false;
+    }
+    return true;
+}
+
+// In a few positions out of a hundred, a turn decided again from its middle would go
+// otherwise than decided at its start: a run continued there plays the saved moves.
+TEST_F(ResumeTest, ATurnGoesOnAsItWasDecided) {
+    const Options o{100, 3, 3, 51, false, true, true};
+    const fs::path whole = dir / "whole";
+    const fs::path there = dir / "there";
+    long long step = -1;
+    const std::string full = traceOf(o, whole.string(), false, true, [&](const save::SavedMatch& m) {
+        if (step < 0 && !m.plannedMoves.empty() && !sameMoves(decidedAfresh(m), m.plannedMoves)) {
+            fs::copy(whole, there);
+            step = m.step;
+        }
+    });
+    ASSERT_GE(step, 0) << "no turn in these matches would be decided otherwise";
+    const std::string rest = traceOf(o, there.string(), true, true);
+    EXPECT_EQ(resumedFrom, step);
+    ASSERT_LE(rest.size(), full.size());
+    EXPECT_EQ(full.substr(full.size() - rest.size()), rest);
+    EXPECT_EQ(readText(there / "statistics.json"), readText(whole / "statistics.json"));
+}
+
 // A run started afresh in a folder that already holds statistics counts its matches on
 // top of them, even with the same seed.
 TEST_F(ResumeTest, ANewRunCountsAgain) {
