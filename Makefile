@@ -65,6 +65,7 @@ bench: build
 	taskset -c 3 ./$(BUILD)/bench/ai/bench_ai --benchmark_out=$(RESULTS)/ai.json --benchmark_out_format=json
 	taskset -c 3 ./$(BUILD)/bench/bots/bench_bots --benchmark_out=$(RESULTS)/bots.json --benchmark_out_format=json
 	taskset -c 3 ./$(BUILD)/bench/rules/bench_rules --benchmark_out=$(RESULTS)/rules.json --benchmark_out_format=json
+	taskset -c 3 ./$(BUILD)/bench/save/bench_save --benchmark_out=$(RESULTS)/save.json --benchmark_out_format=json
 	./$(BUILD)/bench/engine/bench_engine
 	./$(BUILD)/bench/art/bench_art
 	xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD)/bench/sdl/bench_sdl

@@ -6,6 +6,7 @@
 # The rules on one core: self-play at least 30,000 hands a second (checks off), a
 # computer player's whole turn median at most 1.0 us and p99 at most 2.0 us, a copy of
 # the table at most 100 ns, a legal move applied to a copy at most 200 ns.
+# A saved match: its JSON at most 100 us, the whole durable save at most 16 ms.
 set -euo pipefail
 results=${1:-build/bench-results}
 shopt -s nullglob
@@ -54,6 +55,12 @@ awk '
     if (n == "") { printf "%-26s %10s\n", label, "not run"; return }
     printf "%-26s %8.1f ns (<= %d) %s\n", label, nanos(n), goal, verdict(nanos(n) <= goal)
   }
+  function timeMs(label, prefix, goal,   n, ms) {
+    n = findIn(real, prefix)
+    if (n == "") { printf "%-26s %10s\n", label, "not run"; return }
+    ms = nanos(n) / 1000000
+    printf "%-26s %8.3f ms (<= %g) %s\n", label, ms, goal, verdict(ms <= goal)
+  }
   function frames(label, prefix,   n) {
     n = find(prefix)
     if (n == "") { printf "%-26s %10s\n", label, "not run"; return }
@@ -81,5 +88,8 @@ awk '
     turn("bot turn, taking discards", "BM_BotPlayerTurn/take_discard:1")
     time("copy of the table", "BM_CopyTable", 100)
     time("legal move on a copy", "BM_ApplyLegalMove", 200)
+    print "Save goals:"
+    timeMs("match as JSON", "BM_SerialiseMatch", 0.1)
+    timeMs("save (JSON + write)", "BM_SaveMatch", 16)
   }
 ' "${files[@]}"

@@ -11,6 +11,8 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
                 it never includes the game.
   engine/headless, engine/sdl, engine/web
                 the backends: each speaks to the engine only, never to another backend.
+  save          the saved match, the statistics and the deal numbers: values over the
+                table model, written with the engine's atomic file writing.
   settings, localization
                 stored settings and the text tables, used by the scene.
   scene         the scene kit: layout, painting, art, effects, the table's frame and
@@ -44,7 +46,7 @@ import tempfile
 _BOTTOM = ["log", "base"]
 _RULES = _BOTTOM + ["rules"]
 _ENGINE = _BOTTOM + ["engine"]
-_SCENE_BASE = _RULES + _ENGINE + ["settings", "localization"]
+_SCENE_BASE = _RULES + _ENGINE + ["save", "settings", "localization"]
 _KIT = _SCENE_BASE + ["scene"]
 LAYERS = [
     ("log", []),
@@ -54,6 +56,7 @@ LAYERS = [
     ("engine/headless", _ENGINE),
     ("engine/sdl", _ENGINE),
     ("engine/web", _ENGINE),
+    ("save", _RULES + _ENGINE),
     ("settings", _RULES + _ENGINE),
     ("localization", _RULES + _ENGINE + ["settings"]),
     ("scene", _SCENE_BASE),

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "save/DealNumber.h"
+
 namespace engine {
 class JsonFileStore;
 }
@@ -22,6 +24,7 @@ struct AppOptions {
     double screenshotAfter = 1.0;  // seconds of game time before the screenshot
     std::string adConfigUrl;       // advertising configuration address; empty: the built-in one
     std::string trace;             // headless: write the move trace to this file
+    std::optional<lumora::save::DealNumber> deal;  // start the match from this deal
 };
 
 // What main does with the command line: run with `options`, or exit at once with

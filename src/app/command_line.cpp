@@ -112,6 +112,12 @@ void checkCombination(const AppOptions& o, bool afterGiven, bool matchesGiven) {
             throw UsageError{std::string(gameOnly) + " is for the game: not with --engine-demo"};
         }
     }
+    if (o.deal && o.seed) {
+        throw UsageError{"--deal names its own seed: not with --seed"};
+    }
+    if (o.deal && o.engineDemo) {
+        throw UsageError{"--deal is for the game: not with --engine-demo"};
+    }
     if (o.headless && !o.watch && !o.autoplay) {
         throw UsageError{"--headless needs --watch or --autoplay"};
     }
@@ -128,7 +134,7 @@ void checkCombination(const AppOptions& o, bool afterGiven, bool matchesGiven) {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     AppOptions& o = result.options;
-    std::string seedText, matchesText, afterText, urlText;
+    std::string seedText, matchesText, afterText, urlText, dealText;
 
     CLI::App app{"Lumora - Turkish 101 rummy against three computer players"};
     app.name("lumora");
@@ -169,6 +175,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                                  "(with --headless)")
                       ->type_name("FILE");
     app.add_flag("--engine-demo", o.engineDemo, "Show the engine demo scene instead of the game");
+    auto* deal = app.add_option("--deal", dealText,
+                                "Start the match from this deal number, as the score board "
+                                "shows it (e.g. #3F9A-2: its seed and hand)")
+                     ->type_name("NUMBER");
 
     try {
         app.parse(argc, argv);
@@ -186,6 +196,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         if (trace->count() > 0 && !o.headless) throw UsageError{"--trace needs --headless"};
         if (url->count() > 0) o.adConfigUrl = checkAdConfigUrl(urlText);
+        if (deal->count() > 0) {
+            std::string why;
+            o.deal = lumora::save::parseDealNumber(dealText, &why);
+            if (!o.deal) throw UsageError{"--deal " + ::quoted(dealText) + ": " + why};
+        }
         checkCombination(o, after->count() > 0, matches->count() > 0);
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;

@@ -196,5 +196,12 @@ int runHeadless(const AppOptions& options) {
 }  // namespace
 
 int runGame(const AppOptions& options) {
+    // The scene draws its deals from the run's one random source, after the names and
+    // the offers have drawn from it too: a deal number does not name one of its deals yet.
+    if (options.deal) {
+        std::cerr << "lumora: --deal is not played by the game yet; lumora-selfplay --deal "
+                  << lumora::save::toString(*options.deal) << " plays it without a table\n";
+        return kUsageErrorExit;
+    }
     return options.headless ? runHeadless(options) : runWindow(options);
 }

@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
+#include "engine/AtomicFile.h"
 #include "log/Log.h"
 
 namespace engine {
@@ -22,30 +22,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 std::string errnoText() {
     return std::strerror(errno);
 }
@@ -62,22 +38,15 @@ fs::path JsonFileStore::PathIn(const fs::path& dataDir) {
 }
 
 void JsonFileStore::setAside(const std::string& why) {
-    std::error_code ec;
-    fs::path aside = path_;
-    aside += ".broken-" + timestamp();
-    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-        aside = path_;
-        aside += ".broken-" + timestamp() + "-" + std::to_string(n);
-    }
-    fs::rename(path_, aside, ec);
-    if (ec) {
-        lumora::log::warning("settings file " + path_.string() + " is " + why +
-                             " and could not be moved aside (" + ec.message() +
-                             "); starting with defaults");
-    } else {
-        brokenCopy_ = aside;
+    std::string failure;
+    if (const std::optional<fs::path> aside = MoveAside(path_, &failure)) {
+        brokenCopy_ = *aside;
         lumora::log::warning("settings file " + path_.string() + " is " + why + "; kept as " +
-                             aside.string() + ", starting with defaults");
+                             aside->string() + ", starting with defaults");
+    } else {
+        lumora::log::warning("settings file " + path_.string() + " is " + why +
+                             " and could not be moved aside (" + failure +
+                             "); starting with defaults");
     }
 }
 
@@ -347,16 +316,7 @@ bool JsonFileStore::decode(const std::string& text) {
 }
 
 void JsonFileStore::removeStaleTemp() {
-    fs::path tmp = path_;
-    tmp += ".tmp";
-    struct stat st {};
-    if (::lstat(tmp.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
-    // Only a write that was cut short leaves it; the file itself is whole.
-    if (::unlink(tmp.c_str()) == 0) {
-        lumora::log::info("settings: removed " + tmp.string() + " left by an interrupted write");
-    } else {
-        lumora::log::warning("settings: cannot remove " + tmp.string() + ": " + errnoText());
-    }
+    RemoveStaleTemp(path_, "settings");
 }
 
 void JsonFileStore::load() {
@@ -537,50 +497,10 @@ std::optional<std::string> JsonFileStore::WriteDocument() const {
 bool JsonFileStore::save() {
     const std::optional<std::string> document = WriteDocument();
     if (!document) return false;
-    const std::string& data = *document;
-
-    std::error_code ec;
-    fs::path dir = path_.parent_path();
-    if (dir.empty()) dir = ".";
-    fs::create_directories(dir, ec);
-
-    fs::path tmp = path_;
-    tmp += ".tmp";
-    // Whatever holds the temp name (a stale file, a link, a FIFO that would block) goes:
-    // the new file is always created afresh.
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        lumora::log::error("settings: cannot write " + tmp.string() + ": " + errnoText());
-        return false;
-    }
-    bool ok = writeAll(fd, data);
-    if (ok && syncToDisk(fd) != 0) ok = false;
-    std::string why = ok ? "" : errnoText();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = errnoText();
-    }
-    if (!ok) {
-        lumora::log::error("settings: cannot write " + tmp.string() + ": " + why);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename is the moment the new file replaces the old one, whole.
-    if (replaceFile(tmp.c_str(), path_.c_str()) != 0) {
-        lumora::log::error("settings: cannot replace " + path_.string() + ": " + errnoText());
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        if (syncToDisk(dfd) != 0) {
-            lumora::log::warning("settings: cannot sync folder " + dir.string() + ": " +
-                                 errnoText());
-        }
-        ::close(dfd);
-    }
-    return true;
+    DurableSteps steps;
+    steps.syncToDisk = [this](int fd) { return syncToDisk(fd); };
+    steps.replaceFile = [this](const char* from, const char* to) { return replaceFile(from, to); };
+    return WriteFileAtomically(path_, *document, "settings", steps);
 }
 
 }  // namespace engine

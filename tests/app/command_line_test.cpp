@@ -56,6 +56,14 @@ TEST(CommandLine, AcceptedLinesSetTheirFields) {
              EXPECT_FALSE(o.engineDemo);
              EXPECT_EQ(o.screenshotAfter, 3600.0);
          }},
+        {{"--deal", "#3F9A-2"},
+         [](const AppOptions& o) {
+             ASSERT_TRUE(o.deal);
+             EXPECT_EQ(*o.deal, (lumora::save::DealNumber{3 * 32768 + 15 * 1024 + 9 * 32 + 10, 2}));
+             EXPECT_FALSE(o.seed);
+         }},
+        {{"--headless", "--watch", "--deal=z8-7"},
+         [](const AppOptions& o) { EXPECT_EQ(o.deal, (lumora::save::DealNumber{1000, 7})); }},
         {{"--engine-demo", "--screenshot", "d.png", "--after", "2.5", "--seed", "7", "--data-dir",
           "d"},
          [](const AppOptions& o) {
@@ -121,6 +129,10 @@ TEST(CommandLine, RefusedLinesNameTheAllowedValues) {
         {{"--seed"}, "--seed"},
         {{"--volume", "3"}, "--volume"},
         {{"stray"}, "stray"},
+        {{"--deal", "#3F9A"}, "reads like #3F9A-2"},
+        {{"--deal", "#3F9A-0"}, "1 to 99"},
+        {{"--deal", "#3F9A-2", "--seed", "4"}, "not with --seed"},
+        {{"--deal", "#3F9A-2", "--engine-demo"}, "not with --engine-demo"},
     };
     for (const Refused& row : rows) {
         const CommandLine cl = parse(row.args);
@@ -148,7 +160,7 @@ TEST(CommandLine, HelpExitsCleanlyAndListsEveryOption) {
     EXPECT_EQ(*cl.exitCode, 0);
     for (const char* option :
          {"--seed", "--data-dir", "--headless", "--watch", "--autoplay", "--matches",
-          "--screenshot", "--after", "--ad-config-url", "--engine-demo"}) {
+          "--screenshot", "--after", "--ad-config-url", "--engine-demo", "--deal"}) {
         EXPECT_NE(cl.message.find(option), std::string::npos) << option;
     }
 }

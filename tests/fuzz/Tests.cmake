@@ -19,7 +19,7 @@ add_test(NAME fuzz.build
                  -P ${CMAKE_CURRENT_LIST_DIR}/build.cmake)
 set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP fuzz_targets LABELS fuzz TIMEOUT 1200)
 
-foreach(target settings config cipher table_json table_moves)
+foreach(target settings config cipher table_json table_moves saved_match)
   # -timeout: one input taking 10 s is a hang; -max_len leaves room for deep nesting.
   add_test(NAME fuzz.${target}
            COMMAND ${fuzz_dir}/fuzz_${target} -max_total_time=${LUMORA_FUZZ_SECONDS}

@@ -15,6 +15,6 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} -j 4 RESULT_VARIA
 if(rc)
   message(FATAL_ERROR "building the fuzz targets failed")
 endif()
-foreach(target settings config cipher table_json table_moves)
+foreach(target settings config cipher table_json table_moves saved_match)
   file(MAKE_DIRECTORY ${BINARY_DIR}/work/${target})
 endforeach()

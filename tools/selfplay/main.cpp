@@ -2,9 +2,13 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "app/modes/SavingSelfPlay.h"
 #include "app/modes/SelfPlay.h"
+#include "save/DealNumber.h"
 #include "log/Log.h"
 #include "log/Trace.h"
 
@@ -39,8 +43,32 @@ int main(int argc, char** argv) {
     std::string tracePath;
     app.add_option("--trace", tracePath, "Write one line per move and per hand end to this file");
     app.add_flag("--verbose", verbose, "Keep the computer players' diagnostic log lines");
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir,
+                   "Save the match after every move to DIR/match.json and the statistics of "
+                   "seat 0 to DIR/statistics.json");
+    bool resume = false;
+    app.add_flag("--resume", resume,
+                 "Continue the match saved in --data-dir (give the same options as its run)");
+    std::string dealText;
+    app.add_option("--deal", dealText,
+                   "Start the first match from this deal number (e.g. #3F9A-2) in place of "
+                   "--seed's first deal");
     CLI11_PARSE(app, argc, argv);
     options.checkInvariants = !noCheck;
+    std::optional<lumora::save::DealNumber> deal;
+    if (!dealText.empty()) {
+        std::string why;
+        deal = lumora::save::parseDealNumber(dealText, &why);
+        if (!deal) {
+            std::fprintf(stderr, "lumora-selfplay: --deal %s: %s\n", dealText.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (resume && dataDir.empty()) {
+        std::fprintf(stderr, "lumora-selfplay: --resume needs --data-dir\n");
+        return 2;
+    }
 
     // Quiet by default: the bots' diagnostic lines are dropped, errors only counted.
     long long errorLines = 0;
@@ -54,13 +82,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumora-selfplay: cannot write the trace to %s\n", tracePath.c_str());
         return 2;
     }
+    const bool saving = !dataDir.empty() || deal.has_value();
     lumora::selfplay::Driver driver(options);
+    lumora::selfplay::SavingDriver savingDriver({options, dataDir, resume, deal});
+    // Said once, unbuffered, before the first step of a continued run: a test that kills
+    // the run at any moment reads it.
+    bool told = false;
+    savingDriver.afterStep = [&](const lumora::save::SavedMatch&) {
+        if (told || !resume) return;
+        told = true;
+        std::fprintf(stderr, "resumed from step %lld%s%s\n", savingDriver.resumedFromStep(),
+                     savingDriver.refusedSave().empty() ? "" : "; saved match refused: ",
+                     savingDriver.refusedSave().c_str());
+    };
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = driver.run();
+    const bool ok = saving ? savingDriver.run() : driver.run();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    const auto& s = driver.stats();
+    const auto& s = saving ? savingDriver.stats() : driver.stats();
     std::printf("matches played:        %d\n", s.matches);
     std::printf("hands played:          %d\n", s.hands);
     std::printf("hands with a finisher: %d (seats: %d %d %d %d)\n", s.handsFinished, s.finishes[0],
@@ -76,8 +116,15 @@ int main(int argc, char** argv) {
     if (!verbose) std::printf("error log lines:       %lld\n", errorLines);
     std::printf("wall time:             %.3f s\n", seconds);
     std::printf("hands per second:      %.0f\n", seconds > 0 ? s.hands / seconds : 0.0);
+    if (saving) {
+        const auto& st = savingDriver.statistics();
+        std::printf("seat 0 statistics:     %d matches, %d won, %d hands, %d finished\n",
+                    st.matchesPlayed, st.matchesWon, st.handsPlayed, st.handsFinished);
+        std::printf("last deal:             %s\n",
+                    lumora::save::toString(savingDriver.match().deal()).c_str());
+    }
     if (!ok) {
-        std::fprintf(stderr, "%s\n", driver.failure().c_str());
+        std::fprintf(stderr, "%s\n", (saving ? savingDriver.failure() : driver.failure()).c_str());
         return 1;
     }
     return 0;

@@ -56,14 +56,24 @@ struct Mover {
     std::string* refusal = nullptr;
     bool check = false;
     std::string broken;
+    // A turn worked out on a copy of the table is neither traced nor counted; the moves
+    // it made are kept in `made`.
+    bool quiet = false;
+    TurnMoves* made = nullptr;
 
     // False (with the refusal) when the table refused the move, or when the position
     // after it is broken.
     bool play(const Move& move) {
         Events events;
         const MoveResult r = table.apply(move, &events);
-        traceEvents(table, events);
-        countEvents(events, stats);
+        if (!quiet) {
+            traceEvents(table, events);
+            countEvents(events, stats);
+        }
+        if (r.ok && made != nullptr) {
+            if (made->full()) return false;
+            made->push_back(move);
+        }
         if (!r.ok) {
             if (refusal) {
                 *refusal = "move " + std::to_string(static_cast<int>(move.type)) + " (" +
@@ -401,6 +411,16 @@ int standInChooseDiscard(const Table& table) {
 
 bool humanStandInTurn(Table& table, Stats& stats, std::string* refusal) {
     Mover mover(table, stats, refusal);
+    return standInTurn(mover);
+}
+
+bool planStandInTurn(const Table& table, TurnMoves& moves, std::string* refusal) {
+    Table copy = table;
+    Stats unused;
+    Mover mover(copy, unused, refusal);
+    mover.quiet = true;
+    mover.made = &moves;
+    moves.clear();
     return standInTurn(mover);
 }
 

@@ -62,6 +62,12 @@ bool humanStandInTurn(Table& table, Stats& stats, std::string* refusal = nullptr
 bool standInLayDown(Table& table, Stats& stats, std::string* refusal = nullptr);
 int standInChooseDiscard(const Table& table);
 
+// The moves of one whole turn of a seat, in the order they are made.
+using TurnMoves = FixedList<Move, kMaxPlanMoves>;
+// The stand-in's turn worked out on a copy of the table (nothing traced or counted):
+// the moves humanStandInTurn would make from this position.
+bool planStandInTurn(const Table& table, TurnMoves& moves, std::string* refusal = nullptr);
+
 class Driver {
 public:
     explicit Driver(Options options);
