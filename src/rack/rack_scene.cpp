@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "rack/DraggableItem.h"
+#include "rack/DrawnCardMark.h"
 #include "shell/Art.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
@@ -116,6 +117,7 @@ void Rack::BuildRack() {
     rack->SetPivot({0.0f, 0.0f});
     rack->AddComponent<RackUpdater>()->owner = &gm_;
     rackRoot = rack;
+    lumora::rack::AddDrawnCardMark(gm_);
 
     // The row highlight (the shell makes it) and where it stands for each row.
     if (!gm_.startup.layerHighLight) {

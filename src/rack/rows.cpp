@@ -13,6 +13,7 @@
 #include "rack/RackRules.h"
 #include "shell/AllCardsHolder.h"
 #include "shell/GameManager.h"
+#include "shell/RackCardSize.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -344,6 +345,7 @@ GameObject* Rack::CreateRackCardObject(int slot) {
         GameObject* group = GameObject::Create("Player_Cards", gm_.frame.canvas.Get());
         if (GameObject* anchor = gm_.frame.anchorPanel.Get())
             group->SetPosition(anchor->position());
+        if (const float k = lumora::shell::StoredRackCardScale(); k != 1.0f) group->SetLocalScale(k);
         playerCards = group;
     }
     GameObject* card = GameObject::Create("Card_" + std::to_string(slot), playerCards.Get());

@@ -34,6 +34,7 @@ class Options {
     engine::Handle<engine::InputField> inputField;   // the player's name entry
     engine::Handle<engine::Text> playerNameText;     // the name label on the table
     engine::Handle<engine::Slider> gameSpeedSlider;  // 0 is the slowest setting
+    engine::Handle<engine::Slider> volumeSlider;     // 0 is silence ("Sound" "Off")
     engine::Handle<engine::Text> coinText;           // label of the cumulative points
     std::string totalCoinOfPlayer;                   // the last deciphered "TotalScore"
     int newTotalCoin = 0;                            // the cumulative points
@@ -51,6 +52,26 @@ class Options {
     void SavePlayerName();
     void CheckPlayerName();
     void SetGameSpeed();
+    // The volume slider: a volume above 0 is stored and turns the sound on, 0 turns
+    // it off and keeps the last volume for when it is turned on again.
+    void SetVolume();
+    // The volume the sound has while it is on (the stored "Volume", else kVolumeOn).
+    static float StoredVolume();
+
+    // How the cards look and move, read from the store (absent: the first-run look)
+    // and written there. The scene applies them; these only keep them.
+    static bool FourColourDeck();
+    static void SetFourColourDeck(bool on);
+    static bool LargeCards();
+    static void SetLargeCards(bool on);
+    static bool FullScreen();
+    static void SetFullScreen(bool on);
+    // kMotionFull, kMotionShort or kMotionOff. Applied by SetGameSpeed: shortened
+    // animations take half as long, and with them off every flight and pause is a
+    // flick; at kMotionFull the speeds are exactly the speed option's.
+    static int Motion();
+    void SetMotion(int level);
+    static float MotionScale(int level);
     // Hand setup: puts the stored "GameSpeed" on the slider, then applies it.
     void RestoreGameSpeed();
     void LoadMyPrefs();

@@ -3,7 +3,9 @@
 #include "engine/Store.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
+#include "localization/OptionTexts.h"
 #include "shell/GameManager.h"
+#include "shell/LookControls.h"
 #include "shell/Layout.h"
 #include "shell/SceneKit.h"
 
@@ -36,21 +38,48 @@ void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint,
     gm.options.inputField = &field;
 }
 
+namespace {
+
+// A slider from 0 to 1 in the row at `row`, its bar starting where the row's choices do.
+engine::Slider* makeSlider(GameObject* content, const std::string& name, float row) {
+    const float sliderX =
+        options::kFirstChoiceX - options::kChoiceSize.x / 2 + options::kSliderSize.x / 2;
+    GameObject* sliderObj = MakeObject(name, content, {sliderX, row}, options::kSliderSize);
+    AddImage(sliderObj, options::kSliderTrack, true);
+    // The bar is thinner than the knob: a press anywhere in the knob's height along
+    // the bar, or on the knob standing out past either end, reaches the slider.
+    GameObject* hitArea = MakeObject(
+        "HitArea", sliderObj, {0, 0},
+        {options::kSliderSize.x + options::kSliderHandleSize.x, options::kSliderHandleSize.y});
+    AddImage(hitArea, engine::Color{0, 0, 0, 0}, true);
+    GameObject* fill = MakeObject("Fill", sliderObj, {0, 0}, options::kSliderSize);
+    AddImage(fill, options::kSliderFill, false);
+    GameObject* handle = MakeObject("Handle", sliderObj, {0, 0}, options::kSliderHandleSize);
+    AddImage(handle, options::kCaption, true);
+    auto* slider = sliderObj->AddComponent<engine::Slider>();
+    slider->minValue = 0.0f;
+    slider->maxValue = 1.0f;
+    slider->fill = fill;
+    slider->handle = handle;
+    slider->UpdateVisuals();
+    return slider;
+}
+
+}  // namespace
+
 PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
     PreferenceLabels labels;
     const float secondX = options::kWideChoiceX + options::kWideChoiceGap;
 
-    // Sound: the frame shows which one is on.
-    GameObject* soundOn = MakeChoiceButton(
-        "SoundOn", content, {options::kWideChoiceX, options::kRowSound}, options::kWideChoiceSize,
-        WhileAlive(gm, [](GameManager& g) { g.options.OpenSound(); }));
-    labels.soundOn = MakeChoiceLabel(soundOn, "", 30);
-    gm.options.audioOpenGO = MakeSelectionMark(soundOn);
-    GameObject* soundOff = MakeChoiceButton(
-        "SoundOff", content, {secondX, options::kRowSound}, options::kWideChoiceSize,
-        WhileAlive(gm, [](GameManager& g) { g.options.CloseSound(); }));
-    labels.soundOff = MakeChoiceLabel(soundOff, "", 30);
-    gm.options.audioClosedGO = MakeSelectionMark(soundOff);
+    // Sound: a volume slider, silent at its left end.
+    lumora::LocalizeLabel(shell::MakeRowCaption(content, options::kRowSound, "VolumeCaption"),
+                          lumora::optionText::Volume);
+    engine::Slider* volume = makeSlider(content, "volumeSlider", options::kRowSound);
+    engine::Handle<GameManager> owner(&gm);
+    volume->onValueChanged = [owner](float) {
+        if (GameManager* g = owner.Get()) g->options.SetVolume();
+    };
+    gm.options.volumeSlider = volume;
 
     // Rack for the right or the left hand: the one not in use is dimmed.
     GameObject* right = MakeChoiceButton(
@@ -90,32 +119,14 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
 
     // Game speed: 0 is the slowest setting, 1 the fastest.
     labels.gameSpeed = shell::MakeRowCaption(content, options::kRowSpeed, "SpeedCaption");
-    const float sliderX =
-        options::kFirstChoiceX - options::kChoiceSize.x / 2 + options::kSliderSize.x / 2;
-    GameObject* sliderObj =
-        MakeObject("gameSpeedSlider", content, {sliderX, options::kRowSpeed}, options::kSliderSize);
-    AddImage(sliderObj, options::kSliderTrack, true);
-    // The bar is thinner than the knob: a press anywhere in the knob's height along
-    // the bar, or on the knob standing out past either end, reaches the slider.
-    GameObject* hitArea = MakeObject(
-        "HitArea", sliderObj, {0, 0},
-        {options::kSliderSize.x + options::kSliderHandleSize.x, options::kSliderHandleSize.y});
-    AddImage(hitArea, engine::Color{0, 0, 0, 0}, true);
-    GameObject* fill = MakeObject("Fill", sliderObj, {0, 0}, options::kSliderSize);
-    AddImage(fill, options::kSliderFill, false);
-    GameObject* handle = MakeObject("Handle", sliderObj, {0, 0}, options::kSliderHandleSize);
-    AddImage(handle, options::kCaption, true);
-    auto* slider = sliderObj->AddComponent<engine::Slider>();
-    slider->minValue = 0.0f;
-    slider->maxValue = 1.0f;
-    slider->fill = fill;
-    slider->handle = handle;
-    slider->UpdateVisuals();
-    engine::Handle<GameManager> owner(&gm);
+    engine::Slider* slider = makeSlider(content, "gameSpeedSlider", options::kRowSpeed);
     slider->onValueChanged = [owner](float) {
         if (GameManager* g = owner.Get()) g->options.SetGameSpeed();
     };
     gm.options.gameSpeedSlider = slider;
+
+    // How the cards look and move, and full screen: the column on the right.
+    shell::BuildLookControls(content, gm);
     return labels;
 }
 

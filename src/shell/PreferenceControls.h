@@ -10,8 +10,10 @@ namespace lumora::settings {
 // The labels of the preference controls that the language choice relabels
 // (their places in LocalizationManager::textList are given by the label keys).
 struct PreferenceLabels {
-    engine::Handle<engine::Text> soundOn;      // "textList_14"
-    engine::Handle<engine::Text> soundOff;     // "textList_15"
+    // The sound was two buttons, "textList_14" and "textList_15"; the volume slider in
+    // their place has its own caption, so these stay empty.
+    engine::Handle<engine::Text> soundOn;
+    engine::Handle<engine::Text> soundOff;
     engine::Handle<engine::Text> rightHanded;  // "textList_2"
     engine::Handle<engine::Text> leftHanded;   // "textList_3"
     engine::Handle<engine::Text> nameHint;     // "textList_1"
@@ -19,10 +21,11 @@ struct PreferenceLabels {
 };
 
 // Builds the player's preference rows of the options pop-up under `content` (the
-// pop-up's content, laid out by layout::options): the sound toggle, the hand of the
-// rack, the name field and the speed slider with its caption; and wires them to
-// `gm`: its scene fields are set and the controls call OpenSound, CloseSound,
-// SetRightHanded, SetLeftHanded, SavePlayerName and SetGameSpeed.
+// pop-up's content, laid out by layout::options): the volume slider, the hand of the
+// rack, the name field, the speed slider, and the column of how the cards look and
+// move (shell/LookControls); and wires them to `gm`: its scene fields are set and the
+// controls call SetVolume, SetRightHanded, SetLeftHanded, SavePlayerName and
+// SetGameSpeed.
 PreferenceLabels BuildPreferenceControls(engine::GameObject* content, GameManager& gm);
 
 // Wires the player-name field as every scene uses it: `hint` shows while the field is
