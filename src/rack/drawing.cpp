@@ -11,6 +11,7 @@
 #include "rack/DraggableItem.h"
 #include "shell/CardNumberHolder.h"
 #include "shell/GameManager.h"
+#include "shell/Motion.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -200,7 +201,7 @@ GameObject* Rack::MakePilePicture(int code) {
     pile->AddComponent<CardNumberHolder>(code);
     pile->SetAsLastSibling();
     pile->SetLocalScale(0.6f);
-    engine::tween::LocalMove(pile, {0.0f, 0.0f}, 1.0f);
+    engine::tween::LocalMove(pile, {0.0f, 0.0f}, lumora::shell::MotionSeconds(1.0f));
     return pile;
 }
 

@@ -13,6 +13,7 @@
 #include "rack/RackRules.h"
 #include "shell/AllCardsHolder.h"
 #include "shell/GameManager.h"
+#include "shell/Motion.h"
 #include "shell/RackCardSize.h"
 
 using engine::GameObject;
@@ -104,7 +105,7 @@ void glideTo(GameObject* card, DraggableItem* item, Vec2 target) {
     if (item && unbegunTo(item->rowMove, item->rowMoveTo == target)) return;
     if (item) item->rowMove.Kill();
     if (samePlace(card->position(), target)) return;
-    engine::TweenHandle move = engine::tween::Move(card, target, kRowTween);
+    engine::TweenHandle move = engine::tween::Move(card, target, lumora::shell::MotionSeconds(kRowTween));
     if (item) {
         item->rowMove = move;
         item->rowMoveTo = target;

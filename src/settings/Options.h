@@ -68,7 +68,8 @@ class Options {
     static void SetFullScreen(bool on);
     // kMotionFull, kMotionShort or kMotionOff. Applied by SetGameSpeed: shortened
     // animations take half as long, and with them off every flight and pause is a
-    // flick; at kMotionFull the speeds are exactly the speed option's.
+    // tenth (a flick); at kMotionFull the speeds are exactly the speed option's. The
+    // rack's own glides follow it through shell/Motion.h.
     static int Motion();
     void SetMotion(int level);
     static float MotionScale(int level);
