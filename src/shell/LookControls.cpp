@@ -47,7 +47,8 @@ class LookMarks : public engine::Component {
 
   private:
     static void show(const engine::Handle<engine::Image>& mark, bool on) {
-        if (engine::Image* img = mark.Get()) img->color.a = on ? 1.0f : 0.0f;
+        // As the other choices of the pop-up show theirs: a white frame.
+        if (engine::Image* img = mark.Get()) img->color = {1, 1, 1, on ? 1.0f : 0.0f};
     }
 };
 
