@@ -1,5 +1,5 @@
 #pragma once
-// The player's options as the scene shows them: the sound toggle, the player's name,
+// The player's options as the scene shows them: the sound and its volume, the player's name,
 // the game speed and the enciphered cumulative points. The controls that fill its
 // handles are built by the scene (shell/PreferenceControls); this class only reads
 // and writes the stored values and the handles it was given.
@@ -28,7 +28,8 @@ class Options {
     Options(const Options&) = delete;
     Options& operator=(const Options&) = delete;
 
-    // The two pictures of the sound toggle: the visible one shows the current state.
+    // Two pictures of the sound's state, for a scene that shows it so (the options
+    // pop-up shows the volume slider below): the visible one shows the current state.
     engine::Handle<engine::Image> audioOpenGO;
     engine::Handle<engine::Image> audioClosedGO;
     engine::Handle<engine::InputField> inputField;   // the player's name entry
