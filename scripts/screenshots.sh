@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real game window under Xvfb, with fixed
-# seeds: the deal in progress, a hand in play, the options pop-up, and a match end
-# with the score board and the fireworks of a win.
+# seeds: the deal in progress, a hand in play, the options pop-up, a match end with
+# the score board and the fireworks of a win, and the two card options: the four-colour
+# deck (a hand in play) and the large cards (the rack after the deal).
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build, scripts/screenshots)
 # Needs xvfb-run and xdotool (scripts/setup.sh installs them). Takes a few minutes:
 # the match-end pictures play a whole one-hand match in real time.
@@ -72,7 +73,17 @@ options_shot options
   --data-dir "$(fresh_data match '{ "GameLenght": 1, "GameSpeed": 1.0 }')" \
   --screenshot "$work/match-end.png" --after 3600 2>"$work/match-end.log"
 
-for name in deal hand options match-end; do
+# 5. The card options, each from the settings a player who chose it has.
+styled_shot() {  # NAME SETTINGS SECONDS [extra options...]
+  local name=$1 settings=$2 after=$3
+  shift 3
+  "$lumora" --seed "$table_seed" --data-dir "$(fresh_data "$name" "$settings")" "$@" \
+    --screenshot "$work/$name.png" --after "$after" 2>"$work/$name.log"
+}
+styled_shot four-colours '{ "FourColourDeck": 1 }' 75 --watch
+styled_shot large-cards '{ "LargeCards": 1 }' 12
+
+for name in deal hand options match-end four-colours large-cards; do
   [ -s "$work/$name.png" ] || { echo "no $name picture: $(tail -3 "$work/$name.log")"; exit 1; }
   "$scale" "$work/$name.png" "$out/$name.png" 960
   echo "wrote $out/$name.png"

@@ -16,6 +16,8 @@
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "engine/WindowMode.h"
+#include "settings/Options.h"
 #include "log/Trace.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
@@ -88,6 +90,13 @@ int runWindow(const AppOptions& options) {
     engine::sdl::SdlBackend::Options window;
     window.screenshotPath = options.screenshot;
     window.screenshotAfter = options.screenshotAfter;
+    // Full screen is remembered: the window opens as the player left it (a screenshot
+    // is of the canvas, whatever the window).
+    window.fullscreen = Options::FullScreen();
+    engine::SetFullscreenListener([](bool on) { Options::SetFullScreen(on); });
+    struct ForgetListener {
+        ~ForgetListener() { engine::SetFullscreenListener({}); }
+    } forgetListener;
     // The back key's question is drawn in the window: a native box would block the
     // frame loop, and with it closing the window and the signals.
     lumora::shell::SceneAlerts alerts;

@@ -1,5 +1,9 @@
 #include "localization/TextRows.h"
 
+#include <span>
+
+#include "localization/OptionTexts.h"
+
 namespace lumora {
 
 // Texts are kept exactly as written, odd ones included: leading spaces, double
@@ -112,13 +116,16 @@ const TextRow kTextRows[kTextKeyCount] = {
 };
 
 std::string_view TextFor(std::string_view key, std::string_view code) {
-    for (const TextRow& row : kTextRows) {
-        if (key != row.key) continue;
-        if (code == "tr") return row.tr;
-        if (code == "de") return row.de;
-        if (code == "es") return row.es;
-        if (code == "fr") return row.fr;
-        return row.en;
+    for (std::span<const TextRow> rows : {std::span<const TextRow>(kTextRows),
+                                          std::span<const TextRow>(kOptionTextRows)}) {
+        for (const TextRow& row : rows) {
+            if (key != row.key) continue;
+            if (code == "tr") return row.tr;
+            if (code == "de") return row.de;
+            if (code == "es") return row.es;
+            if (code == "fr") return row.fr;
+            return row.en;
+        }
     }
     return {};
 }

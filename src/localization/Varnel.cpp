@@ -2,6 +2,7 @@
 
 #include "log/Log.h"
 #include "localization/LocalizationManager.h"
+#include "localization/OptionTexts.h"
 #include "localization/TextRows.h"
 
 namespace {
@@ -20,6 +21,7 @@ void loadColumn(lumora::TextTable LocalizationManager::*table, Column column, co
     for (const lumora::TextRow& row : lumora::kTextRows) {
         fresh.Add(row.key, row.*column);
     }
+    for (const lumora::TextRow& row : lumora::kOptionTextRows) fresh.Add(row.key, row.*column);
     manager->*table = std::move(fresh);
 }
 

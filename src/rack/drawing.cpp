@@ -11,6 +11,7 @@
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "scene/CardNumberHolder.h"
+#include "scene/Motion.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -203,7 +204,7 @@ GameObject* Rack::MakePilePicture(int code) {
     pile->AddComponent<CardNumberHolder>(code);
     pile->SetAsLastSibling();
     pile->SetLocalScale(0.6f);
-    engine::tween::LocalMove(pile, {0.0f, 0.0f}, 1.0f);
+    engine::tween::LocalMove(pile, {0.0f, 0.0f}, lumora::shell::MotionSeconds(1.0f));
     return pile;
 }
 

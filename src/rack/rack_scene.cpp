@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 #include "rack/DraggableItem.h"
+#include "rack/DrawnCardMark.h"
 #include "scene/Art.h"
 #include "scene/Layout.h"
 #include "scene/SceneKit.h"
@@ -117,6 +118,7 @@ void Rack::BuildRack() {
     rack->SetPivot({0.0f, 0.0f});
     rack->AddComponent<RackUpdater>()->owner = {&host, this};
     rackRoot = rack;
+    lumora::rack::AddDrawnCardMark(*this);
 
     // The row highlight (the shell makes it) and where it stands for each row.
     if (!layerHighLight) {

@@ -13,6 +13,8 @@
 #include "rack/RackCard.h"
 #include "rack/RackRules.h"
 #include "scene/AllCardsHolder.h"
+#include "scene/Motion.h"
+#include "scene/RackCardSize.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -103,7 +105,7 @@ void glideTo(GameObject* card, DraggableItem* item, Vec2 target) {
     if (item && unbegunTo(item->rowMove, item->rowMoveTo == target)) return;
     if (item) item->rowMove.Kill();
     if (samePlace(card->position(), target)) return;
-    engine::TweenHandle move = engine::tween::Move(card, target, kRowTween);
+    engine::TweenHandle move = engine::tween::Move(card, target, lumora::shell::MotionSeconds(kRowTween));
     if (item) {
         item->rowMove = move;
         item->rowMoveTo = target;
@@ -344,6 +346,7 @@ GameObject* Rack::CreateRackCardObject(int slot) {
         GameObject* group = GameObject::Create("Player_Cards", frame.canvas.Get());
         if (GameObject* anchor = frame.anchorPanel.Get())
             group->SetPosition(anchor->position());
+        if (const float k = lumora::shell::StoredRackCardScale(); k != 1.0f) group->SetLocalScale(k);
         playerCards = group;
     }
     GameObject* card = GameObject::Create("Card_" + std::to_string(slot), playerCards.Get());

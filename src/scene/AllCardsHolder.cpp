@@ -2,9 +2,13 @@
 
 #include <chrono>
 
+#include <map>
+
+#include "engine/Engine.h"
 #include "rules/Card.h"
 #include "log/Log.h"
 #include "scene/CardArt.h"
+#include "settings/Options.h"
 
 namespace {
 
@@ -51,7 +55,90 @@ const PaintedCards& painted() {
     return cards;
 }
 
+// The faces of a style other than the default, painted when first wanted and kept like
+// the default ones. Their registry names start with the style's mark, so the default
+// faces keep their names. The table's small faces have no corner index to enlarge.
+struct StyledCards {
+    std::vector<engine::SpritePtr> full, small;
+};
+
+std::string styleMark(const art::FaceStyle& style) {
+    return std::string("style_") + (style.fourColour ? "4" : "2") + (style.largeIndex ? "L" : "N") + "_";
+}
+
+const StyledCards& paintedInStyle(const art::FaceStyle& style) {
+    static std::map<std::string, StyledCards> styles;
+    const std::string mark = styleMark(style);
+    auto it = styles.find(mark);
+    if (it != styles.end()) return it->second;
+    StyledCards cards;
+    engine::SpriteRegistry& reg = engine::Sprites();
+    constexpr int w = AllCardsHolder::kCardWidth, h = AllCardsHolder::kCardHeight;
+    constexpr int sw = AllCardsHolder::kSmallCardWidth, sh = AllCardsHolder::kSmallCardHeight;
+    const art::FaceStyle smallStyle{style.fourColour, false};
+    for (int code = 0; code <= lumora::kJoker; ++code) {
+        const std::string name = lumora::cardFileNameOf(code);
+        cards.full.push_back(reg.Add(mark + name, w, h, art::PaintCardFace(code, w, h, style)));
+        cards.small.push_back(reg.Add(mark + std::string(AllCardsHolder::kSmallPrefix) + name, sw,
+                                      sh, art::PaintSmallCardFace(code, sw, sh, smallStyle)));
+    }
+    art::ReleasePaintCaches();
+    return styles.emplace(mark, std::move(cards)).first->second;
+}
+
+// Every image under `o` (itself included) that shows a picture of `from` is given the
+// picture at the same place in `to`.
+void swapPictures(engine::GameObject* o,
+                  const std::unordered_map<const engine::Sprite*, engine::SpritePtr>& swaps) {
+    if (!o || o->IsDestroyed()) return;
+    std::vector<engine::Image*> images;
+    o->GetComponents(images);
+    for (engine::Image* img : images) {
+        if (!img->sprite) continue;
+        if (auto it = swaps.find(img->sprite.get()); it != swaps.end()) img->sprite = it->second;
+    }
+    for (int i = 0; i < o->childCount(); ++i) swapPictures(o->GetChild(i), swaps);
+}
+
 }  // namespace
+
+AllCardsHolder::Sheets& AllCardsHolder::sheetsOf(const art::FaceStyle& style) {
+    for (auto& [s, sheets] : styles_)
+        if (s == style) return sheets;
+    Sheets sheets;
+    engine::SpriteRegistry& reg = engine::Sprites();
+    if (style == art::FaceStyle{}) {
+        const PaintedCards& p = painted();
+        for (size_t i = 0; i < p.full.size(); ++i) {
+            sheets.full.push_back(reg.AddCopyOf(p.full[i]));
+            sheets.small.push_back(reg.AddCopyOf(p.small[i]));
+        }
+    } else {
+        const StyledCards& p = paintedInStyle(style);
+        for (size_t i = 0; i < p.full.size(); ++i) {
+            sheets.full.push_back(reg.AddCopyOf(p.full[i]));
+            sheets.small.push_back(reg.AddCopyOf(p.small[i]));
+        }
+    }
+    styles_.emplace_back(style, std::move(sheets));
+    return styles_.back().second;
+}
+
+void AllCardsHolder::SetFaceStyle(const art::FaceStyle& style) {
+    if (style == style_ && !cards_spriteSheet.empty()) return;
+    const Sheets& next = sheetsOf(style);
+    std::unordered_map<const engine::Sprite*, engine::SpritePtr> swaps;
+    for (size_t i = 0; i < next.full.size(); ++i) {
+        if (i < cards_spriteSheet.size() && cards_spriteSheet[i] != next.full[i])
+            swaps.emplace(cards_spriteSheet[i].get(), next.full[i]);
+        if (i < smallCardsSheet.size() && smallCardsSheet[i] != next.small[i])
+            swaps.emplace(smallCardsSheet[i].get(), next.small[i]);
+    }
+    cards_spriteSheet = next.full;
+    smallCardsSheet = next.small;
+    style_ = style;
+    if (!swaps.empty()) swapPictures(engine::Engine::Current().Root(), swaps);
+}
 
 void AllCardsHolder::Awake() {
     if (instance && instance != this) {
@@ -66,13 +153,17 @@ void AllCardsHolder::Awake() {
     index_.clear();
     // The painted pictures themselves in the engine they were painted for, else copies.
     engine::SpriteRegistry& reg = engine::Sprites();
-    for (size_t i = 0; i < p.full.size(); ++i) {
-        cards_spriteSheet.push_back(reg.AddCopyOf(p.full[i]));
-        smallCardsSheet.push_back(reg.AddCopyOf(p.small[i]));
-        index_.emplace(p.full[i]->name(), i);
-    }
+    styles_.clear();
+    style_ = {};
+    const Sheets& plain = sheetsOf(style_);
+    cards_spriteSheet = plain.full;
+    smallCardsSheet = plain.small;
+    for (size_t i = 0; i < p.full.size(); ++i) index_.emplace(p.full[i]->name(), i);
     for (size_t i = 0; i < p.backs.size() && i < backSprites.size(); ++i)
         backSprites[i] = reg.AddCopyOf(p.backs[i]);
+    // The player's choice of faces, as stored.
+    const art::FaceStyle stored{Options::FourColourDeck(), Options::LargeCards()};
+    if (stored != style_) SetFaceStyle(stored);
 }
 
 void AllCardsHolder::OnDestroy() {

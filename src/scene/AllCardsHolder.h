@@ -10,6 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
+#include "scene/CardArt.h"
 
 class AllCardsHolder : public engine::Component {
   public:
@@ -52,6 +53,13 @@ class AllCardsHolder : public engine::Component {
     // "BackCard_" + design; null outside 0..kBackCount-1.
     engine::SpritePtr Back(int design) const;
 
+    // The style the faces are drawn in (the stored four-colour and large-card options
+    // when the holder wakes). Changing it swaps the sheets, and every image in the scene
+    // that shows a face gets the same card's face in the new style at once. The faces
+    // of a style other than the default are painted the first time it is wanted.
+    const art::FaceStyle& faceStyle() const { return style_; }
+    void SetFaceStyle(const art::FaceStyle& style);
+
     // The holder, made on its own object "AllCardsHolder" under the canvas when there is
     // none yet.
     static AllCardsHolder* Create();
@@ -62,5 +70,12 @@ class AllCardsHolder : public engine::Component {
     static size_t pixelBytes();
 
   private:
+    struct Sheets {
+        std::vector<engine::SpritePtr> full, small;
+    };
+    Sheets& sheetsOf(const art::FaceStyle& style);
+
     std::unordered_map<std::string, size_t> index_;  // file name -> sheet position
+    art::FaceStyle style_;
+    std::vector<std::pair<art::FaceStyle, Sheets>> styles_;  // this engine's copies, by style
 };

@@ -26,7 +26,27 @@ constexpr Rgba kGoldDark{0.62f, 0.40f, 0.02f, 1};
 constexpr Rgba kPurpleTop{0.40f, 0.12f, 0.62f, 1};
 constexpr Rgba kPurpleBottom{0.78f, 0.13f, 0.46f, 1};
 
+// The four-colour deck: hearts keep the red and spades the black; diamonds are blue and
+// clubs green, each dark enough to read on the paper in grey as well as in colour.
+constexpr Rgba kFourDiamonds{0.05f, 0.27f, 0.78f, 1};
+constexpr Rgba kFourClubs{0.0f, 0.45f, 0.16f, 1};
+
 bool isRed(int suit) { return suit == 0 || suit == 2; }  // diamonds, hearts
+
+Rgba inkOf(int suit, const FaceStyle& style) {
+    if (style.fourColour) {
+        if (suit == 0) return kFourDiamonds;
+        if (suit == 1) return kFourClubs;
+    }
+    return isRed(suit) ? kRed : kBlack;
+}
+
+// The paper inside a court card's frame: a pale shade of the suit's ink.
+Rgba courtTint(int suit, const FaceStyle& style) {
+    if (style.fourColour && suit == 0) return Rgba{0.90f, 0.93f, 1.0f, 1};
+    if (style.fourColour && suit == 1) return Rgba{0.90f, 0.98f, 0.91f, 1};
+    return isRed(suit) ? Rgba{1.0f, 0.92f, 0.90f, 1} : Rgba{0.91f, 0.93f, 1.0f, 1};
+}
 
 // What many faces share, kept while a set of cards is painted (see ReleasePaintCaches).
 std::map<std::pair<int, int>, Canvas> blankCards;       // rack-size blank by size
@@ -189,6 +209,13 @@ void paintJokerCorner(Canvas& c, const Body& b, float s) {
 
 }  // namespace
 
+Ink SuitInk(int suit, const FaceStyle& style) {
+    const Rgba c = inkOf(suit, style);
+    return {c.r, c.g, c.b};
+}
+Ink PaperLight() { return {kPaperTop.r, kPaperTop.g, kPaperTop.b}; }
+Ink PaperDark() { return {kPaperBottom.r, kPaperBottom.g, kPaperBottom.b}; }
+
 void ReleasePaintCaches() {
     blankCards.clear();
     blankSmallCards.clear();
@@ -201,7 +228,7 @@ std::string RankLabel(int rankIndex) {
     return (rankIndex >= 0 && rankIndex < 13) ? labels[rankIndex] : "";
 }
 
-std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
+std::vector<uint8_t> PaintCardFace(int code, int w, int h, const FaceStyle& style) {
     Canvas c = blankCard(w, h);
     const Body b = bodyFor(w, h);
     const float s = w / 120.0f;
@@ -224,20 +251,26 @@ std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
     }
 
     const int suit = code / 13, rank = code % 13;
-    const Rgba ink = isRed(suit) ? kRed : kBlack;
+    const Rgba ink = inkOf(suit, style);
 
-    // Corner index: rank, and the suit under it.
+    // Corner index: rank, and the suit under it. The large index is taller and bolder,
+    // inside the frame a meld's tint draws round the card and still clear of the pips.
     const std::string label = RankLabel(rank);
-    const float idxH = 27.0f * s, idxW = 4.6f * s, idxCx = 19.0f * s, idxTop = 7.0f * s;
+    const bool large = style.largeIndex;
+    const float idxH = (large ? 33.0f : 27.0f) * s, idxW = (large ? 5.6f : 4.6f) * s;
+    const float idxCx = (large ? 21.0f : 19.0f) * s, idxTop = (large ? 9.5f : 7.0f) * s;
+    const float suitGap = (large ? 14.5f : 13.0f) * s, suitSize = (large ? 20.0f : 17.0f) * s;
     // The "10" is narrowed to keep clear of the pips beside it.
-    const float spacing = label.size() > 1 ? 0.05f : 0.12f;
-    const float condense = label.size() > 1 ? 0.8f : 1.0f;
+    const float spacing = label.size() > 1 ? (large ? 0.02f : 0.05f) : 0.12f;
+    const float condense = label.size() > 1 ? (large ? 0.72f : 0.8f) : 1.0f;
     const float tw = GlyphTextWidth(label, idxH, idxW, spacing, condense);
-    fillTwiceCached(c, b, keyOf("index", w, label), [&] {
+    const char* indexKey = large ? "indexLarge" : "index";
+    const char* suitKey = large ? "indexSuitLarge" : "indexSuit";
+    fillTwiceCached(c, b, keyOf(indexKey, w, label), [&] {
         return GlyphText(label, idxCx - tw / 2, idxTop, idxH, idxW, spacing, condense);
     }, ink);
-    fillTwiceCached(c, b, keyOf("indexSuit", w, std::to_string(suit)),
-                    [&] { return Suit(suit, idxCx, idxTop + idxH + 13.0f * s, 17.0f * s); }, ink);
+    fillTwiceCached(c, b, keyOf(suitKey, w, std::to_string(suit)),
+                    [&] { return Suit(suit, idxCx, idxTop + idxH + suitGap, suitSize); }, ink);
 
     if (rank <= 8) {  // 2..10: pips
         const float colDx = 16.0f * s, pipSize = 16.0f * s;
@@ -252,7 +285,7 @@ std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
     } else {  // J Q K: a framed large letter
         const float fx0 = b.cx() - 28 * s, fx1 = b.cx() + 28 * s;
         const float fy0 = b.cy() - 58.5f * s, fy1 = b.cy() + 58.5f * s;
-        const Rgba tint = isRed(suit) ? Rgba{1.0f, 0.92f, 0.90f, 1} : Rgba{0.91f, 0.93f, 1.0f, 1};
+        const Rgba tint = courtTint(suit, style);
         Shape frame = RoundRect(fx0, fy0, fx1, fy1, 5 * s);
         c.Fill(frame, tint);
         c.Fill(Outline(Grow(frame, -0.8f * s), 1.6f * s), ink);
@@ -270,7 +303,7 @@ std::vector<uint8_t> PaintCardFace(int code, int w, int h) {
     return c.TakeRgba8();
 }
 
-std::vector<uint8_t> PaintSmallCardFace(int code, int w, int h) {
+std::vector<uint8_t> PaintSmallCardFace(int code, int w, int h, const FaceStyle& style) {
     const float s = w / 60.0f;
     const Body b{1.0f, 1.0f, w - 2.2f * s, h - 3.0f * s, 5.5f * s};
     auto& blanks = blankSmallCards;
@@ -297,7 +330,7 @@ std::vector<uint8_t> PaintSmallCardFace(int code, int w, int h) {
     }
 
     const int suit = code / 13, rank = code % 13;
-    const Rgba ink = isRed(suit) ? kRed : kBlack;
+    const Rgba ink = inkOf(suit, style);
     const std::string label = RankLabel(rank);
     const float rh = 30.0f * s, rw = 5.2f * s;
     const float spacing = label.size() > 1 ? 0.04f : 0.12f;

@@ -178,7 +178,7 @@ inline constexpr engine::Color kOptionsButton{0.2f, 0.45f, 0.3f, 1};
 
 // The options pop-up's content, from its centre (y up).
 namespace options {
-inline constexpr engine::Vec2 kContentSize{1240, 900};
+inline constexpr engine::Vec2 kContentSize{1480, 900};
 inline constexpr float kFirstChoiceX = -250;
 inline constexpr engine::Vec2 kChoiceSize{150, 78};
 // Row captions, right-aligned in the column between the panel's frame and the
@@ -202,7 +202,12 @@ inline constexpr float kRowName = -210;
 inline constexpr float kRowSpeed = -295;
 inline constexpr float kRowWarning = -345;
 inline constexpr float kRowResume = -395;
-inline constexpr engine::Vec2 kLanguagePos{520, 360};
+inline constexpr engine::Vec2 kLanguagePos{560, 360};
+// The column of the options of how the cards look and move, right of the choices:
+// four colours, large cards, animations and full screen, from the top.
+inline constexpr float kLookColumnX = 560;
+inline constexpr engine::Vec2 kLookChoiceSize{300, 78};
+inline constexpr float kLookRows[4] = {kRowMinimum, kRowMode, kRowSound, kRowHand};
 inline constexpr engine::Vec2 kFieldSize{560, 72};
 inline constexpr engine::Vec2 kSliderSize{520, 26};
 inline constexpr engine::Vec2 kSliderHandleSize{36, 56};

@@ -1,6 +1,7 @@
 #include "scene/PreferenceControls.h"
 
 #include "engine/Store.h"
+#include "localization/OptionTexts.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "scene/Layout.h"
@@ -19,6 +20,35 @@ using shell::MakeObject;
 using shell::MakeSelectionMark;
 
 using shell::WhileHostAlive;
+
+namespace {
+
+// A slider from 0 to 1 in the row at `row`, its bar starting where the row's choices do.
+engine::Slider* makeSlider(GameObject* content, const std::string& name, float row) {
+    const float sliderX =
+        options::kFirstChoiceX - options::kChoiceSize.x / 2 + options::kSliderSize.x / 2;
+    GameObject* sliderObj = MakeObject(name, content, {sliderX, row}, options::kSliderSize);
+    AddImage(sliderObj, options::kSliderTrack, true);
+    // The bar is thinner than the knob: a press anywhere in the knob's height along
+    // the bar, or on the knob standing out past either end, reaches the slider.
+    GameObject* hitArea = MakeObject(
+        "HitArea", sliderObj, {0, 0},
+        {options::kSliderSize.x + options::kSliderHandleSize.x, options::kSliderHandleSize.y});
+    AddImage(hitArea, engine::Color{0, 0, 0, 0}, true);
+    GameObject* fill = MakeObject("Fill", sliderObj, {0, 0}, options::kSliderSize);
+    AddImage(fill, options::kSliderFill, false);
+    GameObject* handle = MakeObject("Handle", sliderObj, {0, 0}, options::kSliderHandleSize);
+    AddImage(handle, options::kCaption, true);
+    auto* slider = sliderObj->AddComponent<engine::Slider>();
+    slider->minValue = 0.0f;
+    slider->maxValue = 1.0f;
+    slider->fill = fill;
+    slider->handle = handle;
+    slider->UpdateVisuals();
+    return slider;
+}
+
+}  // namespace
 
 void WireNameField(engine::InputField& field, engine::Handle<engine::Text> hint,
                    engine::Component& host, Options& options) {
@@ -42,17 +72,15 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, const PreferenceTa
     PreferenceLabels labels;
     const float secondX = options::kWideChoiceX + options::kWideChoiceGap;
 
-    // Sound: the frame shows which one is on.
-    GameObject* soundOn = MakeChoiceButton(
-        "SoundOn", content, {options::kWideChoiceX, options::kRowSound}, options::kWideChoiceSize,
-        WhileHostAlive(to.host, [&opts] { opts.OpenSound(); }));
-    labels.soundOn = MakeChoiceLabel(soundOn, "", 30);
-    opts.audioOpenGO = MakeSelectionMark(soundOn);
-    GameObject* soundOff = MakeChoiceButton(
-        "SoundOff", content, {secondX, options::kRowSound}, options::kWideChoiceSize,
-        WhileHostAlive(to.host, [&opts] { opts.CloseSound(); }));
-    labels.soundOff = MakeChoiceLabel(soundOff, "", 30);
-    opts.audioClosedGO = MakeSelectionMark(soundOff);
+    // Sound: a volume slider, silent at its left end.
+    lumora::LocalizeLabel(shell::MakeRowCaption(content, options::kRowSound, "VolumeCaption"),
+                          lumora::optionText::Volume);
+    engine::Slider* volume = makeSlider(content, "volumeSlider", options::kRowSound);
+    engine::PartHandle<Options> volumeOwner(&to.host, &opts);
+    volume->onValueChanged = [volumeOwner](float) {
+        if (Options* o = volumeOwner.Get()) o->SetVolume();
+    };
+    opts.volumeSlider = volume;
 
     // Rack for the right or the left hand: the one not in use is dimmed.
     GameObject* right = MakeChoiceButton(
@@ -92,27 +120,7 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, const PreferenceTa
 
     // Game speed: 0 is the slowest setting, 1 the fastest.
     labels.gameSpeed = shell::MakeRowCaption(content, options::kRowSpeed, "SpeedCaption");
-    const float sliderX =
-        options::kFirstChoiceX - options::kChoiceSize.x / 2 + options::kSliderSize.x / 2;
-    GameObject* sliderObj =
-        MakeObject("gameSpeedSlider", content, {sliderX, options::kRowSpeed}, options::kSliderSize);
-    AddImage(sliderObj, options::kSliderTrack, true);
-    // The bar is thinner than the knob: a press anywhere in the knob's height along
-    // the bar, or on the knob standing out past either end, reaches the slider.
-    GameObject* hitArea = MakeObject(
-        "HitArea", sliderObj, {0, 0},
-        {options::kSliderSize.x + options::kSliderHandleSize.x, options::kSliderHandleSize.y});
-    AddImage(hitArea, engine::Color{0, 0, 0, 0}, true);
-    GameObject* fill = MakeObject("Fill", sliderObj, {0, 0}, options::kSliderSize);
-    AddImage(fill, options::kSliderFill, false);
-    GameObject* handle = MakeObject("Handle", sliderObj, {0, 0}, options::kSliderHandleSize);
-    AddImage(handle, options::kCaption, true);
-    auto* slider = sliderObj->AddComponent<engine::Slider>();
-    slider->minValue = 0.0f;
-    slider->maxValue = 1.0f;
-    slider->fill = fill;
-    slider->handle = handle;
-    slider->UpdateVisuals();
+    engine::Slider* slider = makeSlider(content, "gameSpeedSlider", options::kRowSpeed);
     engine::PartHandle<Options> owner(&to.host, &opts);
     slider->onValueChanged = [owner](float) {
         if (Options* o = owner.Get()) o->SetGameSpeed();

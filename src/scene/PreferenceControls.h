@@ -13,8 +13,10 @@ namespace lumora::settings {
 // The labels of the preference controls that the language choice relabels
 // (their places in LocalizationManager::textList are given by the label keys).
 struct PreferenceLabels {
-    engine::Handle<engine::Text> soundOn;      // "textList_14"
-    engine::Handle<engine::Text> soundOff;     // "textList_15"
+    // The sound was two buttons, "textList_14" and "textList_15"; the volume slider in
+    // their place has its own caption, so these stay empty.
+    engine::Handle<engine::Text> soundOn;
+    engine::Handle<engine::Text> soundOff;
     engine::Handle<engine::Text> rightHanded;  // "textList_2"
     engine::Handle<engine::Text> leftHanded;   // "textList_3"
     engine::Handle<engine::Text> nameHint;     // "textList_1"
@@ -22,10 +24,11 @@ struct PreferenceLabels {
 };
 
 // Builds the player's preference rows of the options pop-up under `content` (the
-// pop-up's content, laid out by layout::options): the sound toggle, the hand of the
+// pop-up's content, laid out by layout::options): the volume slider, the hand of the
 // rack, the name field and the speed slider with its caption; and wires them to
 // `to`: the options' and the frame's handles are set and the controls call
-// OpenSound, CloseSound, SavePlayerName, SetGameSpeed and the two handedness calls.
+// SetVolume, SavePlayerName, SetGameSpeed and the two handedness calls. (The column of
+// how the cards look and move is the coordinator's, shell/LookControls.)
 // Nothing is called once `to.host` is gone.
 struct PreferenceTargets {
     engine::Component& host;  // the coordinator the options and the frame live in

@@ -1,5 +1,5 @@
 #pragma once
-// The player's options as the scene shows them: the sound toggle, the player's name,
+// The player's options as the scene shows them: the sound and its volume, the player's name,
 // the game speed and the enciphered cumulative points. The controls that fill its
 // handles are built by the scene (scene/PreferenceControls); this class only reads
 // and writes the stored values and the handles it was given.
@@ -28,12 +28,14 @@ class Options {
     Options(const Options&) = delete;
     Options& operator=(const Options&) = delete;
 
-    // The two pictures of the sound toggle: the visible one shows the current state.
+    // Two pictures of the sound's state, for a scene that shows it so (the options
+    // pop-up shows the volume slider below): the visible one shows the current state.
     engine::Handle<engine::Image> audioOpenGO;
     engine::Handle<engine::Image> audioClosedGO;
     engine::Handle<engine::InputField> inputField;   // the player's name entry
     engine::Handle<engine::Text> playerNameText;     // the name label on the table
     engine::Handle<engine::Slider> gameSpeedSlider;  // 0 is the slowest setting
+    engine::Handle<engine::Slider> volumeSlider;     // 0 is silence ("Sound" "Off")
     engine::Handle<engine::Text> coinText;           // label of the cumulative points
     std::string totalCoinOfPlayer;                   // the last deciphered "TotalScore"
     int newTotalCoin = 0;                            // the cumulative points
@@ -51,6 +53,27 @@ class Options {
     void SavePlayerName();
     void CheckPlayerName();
     void SetGameSpeed();
+    // The volume slider: a volume above 0 is stored and turns the sound on, 0 turns
+    // it off and keeps the last volume for when it is turned on again.
+    void SetVolume();
+    // The volume the sound has while it is on (the stored "Volume", else kVolumeOn).
+    static float StoredVolume();
+
+    // How the cards look and move, read from the store (absent: the first-run look)
+    // and written there. The scene applies them; these only keep them.
+    static bool FourColourDeck();
+    static void SetFourColourDeck(bool on);
+    static bool LargeCards();
+    static void SetLargeCards(bool on);
+    static bool FullScreen();
+    static void SetFullScreen(bool on);
+    // kMotionFull, kMotionShort or kMotionOff. Applied by SetGameSpeed: shortened
+    // animations take half as long, and with them off every flight and pause is a
+    // tenth (a flick); at kMotionFull the speeds are exactly the speed option's. The
+    // rack's own glides follow it through shell/Motion.h.
+    static int Motion();
+    void SetMotion(int level);
+    static float MotionScale(int level);
     // Hand setup: puts the stored "GameSpeed" on the slider, then applies it.
     void RestoreGameSpeed();
     void LoadMyPrefs();

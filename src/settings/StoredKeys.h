@@ -32,6 +32,15 @@ inline constexpr char BotNames[] = "BotNames";
 inline constexpr char Bot_1_Name[] = "Bot_1_Name";
 inline constexpr char Bot_2_Name[] = "Bot_2_Name";
 inline constexpr char Bot_3_Name[] = "Bot_3_Name";
+// How the cards look and move: 1 on, 0 or absent off (the first-run look).
+inline constexpr char FourColourDeck[] = "FourColourDeck";
+inline constexpr char LargeCards[] = "LargeCards";
+// Animations: 0 or absent as the speed option sets them, 1 shortened, 2 off.
+inline constexpr char Motion[] = "Motion";
+// The sound volume 0..1 while "Sound" is "On"; absent means kVolumeOn.
+inline constexpr char Volume[] = "Volume";
+// 1 while the window is full screen, so the next start opens full screen too.
+inline constexpr char FullScreen[] = "FullScreen";
 // One-time markers of the start-up and service steps.
 inline constexpr char NotificationsNativePopup[] = "NOTIFICATIONS_NATIVE_POPUP";
 inline constexpr char SignedIn[] = "signedIn";
@@ -88,10 +97,20 @@ inline constexpr StoredKey kAllKeys[] = {
     {keys::SplashScreen, StoredType::Int},
     {keys::HintsAlways, StoredType::Int},
     {keys::DiscardWarning, StoredType::Int},
+    {keys::FourColourDeck, StoredType::Int},
+    {keys::LargeCards, StoredType::Int},
+    {keys::Motion, StoredType::Int},
+    {keys::Volume, StoredType::Float},
+    {keys::FullScreen, StoredType::Int},
 };
 
 // Volume levels of the sound toggle: "on" is half volume, not full.
 inline constexpr float kVolumeOn = 0.5f;
 inline constexpr float kVolumeOff = 0.0f;
+
+// The levels of the "Motion" option.
+inline constexpr int kMotionFull = 0;
+inline constexpr int kMotionShort = 1;
+inline constexpr int kMotionOff = 2;
 
 }  // namespace lumora::settings

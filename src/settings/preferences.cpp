@@ -1,5 +1,6 @@
 // The options component: the sound toggle, the player's name, the game speed and
 // the enciphered cumulative points.
+#include <algorithm>
 #include <charconv>
 
 #include "log/Log.h"
@@ -53,7 +54,61 @@ bool parseDecimalInt(std::string_view text, int& out) {
 void Options::ShowSoundState(bool on) {
     showImage(audioOpenGO, on);
     showImage(audioClosedGO, !on);
-    SetMasterVolume(on ? lumora::settings::kVolumeOn : lumora::settings::kVolumeOff);
+    const float volume = on ? StoredVolume() : lumora::settings::kVolumeOff;
+    if (engine::Slider* slider = volumeSlider.Get()) slider->SetValueWithoutNotify(volume);
+    SetMasterVolume(volume);
+}
+
+float Options::StoredVolume() {
+    const float v = engine::Storage().GetFloat(keys::Volume, lumora::settings::kVolumeOn);
+    return v > 0.0f && v <= 1.0f ? v : lumora::settings::kVolumeOn;
+}
+
+void Options::SetVolume() {
+    engine::Slider* slider = volumeSlider.Get();
+    if (!slider) return;
+    const float v = std::clamp(slider->value(), 0.0f, 1.0f);
+    engine::KeyValueStore& store = engine::Storage();
+    if (v > 0.0f) {
+        store.SetFloat(keys::Volume, v);
+        store.SetString(keys::Sound, defaults::Sound);
+    } else {
+        store.SetString(keys::Sound, defaults::SoundOff);
+    }
+    showImage(audioOpenGO, v > 0.0f);
+    showImage(audioClosedGO, v <= 0.0f);
+    SetMasterVolume(v);
+}
+
+namespace {
+bool storedFlag(const char* key) { return engine::Storage().GetInt(key, 0) == 1; }
+void storeFlag(const char* key, bool on) { engine::Storage().SetInt(key, on ? 1 : 0); }
+}  // namespace
+
+bool Options::FourColourDeck() { return storedFlag(keys::FourColourDeck); }
+void Options::SetFourColourDeck(bool on) { storeFlag(keys::FourColourDeck, on); }
+bool Options::LargeCards() { return storedFlag(keys::LargeCards); }
+void Options::SetLargeCards(bool on) { storeFlag(keys::LargeCards, on); }
+bool Options::FullScreen() { return storedFlag(keys::FullScreen); }
+void Options::SetFullScreen(bool on) { storeFlag(keys::FullScreen, on); }
+
+int Options::Motion() {
+    const int level = engine::Storage().GetInt(keys::Motion, lumora::settings::kMotionFull);
+    return level >= lumora::settings::kMotionFull && level <= lumora::settings::kMotionOff
+               ? level
+               : lumora::settings::kMotionFull;
+}
+
+void Options::SetMotion(int level) {
+    engine::Storage().SetInt(keys::Motion, std::clamp(level, lumora::settings::kMotionFull,
+                                                      lumora::settings::kMotionOff));
+    SetGameSpeed();
+}
+
+float Options::MotionScale(int level) {
+    if (level == lumora::settings::kMotionShort) return 0.5f;
+    if (level == lumora::settings::kMotionOff) return 0.1f;
+    return 1.0f;
 }
 
 void Options::SetMasterVolume(float volume) {
@@ -121,6 +176,13 @@ void Options::SetGameSpeed() {
     speeds_.turn = 1.0f - 0.55f * v;
     speeds_.fromCornerToBot = speeds_.turn;
     speeds_.smallCardMove = 0.5f - 0.25f * v;
+    if (const int motion = Motion(); motion != lumora::settings::kMotionFull) {
+        const float k = MotionScale(motion);
+        speeds_.openHand *= k;
+        speeds_.turn *= k;
+        speeds_.fromCornerToBot *= k;
+        speeds_.smallCardMove *= k;
+    }
 }
 
 void Options::RestoreGameSpeed() {

@@ -1,4 +1,5 @@
 #include "shell/ShellScene.h"
+#include "shell/LookControls.h"
 
 #include <cstdlib>
 #include <string>
@@ -240,6 +241,8 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     // Sound, hand, name and speed: the player's own preferences.
     const lumora::settings::PreferenceLabels preferences =
         lumora::settings::BuildPreferenceControls(content, gm.PreferenceWiring());
+    // How the cards look and move, and full screen: the column on the right.
+    lumora::shell::BuildLookControls(content, gm);
     gm.hints.BuildOptionToggles(content);
     labelAt(labels, 14, preferences.soundOn.Get());
     labelAt(labels, 15, preferences.soundOff.Get());

@@ -20,6 +20,7 @@
 #include "services/ServicesScene.h"
 #include "scene/Effects.h"
 #include "shell/GameManager.h"
+#include "scene/Motion.h"
 
 using engine::GameObject;
 using engine::Image;
@@ -227,6 +228,8 @@ void StartSequence::AnimateOnStartOfGame(GameObject* destroyCard) {
     float fan[4] = {0, 0, 0, 0};
 
     // Bound to the controller's object: the deal ends with the table, never after it.
+    // Shorter (or a flick) as the animation option asks.
+    const float perCard = lumora::shell::MotionSeconds(startingAnimationLenght);
     auto seq = engine::tween::NewSequence(gm_.gameObject());
     for (int r = 0; r < kDealSteps; ++r) {
         const int seat = r % 4;
@@ -241,8 +244,8 @@ void StartSequence::AnimateOnStartOfGame(GameObject* destroyCard) {
             // The 2D card has no depth, so its angle is the seat's fan offset alone.
             const float angle = fan[seat] + seatOffsets[seat];
             fan[seat] += kFanStep;
-            seq.Append(engine::tween::Move(card, seatTargets[seat], startingAnimationLenght))
-                .Join(engine::tween::Rotate(card, angle, startingAnimationLenght));
+            seq.Append(engine::tween::Move(card, seatTargets[seat], perCard))
+                .Join(engine::tween::Rotate(card, angle, perCard));
         }
     }
     // The dealt piles slide toward their seats together.
@@ -250,7 +253,8 @@ void StartSequence::AnimateOnStartOfGame(GameObject* destroyCard) {
     const float h = ref > 0.0f ? ref : 100.0f;
     const Vec2 slides[4] = {{0, -0.6f * h}, {h, 0}, {0, h}, {-h, 0}};
     for (int s = 0; s < 4; ++s) {
-        auto move = engine::tween::Move(groups[s], groups[s]->position() + slides[s], 0.5f);
+        auto move = engine::tween::Move(groups[s], groups[s]->position() + slides[s],
+                                       lumora::shell::MotionSeconds(0.5f));
         if (s == 0) {
             seq.Append(move);
         } else {

@@ -10,6 +10,7 @@
 #include "engine/Store.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "localization/OptionTexts.h"
 #include "scene/LanguageControls.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
@@ -61,13 +62,16 @@ std::vector<std::string> keysOf(const lumora::TextTable& table) {
 TEST_F(Localization, AllFiveTablesHoldTheSameKeysInOrder) {
     LocalizationManager* lm = start();
     const std::vector<std::string> keys = keysOf(lm->trText);
-    ASSERT_EQ(keys.size(), 51u);
+    ASSERT_EQ(keys.size(), 51u + lumora::kOptionTextCount);
     for (const lumora::TextTable* table : {&lm->enText, &lm->deText, &lm->esText, &lm->frText}) {
         EXPECT_EQ(keysOf(*table), keys);
     }
     // Message keys first, then the labels 0..22.
     EXPECT_EQ(keys.front(), "Çıkış yapmak istediğinize emin misiniz?");
     for (int i = 0; i < 23; ++i) EXPECT_EQ(keys[28 + i], "textList_" + std::to_string(i));
+    // The options' own labels after them.
+    for (size_t i = 0; i < lumora::kOptionTextCount; ++i)
+        EXPECT_EQ(keys[51 + i], lumora::kOptionTextRows[i].key);
     // Turkish message keys map to themselves, except the pair mark.
     for (size_t i = 0; i < 28; ++i) {
         if (keys[i] != "Double") {

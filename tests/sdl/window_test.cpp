@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
+#include "engine/WindowMode.h"
 #include "engine/sdl/SdlBackend.h"
 
 using engine::Vec2;
@@ -273,6 +274,39 @@ TEST(WindowWithoutManager, FullScreenCoversTheDisplayAtOnceAndComesBack) {
     backend.Frame(1.0 / 60);
     EXPECT_FALSE(backend.fullscreen());
     expectShown(*before);
+}
+
+// The game remembers full screen: it is told of every change (a key or its own
+// option), reaches the window through the engine, and a window can open full screen.
+TEST(WindowFullScreen, ChangesAreToldAndTheGameCanAskForThem) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    std::vector<bool> told;
+    engine::SetFullscreenListener([&told](bool on) { told.push_back(on); });
+    {
+        engine::sdl::SdlBackend::Options options;
+        options.width = 960;
+        options.height = 540;
+        options.sound = false;
+        options.fullscreen = true;
+        engine::sdl::SdlBackend backend(options);
+        ASSERT_TRUE(backend.ok());
+        backend.Frame(1.0 / 60);
+        EXPECT_TRUE(backend.fullscreen());
+        EXPECT_TRUE(engine::IsFullscreen());
+        engine::SetFullscreen(false);
+        backend.Frame(1.0 / 60);
+        EXPECT_FALSE(backend.fullscreen());
+        keyWithMod(SDL_KEYDOWN, SDLK_F11, KMOD_NONE);
+        keyWithMod(SDL_KEYUP, SDLK_F11, KMOD_NONE);
+        backend.Frame(1.0 / 60);
+        EXPECT_TRUE(engine::IsFullscreen());
+        EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+    }
+    // With the window gone the game is never full screen and asking changes nothing.
+    EXPECT_FALSE(engine::HasWindowMode());
+    engine::SetFullscreen(true);
+    EXPECT_FALSE(engine::IsFullscreen());
+    engine::SetFullscreenListener({});
 }
 
 TEST_F(Window, AnyWindowSizeLetterboxesTheCanvas) {

@@ -94,25 +94,54 @@ TEST_F(Preferences, SoundAtStartFollowsTheStoredSetting) {
         if (c.stored) store.SetString(keys::Sound, c.stored);
         gm->options.SetAudioOnStartOfTheGame();
         EXPECT_EQ(store.GetString(keys::Sound), c.afterwards);
-        EXPECT_EQ(alphaOf(gm->options.audioOpenGO), c.on ? 1.0f : 0.0f);
-        EXPECT_EQ(alphaOf(gm->options.audioClosedGO), c.on ? 0.0f : 1.0f);
+        EXPECT_EQ(gm->options.volumeSlider->value(), c.on ? 0.5f : 0.0f);
         ASSERT_FALSE(audio.volumes.empty());
         EXPECT_EQ(audio.volumes.back(), c.on ? 0.5f : 0.0f);
+        EXPECT_FALSE(store.HasKey(keys::Volume));  // the first volume is not written
     }
 }
 
-TEST_F(Preferences, SoundButtonsStoreAndShowTheState) {
+TEST_F(Preferences, TheSoundSwitchKeepsItsMeaningBesideTheVolume) {
     gm->options.CloseSound();
     EXPECT_EQ(store.GetString(keys::Sound), "Off");
-    EXPECT_EQ(alphaOf(gm->options.audioOpenGO), 0.0f);
-    EXPECT_EQ(alphaOf(gm->options.audioClosedGO), 1.0f);
+    EXPECT_EQ(gm->options.volumeSlider->value(), 0.0f);
     EXPECT_EQ(audio.volumes.back(), 0.0f);
 
     gm->options.OpenSound();
     EXPECT_EQ(store.GetString(keys::Sound), "On");
-    EXPECT_EQ(alphaOf(gm->options.audioOpenGO), 1.0f);
-    EXPECT_EQ(alphaOf(gm->options.audioClosedGO), 0.0f);
+    EXPECT_EQ(gm->options.volumeSlider->value(), 0.5f);
     EXPECT_EQ(audio.volumes.back(), 0.5f);  // half volume, not full
+}
+
+// The slider sets the volume; at its left end the sound is off, and turning it on
+// again (the slider or the stored "On") brings back the last volume.
+TEST_F(Preferences, TheVolumeSliderSetsTheVolumeAndSilenceIsSoundOff) {
+    struct Step {
+        float slider;
+        const char* sound;
+        float volume;        // the master volume afterwards
+        float storedVolume;  // the "Volume" key afterwards
+    };
+    const Step steps[] = {{0.8f, "On", 0.8f, 0.8f},
+                          {0.0f, "Off", 0.0f, 0.8f},
+                          {0.3f, "On", 0.3f, 0.3f},
+                          {1.0f, "On", 1.0f, 1.0f}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.slider);
+        gm->options.volumeSlider->SetValueWithoutNotify(st.slider);
+        gm->options.SetVolume();
+        EXPECT_EQ(store.GetString(keys::Sound), st.sound);
+        EXPECT_FLOAT_EQ(audio.volumes.back(), st.volume);
+        EXPECT_FLOAT_EQ(store.GetFloat(keys::Volume), st.storedVolume);
+    }
+    gm->options.volumeSlider->SetValueWithoutNotify(0.0f);
+    gm->options.SetVolume();
+    // The next start with the sound off shows silence, and turning it on the last volume.
+    gm->options.SetAudioOnStartOfTheGame();
+    EXPECT_EQ(audio.volumes.back(), 0.0f);
+    gm->options.OpenSound();
+    EXPECT_FLOAT_EQ(audio.volumes.back(), 1.0f);
+    EXPECT_FLOAT_EQ(gm->options.volumeSlider->value(), 1.0f);
 }
 
 TEST_F(Preferences, GameSpeedSetsThePlaySpeedsAndIsStored) {
@@ -131,6 +160,31 @@ TEST_F(Preferences, GameSpeedSetsThePlaySpeedsAndIsStored) {
         EXPECT_FLOAT_EQ(gm->playSpeedSmallCardMove, c.smallMove);
         EXPECT_FLOAT_EQ(store.GetFloat(keys::GameSpeed), c.v);
     }
+}
+
+// Shortened animations halve every play time and with them off each is a tenth; at the
+// full level the times are exactly the speed option's.
+TEST_F(Preferences, TheMotionOptionScalesThePlaySpeeds) {
+    struct Case {
+        int level;
+        float scale;
+    };
+    const Case cases[] = {{lumora::settings::kMotionShort, 0.5f},
+                          {lumora::settings::kMotionOff, 0.1f},
+                          {lumora::settings::kMotionFull, 1.0f}};
+    gm->options.gameSpeedSlider->SetValueWithoutNotify(0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        gm->options.SetMotion(c.level);
+        EXPECT_EQ(store.GetInt(keys::Motion), c.level);
+        EXPECT_FLOAT_EQ(gm->playSpeedOpenHand, 0.225f * c.scale);
+        EXPECT_FLOAT_EQ(gm->playSpeedTurn, 0.725f * c.scale);
+        EXPECT_FLOAT_EQ(gm->playSpeedFromCornerToBot, 0.725f * c.scale);
+        EXPECT_FLOAT_EQ(gm->playSpeedSmallCardMove, 0.375f * c.scale);
+    }
+    EXPECT_EQ(gm->playSpeedTurn, 0.725f);  // the same float, not a near one
+    store.SetInt(keys::Motion, 7);         // an unknown level reads as full
+    EXPECT_EQ(Options::Motion(), lumora::settings::kMotionFull);
 }
 
 TEST_F(Preferences, HandSetupPutsTheStoredSpeedOnTheSlider) {
@@ -286,11 +340,15 @@ TEST_F(Preferences, FirstStartWritesOnlyItsDefaults) {
 
 TEST_F(Preferences, ControlsOnTheSceneCallTheirHandlers) {
     backend.Step();
-    // The sound marks sit on their buttons.
-    backend.Click(gm->options.audioClosedGO->gameObject()->parent()->position());
+    // The volume slider: silent at its left end, loud at its right.
+    engine::GameObject* volume = gm->options.volumeSlider->gameObject();
+    engine::Vec2 ends[4];
+    volume->WorldCorners(ends);
+    backend.Click({ends[0].x, volume->position().y});
     EXPECT_EQ(store.GetString(keys::Sound), "Off");
-    backend.Click(gm->options.audioOpenGO->gameObject()->parent()->position());
+    backend.Click({ends[1].x - 1.0f, volume->position().y});
     EXPECT_EQ(store.GetString(keys::Sound), "On");
+    EXPECT_GT(store.GetFloat(keys::Volume), 0.95f);
 
     // Confirming the empty field of an unnamed player names nobody.
     backend.Click(gm->options.inputField->gameObject()->position());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "rules/Card.h"
 #include "scene/AllCardsHolder.h"
+#include "scene/CardArt.h"
 
 namespace {
 
@@ -232,6 +234,108 @@ TEST_F(CardPictures, SmallFacesShowTheirRankAtTheTop) {
         EXPECT_GT(top, 120) << s.name();
         EXPECT_GT(bottom, 250) << s.name();  // the large suit
     }
+}
+
+}  // namespace
+
+// ---- The four-colour deck and the large corner indices ----
+
+namespace {
+
+double luminance(art::Ink c) {
+    auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast(art::Ink a, art::Ink b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every suit's ink reads on the paper as text must (4.5:1), in both decks and on the
+// darker end of the paper: the contrast is one of lightness, so it holds in grey too.
+// In the four-colour deck no two suits share an ink.
+TEST(CardInks, EverySuitReadsOnThePaperAndTheFourColoursDiffer) {
+    for (const bool four : {false, true}) {
+        const art::FaceStyle style{four, false};
+        std::set<std::tuple<float, float, float>> inks;
+        for (int suit = 0; suit < 4; ++suit) {
+            SCOPED_TRACE(std::to_string(suit) + (four ? " four colours" : " two colours"));
+            const art::Ink ink = art::SuitInk(suit, style);
+            EXPECT_GE(contrast(ink, art::PaperDark()), 4.5);
+            EXPECT_GE(contrast(ink, art::PaperLight()), 4.5);
+            inks.insert({ink.r, ink.g, ink.b});
+        }
+        EXPECT_EQ(inks.size(), four ? 4u : 2u);
+    }
+    // Hearts and spades keep their colours.
+    const art::FaceStyle four{true, false};
+    for (int suit : {2, 3}) {
+        EXPECT_EQ(art::SuitInk(suit, four).r, art::SuitInk(suit, {}).r);
+        EXPECT_EQ(art::SuitInk(suit, four).g, art::SuitInk(suit, {}).g);
+    }
+}
+
+bool blueInk(Px p) { return p.a > 200 && p.b > 150 && p.r < 60 && p.g < 110; }
+bool greenInk(Px p) { return p.a > 200 && p.g > 90 && p.r < 40 && p.b < 70; }
+
+TEST_F(CardPictures, TheFourColourFacesInkDiamondsBlueAndClubsGreen) {
+    holder->SetFaceStyle({true, false});
+    for (int code = 0; code < 52; ++code) {
+        for (const SpritePtr& s : {holder->cards_spriteSheet[code], holder->smallCardsSheet[code]}) {
+            SCOPED_TRACE(s->name());
+            const int suit = code / 13;
+            const int blue = count(*s, blueInk), green = count(*s, greenInk);
+            const int red = count(*s, redInk), dark = count(*s, darkInk);
+            EXPECT_EQ(blue > 100, suit == 0);
+            EXPECT_EQ(green > 100, suit == 1);
+            EXPECT_EQ(red > 100, suit == 2);
+            EXPECT_EQ(dark > 100, suit == 3);
+        }
+    }
+}
+
+TEST_F(CardPictures, TheLargeIndexInksMoreOfTheCornerAndOnlyTheRackFacesChange) {
+    const std::vector<SpritePtr> plainFull = holder->cards_spriteSheet;
+    const std::vector<SpritePtr> plainSmall = holder->smallCardsSheet;
+    holder->SetFaceStyle({false, true});
+    for (int code : {0, 8, 22, 38, 51}) {  // a two, a ten, a jack, a king, an ace
+        SCOPED_TRACE(code);
+        const engine::Sprite& large = *holder->cards_spriteSheet[code];
+        const int corner = AllCardsHolder::kCardWidth / 3;
+        const int before = count(*plainFull[code], ink, 0, 0, corner, 70);
+        const int after = count(large, ink, 0, 0, corner, 70);
+        EXPECT_GT(after, before * 5 / 4);
+        EXPECT_EQ(holder->smallCardsSheet[code]->pixels(), plainSmall[code]->pixels());
+    }
+    // Back to the default style: the very pictures it had.
+    holder->SetFaceStyle({});
+    EXPECT_EQ(holder->cards_spriteSheet, plainFull);
+    EXPECT_EQ(holder->smallCardsSheet, plainSmall);
+}
+
+// A change of style reaches every image already showing a face, full size or small;
+// other pictures stay.
+TEST_F(CardPictures, ChangingTheStyleSwapsTheFacesTheSceneShows) {
+    auto show = [](const SpritePtr& s) {
+        auto* img = engine::GameObject::Create("Shown")->AddComponent<engine::Image>();
+        img->sprite = s;
+        return img;
+    };
+    engine::Image* full = show(holder->Card("sinek_5"));
+    engine::Image* small = show(holder->SmallCard("karo_12"));
+    engine::Image* back = show(holder->Back(0));
+    full->gameObject()->SetActive(false);  // hidden ones too
+    holder->SetFaceStyle({true, true});
+    EXPECT_EQ(full->sprite, holder->Card("sinek_5"));
+    EXPECT_EQ(small->sprite, holder->SmallCard("karo_12"));
+    EXPECT_EQ(back->sprite, holder->Back(0));
+    EXPECT_GT(count(*full->sprite, greenInk), 100);
+    holder->SetFaceStyle({});
+    EXPECT_EQ(full->sprite, engine::Sprites().Find("sinek_5"));
+    EXPECT_EQ(count(*full->sprite, greenInk), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "LiveTable.h"
@@ -14,8 +15,11 @@
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "match/ScoreBoard.h"
+#include "localization/OptionTexts.h"
 #include "settings/StoredKeys.h"
+#include "scene/AllCardsHolder.h"
 #include "scene/Effects.h"
+#include "scene/RackCardSize.h"
 #include "shell/GameManager.h"
 #include "shell/ShellScene.h"
 #include "shell/TableScene.h"
@@ -51,6 +55,19 @@ protected:
         ASSERT_NE(target, nullptr) << name;
         backend().Click(target->position());
     }
+    // A press on the volume slider's left end: silence.
+    void Mute() {
+        GameObject* slider = gm()->frame.popUpPanel->FindDeep("volumeSlider");
+        ASSERT_NE(slider, nullptr);
+        engine::Vec2 corners[4];
+        slider->WorldCorners(corners);
+        backend().Click({corners[0].x, slider->position().y});
+    }
+    float markAlpha(const std::string& button) {
+        GameObject* b = gm()->frame.popUpPanel->FindDeep(button);
+        GameObject* mark = b ? b->Find("Selected") : nullptr;
+        return mark ? mark->GetComponent<Image>()->color.a : -1.0f;
+    }
 };
 
 struct Change {
@@ -85,12 +102,33 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
              EXPECT_EQ(g.match.katlamaliGO->color.a, 1.0f);
              EXPECT_EQ(g.match.katlamasizGO->color.a, 0.0f);
          }},
-        {"SoundOff",
+        {"FourColourDeck",
          [this](engine::MemoryStore& s, GameManager& g) {
-             EXPECT_EQ(s.GetString(keys::Sound), "Off");
-             EXPECT_EQ(g.options.audioClosedGO->color.a, 1.0f);
-             EXPECT_EQ(g.options.audioOpenGO->color.a, 0.0f);
-             EXPECT_EQ(platform().MasterVolume(), 0.0f);
+             EXPECT_EQ(s.GetInt(keys::FourColourDeck), 1);
+             EXPECT_TRUE(AllCardsHolder::instance->faceStyle().fourColour);
+             EXPECT_EQ(markAlpha("FourColourDeck"), 1.0f);
+             // The rack shows the new faces at once, as its own check expects.
+             EXPECT_EQ(g.rack.CheckRackRecords(), "");
+         }},
+        {"LargeCards",
+         [this](engine::MemoryStore& s, GameManager& g) {
+             EXPECT_EQ(s.GetInt(keys::LargeCards), 1);
+             EXPECT_TRUE(AllCardsHolder::instance->faceStyle().largeIndex);
+             EXPECT_EQ(g.rack.playerCards->localScale().x, lumora::shell::kLargeCardScale);
+             EXPECT_EQ(markAlpha("LargeCards"), 1.0f);
+             EXPECT_EQ(g.rack.CheckRackRecords(), "");
+         }},
+        {"Motion",
+         [this](engine::MemoryStore& s, GameManager& g) {
+             EXPECT_EQ(s.GetInt(keys::Motion), lumora::settings::kMotionShort);
+             EXPECT_FLOAT_EQ(g.playSpeedTurn, 0.5f);
+             EXPECT_EQ(markAlpha("Motion"), 1.0f);
+         }},
+        {"FullScreen",
+         [this](engine::MemoryStore& s, GameManager&) {
+             // No window here: the choice is kept for the next start in one.
+             EXPECT_EQ(s.GetInt(keys::FullScreen), 1);
+             EXPECT_EQ(markAlpha("FullScreen"), 1.0f);
          }},
         {"LeftHanded",
          [](engine::MemoryStore& s, GameManager& g) {
@@ -107,8 +145,14 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
     for (const Change& c : changes) {
         SCOPED_TRACE(c.button);
         Press(c.button);
+        Step();
         c.check(store(), *gm);
     }
+
+    // The sound: the volume slider's left end turns it off.
+    Mute();
+    EXPECT_EQ(store().GetString(keys::Sound), "Off");
+    EXPECT_EQ(platform().MasterVolume(), 0.0f);
 
     // The name: typed, confirmed with Enter, shown on the table.
     Press("inputField");
@@ -148,14 +192,21 @@ TEST_F(OptionsPanel, TheLanguageButtonRelabelsTheRackButtonsToo) {
 TEST_F(OptionsPanel, ThePreferenceLabelsFollowTheLanguage) {
     Open();
     const std::pair<const char*, const char*> labels[] = {
-        {"SoundOn", "textList_14"},    {"SoundOff", "textList_15"},
+        {"VolumeCaption", lumora::optionText::Volume},
+        {"FourColourDeck", lumora::optionText::FourColourDeck},
+        {"LargeCards", lumora::optionText::LargeCards},
+        {"Motion", lumora::optionText::MotionFull},
+        {"FullScreen", lumora::optionText::FullScreen},
         {"RightHanded", "textList_2"}, {"LeftHanded", "textList_3"},
         {"Placeholder", "textList_1"}, {"SpeedCaption", "textList_21"}};
     GameObject* content = gm()->frame.popUpPanel->Find("Content");
     ASSERT_NE(content, nullptr);
+    std::set<std::string> fourColours;  // the label in each language
     for (int press = 0; press < 5; ++press) {
         Press("LanguageButton");
+        Step();
         SCOPED_TRACE(Varnel::Localization::Language);
+        fourColours.insert(content->FindDeep("FourColourDeck")->Find("Text")->GetComponent<engine::Text>()->text);
         for (const auto& [name, key] : labels) {
             GameObject* o = content->FindDeep(name);
             ASSERT_NE(o, nullptr) << name;
@@ -163,8 +214,10 @@ TEST_F(OptionsPanel, ThePreferenceLabelsFollowTheLanguage) {
             const auto* text = o->GetComponent<engine::Text>();
             ASSERT_NE(text, nullptr) << name;
             EXPECT_EQ(text->text, LocalizationManager::Localize(key)) << name;
+            EXPECT_NE(text->text, "?") << name;
         }
     }
+    EXPECT_EQ(fourColours.size(), 5u);
 }
 
 TEST_F(OptionsPanel, ChoicesSurviveARestart) {
@@ -172,7 +225,12 @@ TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     Press("7");
     Press("Minimum_101");
     Press("Katlamali");
-    Press("SoundOff");
+    Mute();
+    Press("FourColourDeck");
+    Press("LargeCards");
+    Press("Motion");
+    Press("Motion");  // off
+    Press("FullScreen");
 
     // A new launch on the same stored settings.
     engine::MemoryStore saved = store();
@@ -184,8 +242,16 @@ TEST_F(OptionsPanel, ChoicesSurviveARestart) {
     EXPECT_EQ(gm->match.gamePointList[3]->color, kTint);
     EXPECT_EQ(lumora::testing::LiveTable().minTotalOpen, 101);
     EXPECT_EQ(gm->match.katlamaliGO->color.a, 1.0f);
-    EXPECT_EQ(gm->options.audioClosedGO->color.a, 1.0f);
+    EXPECT_EQ(gm->options.volumeSlider->value(), 0.0f);
     EXPECT_EQ(platform().MasterVolume(), 0.0f);
+    // How the cards look and move.
+    EXPECT_EQ(AllCardsHolder::instance->faceStyle(), (art::FaceStyle{true, true}));
+    EXPECT_EQ(gm->rack.playerCards->localScale().x, lumora::shell::kLargeCardScale);
+    EXPECT_EQ(gm->rack.CheckRackRecords(), "");
+    EXPECT_FLOAT_EQ(gm->playSpeedTurn, 0.1f);
+    Step();
+    for (const char* on : {"FourColourDeck", "LargeCards", "Motion", "FullScreen"})
+        EXPECT_EQ(markAlpha(on), 1.0f) << on;
 }
 
 TEST_F(OptionsPanel, LengthsShorterThanTheHandsPlayedAreGreyedOutAndTakeNoPress) {

@@ -14,6 +14,7 @@
 
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/WindowMode.h"
 #include "engine/sdl/Png.h"
 #include "log/Log.h"
 
@@ -249,9 +250,16 @@ SdlBackend::SdlBackend(Options options)
     if (options_.sound) audio_.OpenInBackground();
     SetPlatform({&gameRandom(), &platform_, &platform_, &platform_, &audio_});
     SDL_StopTextInput();  // on only while a text field is selected (keeps IMEs quiet)
+    // The game's full-screen option reaches the window through the engine.
+    SetWindowMode({[this] { return fullscreen(); },
+                   [this](bool on) {
+                       if (fullscreen() != on) ToggleFullscreen();
+                   }});
+    if (options_.fullscreen && !options_.hidden) ToggleFullscreen();
 }
 
 SdlBackend::~SdlBackend() {
+    SetWindowMode({});
     ResetPlatform();
     scene_.reset();
     audio_.Close();
@@ -364,6 +372,7 @@ void SdlBackend::ToggleFullscreen() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     engine_.SetScreenSize(w, h);
     forceRedraw_ = true;
+    NotifyFullscreenChanged(fullscreen());
 }
 
 void SdlBackend::PumpEvents() {

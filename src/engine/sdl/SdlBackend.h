@@ -29,6 +29,7 @@ public:
         int height = 720;
         bool hidden = false;  // no window on screen (benchmarks)
         bool sound = true;
+        bool fullscreen = false;  // open full screen (as the player left it)
         std::string screenshotPath;    // set: save the canvas after...
         double screenshotAfter = 1.0;  // ...this many seconds, then stop
         HttpClient::Limits httpLimits;
