@@ -21,15 +21,15 @@ namespace {
 // Where the hints stand on the canvas (y up): the button above the rack's left buttons,
 // the line between the deck and the pile just above the rack, the warning over the
 // table's middle; the option toggles right of the options pop-up's name and speed.
-constexpr Vec2 kButtonPos{130.0f, 446.0f};
-constexpr Vec2 kLinePos{960.0f, 515.0f};
-constexpr Vec2 kLineSize{1100.0f, 52.0f};
-constexpr Vec2 kWarningPos{960.0f, 560.0f};
-constexpr Vec2 kWarningSize{1040.0f, 400.0f};
-constexpr Vec2 kWarningButtonSize{420.0f, 96.0f};
-constexpr Vec2 kAlwaysTogglePos{440.0f, lumora::layout::options::kRowName};
-constexpr Vec2 kWarnTogglePos{440.0f, lumora::layout::options::kRowSpeed};
-constexpr Vec2 kToggleSize{280.0f, 78.0f};
+using lumora::layout::hints::kButtonPos;
+using lumora::layout::hints::kLinePos;
+using lumora::layout::hints::kLineSize;
+using lumora::layout::hints::kWarningPos;
+using lumora::layout::hints::kWarningSize;
+using lumora::layout::hints::kWarningButtonSize;
+constexpr Vec2 kAlwaysTogglePos{lumora::layout::options::kLookColumnX, lumora::layout::options::kRowName};
+constexpr Vec2 kWarnTogglePos{lumora::layout::options::kLookColumnX, lumora::layout::options::kRowSpeed};
+constexpr Vec2 kToggleSize = lumora::layout::options::kLookChoiceSize;
 
 // Frame colours: the cards that open, the cards to add and their meld, a joker to take
 // back, the computer player's discard.

@@ -25,7 +25,7 @@ void setHandImages(TableFrame& frame, bool leftHanded) {
     engine::Image* on = (leftHanded ? frame.leftHandedImg : frame.rightHandedImg).Get();
     engine::Image* off = (leftHanded ? frame.rightHandedImg : frame.leftHandedImg).Get();
     if (on) on->color = engine::Color::White();
-    if (off) off->color = engine::Color{0, 0, 0, L::kDimmedAlpha};
+    if (off) off->color = L::kHandNotInUse;
 }
 
 }  // namespace

@@ -120,8 +120,10 @@ inline constexpr engine::Color kLabelColour{0.97f, 0.95f, 0.88f, 1.0f};
 inline constexpr engine::Color kBadgeColour{0.10f, 0.12f, 0.10f, 0.85f};
 inline constexpr engine::Color kHighlight{1.0f, 0.92f, 0.45f,
                                           0.0f};  // discard area, shown by the hint
-// The hand buttons of the options: the one not in use is dimmed to this alpha.
+// A dimmed choice of the options: this alpha.
 inline constexpr float kDimmedAlpha = 100.0f / 255.0f;
+// The handedness button not in use: greyed, its label still readable.
+inline constexpr engine::Color kHandNotInUse{0.55f, 0.55f, 0.55f, 1.0f};
 // A rack row's highlight while a card is held over it.
 inline constexpr float kRowHighlightAlpha = 150.0f / 255.0f;
 // The match options the table shows as chosen (tinted) or not.
@@ -204,7 +206,8 @@ inline constexpr float kRowWarning = -345;
 inline constexpr float kRowResume = -395;
 inline constexpr engine::Vec2 kLanguagePos{560, 360};
 // The column of the options of how the cards look and move, right of the choices:
-// four colours, large cards, animations and full screen, from the top.
+// four colours, large cards, animations and full screen, from the top; the two hint
+// options below them, in the name's and the speed's rows.
 inline constexpr float kLookColumnX = 560;
 inline constexpr engine::Vec2 kLookChoiceSize{300, 78};
 inline constexpr float kLookRows[4] = {kRowMinimum, kRowMode, kRowSound, kRowHand};
@@ -300,5 +303,15 @@ inline constexpr engine::Vec2 kLoginHintSize{420.0f, 56.0f};
 inline constexpr float kLoginHintGap = 6.0f;
 inline constexpr int kLoginHintFont = 22;
 }  // namespace services
+
+// The hint button and line, and the warning before a 51-point discard (canvas, y up).
+namespace hints {
+inline constexpr engine::Vec2 kButtonPos{130.0f, 446.0f};
+inline constexpr engine::Vec2 kLinePos{960.0f, 515.0f};
+inline constexpr engine::Vec2 kLineSize{1100.0f, 52.0f};
+inline constexpr engine::Vec2 kWarningPos{960.0f, 560.0f};
+inline constexpr engine::Vec2 kWarningSize{1040.0f, 400.0f};
+inline constexpr engine::Vec2 kWarningButtonSize{420.0f, 96.0f};
+}  // namespace hints
 
 }  // namespace lumora::layout
