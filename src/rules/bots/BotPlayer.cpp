@@ -737,7 +737,7 @@ Move BotPlayer::followPlan(const SeatView& v, const PlanStyle* style) {
 }
 
 // The beginner: draws from the closed deck, waits longer before opening (until the
-// deck is down to 24 cards), passes over a third of the cards it could add, and
+// deck is down to 18 cards), passes over half of the cards it could add, and
 // throws the highest card that is not in a complete meld.
 Move BotPlayer::nextEasy(const SeatView& v) {
     if (!randomSeeded_) {
@@ -760,8 +760,8 @@ Move BotPlayer::nextEasy(const SeatView& v) {
         return none;
     }
     PlanStyle style;
-    style.holdDeckSize = 24;
-    style.missAdditionPercent = 35;
+    style.holdDeckSize = 18;
+    style.missAdditionPercent = 50;
     style.shortSightedDiscard = true;
     style.random = &random_;
     return followPlan(v, &style);
