@@ -14,6 +14,7 @@
 #include "rules/MoveTrace.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
+#include "table/BotThinking.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr float kWarningShown = 2.0f;
 }  // namespace
 
 void MatchFlow::InvokePlayBot() {
+    // A hard player thinks during the turn's pause (off the frame loop, in the window).
+    lumora::table::StartBotThinking(gm_);
     engine::Invoke(&gm_, "PlayBotHand", gm_.playSpeedTurn, [this] { PlayBotHand(); });
 }
 
@@ -33,6 +36,11 @@ void MatchFlow::PlayBotHand() {
         gm_.table.phase == lumora::Phase::HandOver) {
         lumora::log::warning("PlayBotHand: no computer player on turn (player " +
                              std::to_string(p) + ")");
+        return;
+    }
+    if (!lumora::table::BotTurnReady(gm_, p)) {
+        // Still thinking: asked again a moment later, the frames go on meanwhile.
+        engine::Invoke(&gm_, "PlayBotHand", 0.02f, [this] { PlayBotHand(); });
         return;
     }
     discardFlightStarted = false;

@@ -32,6 +32,9 @@ inline constexpr char BotNames[] = "BotNames";
 inline constexpr char Bot_1_Name[] = "Bot_1_Name";
 inline constexpr char Bot_2_Name[] = "Bot_2_Name";
 inline constexpr char Bot_3_Name[] = "Bot_3_Name";
+// The computer players' level: "easy", "normal" or "hard"; absent means normal. A
+// change applies from the next hand.
+inline constexpr char BotLevel[] = "BotLevel";
 // One-time markers of the start-up and service steps.
 inline constexpr char NotificationsNativePopup[] = "NOTIFICATIONS_NATIVE_POPUP";
 inline constexpr char SignedIn[] = "signedIn";
@@ -51,6 +54,7 @@ inline constexpr int GameLenght = 5;
 inline constexpr int GameFinishCount = 51;  // used, not written, while the key is absent
 inline constexpr float GameSpeed = 0.0f;
 inline constexpr char HandOfPlayer[] = "RightHanded";
+inline constexpr char BotLevel[] = "normal";  // used, not written, while the key is absent
 }  // namespace defaults
 
 struct StoredKey {
@@ -73,6 +77,7 @@ inline constexpr StoredKey kAllKeys[] = {
     {keys::Bot_1_Name, StoredType::String},
     {keys::Bot_2_Name, StoredType::String},
     {keys::Bot_3_Name, StoredType::String},
+    {keys::BotLevel, StoredType::String},
     {keys::NotificationsNativePopup, StoredType::Int},
     {keys::SignedIn, StoredType::String},
     {keys::IsInAppReviewCalled, StoredType::Int},

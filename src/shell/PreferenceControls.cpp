@@ -1,6 +1,7 @@
 #include "shell/PreferenceControls.h"
 
 #include "engine/Store.h"
+#include "rules/bots/BotPlayer.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
@@ -87,6 +88,27 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, GameManager& gm) {
                                   30, {0.45f, 0.45f, 0.45f, 1}, engine::TextAlign::MiddleLeft);
     labels.nameHint = hint;
     WireNameField(*input, hint, gm);
+
+    // The computer players' level: the frame shows the stored one; a change applies
+    // from the next hand.
+    labels.botLevel = shell::MakeRowCaption(content, options::kRowBots, "BotLevelCaption");
+    const struct {
+        const char* name;
+        BotLevel level;
+        engine::Handle<engine::Text>* label;
+    } levels[] = {{"BotsEasy", BotLevel::Easy, &labels.botEasy},
+                  {"BotsNormal", BotLevel::Normal, &labels.botNormal},
+                  {"BotsHard", BotLevel::Hard, &labels.botHard}};
+    for (int k = 0; k < 3; ++k) {
+        const BotLevel level = levels[k].level;
+        GameObject* b = MakeChoiceButton(
+            levels[k].name, content, {options::kFirstChoiceX + options::kChoiceGap * k, options::kRowBots},
+            options::kChoiceSize,
+            WhileAlive(gm, [level](GameManager& g) { g.options.SetBotLevel(level); }));
+        *levels[k].label = MakeChoiceLabel(b, "", 26);
+        gm.options.botLevelMarks[static_cast<std::size_t>(level)] = MakeSelectionMark(b);
+    }
+    gm.options.ShowBotLevel();
 
     // Game speed: 0 is the slowest setting, 1 the fastest.
     labels.gameSpeed = shell::MakeRowCaption(content, options::kRowSpeed, "SpeedCaption");

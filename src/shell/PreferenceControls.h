@@ -16,13 +16,18 @@ struct PreferenceLabels {
     engine::Handle<engine::Text> leftHanded;   // "textList_3"
     engine::Handle<engine::Text> nameHint;     // "textList_1"
     engine::Handle<engine::Text> gameSpeed;    // "textList_21"
+    engine::Handle<engine::Text> botLevel;     // "textList_23", the row's caption
+    engine::Handle<engine::Text> botEasy;      // "textList_24"
+    engine::Handle<engine::Text> botNormal;    // "textList_25"
+    engine::Handle<engine::Text> botHard;      // "textList_26"
 };
 
 // Builds the player's preference rows of the options pop-up under `content` (the
 // pop-up's content, laid out by layout::options): the sound toggle, the hand of the
-// rack, the name field and the speed slider with its caption; and wires them to
-// `gm`: its scene fields are set and the controls call OpenSound, CloseSound,
-// SetRightHanded, SetLeftHanded, SavePlayerName and SetGameSpeed.
+// rack, the name field, the computer players' level and the speed slider with its
+// caption; and wires them to `gm`: its scene fields are set and the controls call
+// OpenSound, CloseSound, SetRightHanded, SetLeftHanded, SavePlayerName, SetBotLevel
+// and SetGameSpeed.
 PreferenceLabels BuildPreferenceControls(engine::GameObject* content, GameManager& gm);
 
 // Wires the player-name field as every scene uses it: `hint` shows while the field is

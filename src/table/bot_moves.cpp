@@ -8,6 +8,7 @@
 // (the next hand's clean-up, say) its tweens die without their completions.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "rules/Card.h"
 #include "engine/Components.h"
@@ -20,6 +21,7 @@
 #include "shell/CardNumberHolder.h"
 #include "shell/CardPictures.h"
 #include "shell/GameManager.h"
+#include "table/BotThinking.h"
 #include "table/TableArea.h"
 
 using engine::GameObject;
@@ -471,10 +473,16 @@ void GameManager::PlayBotTurn(int seat) {
     bool laid = false;
     tableArea.botTurnDelay = turnDelay;
     lumora::BotPlayer& bot = bots[static_cast<size_t>(seat)];
+    // A turn worked out off the frame loop is played as it was worked out, and the
+    // player is then as it left it.
+    std::vector<lumora::Move> thought;
+    const bool worked = lumora::table::TakeBotTurn(*this, seat, thought, bot);
     // A turn is a draw, a few lay-downs and the discard; the bound only guards a
     // player that would never discard.
     for (int step = 0; step < 64; ++step) {
-        const lumora::Move move = bot.next(lumora::SeatView::of(table, seat));
+        if (worked && static_cast<size_t>(step) >= thought.size()) break;
+        const lumora::Move move =
+            worked ? thought[static_cast<size_t>(step)] : bot.next(lumora::SeatView::of(table, seat));
         lumora::Events events;
         const lumora::MoveResult result = table.apply(move, &events);
         if (!result.ok) {
