@@ -196,7 +196,9 @@ int runHeadless(const AppOptions& options) {
               << "x with pairs, added " << gm->rack.rackAdditions << " cards; X2 taken "
               << watch->doublePointsTaken << "x, points doubled " << watch->doublePointsPaid << "x\n"
               << "computer players: " << lumora::botLevelName(Options::StoredBotLevel())
-              << " (seat 0 too)\n";
+              << (Options::StoredBotLevel() == lumora::BotLevel::Normal
+                      ? " (seat 0: the rack's stand-in)\n"
+                      : " (seat 0 too)\n");
     if (!failure.empty()) {
         std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed
                   << ", match " << watch->matchesFinished + 1 << ", hand "
