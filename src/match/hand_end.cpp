@@ -39,6 +39,7 @@ void MatchFlow::OnFinishAction(int playerId, int cardNum, float delayTime) {
     gm_.rack.canPullCard = false;
     gm_.rack.canThrowCard = false;
     engine::CancelInvoke(&gm_, "PlayBotHand");
+    engine::CancelInvoke(&gm_, "PlayBotHandWhenReady");
     engine::CancelInvoke(&gm_, "NextPlayerMove");
     UpdateTotalDeckCardsOnStartOfGame();
     ++turnsPassed;

@@ -40,7 +40,7 @@ void MatchFlow::PlayBotHand() {
     }
     if (!lumora::table::BotTurnReady(gm_, p)) {
         // Still thinking: asked again a moment later, the frames go on meanwhile.
-        engine::Invoke(&gm_, "PlayBotHand", 0.02f, [this] { PlayBotHand(); });
+        engine::Invoke(&gm_, "PlayBotHandWhenReady", 0.02f, [this] { PlayBotHand(); });
         return;
     }
     discardFlightStarted = false;

@@ -72,7 +72,9 @@ bool BotTurnReady(GameManager& gm, int seat) {
     if (!needsThinking(gm, seat)) return true;
     StartBotThinking(gm);
     Thinking& t = underWay()[&gm];
-    return t.answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    // A moment's wait, well inside a frame: a headless run, whose frames take no real
+    // time, must not run past the answer by minutes of its own time.
+    return t.answer.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready;
 }
 
 bool TakeBotTurn(GameManager& gm, int seat, std::vector<Move>& moves, BotPlayer& player) {
