@@ -123,6 +123,23 @@ TEST(BotLevelFairness, TheDecisionDependsOnTheViewAndTheSeedAlone) {
     }
 }
 
+// A time bound cuts the search short, never the legality of what it names.
+TEST(BotLevelFairness, AHardPlayerOutOfTimeStillPlaysLegalMoves) {
+    BotOptions options = level(BotLevel::Hard, 3);
+    options.hardPlayouts = 4000;
+    options.hardTimeBudgetMs = 0.05;
+    int decisions = 0;
+    for (Table position : positions()) {
+        for (;;) {
+            const std::vector<Move> moves = decisionOf(position, options);
+            ++decisions;
+            if (position.phase != Phase::MayDraw || position.getNumOfCardsInMainDeck() <= 0) break;
+            ASSERT_TRUE(position.apply(moves.front()).ok);
+        }
+    }
+    EXPECT_GT(decisions, 30);
+}
+
 // Whole matches with every level at the table, checked after every move.
 TEST(BotLevelFairness, MixedTablesPlayLegalMatches) {
     selfplay::Options o;

@@ -29,6 +29,10 @@ struct BotOptions {
     // candidate is played on (candidates beyond what the budget allows are cut).
     int hardPlayouts = 480;
     int hardMinSamples = 24;
+    // Hard: a bound on one decision's thinking time in milliseconds, 0 for none. With a
+    // bound the decision may depend on the machine's speed; without one (the default)
+    // it depends on the view and the seed alone.
+    double hardTimeBudgetMs = 0;
 };
 
 // The level's name as the options and the command line spell it ("easy", "normal",

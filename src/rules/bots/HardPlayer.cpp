@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -135,12 +136,24 @@ std::size_t search(const SeatView& v, const BotOptions& options, const HardMemor
     for (std::size_t n = candidates.size(); n > 2; n = (n + 1) / 2) ++rounds;
     int deal = 0;
     Table base;
-    for (int round = 0; round < rounds && alive.size() > 1; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    auto outOfTime = [&] {
+        if (options.hardTimeBudgetMs <= 0) return false;
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        return spent.count() >= options.hardTimeBudgetMs;
+    };
+    bool timeUp = false;
+    for (int round = 0; round < rounds && alive.size() > 1 && !timeUp; ++round) {
         const int perRound = budget / rounds;
         int deals = perRound / static_cast<int>(alive.size());
         if (round == 0) deals = std::max(deals, options.hardMinSamples / rounds + 1);
         deals = std::max(deals, 2);
-        for (int d = 0; d < deals; ++d, ++deal) {
+        for (int d = 0; d < deals && !timeUp; ++d, ++deal) {
+            // Out of time: the round ends on the deals every candidate has played.
+            if (d >= 2 && outOfTime()) {
+                timeUp = true;
+                break;
+            }
             DealSource random{mix(key + static_cast<std::uint64_t>(deal) * 0x9E3779B97F4A7C15ull)};
             if (!sampleTable(v, memory, random, base)) return 0;
             for (std::size_t i : alive) {
