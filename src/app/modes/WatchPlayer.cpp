@@ -12,6 +12,7 @@
 #include "rules/Scoring.h"
 #include "services/ServicesScene.h"
 #include "settings/Options.h"
+#include "table/BotThinking.h"
 #include "shell/GameManager.h"
 
 
@@ -53,6 +54,9 @@ WatchPlayer::LevelPlan WatchPlayer::PlanAtLevel(const lumora::Table& table, lumo
         lumora::BotOptions options;
         options.level = level;
         options.seed = 1;
+        // Seat 0 thinks on the frame loop: in the window a hard decision keeps to a
+        // slice of a frame (headless runs keep the whole budget, and replay).
+        if (lumora::table::ThinkingOffTheFrameLoop()) options.hardTimeBudgetMs = 6;
         seatZero_ = lumora::BotPlayer(options);
     }
     // The player's turn on a copy of the table: what it lays and what it throws.
