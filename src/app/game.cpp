@@ -126,6 +126,7 @@ int runWindow(const AppOptions& options) {
     }
     if (options.watch) {
         WatchPlayer* watch = addWatchPlayer(*gm, options.matches, chooseSeed(options));
+        watch->seatZeroSliceMs = 6;  // within a frame of the window
         engine::Handle<WatchPlayer> handle(watch);
         // With --matches the window closes after the last match's score board.
         watch->onMatchEnd = [handle] {

@@ -56,7 +56,6 @@ bool current(const Thinking& t, const GameManager& gm, int seat) {
 }  // namespace
 
 void ThinkOffTheFrameLoop(bool on) { offTheFrameLoop = on; }
-bool ThinkingOffTheFrameLoop() { return offTheFrameLoop; }
 
 void StartBotThinking(GameManager& gm) {
     const int seat = gm.table.in_game_player_turn;

@@ -16,7 +16,6 @@ namespace lumora::table {
 
 // Whether turns may be worked out on a worker thread (the window turns it on).
 void ThinkOffTheFrameLoop(bool on);
-bool ThinkingOffTheFrameLoop();
 
 // Starts working out the turn of the computer player on turn, when it is hard and
 // thinking off the frame loop is on; nothing otherwise or when it is under way.

@@ -12,7 +12,6 @@
 #include "rules/Scoring.h"
 #include "services/ServicesScene.h"
 #include "settings/Options.h"
-#include "table/BotThinking.h"
 #include "shell/GameManager.h"
 
 
@@ -54,9 +53,7 @@ WatchPlayer::LevelPlan WatchPlayer::PlanAtLevel(const lumora::Table& table, lumo
         lumora::BotOptions options;
         options.level = level;
         options.seed = 1;
-        // Seat 0 thinks on the frame loop: in the window a hard decision keeps to a
-        // slice of a frame (headless runs keep the whole budget, and replay).
-        if (lumora::table::ThinkingOffTheFrameLoop()) options.hardTimeBudgetMs = 6;
+        options.hardTimeBudgetMs = seatZeroSliceMs;
         seatZero_ = lumora::BotPlayer(options);
     }
     // The player's turn on a copy of the table: what it lays and what it throws.

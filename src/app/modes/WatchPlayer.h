@@ -25,6 +25,9 @@ class WatchPlayer : public engine::Component {
 
     float thinkSeconds = 0.7f;   // before each move of seat 0
     float buttonSeconds = 2.5f;  // the score board stays this long before a button press
+    // Seat 0 thinks on the frame loop: in the window a hard decision of its keeps to
+    // this slice of a frame (ms); 0, for headless runs, keeps the whole budget and replays.
+    double seatZeroSliceMs = 0;
     int matchesToPlay = 0;       // 0: play on; else stop pressing after this many
     int matchesFinished = 0;
     int handsFinished = 0;
