@@ -369,6 +369,9 @@ Move BotPlayer::chooseDraw(const SeatView& v, const BotOptions& options, BotMemo
     move.seat = static_cast<std::int8_t>(v.seat);
     if (memory) memory->hasReading = false;
     if (!options.takeDiscardEnabled || v.droppedCards.empty()) return move;
+    // Seat 0 is bound to open with a card it takes (the human's rule): a player there
+    // takes only once it has opened.
+    if (v.seat == kHumanPlayer && !v.playerData_didOpenned[v.seat]) return move;
     const int top = v.droppedCards.back();
     if (top < 0) return move;
 
