@@ -5,7 +5,8 @@
 # at most 2 % of a core with the turn marker glowing, 1 % without.
 # The rules on one core: self-play at least 30,000 hands a second (checks off), a
 # computer player's whole turn median at most 1.0 us and p99 at most 2.0 us, a copy of
-# the table at most 100 ns, a legal move applied to a copy at most 200 ns.
+# the table at most 100 ns, a legal move applied to a copy at most 200 ns, a hard
+# computer player's decision p99 at most 50 ms.
 # A saved match: its JSON at most 100 us, the whole durable save at most 16 ms.
 set -euo pipefail
 results=${1:-build/bench-results}
@@ -24,6 +25,8 @@ awk '
   /"time_unit":/ { v = $2; gsub(/[",]/, "", v); unit[name] = v }
   /"median_us":/ { v = $2; sub(/,/, "", v); med[name] = v + 0 }
   /"p99_us":/ { v = $2; sub(/,/, "", v); p99us[name] = v + 0 }
+  /"median_ms":/ { v = $2; sub(/,/, "", v); medms[name] = v + 0 }
+  /"p99_ms_decision":/ { v = $2; sub(/,/, "", v); p99ms[name] = v + 0 }
   /"hands_per_s":/ { v = $2; sub(/,/, "", v); hps[name] = v + 0 }
   function find(prefix,   n) {
     for (n in p99) if (index(n, prefix) == 1) return n
@@ -49,6 +52,12 @@ awk '
     if (n == "") { printf "%-26s %10s\n", label, "not run"; return }
     printf "%-26s median %5.2f us (<= 1.0) %-6s  p99 %5.2f us (<= 2.0) %s\n", label, med[n],
            verdict(med[n] <= 1.0), p99us[n], verdict(p99us[n] <= 2.0)
+  }
+  function decision(label, prefix,   n) {
+    n = findIn(p99ms, prefix)
+    if (n == "") { printf "%-26s %10s\n", label, "not run"; return }
+    printf "%-26s median %5.2f ms  p99 %5.2f ms (<= 50) %s\n", label, medms[n], p99ms[n],
+           verdict(p99ms[n] <= 50)
   }
   function time(label, prefix, goal,   n) {
     n = findIn(real, prefix)
@@ -86,6 +95,7 @@ awk '
     rate("self-play", "BM_SelfPlayMatches", 30000)
     turn("bot turn", "BM_BotPlayerTurn/take_discard:0")
     turn("bot turn, taking discards", "BM_BotPlayerTurn/take_discard:1")
+    decision("hard decision", "BM_HardDecision")
     time("copy of the table", "BM_CopyTable", 100)
     time("legal move on a copy", "BM_ApplyLegalMove", 200)
     print "Save goals:"

@@ -1,7 +1,7 @@
 // The table model's computer players: the decisions of one whole bot turn (the draw,
 // then the plan of openings, additions and the discard) over positions recorded from
 // seeded self-play. The views are built outside the timed part; the counters give the
-// median and the 99th percentile per turn.
+// median and the 99th percentile per turn. Also one hard decision at a time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,6 +89,43 @@ void BM_BotPlayerTurn(benchmark::State& state) {
     state.counters["p99_us"] = percentile(micros, 0.99);
 }
 BENCHMARK(BM_BotPlayerTurn)->Arg(0)->Arg(1)->ArgName("take_discard")->UseManualTime();
+
+// One decision of the hard player (the draw, or the plan of the rest of the turn),
+// each timed on its own, over the recorded positions; one core.
+void BM_HardDecision(benchmark::State& state) {
+    const auto& positions = recordedPositions(false);
+    std::vector<double> millis;
+    millis.reserve(1 << 16);
+    std::array<BotPlayer, kPlayerCount> bots;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        BotOptions o;
+        o.level = BotLevel::Hard;
+        o.seed = static_cast<std::uint64_t>(p + 1);
+        bots[p] = BotPlayer(o);
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        const Position& pos = positions[(i / 2) % positions.size()];
+        const bool drawStep = i % 2 == 0;
+        ++i;
+        if (drawStep && !pos.draws) {
+            state.SetIterationTime(0);
+            continue;
+        }
+        BotPlayer& bot = bots[pos.seat];
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bot.next(drawStep ? pos.drawView : pos.discardView));
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        if (millis.size() < millis.capacity()) millis.push_back(s * 1e3);
+    }
+    state.counters["positions"] = static_cast<double>(positions.size());
+    state.counters["decisions"] = static_cast<double>(millis.size());
+    state.counters["median_ms"] = percentile(millis, 0.5);
+    state.counters["p99_ms_decision"] = percentile(millis, 0.99);
+}
+BENCHMARK(BM_HardDecision)->UseManualTime()->Iterations(1500);
 
 // SeatView::of alone: what the caller pays for a fresh view before every move.
 void BM_SeatView(benchmark::State& state) {

@@ -25,6 +25,9 @@ struct AppOptions {
     std::string adConfigUrl;       // advertising configuration address; empty: the built-in one
     std::string trace;             // headless: write the move trace to this file
     std::optional<lumora::save::DealNumber> deal;  // start the match from this deal
+    // The computer players' level, "easy", "normal" or "hard", stored as the option is
+    // (the watch mode plays seat 0 at it too); empty: the stored option.
+    std::string bots;
 };
 
 // What main does with the command line: run with `options`, or exit at once with

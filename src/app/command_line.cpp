@@ -174,6 +174,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                                  "Write one line per move and per hand end to this file "
                                  "(with --headless)")
                       ->type_name("FILE");
+    auto* bots = app.add_option("--bots", o.bots,
+                                "Level of the computer players: easy, normal or hard (stored as "
+                                "the option; --watch plays seat 0 at it too; default: the stored "
+                                "option, normal at first)")
+                     ->type_name("LEVEL")
+                     ->check(CLI::IsMember({"easy", "normal", "hard"}));
     app.add_flag("--engine-demo", o.engineDemo, "Show the engine demo scene instead of the game");
     auto* deal = app.add_option("--deal", dealText,
                                 "Start the match from this deal number, as the score board "
@@ -200,6 +206,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             std::string why;
             o.deal = lumora::save::parseDealNumber(dealText, &why);
             if (!o.deal) throw UsageError{"--deal " + ::quoted(dealText) + ": " + why};
+        }
+        if (bots->count() > 0 && o.engineDemo) {
+            throw UsageError{"--bots is for the game: not with --engine-demo"};
         }
         checkCombination(o, after->count() > 0, matches->count() > 0);
     } catch (const CLI::CallForHelp&) {

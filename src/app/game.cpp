@@ -28,6 +28,10 @@
 #include "shell/GameManager.h"
 #include "scene/SceneAlert.h"
 #include "shell/TableScene.h"
+#include "rules/bots/BotPlayer.h"
+#include "settings/Options.h"
+#include "settings/StoredKeys.h"
+#include "match/BotThinking.h"
 
 namespace {
 
@@ -59,6 +63,11 @@ struct SettingsForRun {
     ~SettingsForRun() { engine::SetStorage(nullptr); }
 };
 
+// --bots is stored as the options panel would store it: the first deal reads it.
+void storeBotLevel(const AppOptions& options) {
+    if (!options.bots.empty()) engine::Storage().SetString(lumora::settings::keys::BotLevel, options.bots);
+}
+
 // Advertising, leaderboard, analytics and rating on the desktop providers. Their file
 // sits beside the settings; a run that keeps its settings in memory keeps these there.
 std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManager& gm,
@@ -87,6 +96,9 @@ WatchPlayer* addWatchPlayer(GameManager& gm, int matches, uint64_t seed) {
 int runWindow(const AppOptions& options) {
     // The store outlives the backend: the scene goes first and may still write.
     SettingsForRun settings(options);
+    storeBotLevel(options);
+    // A hard player's turn is worked out on a worker thread while the frames go on.
+    lumora::match::ThinkOffTheFrameLoop(true);
     engine::sdl::SdlBackend::Options window;
     window.screenshotPath = options.screenshot;
     window.screenshotAfter = options.screenshotAfter;
@@ -123,6 +135,7 @@ int runWindow(const AppOptions& options) {
     }
     if (options.watch) {
         WatchPlayer* watch = addWatchPlayer(*gm, options.matches, chooseSeed(options));
+        watch->seatZeroSliceMs = 6;  // within a frame of the window
         engine::Handle<WatchPlayer> handle(watch);
         // With --matches the window closes after the last match's score board.
         watch->onMatchEnd = [handle] {
@@ -144,6 +157,7 @@ int runHeadless(const AppOptions& options) {
     }
 
     SettingsForRun settings(options);
+    storeBotLevel(options);
     engine::sdl::SdlPlatform download;  // the advertising configuration is a real download
     // whose reply the run waits for where the game takes it, so a seed replays.
     engine::WaitingNetwork network(download);
@@ -190,7 +204,11 @@ int runHeadless(const AppOptions& options) {
               << ", deck ran out: " << watch->handsDeckEmpty << "; seat 0 opened "
               << gm->rack.rackOpeningsSeries << "x with series, " << gm->rack.rackOpeningsPairs
               << "x with pairs, added " << gm->rack.rackAdditions << " cards; X2 taken "
-              << watch->doublePointsTaken << "x, points doubled " << watch->doublePointsPaid << "x\n";
+              << watch->doublePointsTaken << "x, points doubled " << watch->doublePointsPaid << "x\n"
+              << "computer players: " << lumora::botLevelName(Options::StoredBotLevel())
+              << (Options::StoredBotLevel() == lumora::BotLevel::Normal
+                      ? " (seat 0: the rack's stand-in)\n"
+                      : " (seat 0 too)\n");
     if (!failure.empty()) {
         std::cerr << "scene disagrees with the rules: " << failure << " (seed " << seed
                   << ", match " << watch->matchesFinished + 1 << ", hand "

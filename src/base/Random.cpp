@@ -3,7 +3,9 @@
 namespace lumora {
 
 std::mt19937_64& Random::engine() {
-    static std::mt19937_64 generator{std::random_device{}()};
+    // One per thread: the self-play tournament plays matches on several threads, each
+    // seeding its own; the game itself draws on one thread only.
+    thread_local std::mt19937_64 generator{std::random_device{}()};
     return generator;
 }
 

@@ -5,7 +5,8 @@
 namespace lumora {
 
 // The game's one random source: integers in a half-open range. Seeded with
-// --seed a whole game can be replayed; otherwise it is seeded from the device.
+// --seed a whole game can be replayed; otherwise it is seeded from the device. Each
+// thread has its own (seeded on that thread).
 class Random {
 public:
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.

@@ -27,7 +27,7 @@ using lumora::layout::hints::kLineSize;
 using lumora::layout::hints::kWarningPos;
 using lumora::layout::hints::kWarningSize;
 using lumora::layout::hints::kWarningButtonSize;
-constexpr Vec2 kAlwaysTogglePos{lumora::layout::options::kLookColumnX, lumora::layout::options::kRowName};
+constexpr Vec2 kAlwaysTogglePos{lumora::layout::options::kLookColumnX, lumora::layout::options::kRowBots};
 constexpr Vec2 kWarnTogglePos{lumora::layout::options::kLookColumnX, lumora::layout::options::kRowSpeed};
 constexpr Vec2 kToggleSize = lumora::layout::options::kLookChoiceSize;
 

@@ -22,7 +22,7 @@ class LocalizationManager : public engine::Component {
     // Language index order of the language button's cycle.
     static constexpr int kLanguageCount = 5;
     static constexpr const char* kLanguageCodes[kLanguageCount] = {"tr", "en", "de", "fr", "es"};
-    static constexpr int kLabelCount = 23;  // "textList_0" .. "textList_22"
+    static constexpr int kLabelCount = 27;  // "textList_0" .. "textList_26"
 
     lumora::TextTable trText;
     lumora::TextTable enText;

@@ -113,6 +113,10 @@ const TextRow kTextRows[kTextKeyCount] = {
     {"textList_20", "İŞLE", "ADD", "ANLEGEN", "AÑADIR", "AJOUTER"},
     {"textList_21", "HIZ", "SPEED", "TEMPO", "VELOCIDAD", "VITESSE"},
     {"textList_22", "GİRİŞ", "LOGIN", "ANMELDUNG", "INICIAR SESIÓN", "S'IDENTIFIER"},
+    {"textList_23", "RAKİPLER", "COMPUTER\nPLAYERS", "COMPUTER-\nSPIELER", "RIVALES", "ADVERSAIRES"},
+    {"textList_24", "KOLAY", "EASY", "LEICHT", "FÁCIL", "FACILE"},
+    {"textList_25", "NORMAL", "NORMAL", "NORMAL", "NORMAL", "NORMAL"},
+    {"textList_26", "ZOR", "HARD", "SCHWER", "DIFÍCIL", "DIFFICILE"},
 };
 
 std::string_view TextFor(std::string_view key, std::string_view code) {

@@ -4,7 +4,7 @@
 
 // The game's texts in its five languages. The game's own messages are written in
 // Turkish in the code and that wording is their key; the fixed interface labels
-// use the keys "textList_0" .. "textList_22".
+// use the keys "textList_0" .. "textList_26".
 namespace lumora {
 
 struct TextRow {
@@ -17,7 +17,7 @@ struct TextRow {
 };
 
 inline constexpr std::size_t kMessageKeyCount = 28;
-inline constexpr std::size_t kLabelKeyCount = 23;
+inline constexpr std::size_t kLabelKeyCount = 27;
 inline constexpr std::size_t kTextKeyCount = kMessageKeyCount + kLabelKeyCount;
 
 // Message keys first, then the labels in order, as the tables are filled.

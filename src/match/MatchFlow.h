@@ -77,6 +77,8 @@ public:
 
     void StartNewGame();
     void StartNewHand();
+    // Gives the computer players the level stored in the options (from the next deal).
+    void UseStoredBotLevel();
     // The deal on the table (a new match first with newMatch), traced, given to the
     // rule state the rack still reads; the hand start's labels, hints and first turn.
     void DealOnTable(bool newMatch);

@@ -2,12 +2,14 @@
 // its seat's view, the table applies them, and each applied move is shown on the
 // table with the timing of the options; the discard's flight passes the turn on.
 #include <string>
+#include <vector>
 
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
+#include "match/BotThinking.h"
 #include "match/MatchFlow.h"
 #include "rack/Rack.h"
 #include "rules/TableTrace.h"
@@ -25,10 +27,16 @@ void MatchFlow::PlayBotTurn(int seat) {
     bool laid = false;
     tableArea.botTurnDelay = turnDelay;
     lumora::BotPlayer& bot = bots[static_cast<size_t>(seat)];
+    // A turn worked out off the frame loop is played as it was worked out, and the
+    // player is then as it left it.
+    std::vector<lumora::Move> thought;
+    const bool worked = lumora::match::TakeBotTurn(*this, seat, thought, bot);
     // A turn is a draw, a few lay-downs and the discard; the bound only guards a
     // player that would never discard.
     for (int step = 0; step < 64; ++step) {
-        const lumora::Move move = bot.next(lumora::SeatView::of(table, seat));
+        if (worked && static_cast<size_t>(step) >= thought.size()) break;
+        const lumora::Move move =
+            worked ? thought[static_cast<size_t>(step)] : bot.next(lumora::SeatView::of(table, seat));
         lumora::Events events;
         const lumora::MoveResult result = table.apply(move, &events);
         if (!result.ok) {

@@ -39,6 +39,7 @@ void MatchFlow::OnFinishAction(int playerId, int cardNum, float delayTime) {
     rack.canPullCard = false;
     rack.canThrowCard = false;
     engine::CancelInvoke(&host, "PlayBotHand");
+    engine::CancelInvoke(&host, "PlayBotHandWhenReady");
     engine::CancelInvoke(&host, "NextPlayerMove");
     tableArea.UpdateTotalDeckCardsOnStartOfGame();
     ++turnsPassed;

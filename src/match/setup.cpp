@@ -63,6 +63,20 @@ std::optional<int> storedInt(const char* key) {
 
 }  // namespace
 
+// The computer players play at the stored level from this hand on; a player whose
+// level is unchanged is kept as it is.
+void MatchFlow::UseStoredBotLevel() {
+    const lumora::BotLevel level = Options::StoredBotLevel();
+    for (int p = 1; p < lumora::kPlayerCount; ++p) {
+        lumora::BotPlayer& bot = bots[static_cast<size_t>(p)];
+        if (bot.options().level == level) continue;
+        lumora::BotOptions options = bot.options();
+        options.level = level;
+        options.seed = static_cast<uint64_t>(p);  // each seat a source of its own
+        bot = lumora::BotPlayer(options);
+    }
+}
+
 void MatchFlow::StartNewGame() {
     frame.ResetFireworks();
     options.CheckPlayerName();
@@ -77,6 +91,7 @@ void MatchFlow::StartNewHand() {
 
 void MatchFlow::DealOnTable(bool newMatch) {
     ShowBotNames();
+    UseStoredBotLevel();
     // The match as the scene's options and the last hand left it.
     table.tempMinTotalOpen = table.tempMinTotalOpen;
     // The doubling mode is set from the stored option right after the deal.

@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
+#include "match/BotThinking.h"
 #include "match/MatchFlow.h"
 #include "rack/DraggableItem.h"
 #include "rules/MoveTrace.h"
@@ -20,6 +21,8 @@ namespace {
 }  // namespace
 
 void MatchFlow::InvokePlayBot() {
+    // A hard player thinks during the turn's pause (off the frame loop, in the window).
+    lumora::match::StartBotThinking(*this);
     engine::Invoke(&host, "PlayBotHand", speeds.turn, [this] { PlayBotHand(); });
 }
 
@@ -29,6 +32,11 @@ void MatchFlow::PlayBotHand() {
         table.phase == lumora::Phase::HandOver) {
         lumora::log::warning("PlayBotHand: no computer player on turn (player " +
                              std::to_string(p) + ")");
+        return;
+    }
+    if (!lumora::match::BotTurnReady(*this, p)) {
+        // Still thinking: asked again a moment later, the frames go on meanwhile.
+        engine::Invoke(&host, "PlayBotHandWhenReady", 0.02f, [this] { PlayBotHand(); });
         return;
     }
     discardFlightStarted = false;

@@ -194,20 +194,21 @@ inline constexpr engine::Vec2 kWideChoiceSize{330, 78};
 inline constexpr float kWideChoiceGap = 360;
 // The first wide choice's centre: its left edge lines up with the first narrow choice's.
 inline constexpr float kWideChoiceX = kFirstChoiceX + kWideChoiceSize.x / 2 - kChoiceSize.x / 2;
-inline constexpr float kRowCoins = 360;
-inline constexpr float kRowLength = 265;
-inline constexpr float kRowMinimum = 170;
-inline constexpr float kRowMode = 75;
-inline constexpr float kRowSound = -20;
-inline constexpr float kRowHand = -115;
-inline constexpr float kRowName = -210;
-inline constexpr float kRowSpeed = -295;
-inline constexpr float kRowWarning = -345;
-inline constexpr float kRowResume = -395;
-inline constexpr engine::Vec2 kLanguagePos{560, 360};
+inline constexpr float kRowCoins = 370;
+inline constexpr float kRowLength = 285;
+inline constexpr float kRowMinimum = 200;
+inline constexpr float kRowMode = 115;
+inline constexpr float kRowSound = 30;
+inline constexpr float kRowHand = -55;
+inline constexpr float kRowName = -138;
+inline constexpr float kRowBots = -220;
+inline constexpr float kRowSpeed = -300;
+inline constexpr float kRowWarning = -350;
+inline constexpr float kRowResume = -402;
+inline constexpr engine::Vec2 kLanguagePos{560, 370};
 // The column of the options of how the cards look and move, right of the choices:
 // four colours, large cards, animations and full screen, from the top; the two hint
-// options below them, in the name's and the speed's rows.
+// options below them, in the computer players' and the speed's rows.
 inline constexpr float kLookColumnX = 560;
 inline constexpr engine::Vec2 kLookChoiceSize{300, 78};
 inline constexpr float kLookRows[4] = {kRowMinimum, kRowMode, kRowSound, kRowHand};

@@ -2,6 +2,7 @@
 
 #include "engine/Store.h"
 #include "localization/OptionTexts.h"
+#include "rules/bots/BotPlayer.h"
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "scene/Layout.h"
@@ -117,6 +118,27 @@ PreferenceLabels BuildPreferenceControls(GameObject* content, const PreferenceTa
                                   30, {0.45f, 0.45f, 0.45f, 1}, engine::TextAlign::MiddleLeft);
     labels.nameHint = hint;
     WireNameField(*input, hint, to.host, opts);
+
+    // The computer players' level: the frame shows the stored one; a change applies
+    // from the next hand.
+    labels.botLevel = shell::MakeRowCaption(content, options::kRowBots, "BotLevelCaption");
+    const struct {
+        const char* name;
+        BotLevel level;
+        engine::Handle<engine::Text>* label;
+    } levels[] = {{"BotsEasy", BotLevel::Easy, &labels.botEasy},
+                  {"BotsNormal", BotLevel::Normal, &labels.botNormal},
+                  {"BotsHard", BotLevel::Hard, &labels.botHard}};
+    for (int k = 0; k < 3; ++k) {
+        const BotLevel level = levels[k].level;
+        GameObject* b = MakeChoiceButton(
+            levels[k].name, content, {options::kFirstChoiceX + options::kChoiceGap * k, options::kRowBots},
+            options::kChoiceSize,
+            WhileHostAlive(to.host, [&opts, level] { opts.SetBotLevel(level); }));
+        *levels[k].label = MakeChoiceLabel(b, "", 26);
+        opts.botLevelMarks[static_cast<std::size_t>(level)] = MakeSelectionMark(b);
+    }
+    opts.ShowBotLevel();
 
     // Game speed: 0 is the slowest setting, 1 the fastest.
     labels.gameSpeed = shell::MakeRowCaption(content, options::kRowSpeed, "SpeedCaption");

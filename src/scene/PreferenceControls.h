@@ -21,13 +21,18 @@ struct PreferenceLabels {
     engine::Handle<engine::Text> leftHanded;   // "textList_3"
     engine::Handle<engine::Text> nameHint;     // "textList_1"
     engine::Handle<engine::Text> gameSpeed;    // "textList_21"
+    engine::Handle<engine::Text> botLevel;     // "textList_23", the row's caption
+    engine::Handle<engine::Text> botEasy;      // "textList_24"
+    engine::Handle<engine::Text> botNormal;    // "textList_25"
+    engine::Handle<engine::Text> botHard;      // "textList_26"
 };
 
 // Builds the player's preference rows of the options pop-up under `content` (the
 // pop-up's content, laid out by layout::options): the volume slider, the hand of the
-// rack, the name field and the speed slider with its caption; and wires them to
-// `to`: the options' and the frame's handles are set and the controls call
-// SetVolume, SavePlayerName, SetGameSpeed and the two handedness calls. (The column of
+// rack, the name field, the computer players' level and the speed slider with its
+// caption; and wires them to `to`: the options' and the frame's handles are set and
+// the controls call SetVolume, SavePlayerName, SetBotLevel, SetGameSpeed and the two
+// handedness calls. (The column of
 // how the cards look and move is the coordinator's, shell/LookControls.)
 // Nothing is called once `to.host` is gone.
 struct PreferenceTargets {

@@ -3,12 +3,18 @@
 // the game speed and the enciphered cumulative points. The controls that fill its
 // handles are built by the scene (scene/PreferenceControls); this class only reads
 // and writes the stored values and the handles it was given.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/Components.h"
 #include "engine/Handle.h"
+
+namespace lumora {
+enum class BotLevel : std::uint8_t;
+}
 
 // The animation times the speed option sets, in seconds. They belong to the scene's
 // coordinator (everyone reads them); the option only writes them.
@@ -37,6 +43,8 @@ class Options {
     engine::Handle<engine::Slider> gameSpeedSlider;  // 0 is the slowest setting
     engine::Handle<engine::Slider> volumeSlider;     // 0 is silence ("Sound" "Off")
     engine::Handle<engine::Text> coinText;           // label of the cumulative points
+    // The frames of the computer players' level choices: easy, normal, hard.
+    std::array<engine::Handle<engine::Image>, 3> botLevelMarks;
     std::string totalCoinOfPlayer;                   // the last deciphered "TotalScore"
     int newTotalCoin = 0;                            // the cumulative points
 
@@ -74,6 +82,11 @@ class Options {
     static int Motion();
     void SetMotion(int level);
     static float MotionScale(int level);
+    // The computer players' level: stored (it applies from the next hand) and shown.
+    void SetBotLevel(lumora::BotLevel level);
+    void ShowBotLevel();
+    // The stored level; normal when none is stored or the stored text is no level.
+    static lumora::BotLevel StoredBotLevel();
     // Hand setup: puts the stored "GameSpeed" on the slider, then applies it.
     void RestoreGameSpeed();
     void LoadMyPrefs();

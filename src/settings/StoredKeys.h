@@ -41,6 +41,9 @@ inline constexpr char Motion[] = "Motion";
 inline constexpr char Volume[] = "Volume";
 // 1 while the window is full screen, so the next start opens full screen too.
 inline constexpr char FullScreen[] = "FullScreen";
+// The computer players' level: "easy", "normal" or "hard"; absent means normal. A
+// change applies from the next hand.
+inline constexpr char BotLevel[] = "BotLevel";
 // One-time markers of the start-up and service steps.
 inline constexpr char NotificationsNativePopup[] = "NOTIFICATIONS_NATIVE_POPUP";
 inline constexpr char SignedIn[] = "signedIn";
@@ -67,6 +70,7 @@ inline constexpr float GameSpeed = 0.0f;
 inline constexpr char HandOfPlayer[] = "RightHanded";
 inline constexpr int HintsAlways = 0;
 inline constexpr int DiscardWarning = 1;
+inline constexpr char BotLevel[] = "normal";  // used, not written, while the key is absent
 }  // namespace defaults
 
 struct StoredKey {
@@ -89,6 +93,7 @@ inline constexpr StoredKey kAllKeys[] = {
     {keys::Bot_1_Name, StoredType::String},
     {keys::Bot_2_Name, StoredType::String},
     {keys::Bot_3_Name, StoredType::String},
+    {keys::BotLevel, StoredType::String},
     {keys::NotificationsNativePopup, StoredType::Int},
     {keys::SignedIn, StoredType::String},
     {keys::IsInAppReviewCalled, StoredType::Int},

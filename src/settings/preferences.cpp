@@ -11,6 +11,7 @@
 #include "settings/PlayerName.h"
 #include "settings/StoredKeys.h"
 #include "settings/StoredValueCipher.h"
+#include "rules/bots/BotPlayer.h"
 
 namespace keys = lumora::settings::keys;
 namespace defaults = lumora::settings::defaults;
@@ -109,6 +110,28 @@ float Options::MotionScale(int level) {
     if (level == lumora::settings::kMotionShort) return 0.5f;
     if (level == lumora::settings::kMotionOff) return 0.1f;
     return 1.0f;
+}
+
+void Options::SetBotLevel(lumora::BotLevel level) {
+    engine::Storage().SetString(keys::BotLevel, lumora::botLevelName(level));
+    ShowBotLevel();
+}
+
+void Options::ShowBotLevel() {
+    const auto shown = static_cast<std::size_t>(StoredBotLevel());
+    for (std::size_t k = 0; k < botLevelMarks.size(); ++k) showImage(botLevelMarks[k], k == shown);
+}
+
+lumora::BotLevel Options::StoredBotLevel() {
+    engine::KeyValueStore& store = engine::Storage();
+    lumora::BotLevel level = lumora::BotLevel::Normal;
+    if (store.HasKey(keys::BotLevel)) {
+        const std::string stored = store.GetString(keys::BotLevel);
+        if (!lumora::parseBotLevel(stored.c_str(), level)) {
+            lumora::log::warning("stored computer players' level '" + stored + "' is none: normal");
+        }
+    }
+    return level;
 }
 
 void Options::SetMasterVolume(float volume) {

@@ -250,6 +250,10 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     labelAt(labels, 3, preferences.leftHanded.Get());
     labelAt(labels, 1, preferences.nameHint.Get());
     labelAt(labels, 21, preferences.gameSpeed.Get());
+    labelAt(labels, 23, preferences.botLevel.Get());
+    labelAt(labels, 24, preferences.botEasy.Get());
+    labelAt(labels, 25, preferences.botNormal.Get());
+    labelAt(labels, 26, preferences.botHard.Get());
 
     // The table's warning line, repeated where the player is looking.
     Text* warning = MakeLine("PanelWarning", content, {0, options::kRowWarning}, {1180, 50}, 28,

@@ -13,7 +13,7 @@ class GameManager;
 
 namespace lumora::shell {
 
-inline constexpr int kInterfaceLabelCount = 23;  // "textList_0" .. "textList_22"
+inline constexpr int kInterfaceLabelCount = 27;  // "textList_0" .. "textList_26"
 using InterfaceLabels = std::array<engine::Handle<engine::Text>, kInterfaceLabelCount>;
 
 struct ShellSceneOptions {

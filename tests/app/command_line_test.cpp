@@ -30,7 +30,11 @@ TEST(CommandLine, AcceptedLinesSetTheirFields) {
              EXPECT_EQ(o.screenshotAfter, 1.0);
              EXPECT_EQ(o.dataDir, "");
              EXPECT_EQ(o.adConfigUrl, "");
+             EXPECT_EQ(o.bots, "");
          }},
+        {{"--headless", "--watch", "--bots", "hard"},
+         [](const AppOptions& o) { EXPECT_EQ(o.bots, "hard"); }},
+        {{"--bots=easy"}, [](const AppOptions& o) { EXPECT_EQ(o.bots, "easy"); }},
         {{"--seed", "0"}, [](const AppOptions& o) { EXPECT_EQ(o.seed, 0u); }},
         {{"--seed=18446744073709551615"},
          [](const AppOptions& o) { EXPECT_EQ(o.seed, 18446744073709551615u); }},
@@ -124,6 +128,8 @@ TEST(CommandLine, RefusedLinesNameTheAllowedValues) {
         {{"--ad-config-url", "https://"}, "http:// or https://"},
         {{"--ad-config-url", "example.org/c.json"}, "http:// or https://"},
         {{"--ad-config-url", "https://a.b/x y"}, "http:// or https://"},
+        {{"--bots", "expert"}, "easy"},
+        {{"--bots", "hard", "--engine-demo"}, "not with --engine-demo"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--screenshot", ""}, "--screenshot"},
         {{"--seed"}, "--seed"},
@@ -160,7 +166,7 @@ TEST(CommandLine, HelpExitsCleanlyAndListsEveryOption) {
     EXPECT_EQ(*cl.exitCode, 0);
     for (const char* option :
          {"--seed", "--data-dir", "--headless", "--watch", "--autoplay", "--matches",
-          "--screenshot", "--after", "--ad-config-url", "--engine-demo", "--deal"}) {
+          "--screenshot", "--after", "--ad-config-url", "--engine-demo", "--deal", "--bots"}) {
         EXPECT_NE(cl.message.find(option), std::string::npos) << option;
     }
 }

@@ -37,7 +37,7 @@ class Localization : public ::testing::Test {
         engine::SetStorage(nullptr);
     }
 
-    // The manager with its language button and all 23 labels.
+    // The manager with its language button and all 27 labels.
     LocalizationManager* start() {
         LocalizationManager* lm = lumora::BuildLanguageControls(nullptr);
         lumora::AssignInterfaceLabels(*lm, {}, nullptr);
@@ -62,16 +62,16 @@ std::vector<std::string> keysOf(const lumora::TextTable& table) {
 TEST_F(Localization, AllFiveTablesHoldTheSameKeysInOrder) {
     LocalizationManager* lm = start();
     const std::vector<std::string> keys = keysOf(lm->trText);
-    ASSERT_EQ(keys.size(), 51u + lumora::kOptionTextCount);
+    ASSERT_EQ(keys.size(), 55u + lumora::kOptionTextCount);
     for (const lumora::TextTable* table : {&lm->enText, &lm->deText, &lm->esText, &lm->frText}) {
         EXPECT_EQ(keysOf(*table), keys);
     }
-    // Message keys first, then the labels 0..22.
+    // Message keys first, then the labels 0..26.
     EXPECT_EQ(keys.front(), "Çıkış yapmak istediğinize emin misiniz?");
-    for (int i = 0; i < 23; ++i) EXPECT_EQ(keys[28 + i], "textList_" + std::to_string(i));
+    for (int i = 0; i < 27; ++i) EXPECT_EQ(keys[28 + i], "textList_" + std::to_string(i));
     // The options' own labels after them.
     for (size_t i = 0; i < lumora::kOptionTextCount; ++i)
-        EXPECT_EQ(keys[51 + i], lumora::kOptionTextRows[i].key);
+        EXPECT_EQ(keys[55 + i], lumora::kOptionTextRows[i].key);
     // Turkish message keys map to themselves, except the pair mark.
     for (size_t i = 0; i < 28; ++i) {
         if (keys[i] != "Double") {
@@ -158,7 +158,7 @@ TEST_F(Localization, LookUpIsExactAndAMissingKeyGivesAQuestionMark) {
         {"en", "Sıra sızde değil!", "?"},
         {"en", "evet", "?"},
         {"en", "Evet ", "?"},
-        {"fr", "textList_23", "?"},
+        {"fr", "textList_27", "?"},
         {"fr", "textList_07", "?"},
         {"es", "", "?"},
     };

@@ -168,6 +168,23 @@ TEST_F(MatchSetup, OpeningMinimumTakesEffectAtTheNextHand) {
     EXPECT_EQ(lumora::testing::LiveTable().minTotalOpen, 81);
 }
 
+// The computer players' level, stored as the options store it, is theirs from the
+// next deal; a stored text that is no level plays normal.
+TEST_F(MatchSetup, TheComputerPlayersLevelTakesEffectAtTheNextHand) {
+    Game(3);
+    for (int p = 1; p < lumora::kPlayerCount; ++p)
+        EXPECT_EQ(gm()->bots[p].options().level, lumora::BotLevel::Normal);
+    gm()->options.SetBotLevel(lumora::BotLevel::Easy);
+    EXPECT_EQ(store().GetString(keys::BotLevel), "easy");
+    EXPECT_EQ(gm()->bots[1].options().level, lumora::BotLevel::Normal);
+    NextHand();
+    for (int p = 1; p < lumora::kPlayerCount; ++p)
+        EXPECT_EQ(gm()->bots[p].options().level, lumora::BotLevel::Easy);
+    store().SetString(keys::BotLevel, "expert");
+    NextHand();
+    EXPECT_EQ(gm()->bots[2].options().level, lumora::BotLevel::Normal);
+}
+
 TEST_F(MatchSetup, DoublingModeAppliesAtOnceAndIsAnnounced) {
     Game(3);
     gm()->match.SetKatlamali();

@@ -135,6 +135,14 @@ TEST_F(OptionsPanel, EveryControlStoresItsChoiceAndShowsItAtOnce) {
              EXPECT_EQ(s.GetString(keys::HandOfPlayer), "LeftHanded");
              EXPECT_EQ(g.frame.leftHandedImg->color, engine::Color::White());
          }},
+        {"BotsHard",
+         [](engine::MemoryStore& s, GameManager& g) {
+             EXPECT_EQ(s.GetString(keys::BotLevel), "hard");
+             EXPECT_EQ(g.options.botLevelMarks[2]->color.a, 1.0f);
+             EXPECT_EQ(g.options.botLevelMarks[1]->color.a, 0.0f);
+             // The players at the table keep their level until the next deal.
+             EXPECT_EQ(g.bots[1].options().level, lumora::BotLevel::Normal);
+         }},
         {"LanguageButton",
          [](engine::MemoryStore& s, GameManager&) {
              EXPECT_EQ(s.GetString(keys::Language), Varnel::Localization::Language);

@@ -1,16 +1,141 @@
 // lumora-selfplay: whole matches with no scene, checked after every move.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "app/modes/SavingSelfPlay.h"
 #include "app/modes/SelfPlay.h"
 #include "save/DealNumber.h"
 #include "log/Log.h"
 #include "log/Trace.h"
+
+namespace {
+
+using lumora::BotLevel;
+using lumora::kPlayerCount;
+
+// What one level did over the tournament, summed over every seat it played.
+struct LevelTally {
+    long long seatMatches = 0;
+    double wins = 0;  // a shared lowest total splits the win
+    long long hands = 0;
+    long long points = 0;
+    long long finished = 0;
+    long long openings = 0;
+    long long penalties = 0;
+};
+
+// The 95 % Wilson interval of a proportion.
+std::array<double, 2> wilson(double wins, double n) {
+    if (n <= 0) return {0, 0};
+    const double z = 1.96;
+    const double p = wins / n;
+    const double d = 1 + z * z / n;
+    const double centre = (p + z * z / (2 * n)) / d;
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / d;
+    return {centre - half, centre + half};
+}
+
+bool parseSeats(const std::string& text, std::array<BotLevel, kPlayerCount>& seats) {
+    std::stringstream in(text);
+    std::string name;
+    int n = 0;
+    while (std::getline(in, name, ',')) {
+        if (n >= kPlayerCount || !lumora::parseBotLevel(name.c_str(), seats[n])) return false;
+        ++n;
+    }
+    return n == kPlayerCount;
+}
+
+// Matches with a computer player at every seat, the levels rotated one seat on from
+// match to match so that no level keeps a seat, played on jobs threads.
+int tournament(const lumora::selfplay::Options& base, const std::array<BotLevel, kPlayerCount>& seats,
+               int jobs) {
+    using namespace lumora;
+    std::array<LevelTally, 3> tally{};
+    long long hands = 0;
+    long long deckRanOut = 0;
+    std::atomic<int> nextMatch{0};
+    std::mutex lock;
+    std::string failure;
+    const auto start = std::chrono::steady_clock::now();
+    auto worker = [&] {
+        for (;;) {
+            const int m = nextMatch.fetch_add(1);
+            if (m >= base.matches) return;
+            selfplay::Options o = base;
+            o.botsEverywhere = true;
+            std::array<BotLevel, kPlayerCount> level{};
+            for (int p = 0; p < kPlayerCount; ++p) level[p] = seats[(p + m) % kPlayerCount];
+            o.levels = level;
+            selfplay::Driver driver(o);
+            const bool ok = driver.runMatch(m);
+            const std::lock_guard<std::mutex> guard(lock);
+            if (!ok) {
+                if (failure.empty()) failure = driver.failure();
+                continue;
+            }
+            const selfplay::Stats& s = driver.stats();
+            const auto& totals = driver.table().playersTotalPoints;
+            const int lowest = *std::min_element(totals.begin(), totals.end());
+            const auto winners = std::count(totals.begin(), totals.end(), lowest);
+            hands += s.hands;
+            deckRanOut += s.handsDeckEmpty;
+            for (int p = 0; p < kPlayerCount; ++p) {
+                LevelTally& t = tally[static_cast<int>(level[p])];
+                ++t.seatMatches;
+                if (totals[p] == lowest) t.wins += 1.0 / static_cast<double>(winners);
+                t.hands += s.hands;
+                t.points += s.handPointsBySeat[p];
+                t.finished += s.finishes[p];
+                t.openings += s.openingsBySeat[p];
+                t.penalties += s.penaltiesBySeat[p];
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int j = 0; j < jobs; ++j) threads.emplace_back(worker);
+    for (std::thread& t : threads) t.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::printf("seats: %s, %s, %s, %s (rotated each match); %d matches of %d hands, %d threads\n",
+                botLevelName(seats[0]), botLevelName(seats[1]), botLevelName(seats[2]),
+                botLevelName(seats[3]), base.matches, base.length, jobs);
+    std::printf("%-7s %6s %9s %7s %17s %11s %9s %9s %9s\n", "level", "seats", "wins", "won",
+                "95% interval", "pts/hand", "finished", "openings", "51-pen.");
+    for (BotLevel l : {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard}) {
+        const LevelTally& t = tally[static_cast<int>(l)];
+        if (t.seatMatches == 0) continue;
+        const auto ci = wilson(t.wins, static_cast<double>(t.seatMatches));
+        std::printf("%-7s %6lld %9.1f %6.1f%% [%5.1f%%, %5.1f%%] %11.1f %9lld %9lld %9lld\n",
+                    botLevelName(l), t.seatMatches, t.wins, 100 * t.wins / t.seatMatches,
+                    100 * ci[0], 100 * ci[1],
+                    t.hands ? static_cast<double>(t.points) / t.hands : 0.0, t.finished,
+                    t.openings, t.penalties);
+    }
+    std::printf("hands played:          %lld\n", hands);
+    std::printf("hands, deck ran out:   %lld\n", deckRanOut);
+    std::printf("wall time:             %.1f s\n", seconds);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     lumora::selfplay::Options options;
@@ -54,6 +179,14 @@ int main(int argc, char** argv) {
     app.add_option("--deal", dealText,
                    "Start the first match from this deal number (e.g. #3F9A-2) in place of "
                    "--seed's first deal");
+    std::string seatsText;
+    app.add_option("--seats", seatsText,
+                   "Tournament: the level of each of the four seats, e.g. hard,normal,normal,normal "
+                   "(easy, normal, hard); every seat is a computer player, the levels move one "
+                   "seat on each match, and the summary is per level");
+    int jobs = 1;
+    app.add_option("--jobs", jobs, "Tournament: matches played at once, one thread each")
+        ->check(CLI::Range(1, 256));
     CLI11_PARSE(app, argc, argv);
     options.checkInvariants = !noCheck;
     std::optional<lumora::save::DealNumber> deal;
@@ -71,13 +204,25 @@ int main(int argc, char** argv) {
     }
 
     // Quiet by default: the bots' diagnostic lines are dropped, errors only counted.
-    long long errorLines = 0;
+    std::atomic<long long> errorLines{0};
     if (!verbose) {
         lumora::log::setSink([&errorLines](lumora::log::Level level, std::string_view) {
             if (level == lumora::log::Level::Error) ++errorLines;
         });
     }
 
+    if (!seatsText.empty()) {
+        std::array<lumora::BotLevel, lumora::kPlayerCount> seats{};
+        if (!parseSeats(seatsText, seats)) {
+            std::fprintf(stderr, "lumora-selfplay: --seats takes four of easy, normal, hard\n");
+            return 2;
+        }
+        if (!tracePath.empty()) {
+            std::fprintf(stderr, "lumora-selfplay: --trace is for plain runs, not --seats\n");
+            return 2;
+        }
+        return tournament(options, seats, jobs);
+    }
     if (!tracePath.empty() && !lumora::trace::open(tracePath)) {
         std::fprintf(stderr, "lumora-selfplay: cannot write the trace to %s\n", tracePath.c_str());
         return 2;
@@ -113,7 +258,7 @@ int main(int argc, char** argv) {
     std::printf("human match wins:      %d\n", s.humanMatchWins);
     std::printf("average turns/hand:    %.1f\n",
                 s.hands ? static_cast<double>(s.turns) / s.hands : 0.0);
-    if (!verbose) std::printf("error log lines:       %lld\n", errorLines);
+    if (!verbose) std::printf("error log lines:       %lld\n", errorLines.load());
     std::printf("wall time:             %.3f s\n", seconds);
     std::printf("hands per second:      %.0f\n", seconds > 0 ? s.hands / seconds : 0.0);
     if (saving) {

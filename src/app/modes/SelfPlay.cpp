@@ -373,9 +373,11 @@ void countEvents(const Events& events, Stats& stats) {
         switch (e.type) {
             case EventType::Opened:
                 ++(e.pairs ? stats.openingsPairs : stats.openingsSeries);
+                if (e.seat >= 0 && e.seat < kPlayerCount) ++stats.openingsBySeat[e.seat];
                 break;
             case EventType::Penalty:
                 ++stats.penalties51;
+                if (e.seat >= 0 && e.seat < kPlayerCount) ++stats.penaltiesBySeat[e.seat];
                 break;
             case EventType::TookDiscard:
                 ++stats.discardsTaken;
@@ -425,7 +427,11 @@ bool planStandInTurn(const Table& table, TurnMoves& moves, std::string* refusal)
 }
 
 Driver::Driver(Options options) : options_(std::move(options)) {
-    for (BotPlayer& bot : bots_) bot = BotPlayer(BotOptions{options_.takeDiscard});
+    for (int p = 0; p < kPlayerCount; ++p) {
+        BotOptions bot{options_.takeDiscard};
+        if (options_.botsEverywhere) bot.level = options_.levels[p];
+        bots_[p] = BotPlayer(bot);
+    }
 }
 
 bool Driver::fail(const std::string& what) {
@@ -448,6 +454,14 @@ bool Driver::run() {
 bool Driver::runMatch(int matchIndex) {
     matchSeed_ = options_.seed + static_cast<uint64_t>(matchIndex);
     Random::Seed(matchSeed_);
+    if (options_.botsEverywhere) {
+        // Each seat's player has a seed of its own for the match.
+        for (int p = 0; p < kPlayerCount; ++p) {
+            BotOptions bot = bots_[p].options();
+            bot.seed = SplitMix64(matchSeed_ * kPlayerCount + static_cast<uint64_t>(p));
+            bots_[p] = BotPlayer(bot);
+        }
+    }
     table_ = Table{};
     table_.finishNum = options_.length;
     table_.tempMinTotalOpen = options_.minimum;
@@ -501,7 +515,7 @@ bool Driver::playHand() {
     while (!table_.handEnd.ended) {
         if (++turn_ > kMaxTurnsPerHand) return fail("the hand does not end");
         const int p = table_.in_game_player_turn;
-        if (p == kHumanPlayer) {
+        if (p == kHumanPlayer && !options_.botsEverywhere) {
             std::string refusal;
             Mover mover(table_, stats_, &refusal, options_.checkInvariants);
             if (!standInTurn(mover)) {
@@ -517,6 +531,13 @@ bool Driver::playHand() {
     }
     const HandEndRecord end = table_.handEnd;
     ++stats_.hands;
+    const int h = table_.numOfPlayedGame;
+    if (h >= 0 && h <= kMaxHandNumber) {
+        for (int p = 0; p < kPlayerCount; ++p) {
+            stats_.handPointsBySeat[p] +=
+                table_.playerPointDatas_positive[h][p] + table_.playerPointDatas_negative[h][p];
+        }
+    }
     if (end.finisher >= 0) {
         ++stats_.handsFinished;
         ++stats_.finishes[end.finisher];

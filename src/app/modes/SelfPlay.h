@@ -22,6 +22,11 @@ struct Options {
     bool doubling = false;
     bool takeDiscard = false;  // let the bots take the top discard
     bool checkInvariants = true;
+    // A computer player at every seat, seat 0 included, at these levels (the
+    // tournament); off: seat 0 is the human's stand-in and seats 1..3 play normal.
+    bool botsEverywhere = false;
+    std::array<BotLevel, kPlayerCount> levels{BotLevel::Normal, BotLevel::Normal,
+                                              BotLevel::Normal, BotLevel::Normal};
 };
 
 struct Stats {
@@ -36,6 +41,11 @@ struct Stats {
     int discardsTaken = 0;
     long long turns = 0;
     int humanMatchWins = 0;
+    // Per seat: first openings, 51-point penalties, and the points of every hand
+    // (its penalties and cards left, less a finisher's bonus).
+    std::array<int, kPlayerCount> openingsBySeat{};
+    std::array<int, kPlayerCount> penaltiesBySeat{};
+    std::array<long long, kPlayerCount> handPointsBySeat{};
 };
 
 // Counts what a move did into stats: first openings, penalties, discards taken.

@@ -11,6 +11,7 @@
 #include "rules/RackReading.h"
 #include "rules/Scoring.h"
 #include "services/ServicesScene.h"
+#include "settings/Options.h"
 #include "shell/GameManager.h"
 
 
@@ -46,6 +47,31 @@ bool rackBusy(const GameManager& gm) {
 }  // namespace
 
 WatchPlayer::WatchPlayer(GameManager& gm) : gm_(&gm) { instance = this; }
+
+WatchPlayer::LevelPlan WatchPlayer::PlanAtLevel(const lumora::Table& table, lumora::BotLevel level) {
+    if (seatZero_.options().level != level) {
+        lumora::BotOptions options;
+        options.level = level;
+        options.seed = 1;
+        options.hardTimeBudgetMs = seatZeroSliceMs;
+        seatZero_ = lumora::BotPlayer(options);
+    }
+    // The player's turn on a copy of the table: what it lays and what it throws.
+    LevelPlan plan;
+    lumora::Table copy = table;
+    for (int step = 0; step < 64; ++step) {
+        const lumora::Move m = seatZero_.next(lumora::SeatView::of(copy, lumora::kHumanPlayer));
+        if (!copy.apply(m).ok) break;
+        if (m.type == lumora::MoveType::Open) plan.opens = true;
+        if (m.type == lumora::MoveType::AddCard) plan.adds = true;
+        if (m.type == lumora::MoveType::Discard) {
+            plan.discard = m.card;
+            break;
+        }
+        if (copy.phase != lumora::Phase::MayDiscard) break;
+    }
+    return plan;
+}
 
 void WatchPlayer::Update() {
     GameManager* gm = gm_.Get();
@@ -99,9 +125,14 @@ engine::Routine WatchPlayer::PlayTurn() {
 
     // Lay down with the rack's own buttons, as a player would: arrange by series
     // and open when the rows allow it; or, not yet opened, open with pairs when
-    // enough stand on the rack; then add what fits.
+    // enough stand on the rack; then add what fits. At the easy or hard level the
+    // level's player says whether to open and to add, and what to discard.
     const int p = lumora::kHumanPlayer;
-    if (!gm->table.isClickedCiftButton) {
+    const lumora::BotLevel level = Options::StoredBotLevel();
+    const bool atLevel = level != lumora::BotLevel::Normal;
+    const LevelPlan plan = atLevel ? PlanAtLevel(gm->table, level) : LevelPlan{true, true, -1};
+    const bool mayOpen = plan.opens || gm->table.playerData_didOpenned[p];
+    if (!gm->table.isClickedCiftButton && mayOpen) {
         gm->rack.AlignOnButtonClick();
         const bool opened = gm->table.playerData_didOpenned[p];
         const int seri = gm->rack.rackReading.seriCount;
@@ -124,7 +155,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         const int pairs = static_cast<int>(lumora::findPairs(sortedCopy(hand)).size());
         const bool pairsNow = (!opened && pairs >= gm->table.minTotalOpenPair) ||
                               (opened && gm->table.playerData_isPair[p] && pairs > 0);
-        if (pairsNow && 2 * pairs < cardsOnRack(*gm)) {
+        if (pairsNow && 2 * pairs < cardsOnRack(*gm) && mayOpen) {
             if (!gm->table.isClickedCiftButton) gm->rack.AlignPairsOnButtonClick();  // pairs mode on
             gm->rack.AlignPairsOnButtonClick();
             if (gm->rack.rackReading.pairCount > 0) {
@@ -137,7 +168,7 @@ engine::Routine WatchPlayer::PlayTurn() {
         busy_ = false;
         co_return;
     }
-    if (gm->table.playerData_didOpenned[p]) {
+    if (gm->table.playerData_didOpenned[p] && plan.adds) {
         gm->rack.PlayerIsle();
         for (int f = 0; f < kRackWaitFrames && rackBusy(*gm); ++f) co_await engine::NextFrame{};
         co_await engine::WaitForSeconds{thinkSeconds * 0.4f};
@@ -148,7 +179,13 @@ engine::Routine WatchPlayer::PlayTurn() {
         co_return;
     }
 
-    const int code = lumora::selfplay::standInChooseDiscard(gm->table);
+    int code = lumora::selfplay::standInChooseDiscard(gm->table);
+    // The level's discard when the rack still holds it (the rack's lay-downs may have
+    // taken other cards than the level's player would).
+    if (atLevel && plan.discard != lumora::kEmpty && code != lumora::kEmpty &&
+        gm->table.isTileOnBot(plan.discard, p) &&
+        !gm->table.singleBotTileIsCheck(plan.discard, p))
+        code = plan.discard;
     int slot = -1;
     const auto& rack = gm->table.playerCards[static_cast<size_t>(p)];
     for (int s = lumora::kHandSlots - 1; s >= 0 && code != lumora::kEmpty; --s) {

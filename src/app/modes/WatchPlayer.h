@@ -2,7 +2,9 @@
 // Watch mode: the computer plays seat 0 too, through the table's own moves for
 // seat 0: it draws from the deck, arranges the rack and opens with the rack's
 // buttons when the rows allow it, adds what fits, and discards the card the
-// self-play stand-in would. After a short pause it presses the next-hand or
+// self-play stand-in would. At the easy or hard level (the options' computer
+// players) a computer player of that level decides for seat 0 whether to open, to
+// add and what to discard, and the rack's buttons carry it out. After a short pause it presses the next-hand or
 // new-match button as a player would, so whole matches play themselves; at some
 // match ends it first takes the X2 offer and checks the points doubled once.
 #include <array>
@@ -23,6 +25,9 @@ class WatchPlayer : public engine::Component {
 
     float thinkSeconds = 0.7f;   // before each move of seat 0
     float buttonSeconds = 2.5f;  // the score board stays this long before a button press
+    // Seat 0 thinks on the frame loop: in the window a hard decision of its keeps to
+    // this slice of a frame (ms); 0, for headless runs, keeps the whole budget and replays.
+    double seatZeroSliceMs = 0;
     int matchesToPlay = 0;       // 0: play on; else stop pressing after this many
     int matchesFinished = 0;
     int handsFinished = 0;
@@ -54,6 +59,14 @@ class WatchPlayer : public engine::Component {
     bool TakesDoublePoints(int match) const;
 
   private:
+    // What seat 0's player of the level would do with the hand after the draw.
+    struct LevelPlan {
+        bool opens = false;
+        bool adds = false;
+        int discard = -1;
+    };
+    LevelPlan PlanAtLevel(const lumora::Table& table, lumora::BotLevel level);
+    lumora::BotPlayer seatZero_;  // seat 0's player at the easy or hard level
     engine::Routine PlayTurn();
     engine::Routine PressButton(bool newMatch);
     bool busy_ = false;

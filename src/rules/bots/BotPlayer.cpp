@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "rules/Melds.h"
@@ -24,6 +25,14 @@ constexpr int kHeldMinTotalOpen = 999;
 constexpr int kHeldMinTotalOpenPair = 99;
 
 const Move kBlankMove{};
+
+// SplitMix64 as a stream: the easy player's slips.
+std::uint64_t nextRandom(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
 
 using CodeMask = std::uint64_t;  // bit c for card code c (0..51)
 constexpr CodeMask bit(int code) {
@@ -152,13 +161,14 @@ public:
 
     // Adds the joker: a group of three takes it; the first run decides, at its top when
     // there is room, else below; -1 when that run has no room or no meld takes it.
-    int addJoker() {
+    int addJoker(bool* atFront = nullptr) {
         if (count < 2) return -1;
         for (std::size_t m = 0; m < meldCount(); ++m) {
             const melds::JokerFit fit = melds::fitJoker(melds()[m], false);
             if (fit == melds::JokerFit::NotARun) continue;
             if (fit == melds::JokerFit::None) return -1;
             auto& cards = write()[m].cardNumbers;
+            if (atFront) *atFront = fit == melds::JokerFit::Prepend;
             if (fit == melds::JokerFit::Prepend) {
                 cards.insert(cards.begin(), kJoker);
             } else {
@@ -359,6 +369,9 @@ Move BotPlayer::chooseDraw(const SeatView& v, const BotOptions& options, BotMemo
     move.seat = static_cast<std::int8_t>(v.seat);
     if (memory) memory->hasReading = false;
     if (!options.takeDiscardEnabled || v.droppedCards.empty()) return move;
+    // Seat 0 is bound to open with a card it takes (the human's rule): a player there
+    // takes only once it has opened.
+    if (v.seat == kHumanPlayer && !v.playerData_didOpenned[v.seat]) return move;
     const int top = v.droppedCards.back();
     if (top < 0) return move;
 
@@ -380,6 +393,11 @@ Move BotPlayer::chooseDraw(const SeatView& v, const BotOptions& options, BotMemo
 }
 
 void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, BotMemory* memory) {
+    planTurn(v, drewFromDeck, plan, memory, PlanStyle{});
+}
+
+void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, BotMemory* memory,
+                         const PlanStyle& style) {
     plan.clear();
     const int p = v.seat;
     const auto seat = static_cast<std::int8_t>(p);
@@ -409,7 +427,7 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
     // drew always keeps two cards.
     const int startCount = sim.count - (drew ? 1 : 0);
     const int deckAtStart = v.deckCount + (drew && drewFromDeck ? 1 : 0);
-    const bool hold = deckAtStart >= kHoldDeckSize;
+    const bool hold = deckAtStart >= style.holdDeckSize;
     const int minOpen = hold ? kHeldMinTotalOpen : v.minTotalOpen;
     const int minPair = hold ? kHeldMinTotalOpenPair : v.minTotalOpenPair;
 
@@ -451,7 +469,7 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
     int tileCount = startCount;
     FixedList<std::int8_t, kHandSlots> laid;
     if (!series.melds.empty() && (points >= minOpen || opened) && !isPair && tileCount >= 4 &&
-        series.cardCount() < tileCount) {
+        series.cardCount() < tileCount && (opened || style.mayOpen)) {
         before();
         Move& move = emit(MoveType::Open);
         move.pairs = false;
@@ -505,7 +523,8 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
             --jokersLeft;
         }
         n += std::max(jokersLeft, 0) / 2;
-        const bool allowed = (!opened && n >= minPair) || isPair || (v.isPairOpenned && opened);
+        const bool allowed = (!opened && n >= minPair && style.mayOpen) || isPair ||
+                             (v.isPairOpenned && opened);
         if (n > 0 && allowed && 2 * n < tileCount) {
             HandList cards;
             for (int suit = 0; suit < kSuitCount; ++suit) {
@@ -537,6 +556,12 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
     }
 
     // Adding to the table melds.
+    // A beginner's eye passes over some of the cards that fit (the table takes nothing
+    // from it: the card stays in the hand).
+    auto misses = [&] {
+        if (style.missAdditionPercent <= 0 || style.random == nullptr) return false;
+        return static_cast<int>(nextRandom(*style.random) % 100) < style.missAdditionPercent;
+    };
     auto add = [&](int code, int meld) {
         sim.remove(code);
         sim.takeOwedJokers();
@@ -553,20 +578,27 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
             for (int slot = 0; slot < kHandSlots; ++slot) {
                 const int code = sim.hand[slot];
                 if (code == kEmpty || tileCount < 2) continue;
+                if (misses()) continue;
                 before();
                 int meld = -1;
+                bool atFront = false;
                 if (code == kJoker) {
-                    meld = sim.addJoker();
+                    meld = sim.addJoker(&atFront);
                 } else if (sim.fits(code)) {
                     meld = sim.addCard(code);
                 }
-                if (meld >= 0) add(code, meld);
+                if (meld >= 0) {
+                    add(code, meld);
+                    // Seat 0 names the end of the run (the rules ask the human which).
+                    if (code == kJoker && p == kHumanPlayer)
+                        plan.moves.back().end = atFront ? JokerEnd::Front : JokerEnd::Back;
+                }
             }
         } else {
             // Mid-hand: only loose cards, and always keep three.
             for (auto& code : a.other_tiles) {
                 if (code == kEmpty || code == kJoker || tileCount <= 3) continue;
-                if (!sim.fits(code)) continue;
+                if (!sim.fits(code) || misses()) continue;
                 before();
                 const int meld = sim.addCard(code);
                 if (meld >= 0) {
@@ -581,6 +613,31 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
     // nothing.
     auto keep = [&](int code) { return code != kEmpty && !sim.fits(code) && sim.holds(code); };
     FixedList<std::int8_t, 64> candidates;
+    if (style.shortSightedDiscard) {
+        // The highest card that is in no complete meld of the reading: two-card runs
+        // and pairs of a colour group are not kept for later.
+        for (int code : a.other_tiles) {
+            if (code != kJoker && keep(code)) candidates.push_back(static_cast<std::int8_t>(code));
+        }
+        for (const Cards& group : a.color_pairs) {
+            if (group.size() >= 3) continue;
+            for (int code : group) {
+                if (code != kJoker && keep(code)) candidates.push_back(static_cast<std::int8_t>(code));
+            }
+        }
+        for (const Cards& run : a.straight_pairs) {
+            if (!Analysis::isLive(run)) continue;
+            for (int code : run) {
+                if (code != kJoker && keep(code)) candidates.push_back(static_cast<std::int8_t>(code));
+            }
+        }
+        if (!candidates.empty()) {
+            before();
+            emit(MoveType::Discard).card =
+                static_cast<std::int8_t>(findThrowTile(candidates, true));
+            return;
+        }
+    }
     for (int code : a.other_tiles) {
         if (code != kJoker && keep(code)) candidates.push_back(static_cast<std::int8_t>(code));
     }
@@ -624,6 +681,18 @@ void BotPlayer::planTurn(const SeatView& v, bool drewFromDeck, TurnPlan& plan, B
 }
 
 Move BotPlayer::next(const SeatView& v) {
+    switch (options_.level) {
+        case BotLevel::Easy:
+            return nextEasy(v);
+        case BotLevel::Hard:
+            return nextHard(v);
+        case BotLevel::Normal:
+            break;
+    }
+    return nextNormal(v);
+}
+
+Move BotPlayer::nextNormal(const SeatView& v) {
     if (v.phase == Phase::MayDraw) {
         plan_.clear();
         nextMove_ = 0;
@@ -642,6 +711,10 @@ Move BotPlayer::next(const SeatView& v) {
         none.seat = static_cast<std::int8_t>(v.seat);
         return none;  // not this seat's move: the rules refuse it
     }
+    return followPlan(v, nullptr);
+}
+
+Move BotPlayer::followPlan(const SeatView& v, const PlanStyle* style) {
     const PlanKey key = keyOf(v);
     const bool onPlan =
         nextMove_ < plan_.moves.size() && key == planKey_ &&
@@ -649,7 +722,11 @@ Move BotPlayer::next(const SeatView& v) {
         static_cast<int>(v.middleCardSetList.size()) == plan_.meldsBefore[nextMove_];
     if (!onPlan) {
         const bool fromDeck = !(tookDiscard_ && drawKey_ == key);
-        planTurn(v, fromDeck, plan_, &memory_);
+        if (style) {
+            planTurn(v, fromDeck, plan_, &memory_, *style);
+        } else {
+            planTurn(v, fromDeck, plan_, &memory_);
+        }
         planKey_ = key;
         nextMove_ = 0;
         if (plan_.moves.empty()) {
@@ -660,6 +737,104 @@ Move BotPlayer::next(const SeatView& v) {
         }
     }
     return plan_.moves[nextMove_++];
+}
+
+// The beginner: draws from the closed deck, waits longer before opening (until the
+// deck is down to 18 cards), passes over half of the cards it could add, and
+// throws the highest card that is not in a complete meld.
+Move BotPlayer::nextEasy(const SeatView& v) {
+    if (!randomSeeded_) {
+        random_ = options_.seed;
+        randomSeeded_ = true;
+    }
+    if (v.phase == Phase::MayDraw) {
+        plan_.clear();
+        nextMove_ = 0;
+        tookDiscard_ = false;
+        memory_.hasReading = false;
+        Move move;
+        move.type = MoveType::DrawFromDeck;
+        move.seat = static_cast<std::int8_t>(v.seat);
+        return move;
+    }
+    if (v.phase != Phase::MayDiscard) {
+        Move none;
+        none.seat = static_cast<std::int8_t>(v.seat);
+        return none;
+    }
+    PlanStyle style;
+    style.holdDeckSize = 18;
+    style.missAdditionPercent = 50;
+    style.shortSightedDiscard = true;
+    style.random = &random_;
+    return followPlan(v, &style);
+}
+
+Move BotPlayer::nextHard(const SeatView& v) {
+    bots::observe(hard_, v);
+    if (v.phase == Phase::MayDraw) {
+        plan_.clear();
+        nextMove_ = 0;
+        const Move move = bots::hardDraw(v, options_, hard_);
+        tookDiscard_ = move.type == MoveType::TakeDiscard;
+        memory_.hasReading = false;
+        drawKey_ = keyOf(v);
+        if (tookDiscard_) {
+            --drawKey_.pileSize;
+        } else {
+            --drawKey_.deckCount;
+        }
+        return move;
+    }
+    if (v.phase != Phase::MayDiscard) {
+        Move none;
+        none.seat = static_cast<std::int8_t>(v.seat);
+        return none;
+    }
+    const PlanKey key = keyOf(v);
+    const bool onPlan =
+        nextMove_ < plan_.moves.size() && key == planKey_ &&
+        handCards(v.hand) == plan_.handBefore[nextMove_] &&
+        static_cast<int>(v.middleCardSetList.size()) == plan_.meldsBefore[nextMove_];
+    if (!onPlan) {
+        const bool fromDeck = !(tookDiscard_ && drawKey_ == key);
+        bots::hardPlan(v, fromDeck, options_, hard_, plan_);
+        planKey_ = key;
+        nextMove_ = 0;
+        if (plan_.moves.empty()) {
+            Move none;
+            none.type = MoveType::Discard;
+            none.seat = static_cast<std::int8_t>(v.seat);
+            return none;
+        }
+    }
+    const Move& move = plan_.moves[nextMove_++];
+    if (move.type == MoveType::Discard) bots::rememberDiscard(hard_, v, move.card);
+    return move;
+}
+
+const char* botLevelName(BotLevel level) {
+    switch (level) {
+        case BotLevel::Easy:
+            return "easy";
+        case BotLevel::Hard:
+            return "hard";
+        case BotLevel::Normal:
+            break;
+    }
+    return "normal";
+}
+
+bool parseBotLevel(const char* name, BotLevel& level) {
+    if (name == nullptr) return false;
+    const std::string_view n(name);
+    for (BotLevel l : {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard}) {
+        if (n == botLevelName(l)) {
+            level = l;
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- The arrangement of a rack ----

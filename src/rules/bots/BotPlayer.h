@@ -7,14 +7,38 @@
 #include "rules/FixedList.h"
 #include "rules/Table.h"
 #include "rules/bots/Analysis.h"
+#include "rules/bots/HardPlayer.h"
 
 namespace lumora {
 
+// How well a computer player plays. Normal is the game's computer player as it has
+// always played; Easy plays as a beginner (opens later, misses additions, discards
+// without looking ahead); Hard looks ahead by playing sampled deals out (HardPlayer.h).
+enum class BotLevel : std::uint8_t { Easy, Normal, Hard };
+
 struct BotOptions {
     // Bots may take the top discard when it helps them (off by default: they draw from
-    // the closed deck, as the game has always played).
+    // the closed deck, as the game has always played). Hard weighs the take whatever
+    // this says.
     bool takeDiscardEnabled = false;
+    BotLevel level = BotLevel::Normal;
+    // The player's own random source: Easy's slips and Hard's sampled deals. The same
+    // view and the same seed give the same move.
+    std::uint64_t seed = 1;
+    // Hard: playouts one decision may spend in all, and the fewest deals each
+    // candidate is played on (candidates beyond what the budget allows are cut).
+    int hardPlayouts = 480;
+    int hardMinSamples = 24;
+    // Hard: a bound on one decision's thinking time in milliseconds, 0 for none. With a
+    // bound the decision may depend on the machine's speed; without one (the default)
+    // it depends on the view and the seed alone.
+    double hardTimeBudgetMs = 0;
 };
+
+// The level's name as the options and the command line spell it ("easy", "normal",
+// "hard"), and back; false for an unknown name.
+const char* botLevelName(BotLevel level);
+bool parseBotLevel(const char* name, BotLevel& level);
 
 // The most moves one turn's lay-down and discard can take: two openings (series, then
 // pairs), an addition per hand slot or loose card, the discard.
@@ -79,9 +103,37 @@ public:
     static void planTurn(const SeatView& view, bool drewFromDeck, TurnPlan& plan,
                          BotMemory* memory = nullptr);
 
+    // How a plan departs from the normal player's: the deck size from which it holds
+    // its opening back, whether it may make a first opening at all, the additions it
+    // misses (a random source, out of 100) and a discard that keeps no partial melds.
+    struct PlanStyle {
+        int holdDeckSize = 36;
+        bool mayOpen = true;
+        int missAdditionPercent = 0;
+        bool shortSightedDiscard = false;
+        std::uint64_t* random = nullptr;  // SplitMix64 state for the misses
+    };
+    static void planTurn(const SeatView& view, bool drewFromDeck, TurnPlan& plan,
+                         BotMemory* memory, const PlanStyle& style);
+
     const BotOptions& options() const { return options_; }
 
+    // Forgets the turn in progress (the plan being handed out), as a fresh player.
+    void resetTurn() {
+        plan_.clear();
+        nextMove_ = 0;
+        planKey_ = PlanKey{};
+        drawKey_ = PlanKey{};
+        tookDiscard_ = false;
+    }
+
 private:
+    Move nextNormal(const SeatView& view);
+    Move nextEasy(const SeatView& view);
+    Move nextHard(const SeatView& view);
+    // Hands out plan_ from nextMove_, planning afresh with style when the view is off it.
+    Move followPlan(const SeatView& view, const PlanStyle* style);
+
     // What the view looks like while the plan is being applied: a view that differs
     // (a refused move, another turn) is planned afresh.
     struct PlanKey {
@@ -101,6 +153,10 @@ private:
     // The draw this bot chose last: after taking the discard the deck is as it was.
     PlanKey drawKey_;
     bool tookDiscard_ = false;
+    std::uint64_t random_ = 0;  // Easy's source, from options_.seed
+    bool randomSeeded_ = false;
+    // Hard's record of what its seat has seen, carried from turn to turn.
+    bots::HardMemory hard_;
 };
 
 // The arrangement of a rack into three rows (the align button, the self-play stand-in
