@@ -14,10 +14,11 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
   settings, localization
                 stored settings and the text tables, used by the scene.
   shell         the scene core: GameManager, layout, painting, art and effects.
-  services, rack, table, match
+  services, rack, table, match, help
                 the scene components built on the scene core: advertising and
                 leaderboard, the human's rack, the table on screen with the seats, the
-                bots' moves and names, turns and hand ends with the score board.
+                bots' moves and names, turns and hand ends with the score board, the
+                how-to-play panel and the first match's coach marks.
   app/modes     the run modes: self-play, the watch run, the pointer player and
                 autoplay, the scene check; they drive the headless backend.
   app           the program: the only folder that picks a backend.
@@ -60,10 +61,11 @@ LAYERS = [
     ("rack", _SCENE_BASE + ["shell"]),
     ("table", _SCENE_BASE + ["shell"]),
     ("match", _SCENE_BASE + ["shell", "rack", "table"]),
+    ("help", _SCENE_BASE + ["shell", "rack", "table", "match"]),
     ("app/modes", _SCENE_BASE + ["shell", "services", "rack", "table", "match",
                    "engine/headless"]),
-    ("app", _SCENE_BASE + ["shell", "services", "rack", "table", "match", "app/modes",
-             "engine/headless", "engine/sdl", "engine/web"]),
+    ("app", _SCENE_BASE + ["shell", "services", "rack", "table", "match", "help",
+             "app/modes", "engine/headless", "engine/sdl", "engine/web"]),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

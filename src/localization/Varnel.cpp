@@ -2,6 +2,7 @@
 
 #include "log/Log.h"
 #include "localization/LocalizationManager.h"
+#include "localization/LearningTexts.h"
 #include "localization/TextRows.h"
 
 namespace {
@@ -18,6 +19,11 @@ void loadColumn(lumora::TextTable LocalizationManager::*table, Column column, co
     }
     lumora::TextTable fresh;
     for (const lumora::TextRow& row : lumora::kTextRows) {
+        fresh.Add(row.key, row.*column);
+    }
+    // The learning texts after the game's own rows.
+    for (size_t i = 0; i < lumora::kLearningRowCount; ++i) {
+        const lumora::TextRow& row = lumora::kLearningRows[i];
         fresh.Add(row.key, row.*column);
     }
     manager->*table = std::move(fresh);

@@ -10,6 +10,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "localization/LearningTexts.h"
 #include "log/Log.h"
 #include "match/MatchFlow.h"
 #include "rules/Scoring.h"
@@ -485,7 +486,7 @@ void MatchFlow::GiveGostergeCardToPlayer() {
 
 void MatchFlow::WritePointsLabel(int seriesTotal) {
     if (engine::Text* t = totalScoreText.Get()) {
-        t->text = std::to_string(seriesTotal) + "/" + std::to_string(gm_.table.minTotalOpen);
+        t->text = lumora::learning::ToOpenLabel(seriesTotal, gm_.table.minTotalOpen);
     }
 }
 

@@ -2,6 +2,7 @@
 // the order and rows of the card objects, never the hand.
 #include <span>
 
+#include "localization/LearningTexts.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
@@ -44,7 +45,7 @@ void Rack::AlignPairsOnButtonClick() {
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
         if (engine::Text* text = gm_.match.totalScoreText.Get())
-            text->text = std::to_string(2 * gm_.table.getPunishmentPoint(lumora::kHumanPlayer));
+            text->text = lumora::learning::InHandLabel(2 * gm_.table.getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }
     const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(gm_.hand(lumora::kHumanPlayer)));

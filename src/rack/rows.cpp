@@ -7,6 +7,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
+#include "localization/LearningTexts.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackCard.h"
@@ -319,10 +320,9 @@ void Rack::WriteRackPoints() {
     if (gm_.table.playerData_didOpenned[lumora::kHumanPlayer] || gm_.table.isClickedCiftButton) {
         int points = gm_.table.getPunishmentPoint(lumora::kHumanPlayer);
         if (gm_.table.isClickedCiftButton) points *= 2;
-        text->text = std::to_string(points);
+        text->text = lumora::learning::InHandLabel(points);
     } else {
-        text->text =
-            std::to_string(rackReading.seriCount) + "/" + std::to_string(gm_.table.minTotalOpen);
+        text->text = lumora::learning::ToOpenLabel(rackReading.seriCount, gm_.table.minTotalOpen);
     }
 }
 

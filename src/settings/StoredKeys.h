@@ -39,6 +39,9 @@ inline constexpr char IsInAppReviewCalled[] = "IS_INAPP_REVIEW_CALLED";
 inline constexpr char Rate[] = "Rate";
 inline constexpr char RateCounter[] = "RateCounter";
 inline constexpr char SplashScreen[] = "SplashScreen";
+// The first match's coach marks: 0 once that match is over or the player turned them
+// off; absent (a new player) or 1 (asked for again in the options) shows them.
+inline constexpr char CoachMarks[] = "CoachMarks";
 }  // namespace keys
 
 // First-run values, written when a key is first needed.
@@ -79,6 +82,7 @@ inline constexpr StoredKey kAllKeys[] = {
     {keys::Rate, StoredType::Int},
     {keys::RateCounter, StoredType::Int},
     {keys::SplashScreen, StoredType::Int},
+    {keys::CoachMarks, StoredType::Int},
 };
 
 // Volume levels of the sound toggle: "on" is half volume, not full.

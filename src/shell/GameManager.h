@@ -33,6 +33,10 @@
 #include "settings/Options.h"
 #include "shell/TableServices.h"
 
+namespace lumora::help {
+class Learning;
+}
+
 class GameManager : public engine::Component {
   public:
     // The live controller; every caller reaches the table through it.
@@ -69,6 +73,9 @@ class GameManager : public engine::Component {
         {playSpeedOpenHand, playSpeedTurn, playSpeedFromCornerToBot, playSpeedSmallCardMove},
         openAdDebugger};
     TableServices* services = &TableServices::None();  // the services scene's, or none
+    // The how-to-play panel and the first match's coach marks (src/help/), a component
+    // of its own on the canvas when the program builds it (help::BuildLearning).
+    engine::Handle<lumora::help::Learning> learning;
 
 
     // --- Settings: sound toggle, player name, game speed and the cumulative

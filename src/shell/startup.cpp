@@ -20,6 +20,7 @@
 #include "services/ServicesScene.h"
 #include "shell/Effects.h"
 #include "shell/GameManager.h"
+#include "shell/Layout.h"
 
 using engine::GameObject;
 using engine::Image;
@@ -286,6 +287,8 @@ void StartSequence::Update() {
     }
 
     if (Input::GetKeyUp(Key::Back)) {
+        // The how-to-play panel, over the table or the options, closes on its own.
+        if (GameObject::FindGlobal(lumora::layout::help::kPanelName)) return;
         if (!popUpShown) {
             // An open service panel (the leaderboard, a finished ad, the rate prompt)
             // closes first, as the options do; the quit question is not put over it.

@@ -15,6 +15,7 @@
 #include "engine/SoundSource.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
+#include "localization/LearningTexts.h"
 #include "log/Log.h"
 #include "rules/TableTrace.h"
 #include "shell/CardNumberHolder.h"
@@ -512,11 +513,11 @@ void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
                 if (e.pairs) {
                     gm_.match.SetWarning(label + " " + n + " " +
                                          gm_.GetLocalizedText("çift açıyor!"));
-                    SetBotNameLabel(seat, label + " (" + n + gm_.GetLocalizedText("Double") + ")");
+                    SetBotNameLabel(seat, lumora::learning::OpenedLabel(label, e.amount, true));
                 } else {
                     gm_.match.SetWarning(label + " " + n + " " +
                                          gm_.GetLocalizedText("puanlık seri açıyor!"));
-                    SetBotNameLabel(seat, label + " (" + n + ")");
+                    SetBotNameLabel(seat, lumora::learning::OpenedLabel(label, e.amount, false));
                 }
                 break;
             }
