@@ -213,9 +213,8 @@ std::string InHandLabel(int points) {
     return WithNumber(Text("learn_in_hand"), points);
 }
 
-std::string OpenedLabel(std::string_view name, int amount, bool pairs) {
-    return std::string(name) + " (" +
-           WithNumber(Text(pairs ? "learn_opened_pairs" : "learn_opened"), amount) + ")";
+std::string OpenedLabel(int amount, bool pairs) {
+    return WithNumber(Text(pairs ? "learn_opened_pairs" : "learn_opened"), amount);
 }
 
 std::string EarnedLabel(int points) {

@@ -28,8 +28,9 @@ std::string WithNumber(std::string_view text, int n);
 // ("in hand: 23").
 std::string ToOpenLabel(int meldTotal, int minimum);
 std::string InHandLabel(int points);
-// A computer player's opening as its name plate shows it: "Ali (opened 54)".
-std::string OpenedLabel(std::string_view name, int amount, bool pairs);
+// A computer player's opening, as the line over its name shows it: "opened 54",
+// "opened 5 pairs".
+std::string OpenedLabel(int amount, bool pairs);
 // The points the match just earned, on the score board ("+303 points earned").
 std::string EarnedLabel(int points);
 

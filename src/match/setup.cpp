@@ -267,6 +267,9 @@ void MatchFlow::OnGameStarted() {
         }
         for (const TableArea::Seat& seat : gm_.tableArea.seats) {
             if (engine::GameObject* o = seat.turnMarker.Get()) o->SetActive(false);
+            engine::Text* name = seat.name.Get();
+            if (engine::GameObject* o = name ? name->gameObject()->Find("OpeningLine") : nullptr)
+                o->SetActive(false);
         }
         if (engine::Text* t = gm_.tableArea.deckCountText.Get()) t->text = "48";
         if (engine::Text* t = totalScoreText.Get()) t->text.clear();

@@ -80,6 +80,11 @@ inline constexpr engine::Vec2 kSeatPos[4] = {
 inline constexpr engine::Vec2 kSeatNameOffset[4] = {
     {0.0f, 0.0f}, {-16.0f, 68.0f}, {200.0f, 0.0f}, {16.0f, 68.0f}};
 inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
+// What a computer player opened with, on a line just over its name (from the name's
+// centre): above is free of the stacks, the banner and the top-right buttons.
+inline constexpr engine::Vec2 kOpeningLineOffset{0.0f, 36.0f};
+inline constexpr engine::Vec2 kOpeningLineSize{260.0f, 30.0f};
+inline constexpr int kOpeningLineFont = 24;
 
 // The advertising banner's place: top centre, above everything of the table.
 inline constexpr engine::Vec2 kBannerPos{960.0f, 1048.0f};

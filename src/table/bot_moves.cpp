@@ -491,6 +491,20 @@ void GameManager::PlayBotTurn(int seat) {
     lumora::log::error("PlayBotTurn: player " + std::to_string(seat) + " did not discard");
 }
 
+namespace {
+
+// The line over a computer player's name (made with the seat) says what it opened
+// with; the hand's clean-up hides it.
+void ShowOpeningLine(GameManager& gm, int seat, const std::string& text) {
+    engine::Text* name = gm.tableArea.seats[static_cast<size_t>(seat)].name.Get();
+    engine::GameObject* line = name ? name->gameObject()->Find("OpeningLine") : nullptr;
+    if (!line) return;
+    line->GetComponent<engine::Text>()->text = text;
+    line->SetActive(true);
+}
+
+}  // namespace
+
 void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
                             float& turnDelay, bool& laid) {
     using lumora::EventType;
@@ -513,11 +527,11 @@ void TableArea::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
                 if (e.pairs) {
                     gm_.match.SetWarning(label + " " + n + " " +
                                          gm_.GetLocalizedText("çift açıyor!"));
-                    SetBotNameLabel(seat, lumora::learning::OpenedLabel(label, e.amount, true));
+                    ShowOpeningLine(gm_, seat, lumora::learning::OpenedLabel(e.amount, true));
                 } else {
                     gm_.match.SetWarning(label + " " + n + " " +
                                          gm_.GetLocalizedText("puanlık seri açıyor!"));
-                    SetBotNameLabel(seat, lumora::learning::OpenedLabel(label, e.amount, false));
+                    ShowOpeningLine(gm_, seat, lumora::learning::OpenedLabel(e.amount, false));
                 }
                 break;
             }

@@ -10,6 +10,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "shell/LanguageControls.h"
+#include "localization/LearningTexts.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "settings/StoredKeys.h"
@@ -60,7 +61,9 @@ std::vector<std::string> keysOf(const lumora::TextTable& table) {
 TEST_F(Localization, AllFiveTablesHoldTheSameKeysInOrder) {
     LocalizationManager* lm = start();
     const std::vector<std::string> keys = keysOf(lm->trText);
-    ASSERT_EQ(keys.size(), 51u);
+    // The game's 51 rows, then the learning texts, each key once.
+    ASSERT_EQ(keys.size(), 51u + lumora::kLearningRowCount);
+    EXPECT_EQ(keys[51], lumora::kLearningRows[0].key);
     for (const lumora::TextTable* table : {&lm->enText, &lm->deText, &lm->esText, &lm->frText}) {
         EXPECT_EQ(keysOf(*table), keys);
     }

@@ -1,5 +1,6 @@
 // The two arrangement buttons under the rack.
 #include "RackFixture.h"
+#include "localization/LearningTexts.h"
 
 namespace lumora::testing {
 namespace {
@@ -18,7 +19,8 @@ TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) 
     Run(0.5);
     EXPECT_TRUE(GameManager::liveTable().isClickedCiftButton);
     EXPECT_FALSE(Card(0)->GetChild(0)->activeSelf());  // no tints in pairs mode
-    EXPECT_EQ(g->match.totalScoreText->text, std::to_string(2 * GameManager::liveTable().getPunishmentPoint(0)));
+    EXPECT_EQ(g->match.totalScoreText->text,
+              lumora::learning::InHandLabel(2 * GameManager::liveTable().getPunishmentPoint(0)));
     EXPECT_EQ(g->rack.CiftDizBtnText->text, g->GetLocalizedText("ÇİFT\nDİZ"));
     for (int s = 0; s < 9; ++s) EXPECT_NEAR(At(Card(s)).x, before[static_cast<size_t>(s)].x, 0.01f);
 

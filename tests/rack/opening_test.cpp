@@ -1,6 +1,7 @@
 // The open button: its checks and messages in order, the bookkeeping of an
 // opening, and the table layout of the melds.
 #include "RackFixture.h"
+#include "localization/LearningTexts.h"
 #include "localization/Varnel.h"
 #include "shell/Layout.h"
 
@@ -45,7 +46,7 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
             EXPECT_EQ(Held(), 7) << c.name;
             EXPECT_TRUE(gm()->match.canTouchable) << c.name;
             EXPECT_EQ(gm()->match.totalScoreText->text,
-                      std::to_string(GameManager::liveTable().getPunishmentPoint(0)))
+                      lumora::learning::InHandLabel(GameManager::liveTable().getPunishmentPoint(0)))
                 << c.name;
         } else {
             EXPECT_EQ(Messages(c.message), 1) << c.name;
@@ -72,9 +73,9 @@ TEST_F(RackOpening, FourPairsOfFiveSayHowManyAreNeeded) {
 
 TEST_F(RackOpening, ThePointsLabelShowsTheSeriesAgainstTheMinimum) {
     Deal({{33, 13, 34, 16, 35}, loose, {}});
-    EXPECT_EQ(gm()->match.totalScoreText->text, "0/51");
+    EXPECT_EQ(gm()->match.totalScoreText->text, lumora::learning::ToOpenLabel(0, 51));
     gm()->rack.RebuildRows({33, 34, 35}, {13, 16}, loose);
-    EXPECT_EQ(gm()->match.totalScoreText->text, "29/51");
+    EXPECT_EQ(gm()->match.totalScoreText->text, lumora::learning::ToOpenLabel(29, 51));
 }
 
 TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {
