@@ -67,8 +67,6 @@ void Learning::OpenPanel(int page) {
     GameObject* p = panel.Get();
     if (!p) return;
     page_ = std::clamp(page, 0, kPageCount - 1);
-    // A card held in the rack goes back first: the panel takes the pointer.
-    engine::Input::SetSelected(nullptr);
     p->SetActive(true);
     p->SetAsLastSibling();
     relabel();
