@@ -61,7 +61,7 @@ LAYERS = [
     ("rack", _SCENE_BASE + ["shell"]),
     ("table", _SCENE_BASE + ["shell"]),
     ("match", _SCENE_BASE + ["shell", "rack", "table"]),
-    ("help", _SCENE_BASE + ["shell", "rack", "table", "match"]),
+    ("help", _SCENE_BASE + ["shell", "services", "rack", "table", "match"]),
     ("app/modes", _SCENE_BASE + ["shell", "services", "rack", "table", "match",
                    "engine/headless"]),
     ("app", _SCENE_BASE + ["shell", "services", "rack", "table", "match", "help",

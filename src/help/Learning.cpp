@@ -7,6 +7,7 @@
 #include "localization/LearningTexts.h"
 #include "localization/Varnel.h"
 #include "rules/Table.h"
+#include "services/ServicesScene.h"
 #include "settings/StoredKeys.h"
 #include "shell/GameManager.h"
 #include "shell/Layout.h"
@@ -150,8 +151,9 @@ bool Learning::blocked() const {
     if (!gm || panelOpen()) return true;
     if (const GameObject* popUp = gm->frame.popUpPanel.Get(); popUp && popUp->activeSelf())
         return true;
-    // The quit question and the start of a hand (the deal) come first.
-    if (GameObject::FindGlobal("Alert")) return true;
+    // The quit question, a service's panel (the leaderboard, an ad, the rating) and the
+    // start of a hand (the deal) come first.
+    if (GameObject::FindGlobal("Alert") || lumora::services::ServicePanelOpen()) return true;
     return !gm->match.isGameStarted || gm->startup.isGameStartSequenceRunning ||
            !gm->match.canTouchable;
 }
