@@ -196,8 +196,10 @@ void Learning::followTable() {
     const bool wasHumanTurn = lastTurn_ == lumora::kHumanPlayer;
     if (turn == lumora::kHumanPlayer && !wasHumanTurn) pointsSeen_ = false;
 
-    // The first match is over once the next one begins: the notes are not shown again.
-    if (on_ && lastHandsPlayed_ > 0 && t.numOfPlayedGame < lastHandsPlayed_) {
+    // The match's last hand has ended: the notes are not shown again (until asked for).
+    constexpr int kHandOver = static_cast<int>(lumora::Phase::HandOver);
+    if (on_ && phase == kHandOver && lastPhase_ >= 0 && lastPhase_ != kHandOver &&
+        t.numOfPlayedGame >= t.finishNum) {
         TurnCoachMarksOff();
     }
     // Each note goes with its move: the draw, the opening, the discard.
@@ -217,7 +219,6 @@ void Learning::followTable() {
     lastTurn_ = turn;
     lastPhase_ = phase;
     lastOpened_ = opened;
-    lastHandsPlayed_ = t.numOfPlayedGame;
 }
 
 GameObject* Learning::targetOf(Mark mark) const {

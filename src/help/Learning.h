@@ -86,7 +86,6 @@ class Learning : public engine::Component {
     int lastTurn_ = -1;
     int lastPhase_ = -1;
     bool lastOpened_ = false;
-    int lastHandsPlayed_ = -1;
     bool pointsSeen_ = false;  // the points note was on screen this turn
 };
 

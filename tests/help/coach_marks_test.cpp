@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LearningFixture.h"
+#include "app/modes/WatchPlayer.h"
 #include "engine/Input.h"
 #include "rules/Table.h"
 #include "settings/StoredKeys.h"
@@ -109,14 +110,30 @@ TEST_F(CoachMarks, NoneWhenStoredOffOrWhereTheComputerPlaysSeatZero) {
 }
 
 TEST_F(CoachMarks, TheFirstMatchOverTheyAreStoredOff) {
+    // A one-hand match played to its end, seat 0 by the computer (its notes would
+    // show as for a person: the watch player only makes the moves).
+    store().SetInt(keys::GameLenght, 1);
     BuildWithLearning(21);
-    ASSERT_TRUE(UntilHumanDraws());
-    // A new match begins (the board's new-game button): the hands count starts again.
-    gm()->table.numOfPlayedGame = 0;
+    gm()->gameObject()->AddComponent<WatchPlayer>(*gm());
+    ASSERT_TRUE(RunUntil([&] { return gm()->table.phase == lumora::Phase::HandOver; }, 900));
     Step();
     EXPECT_FALSE(learning->coachMarksOn());
     EXPECT_EQ(store().GetInt(keys::CoachMarks, -1), 0);
     EXPECT_EQ(ShownCount(), 0);
+    // The next launch shows none.
+    backend().engine().Reset();
+    BuildWithLearning(22);
+    EXPECT_FALSE(learning->coachMarksOn());
+}
+
+TEST_F(CoachMarks, AHandThatIsNotTheMatchsLastKeepsThem) {
+    store().SetInt(keys::GameLenght, 3);
+    BuildWithLearning(21);
+    gm()->gameObject()->AddComponent<WatchPlayer>(*gm());
+    ASSERT_TRUE(RunUntil([&] { return gm()->table.phase == lumora::Phase::HandOver; }, 900));
+    Step();
+    EXPECT_TRUE(learning->coachMarksOn());
+    EXPECT_NE(store().GetInt(keys::CoachMarks, -1), 0);
 }
 
 }  // namespace
