@@ -275,6 +275,10 @@ void Learning::LateUpdate() {
     GameManager* gm = controller.Get();
     if (!gm) return;
     if (language_ != Varnel::Localization::Language) relabel();
+    if (decideOnFirstFrame) {
+        decideOnFirstFrame = false;
+        if (gm->options.newTotalCoin == 0) StartCoachMarks();
+    }
 
     if (GameObject* p = panel.Get(); p && p->activeSelf()) {
         // Over the options too, which rise every frame.

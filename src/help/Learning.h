@@ -48,6 +48,9 @@ class Learning : public engine::Component {
     void ShowCoachMarksAgain();
     // The notes from the first one, for this match (the stored choice is not changed).
     void StartCoachMarks();
+    // With no stored choice the first frame decides, once the cumulative points are
+    // read: a new player (none yet) sees the notes, a player from before them does not.
+    bool decideOnFirstFrame = false;
     std::array<engine::Handle<engine::GameObject>, kMarkCount> notes;
 
     void LateUpdate() override;

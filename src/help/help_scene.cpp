@@ -220,9 +220,12 @@ Learning* BuildLearning(GameManager& gm, const LearningOptions& options) {
     buildPanel(*learning, canvas);
     buildNotes(*learning, canvas);
     const engine::KeyValueStore& store = engine::Storage();
-    const bool stored = !store.HasKey(settings::keys::CoachMarks) ||
-                        store.GetInt(settings::keys::CoachMarks) != 0;
-    if (options.coachMarks && stored) learning->StartCoachMarks();
+    if (options.coachMarks) {
+        if (!store.HasKey(settings::keys::CoachMarks))
+            learning->decideOnFirstFrame = true;
+        else if (store.GetInt(settings::keys::CoachMarks) != 0)
+            learning->StartCoachMarks();
+    }
     gm.learning = learning;
     return learning;
 }

@@ -40,7 +40,8 @@ inline constexpr char Rate[] = "Rate";
 inline constexpr char RateCounter[] = "RateCounter";
 inline constexpr char SplashScreen[] = "SplashScreen";
 // The first match's coach marks: 0 once that match is over or the player turned them
-// off; absent (a new player) or 1 (asked for again in the options) shows them.
+// off; 1 (asked for again in the options) shows them; absent shows them to a new
+// player (no cumulative points yet), not to one who played before they existed.
 inline constexpr char CoachMarks[] = "CoachMarks";
 }  // namespace keys
 

@@ -7,6 +7,7 @@
 #include "app/modes/WatchPlayer.h"
 #include "engine/Input.h"
 #include "rules/Table.h"
+#include "settings/Options.h"
 #include "settings/StoredKeys.h"
 #include "shell/ShellScene.h"
 
@@ -94,13 +95,16 @@ TEST_F(CoachMarks, HideTipsKeepsThemAwayAndTheOptionsBringThemBack) {
     EXPECT_TRUE(learning->shown(Mark::Discard));
 }
 
-TEST_F(CoachMarks, NoneWhenStoredOffOrWhereTheComputerPlaysSeatZero) {
-    for (const bool storedOff : {true, false}) {
-        SCOPED_TRACE(storedOff ? "stored off" : "watched run");
+TEST_F(CoachMarks, NoneWhenStoredOffForAPlayerFromBeforeOrWhereTheComputerPlays) {
+    enum Case { StoredOff, EarlierPlayer, Watched };
+    for (const Case c : {StoredOff, EarlierPlayer, Watched}) {
+        SCOPED_TRACE(c);
         backend().engine().Reset();
         store().DeleteAll();
-        if (storedOff) store().SetInt(keys::CoachMarks, 0);
-        BuildWithLearning(21, /*coachMarks=*/storedOff);  // the watched run allows none
+        if (c == StoredOff) store().SetInt(keys::CoachMarks, 0);
+        // Cumulative points from matches played before the notes existed.
+        if (c == EarlierPlayer) store().SetString(keys::TotalScore, Options::Encrypt("250"));
+        BuildWithLearning(21, /*coachMarks=*/c != Watched);
         EXPECT_FALSE(learning->coachMarksOn());
         ASSERT_TRUE(UntilHumanDraws());
         Run(0.2);
