@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real game window under Xvfb, with fixed
 # seeds: the deal in progress, a hand in play, the options pop-up, a match end with
-# the score board and the fireworks of a win, and the two card options: the four-colour
-# deck (a hand in play) and the large cards (the rack after the deal).
+# the score board and the fireworks of a win, the two card options: the four-colour
+# deck (a hand in play) and the large cards (the rack after the deal), the how-to-play
+# panel and a new player's first turn with its coach marks.
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build, scripts/screenshots)
 # Needs xvfb-run and xdotool (scripts/setup.sh installs them). Takes a few minutes:
 # the match-end pictures play a whole one-hand match in real time.
-# With LUMORA_SHOTS_ALL=1 it also makes, into OUT_DIR/all, the hand and the options
-# in each of the five languages and for either hand, full size, to check that every
-# text fits and nothing covers a card (about five minutes more).
+# With LUMORA_SHOTS_ALL=1 it also makes, into OUT_DIR/all, the hand, the options and
+# the how-to-play panel in each of the five languages (the hand and the options for
+# either hand), full size, to check that every text fits and nothing covers a card
+# (about six minutes more).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -67,7 +69,24 @@ options_shot() {  # NAME [settings json]: the options, pressed open once the dea
   wait "$pid"
 }
 options_shot options
-# 4. A one-hand match at the fastest speed to its end: the last picture before the
+# 4. The how-to-play panel, opened with the table's "?" (right of the options button).
+help_shot() {  # NAME [settings json]
+  "$lumora" --seed "$table_seed" --data-dir "$(fresh_data "$1" "${2:-}")" \
+    --screenshot "$work/$1.png" --after 12 2>"$work/$1.log" &
+  local pid=$!
+  sleep 10
+  local window
+  window=$(xdotool search --name '^Lumora$' | head -1)
+  xdotool mousemove --window "$window" "$(awk -v x="$bx" 'BEGIN { printf "%d", (x + 106) * 2 / 3 }')" \
+    "$(awk -v y="$by" 'BEGIN { printf "%d", (1080 - y) * 2 / 3 }')" click 1
+  wait "$pid"
+}
+help_shot help
+# 5. A new player's first turn: the player starts the hand (seed 10) below a minimum
+#    of 101, so the notes point at the points label and the discard area.
+"$lumora" --seed 10 --data-dir "$(fresh_data coach '{ "GameFinishCount": 101 }')" \
+  --screenshot "$work/coach.png" --after 11 2>"$work/coach.log"
+# 6. A one-hand match at the fastest speed to its end: the last picture before the
 #    window closes is the score board, with fireworks for the player's win.
 "$lumora" --watch --matches 1 --seed "$winning_seed" \
   --data-dir "$(fresh_data match '{ "GameLenght": 1, "GameSpeed": 1.0 }')" \
@@ -83,7 +102,7 @@ styled_shot() {  # NAME SETTINGS SECONDS [extra options...]
 styled_shot four-colours '{ "FourColourDeck": 1 }' 75 --watch
 styled_shot large-cards '{ "LargeCards": 1 }' 12
 
-for name in deal hand options match-end four-colours large-cards; do
+for name in deal hand options match-end four-colours large-cards help coach; do
   [ -s "$work/$name.png" ] || { echo "no $name picture: $(tail -3 "$work/$name.log")"; exit 1; }
   "$scale" "$work/$name.png" "$out/$name.png" 960
   echo "wrote $out/$name.png"
@@ -98,11 +117,16 @@ if [ -n "${LUMORA_SHOTS_ALL:-}" ]; then
       "$lumora" --seed "$table_seed" --data-dir "$(fresh_data "$name" "$settings")" \
         --screenshot "$work/$name.png" --after 11 2>"$work/$name.log"
       options_shot "options-$lang-$hand" "$settings"
-      for picture in "$name" "options-$lang-$hand"; do
+      pictures=("$name" "options-$lang-$hand")
+      if [ "$hand" = RightHanded ]; then
+        help_shot "help-$lang" "$settings"
+        pictures+=("help-$lang")
+      fi
+      for picture in "${pictures[@]}"; do
         [ -s "$work/$picture.png" ] || { echo "no $picture picture"; exit 1; }
         cp "$work/$picture.png" "$out/all/$picture.png"
       done
-      echo "wrote $out/all/$name.png and options-$lang-$hand.png"
+      echo "wrote $out/all/${pictures[*]/%/.png}"
     done
   done
 fi

@@ -24,6 +24,8 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
                 score board), advertising and leaderboard.
   shell         the coordinator: builds the components, wires the calls that go up,
                 the start-up and the frame loop.
+  help          the how-to-play panel and the first match's coach marks, built onto
+                the scene by the program; they watch the table and make no move.
   app/modes     the run modes: self-play, the watch run, the pointer player and
                 autoplay, the scene check; they drive the headless backend.
   app           the program: the only folder that picks a backend.
@@ -66,9 +68,10 @@ LAYERS = [
     ("match", _KIT + ["table", "rack"]),
     ("services", _KIT + ["table", "rack", "match"]),
     ("shell", _KIT + ["table", "rack", "hints", "match", "services"]),
+    ("help", _KIT + ["table", "rack", "hints", "match", "services", "shell"]),
     ("app/modes", _KIT + ["table", "rack", "hints", "match", "services", "shell",
                    "engine/headless"]),
-    ("app", _KIT + ["table", "rack", "hints", "match", "services", "shell", "app/modes",
+    ("app", _KIT + ["table", "rack", "hints", "match", "services", "shell", "help", "app/modes",
              "engine/headless", "engine/sdl", "engine/web"]),
 ]
 

@@ -23,6 +23,7 @@
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/WaitingNetwork.h"
 #include "engine/sdl/SdlBackend.h"
+#include "help/Learning.h"
 #include "log/Log.h"
 #include "services/ServicesScene.h"
 #include "shell/GameManager.h"
@@ -121,6 +122,8 @@ int runWindow(const AppOptions& options) {
     lumora::shell::TableSceneOptions scene;
     scene.splash = !options.watch && !options.autoplay;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    // No coach marks where the computer plays seat 0.
+    lumora::help::BuildLearning(*gm, {.coachMarks = !options.watch && !options.autoplay});
     auto services = startServices(*gm, options);
     if (options.autoplay) {
         auto* pointer = lumora::rack::AddPointerPlayer(*gm, options.matches, chooseSeed(options), false);
@@ -171,6 +174,7 @@ int runHeadless(const AppOptions& options) {
     lumora::shell::TableSceneOptions scene;
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    lumora::help::BuildLearning(*gm, {.coachMarks = false});  // the computer plays seat 0
     auto services = startServices(*gm, options);
     if (options.autoplay) {
         // Seat 0 played through pointer events only.

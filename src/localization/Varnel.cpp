@@ -2,6 +2,7 @@
 
 #include "log/Log.h"
 #include "localization/LocalizationManager.h"
+#include "localization/LearningTexts.h"
 #include "localization/OptionTexts.h"
 #include "localization/TextRows.h"
 
@@ -22,6 +23,11 @@ void loadColumn(lumora::TextTable LocalizationManager::*table, Column column, co
         fresh.Add(row.key, row.*column);
     }
     for (const lumora::TextRow& row : lumora::kOptionTextRows) fresh.Add(row.key, row.*column);
+    // The learning texts after the game's own rows.
+    for (size_t i = 0; i < lumora::kLearningRowCount; ++i) {
+        const lumora::TextRow& row = lumora::kLearningRows[i];
+        fresh.Add(row.key, row.*column);
+    }
     manager->*table = std::move(fresh);
 }
 

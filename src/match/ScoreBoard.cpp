@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Store.h"
+#include "localization/LearningTexts.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
 #include "settings/StoredKeys.h"
@@ -80,6 +81,11 @@ ScoreBoardScript* ScoreBoardScript::Build(GameObject* parent) {
     Text* totalHeading =
         MakeLine("TotalHeading", panel, {B::kTotalX, B::kHeadingY}, {150, 72}, B::kTextFont,
                  B::kTitleColor, TextAlign::MiddleCenter, engine::FontStyle::Bold);
+
+    // Over the names, in the headings' row: how the match is won.
+    Text* rule = MakeLine("LowestWins", panel, {B::kNameX + B::kNameSize.x / 2, B::kHeadingY},
+                          B::kNameSize, B::kRuleFont, B::kTitleColor, TextAlign::MiddleLeft);
+    rule->text = lumora::learning::Text("learn_lowest_wins");
 
     // Four rows: a name label whose children are the three cells and the total.
     Text* names[4];
@@ -209,6 +215,8 @@ void ScoreBoardScript::ShowScoreBoard() {
     setText(titleText.Get(), LocalizationManager::Localize("textList_16"));
     setText(totalHeading_.Get(), LocalizationManager::Localize("PUAN"));
     setText(resumeLabel_.Get(), LocalizationManager::Localize("textList_6"));
+    if (GameObject* rule = content->FindDeep("LowestWins"))
+        setText(rule->GetComponent<Text>(), lumora::learning::Text("learn_lowest_wins"));
 
     updatePoints();
     UpdateTotalScores();

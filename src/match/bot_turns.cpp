@@ -7,6 +7,7 @@
 #include "engine/Components.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
+#include "localization/LearningTexts.h"
 #include "localization/LocalizationManager.h"
 #include "log/Log.h"
 #include "match/BotThinking.h"
@@ -52,6 +53,20 @@ void MatchFlow::PlayBotTurn(int seat) {
     lumora::log::error("PlayBotTurn: player " + std::to_string(seat) + " did not discard");
 }
 
+namespace {
+
+// The line over a computer player's name (made with the seat) says what it opened
+// with; the hand's clean-up hides it.
+void ShowOpeningLine(TableArea& area, int seat, const std::string& text) {
+    engine::Text* name = area.seats[static_cast<size_t>(seat)].name.Get();
+    engine::GameObject* line = name ? name->gameObject()->Find("OpeningLine") : nullptr;
+    if (!line) return;
+    line->GetComponent<engine::Text>()->text = text;
+    line->SetActive(true);
+}
+
+}  // namespace
+
 void MatchFlow::ShowBotMove(int seat, const lumora::Move& move, const lumora::Events& events,
                             float& turnDelay, bool& laid) {
     using lumora::EventType;
@@ -74,11 +89,11 @@ void MatchFlow::ShowBotMove(int seat, const lumora::Move& move, const lumora::Ev
                 if (e.pairs) {
                     tableArea.SetWarning(label + " " + n + " " +
                                          LocalizationManager::Localize("çift açıyor!"));
-                    tableArea.SetBotNameLabel(seat, label + " (" + n + LocalizationManager::Localize("Double") + ")");
+                    ShowOpeningLine(tableArea, seat, lumora::learning::OpenedLabel(e.amount, true));
                 } else {
                     tableArea.SetWarning(label + " " + n + " " +
                                          LocalizationManager::Localize("puanlık seri açıyor!"));
-                    tableArea.SetBotNameLabel(seat, label + " (" + n + ")");
+                    ShowOpeningLine(tableArea, seat, lumora::learning::OpenedLabel(e.amount, false));
                 }
                 break;
             }

@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "localization/LearningTexts.h"
 #include "log/Log.h"
 #include "match/MatchFlow.h"
 #include "match/ScoreBoard.h"
@@ -96,7 +97,7 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
         }
         player1_earned =
             scoring::player1Earned(table.finishNum, table.playersTotalPoints[0], won);
-        if (engine::Text* t = coinGainedText.Get()) t->text = "+" + std::to_string(player1_earned);
+        if (engine::Text* t = coinGainedText.Get()) t->text = lumora::learning::EarnedLabel(player1_earned);
         UpdateCoins(player1_earned);
     }
     // Shown when the player leaves the board, not over the result.

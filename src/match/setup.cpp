@@ -11,6 +11,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "localization/LearningTexts.h"
 #include "log/Log.h"
 #include "match/MatchFlow.h"
 #include "rules/Scoring.h"
@@ -281,6 +282,9 @@ void MatchFlow::OnGameStarted() {
         }
         for (const TableArea::Seat& seat : tableArea.seats) {
             if (engine::GameObject* o = seat.turnMarker.Get()) o->SetActive(false);
+            engine::Text* name = seat.name.Get();
+            if (engine::GameObject* o = name ? name->gameObject()->Find("OpeningLine") : nullptr)
+                o->SetActive(false);
         }
         if (engine::Text* t = tableArea.deckCountText.Get()) t->text = "48";
         if (engine::Text* t = tableArea.totalScoreText.Get()) t->text.clear();
@@ -489,7 +493,7 @@ void MatchFlow::GiveGostergeCardToPlayer() {
 
 void MatchFlow::WritePointsLabel(int seriesTotal) {
     if (engine::Text* t = tableArea.totalScoreText.Get()) {
-        t->text = std::to_string(seriesTotal) + "/" + std::to_string(table.minTotalOpen);
+        t->text = lumora::learning::ToOpenLabel(seriesTotal, table.minTotalOpen);
     }
 }
 

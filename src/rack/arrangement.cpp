@@ -2,8 +2,9 @@
 // the order and rows of the card objects, never the hand.
 #include <span>
 
-#include "rack/Rack.h"
+#include "localization/LearningTexts.h"
 #include "localization/LocalizationManager.h"
+#include "rack/Rack.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackRules.h"
@@ -45,7 +46,7 @@ void Rack::AlignPairsOnButtonClick() {
         DeleteCardDyes();
         SetPairsButtonLabel("ÇİFT\nDİZ");
         if (engine::Text* text = tableArea.totalScoreText.Get())
-            text->text = std::to_string(2 * table.getPunishmentPoint(lumora::kHumanPlayer));
+            text->text = lumora::learning::InHandLabel(2 * table.getPunishmentPoint(lumora::kHumanPlayer));
         return;
     }
     const lumora::rack::RowCodes rows = lumora::rack::pairsArrangement(handCodes(table.playerCards[static_cast<size_t>(lumora::kHumanPlayer)]));

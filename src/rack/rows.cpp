@@ -8,6 +8,7 @@
 #include "rack/Rack.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
+#include "localization/LearningTexts.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "rack/RackCard.h"
@@ -321,10 +322,9 @@ void Rack::WriteRackPoints() {
     if (table.playerData_didOpenned[lumora::kHumanPlayer] || table.isClickedCiftButton) {
         int points = table.getPunishmentPoint(lumora::kHumanPlayer);
         if (table.isClickedCiftButton) points *= 2;
-        text->text = std::to_string(points);
+        text->text = lumora::learning::InHandLabel(points);
     } else {
-        text->text =
-            std::to_string(rackReading.seriCount) + "/" + std::to_string(table.minTotalOpen);
+        text->text = lumora::learning::ToOpenLabel(rackReading.seriCount, table.minTotalOpen);
     }
 }
 

@@ -80,6 +80,11 @@ inline constexpr engine::Vec2 kSeatPos[4] = {
 inline constexpr engine::Vec2 kSeatNameOffset[4] = {
     {0.0f, 0.0f}, {-16.0f, 68.0f}, {200.0f, 0.0f}, {16.0f, 68.0f}};
 inline constexpr engine::Vec2 kSeatNameSize{240.0f, 44.0f};
+// What a computer player opened with, on a line just over its name (from the name's
+// centre): above is free of the stacks, the banner and the top-right buttons.
+inline constexpr engine::Vec2 kOpeningLineOffset{0.0f, 36.0f};
+inline constexpr engine::Vec2 kOpeningLineSize{260.0f, 30.0f};
+inline constexpr int kOpeningLineFont = 24;
 
 // The advertising banner's place: top centre, above everything of the table.
 inline constexpr engine::Vec2 kBannerPos{960.0f, 1048.0f};
@@ -262,6 +267,7 @@ inline constexpr float kButtonRowY = -268;
 inline constexpr engine::Vec2 kResumeSize{320, 88};
 inline constexpr int kTitleFont = 46;
 inline constexpr int kTextFont = 38;
+inline constexpr int kRuleFont = 28;  // "lowest total wins", over the names
 inline constexpr engine::Color kTitleColor{1.0f, 0.86f, 0.45f, 1};
 inline constexpr engine::Color kNameColor{0.92f, 0.92f, 0.95f, 1};
 inline constexpr engine::Color kHumanNameColor{1.0f, 0.86f, 0.45f, 1};
@@ -314,5 +320,62 @@ inline constexpr engine::Vec2 kWarningPos{960.0f, 560.0f};
 inline constexpr engine::Vec2 kWarningSize{1040.0f, 400.0f};
 inline constexpr engine::Vec2 kWarningButtonSize{420.0f, 96.0f};
 }  // namespace hints
+// The how-to-play panel, from the canvas centre, and the first match's coach marks.
+namespace help {
+inline constexpr char kPanelName[] = "HowToPlay";  // active while the panel is open
+// The table's "?" button, right of the options button (top-left corner).
+inline constexpr engine::Vec2 kButtonFromCentre{kOptionsButtonPos.x + 106 - kCanvasWidth / 2,
+                                                kOptionsButtonPos.y - kCanvasHeight / 2};
+inline constexpr engine::Vec2 kButtonSize{96, 96};
+inline constexpr int kButtonFont = 60;
+inline constexpr engine::Vec2 kBoxSize{1440, 880};
+inline constexpr float kTitleY = 380;
+inline constexpr engine::Vec2 kTitleSize{1000, 70};
+inline constexpr int kTitleFont = 46;
+inline constexpr float kPageTitleY = 300;
+inline constexpr engine::Vec2 kPageTitleSize{1240, 60};
+inline constexpr int kPageTitleFont = 40;
+// The page's text on the left, its card pictures on the right.
+inline constexpr engine::Vec2 kBodyPos{-250, 30};
+inline constexpr engine::Vec2 kBodySize{840, 440};
+inline constexpr int kBodyFont = 34;
+inline constexpr float kPicturesX = 440;
+inline constexpr float kPictureTopY = 175;  // the first row of cards
+inline constexpr float kPictureRowStep = 182;
+inline constexpr float kPictureScale = 0.72f;  // of a rack card (kCardWidth x kCardHeight)
+inline constexpr float kPictureGap = 8;
+inline constexpr engine::Vec2 kCaptionSize{200, 44};
+inline constexpr int kCaptionFont = 30;
+// Page buttons along the bottom, the page number between them, the close cross.
+inline constexpr float kButtonRowY = -355;
+inline constexpr engine::Vec2 kPageButtonSize{300, 84};
+inline constexpr float kPageButtonX = 480;
+inline constexpr engine::Vec2 kPageNumberSize{200, 60};
+inline constexpr engine::Vec2 kClosePos{660, 380};
+inline constexpr engine::Vec2 kCloseSize{76, 76};
+inline constexpr engine::Vec2 kButtonLabelInset{36, 12};
+// The options pop-up's two buttons, either side of resume (its content's coordinates).
+inline constexpr engine::Vec2 kOptionsButtonSize{300, 80};
+inline constexpr float kOptionsButtonX = 420;
+inline constexpr int kOptionsButtonFont = 28;
+// A coach mark: a note beside what it points at, with an arrow between.
+inline constexpr engine::Vec2 kNoteSize{380, 132};
+inline constexpr float kNoteGap = 70;  // between the target's edge and the note
+inline constexpr float kHintArrowRoom = 130;  // more, where the table's hint arrow bobs
+inline constexpr engine::Vec2 kNoteTextSize{340, 78};
+inline constexpr int kNoteFont = 27;
+inline constexpr engine::Vec2 kNoteOffButtonSize{200, 36};
+inline constexpr int kNoteOffFont = 22;
+inline constexpr float kNoteArrowSize = 56;
+
+inline constexpr engine::Color kBackdrop{0, 0, 0, 0.62f};
+inline constexpr engine::Color kTitle{1.0f, 0.86f, 0.45f, 1};
+inline constexpr engine::Color kText{0.95f, 0.93f, 0.86f, 1};
+inline constexpr engine::Color kButton{0.16f, 0.45f, 0.28f, 1};
+inline constexpr engine::Color kButtonText{1, 1, 1, 1};
+inline constexpr engine::Color kNote{0.99f, 0.92f, 0.60f, 0.97f};
+inline constexpr engine::Color kNoteInk{0.14f, 0.11f, 0.05f, 1};
+inline constexpr engine::Color kNoteOff{0.35f, 0.27f, 0.10f, 1};
+}  // namespace help
 
 }  // namespace lumora::layout

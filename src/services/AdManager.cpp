@@ -8,6 +8,7 @@
 #include "engine/Platform.h"
 #include "engine/Time.h"
 #include "localization/LocalizationManager.h"
+#include "localization/LearningTexts.h"
 #include "log/Log.h"
 #include "services/AnalyticsManager.h"
 #include "services/HouseAds.h"
@@ -370,7 +371,7 @@ void AdManager::OnRewardedHidden(const std::string&) {
 engine::Routine AdManager::creditSecondTime(int earned) {
     co_await engine::WaitForSecondsRealtime{0.2};
     creditCoins(earned);
-    showCoinsGained("+" + std::to_string(2 * earned));
+    showCoinsGained(lumora::learning::EarnedLabel(2 * earned));
 }
 
 engine::Routine AdManager::reloadRewardedNextFrame() {

@@ -56,6 +56,10 @@ inline constexpr char HintsAlways[] = "HintsAlways";
 // 0 once the player turned off the question before a discard that costs 51 points;
 // absent (a new player) means 1.
 inline constexpr char DiscardWarning[] = "DiscardWarning";
+// The first match's coach marks: 0 once that match is over or the player turned them
+// off; 1 (asked for again in the options) shows them; absent shows them to a new
+// player (no cumulative points yet), not to one who played before they existed.
+inline constexpr char CoachMarks[] = "CoachMarks";
 }  // namespace keys
 
 // First-run values, written when a key is first needed.
@@ -107,6 +111,7 @@ inline constexpr StoredKey kAllKeys[] = {
     {keys::Motion, StoredType::Int},
     {keys::Volume, StoredType::Float},
     {keys::FullScreen, StoredType::Int},
+    {keys::CoachMarks, StoredType::Int},
 };
 
 // Volume levels of the sound toggle: "on" is half volume, not full.

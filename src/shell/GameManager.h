@@ -29,6 +29,13 @@
 #include "table/TableArea.h"
 
 class LocalizationManager;
+namespace lumora::help {
+class Learning;
+}
+
+namespace lumora::help {
+class Learning;
+}
 
 class GameManager : public engine::Component {
   public:
@@ -61,6 +68,9 @@ class GameManager : public engine::Component {
     Options options{speeds, openAdDebugger};
     MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services};
     StartSequence startup{*this};
+    // The how-to-play panel and the first match's coach marks (src/help/): a component
+    // of its own on the canvas when the program builds it (help::BuildLearning).
+    engine::Handle<lumora::help::Learning> learning;
 
     // What the options pop-up's preference controls act on.
     lumora::settings::PreferenceTargets PreferenceWiring();

@@ -20,6 +20,7 @@
 #include "services/ServicesScene.h"
 #include "scene/Effects.h"
 #include "shell/GameManager.h"
+#include "scene/Layout.h"
 #include "scene/Motion.h"
 
 using engine::GameObject;
@@ -304,6 +305,8 @@ void StartSequence::Update() {
     }
 
     if (Input::GetKeyUp(Key::Back)) {
+        // The how-to-play panel, over the table or the options, closes on its own.
+        if (GameObject::FindGlobal(lumora::layout::help::kPanelName)) return;
         if (!popUpShown) {
             // An open service panel (the leaderboard, a finished ad, the rate prompt)
             // closes first, as the options do; the quit question is not put over it.

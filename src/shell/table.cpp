@@ -61,6 +61,12 @@ void buildSeat(GameManager& gm, GameObject* canvas, int p) {
     engine::Text* name = MakeText(id + "_Name", canvas, L::kSeatPos[p] + L::kSeatNameOffset[p],
                                   L::kSeatNameSize, id, 30, kLabelColour, kCanvasAnchor);
     name->style = engine::FontStyle::Bold;
+    // What the player opened with, over its name once it has (src/table/bot_moves.cpp).
+    MakeLine("OpeningLine", name->gameObject(), L::kOpeningLineOffset, L::kOpeningLineSize,
+             L::kOpeningLineFont, L::shell::kTitle, engine::TextAlign::MiddleCenter,
+             engine::FontStyle::Bold)
+        ->gameObject()
+        ->SetActive(false);
 
     TableArea::Seat& seat = gm.tableArea.seats[static_cast<size_t>(p)];
     seat.cards = stack;

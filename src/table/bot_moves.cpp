@@ -14,6 +14,7 @@
 #include "engine/SoundSource.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
+#include "localization/LearningTexts.h"
 #include "log/Log.h"
 #include "rules/TableTrace.h"
 #include "scene/CardNumberHolder.h"

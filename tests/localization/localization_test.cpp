@@ -10,6 +10,7 @@
 #include "engine/Store.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "localization/LearningTexts.h"
 #include "localization/OptionTexts.h"
 #include "scene/LanguageControls.h"
 #include "localization/LocalizationManager.h"
@@ -62,7 +63,9 @@ std::vector<std::string> keysOf(const lumora::TextTable& table) {
 TEST_F(Localization, AllFiveTablesHoldTheSameKeysInOrder) {
     LocalizationManager* lm = start();
     const std::vector<std::string> keys = keysOf(lm->trText);
-    ASSERT_EQ(keys.size(), 55u + lumora::kOptionTextCount);
+    // The game's 55 rows, the options' own labels, then the learning texts, each key once.
+    ASSERT_EQ(keys.size(), 55u + lumora::kOptionTextCount + lumora::kLearningRowCount);
+    EXPECT_EQ(keys[55 + lumora::kOptionTextCount], lumora::kLearningRows[0].key);
     for (const lumora::TextTable* table : {&lm->enText, &lm->deText, &lm->esText, &lm->frText}) {
         EXPECT_EQ(keysOf(*table), keys);
     }

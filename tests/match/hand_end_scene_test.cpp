@@ -8,6 +8,7 @@
 
 #include "LiveTable.h"
 #include "SceneFixture.h"
+#include "localization/LearningTexts.h"
 #include "localization/LocalizationManager.h"
 #include "settings/StoredKeys.h"
 #include "scene/Effects.h"
@@ -126,7 +127,7 @@ TEST_F(HandEnd, TheMatchEndPaysTheCoinsOnce) {
         EXPECT_EQ(Result(), Text(row.won ? "KAZANDINIZ" : "KAYBETTİNİZ"));
         EXPECT_EQ(events, std::vector<std::string>{row.won ? "event_game_win" : "event_game_lost"});
         EXPECT_EQ(gm()->match.player1_earned, row.earned);
-        EXPECT_EQ(gm()->match.coinGainedText->text, "+" + std::to_string(row.earned));
+        EXPECT_EQ(gm()->match.coinGainedText->text, lumora::learning::EarnedLabel(row.earned));
         EXPECT_EQ(Options::Decrypt(store().GetString(lumora::settings::keys::TotalScore)),
                   std::to_string(row.earned));
         EXPECT_TRUE(Shown(gm()->match.newGameButton));

@@ -2,6 +2,7 @@
 #include "localization/LocalizationManager.h"
 #include "LiveTable.h"
 #include "RackFixture.h"
+#include "localization/LearningTexts.h"
 
 namespace lumora::testing {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(RackArrangement, ThePairsButtonFirstChoosesPairsThenPutsPairsSideBySide) 
     Run(0.5);
     EXPECT_TRUE(lumora::testing::LiveTable().isClickedCiftButton);
     EXPECT_FALSE(Card(0)->GetChild(0)->activeSelf());  // no tints in pairs mode
-    EXPECT_EQ(g->tableArea.totalScoreText->text, std::to_string(2 * lumora::testing::LiveTable().getPunishmentPoint(0)));
+    EXPECT_EQ(g->tableArea.totalScoreText->text, lumora::learning::InHandLabel(2 * lumora::testing::LiveTable().getPunishmentPoint(0)));
     EXPECT_EQ(g->rack.CiftDizBtnText->text, LocalizationManager::Localize("ÇİFT\nDİZ"));
     for (int s = 0; s < 9; ++s) EXPECT_NEAR(At(Card(s)).x, before[static_cast<size_t>(s)].x, 0.01f);
 

@@ -3,6 +3,7 @@
 #include "localization/LocalizationManager.h"
 #include "LiveTable.h"
 #include "RackFixture.h"
+#include "localization/LearningTexts.h"
 #include "localization/Varnel.h"
 #include "scene/Layout.h"
 
@@ -47,7 +48,7 @@ TEST_F(RackOpening, OpenButtonChecksInOrder) {
             EXPECT_EQ(Held(), 7) << c.name;
             EXPECT_TRUE(gm()->tableArea.canTouchable) << c.name;
             EXPECT_EQ(gm()->tableArea.totalScoreText->text,
-                      std::to_string(lumora::testing::LiveTable().getPunishmentPoint(0)))
+                      lumora::learning::InHandLabel(lumora::testing::LiveTable().getPunishmentPoint(0)))
                 << c.name;
         } else {
             EXPECT_EQ(Messages(c.message), 1) << c.name;
@@ -74,9 +75,9 @@ TEST_F(RackOpening, FourPairsOfFiveSayHowManyAreNeeded) {
 
 TEST_F(RackOpening, ThePointsLabelShowsTheSeriesAgainstTheMinimum) {
     Deal({{33, 13, 34, 16, 35}, loose, {}});
-    EXPECT_EQ(gm()->tableArea.totalScoreText->text, "0/51");
+    EXPECT_EQ(gm()->tableArea.totalScoreText->text, lumora::learning::ToOpenLabel(0, 51));
     gm()->rack.RebuildRows({33, 34, 35}, {13, 16}, loose);
-    EXPECT_EQ(gm()->tableArea.totalScoreText->text, "29/51");
+    EXPECT_EQ(gm()->tableArea.totalScoreText->text, lumora::learning::ToOpenLabel(29, 51));
 }
 
 TEST_F(RackOpening, FivePairsOpenAsPairsAndSwitchPairsModeOn) {

@@ -2,6 +2,7 @@
 
 #include "ServicesFixture.h"
 #include "engine/Input.h"
+#include "localization/LearningTexts.h"
 #include "services/ServiceSettings.h"
 
 namespace {
@@ -242,7 +243,7 @@ TEST_F(Advertising, DoublePointsRewardIsPaidOnlyWhenWatchedAndAtMostOncePerOffer
         }
         backend.Run(0.3);
         EXPECT_EQ(credited, std::vector<int>(row.credits, 40));
-        EXPECT_EQ(coinsLabel, row.credits ? "+80" : "+40");
+        EXPECT_EQ(coinsLabel, row.credits ? lumora::learning::EarnedLabel(80) : "+40");
         EXPECT_GE(providers.ads.count("LoadRewarded"), 1) << "the next rewarded ad is loaded";
         if (row.credits) {
             EXPECT_FALSE(gm->frame.rewardedVideoButton->activeSelf());

@@ -9,6 +9,7 @@
 #include "engine/Store.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "localization/LearningTexts.h"
 #include "localization/LocalizationManager.h"
 #include "localization/Varnel.h"
 #include "log/Log.h"
@@ -185,7 +186,7 @@ TEST_F(DesktopServices, RewardedPanelPaysOnlyWhenWatchedToTheEnd) {
     ASSERT_TRUE(pressThrough());
     backend.Run(0.3);
     EXPECT_EQ(credited, std::vector<int>{30});
-    EXPECT_EQ(coinsLabel, "+60");
+    EXPECT_EQ(coinsLabel, lumora::learning::EarnedLabel(60));
     EXPECT_FALSE(x2->activeSelf());
     ads->ShowRewardedVideo();
     EXPECT_EQ(house().rewardedPanel(), nullptr) << "no second offer in the same match";

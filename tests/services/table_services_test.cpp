@@ -2,6 +2,7 @@
 
 #include "LiveTable.h"
 #include "SceneFixture.h"
+#include "localization/LearningTexts.h"
 #include "app/modes/Autoplay.h"
 #include "app/modes/PointerPlayer.h"
 #include "app/modes/SceneCheck.h"
@@ -301,7 +302,7 @@ TEST_F(TableServices, TheX2OfferDoublesTheMatchPointsWhenWatched) {
     EXPECT_EQ(house.rewardedPanel(), nullptr);
     Run(0.5);
     EXPECT_EQ(gm()->options.newTotalCoin, before + earned);
-    EXPECT_EQ(gm()->match.coinGainedText->text, "+" + std::to_string(2 * earned));
+    EXPECT_EQ(gm()->match.coinGainedText->text, lumora::learning::EarnedLabel(2 * earned));
     EXPECT_FALSE(offerUp());
     gm()->options.LoadMyPrefs();
     EXPECT_EQ(gm()->options.newTotalCoin, before + earned) << "stored";

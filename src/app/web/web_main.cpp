@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "help/Learning.h"
 #include "app/modes/Autoplay.h"
 #include "app/modes/PointerPlayer.h"
 #include "app/modes/WatchPlayer.h"
@@ -124,6 +125,7 @@ struct Page {
         lumora::shell::TableSceneOptions scene;
         scene.splash = !demo();
         gm = lumora::shell::BuildGameScene(scene);
+        lumora::help::BuildLearning(*gm, {.coachMarks = !demo()});
         lumora::services::DesktopServicesConfig config;
         config.canvas = gm->frame.canvas ? gm->frame.canvas.Get() : gm->gameObject();
         config.controller = {gm, &gm->match};
@@ -197,6 +199,7 @@ struct Page {
                 lumora::shell::TableSceneOptions scene;
                 scene.splash = false;
                 gm = lumora::shell::BuildGameScene(scene);
+                lumora::help::BuildLearning(*gm, {.coachMarks = false});
                 addWatch(0);
             }
         }
