@@ -101,8 +101,12 @@ styled_shot() {  # NAME SETTINGS SECONDS [extra options...]
 }
 styled_shot four-colours '{ "FourColourDeck": 1 }' 75 --watch
 styled_shot large-cards '{ "LargeCards": 1 }' 12
+# 6. The hints shown always, on a hand the player starts (15 cards, 63 points to open):
+# the cards that open framed, the suggested discard.
+"$lumora" --seed 10 --data-dir "$(fresh_data hints '{ "HintsAlways": 1, "CoachMarks": 0 }')" \
+  --screenshot "$work/hints.png" --after 11 2>"$work/hints.log"
 
-for name in deal hand options match-end four-colours large-cards help coach; do
+for name in deal hand options match-end four-colours large-cards help coach hints; do
   [ -s "$work/$name.png" ] || { echo "no $name picture: $(tail -3 "$work/$name.log")"; exit 1; }
   "$scale" "$work/$name.png" "$out/$name.png" 960
   echo "wrote $out/$name.png"
