@@ -46,7 +46,12 @@ bool rackBusy(const GameManager& gm) {
 
 }  // namespace
 
-WatchPlayer::WatchPlayer(GameManager& gm) : gm_(&gm) { instance = this; }
+WatchPlayer::WatchPlayer(GameManager& gm) : gm_(&gm) {
+    instance = this;
+    // The watched seat makes its discards as the rules take them: a 51-point discard
+    // must not wait for a question nobody answers.
+    gm.hints.warnBeforeDiscard = false;
+}
 
 WatchPlayer::LevelPlan WatchPlayer::PlanAtLevel(const lumora::Table& table, lumora::BotLevel level) {
     if (seatZero_.options().level != level) {
