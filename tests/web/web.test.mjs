@@ -210,20 +210,21 @@ test('an option changed before a reload is still set after it', async () => {
   const locate = (name) => page.evaluate((n) => UTF8ToString(Module._lumora_web_locate(allocateUTF8(n))), name)
                                .then(JSON.parse);
   // The options button answers once the deal is over: pressed again until the pop-up shows.
-  let off = null;
-  for (let i = 0; i < 100 && !off; ++i) {
+  let volume = null;
+  for (let i = 0; i < 100 && !volume; ++i) {
     if (i % 20 === 0) await click(page, await locate('OptionsButton'));
     await sleep(100);
-    off = await locate('SoundOff');
+    volume = await locate('volumeSlider');
   }
-  assert.ok(off, 'the options pop-up opened');
-  // The pop-up slides in: its button is pressed once it stands still.
-  for (let last = null; JSON.stringify(last) !== JSON.stringify(off);) {
-    last = off;
+  assert.ok(volume, 'the options pop-up opened');
+  // The pop-up slides in: its slider is pressed once it stands still.
+  for (let last = null; JSON.stringify(last) !== JSON.stringify(volume);) {
+    last = volume;
     await sleep(300);
-    off = await locate('SoundOff');
+    volume = await locate('volumeSlider');
   }
-  await click(page, off);
+  // Just left of the bar (the knob's half stands out there): silence, the sound off.
+  await click(page, {x: volume.x - 268, y: volume.y});
   s = await until(page, (s) => s.sound === 'Off', 'the sound option to change', 5000);
   assert.equal(s.sound, 'Off');
   // The name field takes the keyboard (Turkish letters included) and Enter confirms.
