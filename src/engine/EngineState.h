@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Engine-internal state shared by the engine's .cpp files. Not for game code.
 #include <memory>
 #include <string>
@@ -85,6 +86,7 @@ struct InputState {
     PointerState pointer;
     Handle<GameObject> selected;
     float dragThreshold = 10.0f;
+    std::function<void(const PointerEventData&)> unclaimedClick;
 };
 
 struct DelayedDestroy {

@@ -193,6 +193,11 @@ void onUp(Vec2 p) {
         execute<IPointerClickHandler>(click,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(ps.data); });
     }
+    const bool unclaimed = ps.eligibleForClick && !ps.press && !ps.drag;
+    if (unclaimed && in().unclaimedClick) {
+        auto receiver = in().unclaimedClick;  // it may set another receiver
+        receiver(ps.data);
+    }
     if (ps.dragging) {
         execute<IDropHandler>(handlerFor<IDropHandler>(hit),
                               [&](IDropHandler& h) { h.OnDrop(ps.data); });
@@ -362,6 +367,9 @@ void Input::SetSelected(GameObject* object) {
 Handle<GameObject> Input::Raycast(Vec2 canvas) {
     GameObject* root = Engine::Current().Root();
     return root->activeSelf() ? hitTest(root, canvas) : nullptr;
+}
+void Input::SetUnclaimedClick(std::function<void(const PointerEventData&)> receiver) {
+    in().unclaimedClick = std::move(receiver);
 }
 void Input::SetDragThreshold(float pixels) {
     in().dragThreshold = std::max(0.0f, pixels);
