@@ -44,10 +44,6 @@ RackKeys::Target around(RackKeys::Target::Kind kind, GameObject* o, int row = -1
 }  // namespace
 
 void RackKeys::Build() {
-    GameObject* cards = rack.playerCards.Get();
-    GameObject* parent = cards && cards->parent() ? cards->parent() : rack.rackRoot.Get();
-    if (!parent) return;
-    focusFrame = Rack::MakeFrame("KeyFocusFrame", parent, kFocusColour);
     if (GameObject* root = rack.rackRoot.Get()) root->AddComponent<KeysUpdater>()->owner = {&host, this};
 }
 
@@ -128,7 +124,11 @@ std::vector<std::vector<RackKeys::Target>> RackKeys::Lines() const {
                           rack.isleButton.Get()})
         if (b) addButton(b->gameObject());
     std::sort(buttons.begin(), buttons.end(),
-              [](const Target& a, const Target& b) { return a.centre.x < b.centre.x; });
+              [](const Target& a, const Target& b) {
+                  // Left to right; one above the other, the upper first.
+                  if (std::fabs(a.centre.x - b.centre.x) > 1.0f) return a.centre.x < b.centre.x;
+                  return a.centre.y > b.centre.y;
+              });
     if (!buttons.empty()) lines.push_back(std::move(buttons));
     return lines;
 }
@@ -238,12 +238,18 @@ void RackKeys::Activate() {
 
 void RackKeys::placeFrame() {
     GameObject* f = focusFrame.Get();
-    if (!f) return;
     if (!hasFocus_ || !tableArea.isGameStarted) {
-        f->SetActive(false);
+        if (f) f->SetActive(false);
         return;
     }
-    Rack::PlaceFrame(f, focus_.centre, focus_.size, focus_.angle);
+    // Made once the rack's cards are, beside them.
+    GameObject* cards = rack.playerCards.Get();
+    if (!f && cards && cards->parent()) {
+        f = Rack::MakeFrame("KeyFocusFrame", cards->parent(), kFocusColour);
+        focusFrame = f;
+    }
+    if (!f) return;
+    Rack::PlaceFrame(f, focus_.centre, focus_.size, focus_.angle, cards);
 }
 
 void RackKeys::Frame() {

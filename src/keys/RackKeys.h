@@ -41,7 +41,8 @@ public:
         }
     };
 
-    // The focus frame and the updater that reads the keys every frame.
+    // The updater that reads the keys every frame (the focus frame is made once the
+    // rack's cards are).
     void Build();
     // Per frame: the keys of this frame, then the frame follows the focus.
     void Frame();

@@ -246,11 +246,11 @@ public:
     // Draws the way a click on the deck (or the pile) draws; false when it does not.
     bool DrawByClick(bool fromPile);
     // A frame of bars around a box turned by `angle` degrees (the selection, the
-    // keyboard focus).
+    // keyboard focus), drawn just above `above` (a sibling), or above its siblings.
     static engine::GameObject* MakeFrame(const std::string& name, engine::GameObject* parent,
                                          engine::Color colour);
     static void PlaceFrame(engine::GameObject* frame, engine::Vec2 centre, engine::Vec2 size,
-                           float angle);
+                           float angle, const engine::GameObject* above = nullptr);
 
     // --- Dragging (src/rack/dragging.cpp).
     engine::Handle<engine::GameObject> rackRoot;  // the rack's buttons, proxies and panels

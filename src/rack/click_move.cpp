@@ -56,7 +56,7 @@ GameObject* Rack::MakeFrame(const std::string& name, GameObject* parent, engine:
     return frame;
 }
 
-void Rack::PlaceFrame(GameObject* frame, Vec2 centre, Vec2 size, float angle) {
+void Rack::PlaceFrame(GameObject* frame, Vec2 centre, Vec2 size, float angle, const GameObject* above) {
     if (!frame || frame->childCount() != 4) return;
     size = size + Vec2{kFrameBar * 2.0f, kFrameBar * 2.0f};
     frame->SetPosition(centre);
@@ -69,7 +69,13 @@ void Rack::PlaceFrame(GameObject* frame, Vec2 centre, Vec2 size, float angle) {
         bar->SetLocalPosition(places[i]);
     }
     frame->SetActive(true);
-    frame->SetAsLastSibling();
+    // Just above the rack's cards, under what is opened over the table.
+    if (above && above->parent() == frame->parent()) {
+        const int at = above->GetSiblingIndex();
+        if (frame->GetSiblingIndex() != at + 1) frame->SetSiblingIndex(frame->GetSiblingIndex() < at ? at : at + 1);
+    } else {
+        frame->SetAsLastSibling();
+    }
 }
 
 void Rack::SelectCard(GameObject* card) {
@@ -116,7 +122,8 @@ void Rack::keepSelectionShown() {
     card->WorldCorners(c);
     const Vec2 scale = card->lossyScale();
     PlaceFrame(f, {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f},
-               {card->size().x * std::fabs(scale.x), card->size().y * std::fabs(scale.y)}, card->rotation());
+               {card->size().x * std::fabs(scale.x), card->size().y * std::fabs(scale.y)}, card->rotation(),
+               playerCards.Get());
 }
 
 bool Rack::MoveSelectedTo(Vec2 point) {
