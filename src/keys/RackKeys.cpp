@@ -258,6 +258,11 @@ void RackKeys::Frame() {
         placeFrame();
         return;
     }
+    const GameObject* popUp = rack.frame.popUpPanel.Get();
+    if ((popUp && popUp->activeInHierarchy()) || (blocked && blocked())) {
+        if (GameObject* f = focusFrame.Get()) f->SetActive(false);
+        return;
+    }
     if (Input::GetKeyDown(Key::Left)) MoveFocus(-1, 0);
     if (Input::GetKeyDown(Key::Right)) MoveFocus(1, 0);
     if (Input::GetKeyDown(Key::Up)) MoveFocus(0, -1);

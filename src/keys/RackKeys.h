@@ -6,6 +6,7 @@
 // card down at the focused place; D draws from the deck, P takes the top discard,
 // Escape puts the picked card back. Picking up and putting down are the rack's click
 // to move (Rack::SelectCard, Rack::MoveSelectedTo), so a key does what a click does.
+#include <functional>
 #include <vector>
 
 #include "engine/Components.h"
@@ -40,6 +41,10 @@ public:
             return kind == o.kind && object == o.object && row == o.row;
         }
     };
+
+    // True while something over the table takes the player's attention (a question, a
+    // panel): the keys leave the rack alone. Set by the coordinator.
+    std::function<bool()> blocked;
 
     // The updater that reads the keys every frame (the focus frame is made once the
     // rack's cards are).

@@ -114,7 +114,16 @@ void DraggableItem::pickUp(engine::PointerEventData& e) {
 }
 
 void DraggableItem::OnBeginDrag(engine::PointerEventData& e) {
-    if (destinationPress_) return;
+    if (destinationPress_) {
+        // Not a click after all: the selection is let go and this card is dragged.
+        destinationPress_ = false;
+        Rack* g = rack();
+        if (!g) return;
+        g->Deselect();
+        if (g->draggingCard) return;
+        cardBeingDrag = gameObject();
+        pickUp(e);
+    }
     firstXLocation = e.position.x;
 }
 

@@ -308,6 +308,7 @@ void PullCardSource::OnDrag(engine::PointerEventData& e) {
 
 void PullCardSource::takeCard(engine::PointerEventData& e) {
     Rack* g = rack();
+    g->Deselect();  // the card drawn is the one in hand now
     // The card goes to the first free slot of the hand.
     const int slot = g->FirstFreeSlot();
     const int code = takeCode();
@@ -366,7 +367,6 @@ void PullCardSource::handOver(engine::PointerEventData& e, bool cancelled) {
 bool PullCardSource::takeOnClick(engine::PointerEventData& e) {
     Rack* g = rack();
     if (e.dragging || isCardAdded || !g || !g->canPullCard) return false;
-    g->Deselect();
     takeCard(e);
     // The card taken is handed back as a cancelled drag: it goes to its row without
     // asking the drop areas under the deck or the pile.

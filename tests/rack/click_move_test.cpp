@@ -66,6 +66,19 @@ TEST_F(ClickToMove, AClickOnAPlaceInTheRackMovesTheSelectedCardThere) {
     }
 }
 
+TEST_F(ClickToMove, ADragWhileACardIsSelectedDragsTheCardUnderThePointer) {
+    DealFourteen();
+    GO* selected = RowCard(0, 0);
+    GO* dragged = RowCard(1, 1);
+    Click(Aim(selected));
+    ASSERT_EQ(Selected(), selected);
+    DragTo(Aim(dragged), InRow(2, 1500.0f));
+    EXPECT_EQ(Selected(), nullptr);
+    EXPECT_EQ(gm()->rack.LineOfCard(dragged), 2);
+    EXPECT_EQ(gm()->rack.LineOfCard(selected), 0);
+    ExpectRecordsAgree();
+}
+
 TEST_F(ClickToMove, AClickOnTheDeckDrawsAndOnTheDiscardAreaDiscards) {
     DealFourteen();
     MyTurnToDraw();
