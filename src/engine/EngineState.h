@@ -59,6 +59,7 @@ struct PointerState {
     bool held = false;
     bool dragging = false;
     bool eligibleForClick = false;
+    bool movedAway = false;  // the press went dragThreshold or more from where it began
     Vec2 position{};
     Vec2 pressPosition{};
     Handle<GameObject> press;

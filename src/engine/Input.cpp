@@ -142,6 +142,7 @@ void onDown(Vec2 p) {
     ps.held = true;
     ps.dragging = false;
     ps.eligibleForClick = true;
+    ps.movedAway = false;
     ps.pressPosition = p;
     GameObject* press = handlerFor<IPointerDownHandler>(hit);
     ps.click = handlerFor<IPointerClickHandler>(hit);
@@ -158,6 +159,7 @@ void onMove(Vec2 p) {
     GameObject* hit = Input::Raycast(p);
     updateHover(ps, hit);
     if (!ps.held) return;
+    if ((p - ps.pressPosition).Length() >= in().dragThreshold) ps.movedAway = true;
     GameObject* drag = ps.drag.Get();
     if (!ps.dragging && drag && (p - ps.pressPosition).Length() >= in().dragThreshold) {
         ps.dragging = true;
@@ -193,7 +195,7 @@ void onUp(Vec2 p) {
         execute<IPointerClickHandler>(click,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(ps.data); });
     }
-    const bool unclaimed = ps.eligibleForClick && !ps.press && !ps.drag;
+    const bool unclaimed = ps.eligibleForClick && !ps.movedAway && !ps.press && !ps.drag;
     if (unclaimed && in().unclaimedClick) {
         auto receiver = in().unclaimedClick;  // it may set another receiver
         receiver(ps.data);

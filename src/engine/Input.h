@@ -154,9 +154,10 @@ public:
     // Topmost object that receives the pointer at a canvas point (nullptr if none).
     static Handle<GameObject> Raycast(Vec2 canvas);
 
-    // A click (down and up without a drag) that no object received, at the up's
-    // point: the game's way to take clicks on empty places. One receiver; an empty
-    // function clears it.
+    // A click that no object received (down and up with no down, click or drag
+    // receiver, never dragThreshold or more from the press point), at the up's point:
+    // the game's way to take clicks on empty places. One receiver; an empty function
+    // clears it.
     static void SetUnclaimedClick(std::function<void(const PointerEventData&)> receiver);
 
     // Distance (canvas px) the pointer must move while held before a drag begins;
