@@ -200,6 +200,13 @@ void RackKeys::Activate() {
     if (!hasFocus_) return;
     const Target t = focus_;
     GameObject* selected = rack.selectedCard.Get();
+    putDown(t, selected);
+    // The focus goes with a card put down in the rack.
+    if (selected && !rack.selectedCard && rack.LineOfCard(selected) >= 0)
+        focus_ = around(Target::Card, selected, rack.LineOfCard(selected));
+}
+
+void RackKeys::putDown(const Target& t, GameObject* selected) {
     switch (t.kind) {
         case Target::Card: {
             GameObject* card = t.object.Get();

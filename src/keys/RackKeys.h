@@ -63,6 +63,8 @@ public:
 
 private:
     void refocus(const std::vector<std::vector<Target>>& lines);
+    // What Enter does on `t` with `selected` picked up (or none).
+    void putDown(const Target& t, engine::GameObject* selected);
     void placeFrame();
     Target focus_;
     bool hasFocus_ = false;

@@ -73,6 +73,7 @@ TEST_F(RackKeysPlay, EnterPicksUpAndPutsDownInAnotherRowAndEscapePutsBack) {
     Press(Key::Enter);
     EXPECT_EQ(gm()->rack.selectedCard.Get(), nullptr);
     EXPECT_EQ(gm()->rack.LineOfCard(card), 0);
+    EXPECT_EQ(Focused(), card) << "the focus goes with the card put down";
     EXPECT_EQ(RowCodes(2), (std::vector<int>{30, 33, 36}));
     EXPECT_EQ(Held(), 14);
     ExpectRecordsAgree();
