@@ -123,6 +123,8 @@ std::vector<std::vector<RackKeys::Target>> RackKeys::Lines() const {
     for (const auto* b : {rack.openButton.Get(), rack.seriDizButton.Get(), rack.ciftDizButton.Get(),
                           rack.isleButton.Get()})
         if (b) addButton(b->gameObject());
+    if (moreButtons)
+        for (GameObject* o : moreButtons()) addButton(o);
     std::sort(buttons.begin(), buttons.end(),
               [](const Target& a, const Target& b) {
                   // Left to right; one above the other, the upper first.

@@ -46,6 +46,10 @@ public:
     // panel): the keys leave the rack alone. Set by the coordinator.
     std::function<bool()> blocked;
 
+    // Buttons of the components above the rack that the focus reaches with the rack's
+    // own (the hint button). Set by the coordinator.
+    std::function<std::vector<engine::GameObject*>()> moreButtons;
+
     // The updater that reads the keys every frame (the focus frame is made once the
     // rack's cards are).
     void Build();
