@@ -18,6 +18,7 @@ struct AppOptions {
     bool headless = false;         // no window, virtual time; only with watch or autoplay
     bool watch = false;            // the computer plays seat 0 too
     bool autoplay = false;         // a driver plays seat 0 through pointer events
+    std::string pointerMode = "drag";  // how that driver moves: drag, click or keys
     int matches = 0;               // 0: not given (headless plays 1, a window plays on)
     bool engineDemo = false;       // the engine demo scene instead of the game
     std::string screenshot;        // render the window to this PNG and exit

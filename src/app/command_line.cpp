@@ -150,6 +150,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--autoplay", o.autoplay,
                  "A driver plays seat 0 through pointer events, as a mouse would (not with "
                  "--watch)");
+    auto* pointerMode =
+        app.add_option("--pointer-mode", o.pointerMode,
+                       "How the --autoplay driver moves: drag (default), click (clicks only) "
+                       "or keys (the keyboard only)")
+            ->type_name("MODE");
     app.add_flag("--headless", o.headless,
                  "No window: play in virtual time as fast as it goes and print a summary (needs "
                  "--watch or --autoplay)");
@@ -201,6 +206,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             throw UsageError{"--trace must name a file, not ''"};
         }
         if (trace->count() > 0 && !o.headless) throw UsageError{"--trace needs --headless"};
+        if (pointerMode->count() > 0) {
+            if (o.pointerMode != "drag" && o.pointerMode != "click" && o.pointerMode != "keys")
+                throw UsageError{std::string("--pointer-mode is drag, click or keys, not ") + ::quoted(std::string_view(o.pointerMode))};
+            if (!o.autoplay) throw UsageError{"--pointer-mode needs --autoplay"};
+        }
         if (url->count() > 0) o.adConfigUrl = checkAdConfigUrl(urlText);
         if (deal->count() > 0) {
             std::string why;

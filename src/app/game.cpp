@@ -127,6 +127,7 @@ int runWindow(const AppOptions& options) {
     auto services = startServices(*gm, options);
     if (options.autoplay) {
         auto* pointer = lumora::rack::AddPointerPlayer(*gm, options.matches, chooseSeed(options), false);
+        lumora::rack::PointerPlayer::ParseMode(options.pointerMode, pointer->mode);
         engine::Handle<lumora::rack::PointerPlayer> handle(pointer);
         // With --matches the window closes after the last match's score board.
         pointer->onMatchEnd = [handle] {
@@ -179,6 +180,7 @@ int runHeadless(const AppOptions& options) {
     if (options.autoplay) {
         // Seat 0 played through pointer events only.
         auto* pointer = lumora::rack::AddPointerPlayer(*gm, matches, seed, true);
+        lumora::rack::PointerPlayer::ParseMode(options.pointerMode, pointer->mode);
         const lumora::match::WatchRunResult run =
             lumora::rack::RunAutoplayMatches(backend, *gm, *pointer, kStallSeconds);
         std::cout << lumora::rack::AutoplaySummary(*gm, *pointer, run.turns, run.wallSeconds, seed);

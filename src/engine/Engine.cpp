@@ -210,6 +210,7 @@ void Engine::Reset() {
     }
     st.input.selected.Reset();
     st.input.dragThreshold = fresh.dragThreshold;
+    st.input.unclaimedClick = nullptr;
     quitRequested_ = false;
     currentEngine() = saved;
 }

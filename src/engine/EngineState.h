@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Engine-internal state shared by the engine's .cpp files. Not for game code.
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ struct PointerState {
     bool held = false;
     bool dragging = false;
     bool eligibleForClick = false;
+    bool movedAway = false;  // the press went dragThreshold or more from where it began
     Vec2 position{};
     Vec2 pressPosition{};
     Handle<GameObject> press;
@@ -85,6 +87,7 @@ struct InputState {
     PointerState pointer;
     Handle<GameObject> selected;
     float dragThreshold = 10.0f;
+    std::function<void(const PointerEventData&)> unclaimedClick;
 };
 
 struct DelayedDestroy {

@@ -142,6 +142,7 @@ void onDown(Vec2 p) {
     ps.held = true;
     ps.dragging = false;
     ps.eligibleForClick = true;
+    ps.movedAway = false;
     ps.pressPosition = p;
     GameObject* press = handlerFor<IPointerDownHandler>(hit);
     ps.click = handlerFor<IPointerClickHandler>(hit);
@@ -158,6 +159,7 @@ void onMove(Vec2 p) {
     GameObject* hit = Input::Raycast(p);
     updateHover(ps, hit);
     if (!ps.held) return;
+    if ((p - ps.pressPosition).Length() >= in().dragThreshold) ps.movedAway = true;
     GameObject* drag = ps.drag.Get();
     if (!ps.dragging && drag && (p - ps.pressPosition).Length() >= in().dragThreshold) {
         ps.dragging = true;
@@ -192,6 +194,11 @@ void onUp(Vec2 p) {
     if (ps.eligibleForClick && click && handlerFor<IPointerClickHandler>(hit) == click) {
         execute<IPointerClickHandler>(click,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(ps.data); });
+    }
+    const bool unclaimed = ps.eligibleForClick && !ps.movedAway && !ps.press && !ps.drag;
+    if (unclaimed && in().unclaimedClick) {
+        auto receiver = in().unclaimedClick;  // it may set another receiver
+        receiver(ps.data);
     }
     if (ps.dragging) {
         execute<IDropHandler>(handlerFor<IDropHandler>(hit),
@@ -362,6 +369,9 @@ void Input::SetSelected(GameObject* object) {
 Handle<GameObject> Input::Raycast(Vec2 canvas) {
     GameObject* root = Engine::Current().Root();
     return root->activeSelf() ? hitTest(root, canvas) : nullptr;
+}
+void Input::SetUnclaimedClick(std::function<void(const PointerEventData&)> receiver) {
+    in().unclaimedClick = std::move(receiver);
 }
 void Input::SetDragThreshold(float pixels) {
     in().dragThreshold = std::max(0.0f, pixels);

@@ -39,6 +39,7 @@
 //     compared with the previous one; objects left get IPointerExitHandler,
 //     objects entered IPointerEnterHandler (whole parent chains, like nested
 //     areas), also while dragging.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -111,8 +112,10 @@ struct IDeselectHandler {
 };
 
 // Keys the game reacts to. Back is Escape on desktop (Android's back button),
-// Home is the Home key (the home button).
-enum class Key { Back, Home, Count };
+// Home is the Home key (the home button); the arrows, Enter, Space and the two
+// letters are the desktop keyboard's play keys (letters only while no text field
+// takes the typing).
+enum class Key { Back, Home, Left, Right, Up, Down, Enter, Space, D, P, Count };
 
 // Editing keys delivered to the selected object's ITextInputHandler.
 enum class EditKey { Backspace, Delete, Left, Right, LineStart, LineEnd, Enter, SelectAll };
@@ -151,7 +154,14 @@ public:
     // Topmost object that receives the pointer at a canvas point (nullptr if none).
     static Handle<GameObject> Raycast(Vec2 canvas);
 
-    // Distance (canvas px) the pointer must move while held before a drag begins.
+    // A click that no object received (down and up with no down, click or drag
+    // receiver, never dragThreshold or more from the press point), at the up's point:
+    // the game's way to take clicks on empty places. One receiver; an empty function
+    // clears it.
+    static void SetUnclaimedClick(std::function<void(const PointerEventData&)> receiver);
+
+    // Distance (canvas px) the pointer must move while held before a drag begins;
+    // a press that moves less is a click.
     static void SetDragThreshold(float pixels);
     static float DragThreshold();
 };

@@ -60,6 +60,10 @@ public:
     bool HoldDiscard(int code, std::function<void()> discardAnyway);
     bool warningOpen() const;
     const lumora::hints::DiscardCheck& warned() const { return warned_; }
+    // The hint button's object (null before Build), for the keyboard's focus.
+    engine::GameObject* hintButton() const {
+        return buttonLabel_ && buttonLabel_->gameObject() ? buttonLabel_->gameObject()->parent() : nullptr;
+    }
     // The warning's two buttons.
     void ConfirmDiscard();
     void TakeBackDiscard();

@@ -3,6 +3,7 @@
 // sources (closed deck and discard pile) and the two drop areas (discard area
 // and table area). Every handler runs on the main thread inside a frame.
 #include <array>
+#include <vector>
 
 #include "engine/Components.h"
 #include "engine/GameObject.h"
@@ -90,6 +91,11 @@ public:
     // This card goes onto the discard pile and the turn passes on (or the hand
     // ends): the drop on the discard area, and the watch player's discard.
     void discard();
+    // Carries this card from `from` through `via` to `to` as a drag of the pointer
+    // would (pick-up, moves, swaps and row changes on the way) and lets it go at
+    // `to`: click to move and the keyboard's put-down. The two drop areas see the
+    // carried points, not where the real pointer is.
+    void CarryTo(engine::Vec2 from, const std::vector<engine::Vec2>& via, engine::Vec2 to);
 
 private:
     Rack* rack() const { return controller.Get(); }
@@ -108,6 +114,9 @@ private:
     void tableHighlight(engine::Vec2 pointer);
 
     engine::TweenHandle scaleTween_;
+    bool clickedWhileSelected_ = false;  // the press began on the selected card
+    bool destinationPress_ = false;      // the press names the selected card's destination
+    bool pulled_ = false;                // the card was drawn by this press
 };
 
 // The discard area: knows whether the pointer is over it.
@@ -177,6 +186,9 @@ protected:
     virtual void afterTake(engine::GameObject* card) = 0;  // what else taking the card does
     void takeCard(engine::PointerEventData& e);
     void handOver(engine::PointerEventData& e, bool cancelled);
+    // A press let go without a drag draws too: true when it took a card, which then
+    // goes to its row as a card let go on the rack does.
+    bool takeOnClick(engine::PointerEventData& e);
     bool pressed_ = false;
 };
 

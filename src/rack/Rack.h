@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,31 @@ public:
     void SetRightHanded();
     void ChangeHand(bool isLeftHanded);
 
+    // --- Click to move (src/rack/click_move.cpp): a clicked card is selected (raised
+    //     and framed); the next click on a place carries it there the way a drag would
+    //     and lets it go, so the drop's own code decides (a rack place, a table meld,
+    //     the discard area). The keyboard's pick-up and put-down use the same calls.
+    engine::Handle<engine::GameObject> selectedCard;
+    engine::Handle<engine::GameObject> selectionFrame;  // the frame around the selected card
+    void SelectCard(engine::GameObject* card);
+    void Deselect();
+    // The selected card carried to `point` (canvas) as a drag would carry it, and let
+    // go there; false when no card is selected or the rack takes no move now.
+    bool MoveSelectedTo(engine::Vec2 point);
+    // A point in row `row`'s band at x (as the drag reads the bands), as near to
+    // `nearY` as there is one.
+    std::optional<engine::Vec2> PointInRow(int row, float x, float nearY);
+    // A click that no object took: the destination of the selected card.
+    void ClickOnPlace(engine::Vec2 point);
+    // Draws the way a click on the deck (or the pile) draws; false when it does not.
+    bool DrawByClick(bool fromPile);
+    // A frame of bars around a box turned by `angle` degrees (the selection, the
+    // keyboard focus), drawn just above `above` (a sibling), or above its siblings.
+    static engine::GameObject* MakeFrame(const std::string& name, engine::GameObject* parent,
+                                         engine::Color colour);
+    static void PlaceFrame(engine::GameObject* frame, engine::Vec2 centre, engine::Vec2 size,
+                           float angle, const engine::GameObject* above = nullptr);
+
     // --- Dragging (src/rack/dragging.cpp).
     engine::Handle<engine::GameObject> rackRoot;  // the rack's buttons, proxies and panels
     // Rack-row highlights; the first is where the player's dealt cards fly.
@@ -236,6 +262,11 @@ public:
     // Builds the rack's scene objects (draw proxies, drop areas, buttons, highlight,
     // joker panel) on the table built by the shell.
     void BuildRack();
-    // Per frame: a card left held with no pointer goes back to its row.
+    // Per frame: a card left held with no pointer goes back to its row; the selected
+    // card stays raised and framed.
     void RackFrame();
+
+private:
+    engine::Vec2 selectedRaised_{};  // where the selected card was last raised to
+    void keepSelectionShown();
 };

@@ -63,6 +63,17 @@ void DraggableItem::findAreas() {
 void DraggableItem::OnPointerDown(engine::PointerEventData& e) {
     Rack* g = rack();
     if (!g) return;
+    clickedWhileSelected_ = destinationPress_ = pulled_ = false;
+    // While a card is selected a press on another card names where it goes (decided
+    // at the release); a press on the selected card itself takes the selection off.
+    if (GameObject* selected = g->selectedCard.Get()) {
+        if (selected != gameObject()) {
+            destinationPress_ = true;
+            return;
+        }
+        clickedWhileSelected_ = true;
+        g->Deselect();
+    }
     // One card at a time: a press on another card while one is held changes nothing.
     if (g->draggingCard && g->draggingCard.Get() != gameObject()) return;
     cardBeingDrag = gameObject();
@@ -70,6 +81,7 @@ void DraggableItem::OnPointerDown(engine::PointerEventData& e) {
 }
 
 void DraggableItem::OnPointerDownForPullingCard(engine::PointerEventData& e) {
+    pulled_ = true;
     rack()->canThrowCard = true;
     rack()->canPullCard = false;
     if (Rack* g = rack()) g->tableArea.SetDiscardPileReceivesHits(false);
@@ -101,12 +113,24 @@ void DraggableItem::pickUp(engine::PointerEventData& e) {
     firstXLocation = e.position.x;
 }
 
-void DraggableItem::OnBeginDrag(engine::PointerEventData& e) { firstXLocation = e.position.x; }
+void DraggableItem::OnBeginDrag(engine::PointerEventData& e) {
+    if (destinationPress_) {
+        // Not a click after all: the selection is let go and this card is dragged.
+        destinationPress_ = false;
+        Rack* g = rack();
+        if (!g) return;
+        g->Deselect();
+        if (g->draggingCard) return;
+        cardBeingDrag = gameObject();
+        pickUp(e);
+    }
+    firstXLocation = e.position.x;
+}
 
 void DraggableItem::OnDrag(engine::PointerEventData& e) {
     Rack* g = rack();
     GameObject* card = cardBeingDrag.Get();
-    if (!g || !card) return;
+    if (!g || !card || destinationPress_) return;
     findAreas();
     card->SetPosition({e.position.x, e.position.y + yValueOfAnimation});
 
@@ -321,6 +345,7 @@ void DraggableItem::SendBackToFirstLocation() {
 
 void DraggableItem::OnCancel(engine::PointerEventData&) {
     Rack* g = rack();
+    destinationPress_ = false;
     if (!g || !cardBeingDrag) return;
     if (g->draggingCard.Get() == gameObject()) g->draggingCard.Reset();
     SendBackToFirstLocation();
@@ -361,6 +386,7 @@ void DraggableItem::FixTheRows() {
 }
 
 void Rack::RackFrame() {
+    keepSelectionShown();
     if (engine::Input::PointerHeld()) return;
     // A card still held with no pointer down lost its release somewhere: back it goes.
     if (GameObject* card = draggingCard.Get()) {

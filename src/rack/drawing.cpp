@@ -38,6 +38,16 @@ bool contains(const GameObject* area, Vec2 p) {
 
 void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
     Rack* g = rack();
+    if (g && destinationPress_) {
+        // A click on this card while another is selected: that one comes here.
+        destinationPress_ = false;
+        if (e.dragging) {
+            g->Deselect();
+        } else {
+            g->MoveSelectedTo(e.position);
+        }
+        return;
+    }
     GameObject* card = cardBeingDrag.Get();
     if (!g || !card) return;
     findAreas();
@@ -74,6 +84,10 @@ void DraggableItem::OnPointerUp(engine::PointerEventData& e) {
     g->HideMeldFrame();
     g->SortAllLines();
     g->SortCardLayers();
+    // Pressed and let go without a drag: the card is selected for a click to move
+    // (a second click on it has just taken the selection off).
+    if (!e.dragging && !pulled_ && !clickedWhileSelected_) g->SelectCard(card);
+    clickedWhileSelected_ = false;
 }
 
 void DraggableItem::rewindTakenDiscard() {
@@ -294,6 +308,7 @@ void PullCardSource::OnDrag(engine::PointerEventData& e) {
 
 void PullCardSource::takeCard(engine::PointerEventData& e) {
     Rack* g = rack();
+    g->Deselect();  // the card drawn is the one in hand now
     // The card goes to the first free slot of the hand.
     const int slot = g->FirstFreeSlot();
     const int code = takeCode();
@@ -349,6 +364,15 @@ void PullCardSource::handOver(engine::PointerEventData& e, bool cancelled) {
     tempGoDragComponent.Reset();
 }
 
+bool PullCardSource::takeOnClick(engine::PointerEventData& e) {
+    Rack* g = rack();
+    if (e.dragging || isCardAdded || !g || !g->canPullCard) return false;
+    takeCard(e);
+    // The card taken is handed back as a cancelled drag: it goes to its row without
+    // asking the drop areas under the deck or the pile.
+    return isCardAdded;
+}
+
 void PullCardSource::OnCancel(engine::PointerEventData& e) {
     if (!pressed_) return;
     pressed_ = false;
@@ -402,6 +426,7 @@ void PullCardFromDeckScript::afterTake(GameObject*) {
 void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
     if (!pressed_) return;
     pressed_ = false;
+    const bool clicked = takeOnClick(e);
     GameObject* proxy = gameObject();
     Rack* g = rack();
     if (isCardAdded) {
@@ -421,7 +446,7 @@ void PullCardFromDeckScript::OnPointerUp(engine::PointerEventData& e) {
                 if (PullCardFromDeckScript* s = self.Get()) s->OnPointerUpComplete();
             });
     }
-    handOver(e, false);
+    handOver(e, clicked);
 }
 
 // The discard pile.
@@ -487,6 +512,7 @@ void PullCardFromThrownCards::afterTake(GameObject* card) {
 void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
     if (!pressed_) return;
     pressed_ = false;
+    const bool clicked = takeOnClick(e);
     GameObject* proxy = gameObject();
     Rack* g = rack();
     if (!isCardAdded && rack()->canPullCard) {
@@ -508,5 +534,5 @@ void PullCardFromThrownCards::OnPointerUp(engine::PointerEventData& e) {
         if (g) g->SortAllLines();
     }
     if (engine::Button* b = isleBtn.Get()) b->interactable = true;
-    handOver(e, false);
+    handOver(e, clicked);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rack/Rack.h"
+#include "engine/Input.h"
 #include "localization/LocalizationManager.h"
 #include "engine/Components.h"
 #include "engine/Sprite.h"
@@ -117,6 +118,12 @@ void Rack::BuildRack() {
     rack->SetAnchor({0.0f, 0.0f});
     rack->SetPivot({0.0f, 0.0f});
     rack->AddComponent<RackUpdater>()->owner = {&host, this};
+    // A click on no object (the table, the discard area, between the rack's cards)
+    // is where the selected card goes.
+    const engine::PartHandle<Rack> self(&host, this);
+    engine::Input::SetUnclaimedClick([self](const engine::PointerEventData& e) {
+        if (Rack* g = self.Get()) g->ClickOnPlace(e.position);
+    });
     rackRoot = rack;
     lumora::rack::AddDrawnCardMark(*this);
 

@@ -12,6 +12,13 @@ GameManager::GameManager() {
     rack.holdDiscard = [this](int code, std::function<void()> discardAnyway) {
         return hints.HoldDiscard(code, std::move(discardAnyway));
     };
+    // The keys leave the rack alone while the discard question or the hand's result is up.
+    keys.blocked = [this] { return hints.warningOpen() || match.handOverShown; };
+    // The hint button is in the focus's line of buttons.
+    keys.moreButtons = [this] {
+        engine::GameObject* hint = hints.hintButton();
+        return hint ? std::vector<engine::GameObject*>{hint} : std::vector<engine::GameObject*>{};
+    };
     // The human's discard passes the turn as the match flow does it.
     rack.humanDiscarded = [this] { match.HumanDiscarded(); };
     // The match flow's hand start asks the start-up for a clean slate and the deal.

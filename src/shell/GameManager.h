@@ -9,6 +9,7 @@
 //   tableArea  seats, turn marker, warning line, melds, deck, pile (src/table)
 //   rack       the human's rows, gestures, opening and additions (src/rack)
 //   hints      the hint button and the 51-point discard warning (src/hints)
+//   keys       keyboard play: the focus, pick-up and put-down, the draw keys (src/keys)
 //   match      setup, turns, the bots' turns, hand end, score board (src/match)
 //   options    sound, name, game speed, points (src/settings)
 //   startup    creation, frame step, deal animation, pause (src/shell)
@@ -17,6 +18,7 @@
 
 #include "engine/Components.h"
 #include "hints/TableHints.h"
+#include "keys/RackKeys.h"
 #include "match/MatchFlow.h"
 #include "rack/Rack.h"
 #include "rules/Table.h"
@@ -65,6 +67,7 @@ class GameManager : public engine::Component {
     TableArea tableArea{*this, table, frame, speeds};
     Rack rack{*this, table, frame, speeds, tableArea};
     TableHints hints{*this, table, frame, tableArea, rack};
+    RackKeys keys{*this, table, tableArea, rack};
     Options options{speeds, openAdDebugger};
     MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services};
     StartSequence startup{*this};

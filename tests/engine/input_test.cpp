@@ -481,3 +481,41 @@ TEST_F(InputTest, ASecondPressWhileOneIsHeldIsIgnored) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "a:up"), 1);
 }
 }  // namespace
+
+// Clicks no object takes go to the game's receiver: on an area that only receives
+// the pointer and on nothing, within the slop; not a click a handler took, not a press
+// that wandered off, and not once the receiver is cleared.
+namespace {
+TEST_F(InputTest, AClickNoObjectTakesGoesToTheUnclaimedReceiver) {
+    box("card", {300, 300});
+    box("area", {700, 300}, nullptr, false);
+    std::vector<Vec2> clicks;
+    Input::SetUnclaimedClick([&](const PointerEventData& e) { clicks.push_back(e.position); });
+    backend.Click({300, 300});
+    EXPECT_TRUE(clicks.empty());
+    backend.Click({700, 300});
+    backend.Click({1500, 900});
+    const float t = Input::DragThreshold();
+    backend.PointerDown({1500, 500});
+    backend.Step();
+    backend.PointerMove({1500 + t * 0.5f, 500});
+    backend.Step();
+    backend.PointerUp({1500 + t * 0.5f, 500});
+    backend.Step();
+    ASSERT_EQ(clicks.size(), 3u);
+    EXPECT_EQ(clicks[0], (Vec2{700, 300}));
+    EXPECT_EQ(clicks[2], (Vec2{1500 + t * 0.5f, 500}));
+    backend.PointerDown({1500, 500});
+    backend.Step();
+    backend.PointerMove({1500 + t * 2.0f, 500});
+    backend.Step();
+    backend.PointerMove({1500, 500});
+    backend.Step();
+    backend.PointerUp({1500, 500});
+    backend.Step();
+    EXPECT_EQ(clicks.size(), 3u) << "a press that went past the slop is no click";
+    Input::SetUnclaimedClick(nullptr);
+    backend.Click({1500, 900});
+    EXPECT_EQ(clicks.size(), 3u);
+}
+}  // namespace

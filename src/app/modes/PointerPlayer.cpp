@@ -7,6 +7,7 @@
 
 #include "app/modes/Aim.h"
 #include "base/Random.h"
+#include "keys/RackKeys.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Sight.h"
@@ -93,6 +94,91 @@ int PointerPlayer::random(int below) {
 
 void PointerPlayer::wait(double seconds) { pending_.push_back({Event::Wait, {}, seconds}); }
 
+bool PointerPlayer::ParseMode(const std::string& word, Mode& mode) {
+    if (word == "drag") {
+        mode = Mode::Drag;
+    } else if (word == "click") {
+        mode = Mode::Click;
+    } else if (word == "keys") {
+        mode = Mode::Keys;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void PointerPlayer::press(int key) {
+    pending_.push_back({Event::KeyPress, {}, 0, key});
+    if (gapSeconds > 0.0) wait(gapSeconds * 0.3);
+    ++gestures;
+}
+
+void PointerPlayer::keyAim(const GameObject* object, int key) {
+    keyAims_.push_back({engine::Handle<GameObject>(const_cast<GameObject*>(object)),
+                        key < 0 ? static_cast<int>(engine::Key::Enter) : key});
+}
+
+bool PointerPlayer::planKeys(GameManager& gm) {
+    using engine::Key;
+    const KeyAim aim = keyAims_.front();
+    GameObject* target = aim.object.Get();
+    if (!target || !target->activeInHierarchy()) {
+        // Gone meanwhile (laid, discarded): the next plan looks again.
+        keyAims_.clear();
+        keySteps_ = 0;
+        return false;
+    }
+    if (++keySteps_ > 80) {
+        stuck_ = "the keyboard focus did not reach " + target->name();
+        return false;
+    }
+    const RackKeys::Target* focus = gm.keys.Focused();
+    const GameObject* frame = gm.keys.focusFrame.Get();
+    const engine::Seen seen = frame ? sight_->Look(frame, true) : engine::Seen{};
+    if (!focus || !seen.drawn) {
+        press(static_cast<int>(Key::Right));  // the first arrow shows the focus
+        return true;
+    }
+    // The line the target is on and the focus's line, in the order the arrows walk them.
+    const auto lines = gm.keys.Lines();
+    int targetLine = -1, targetColumn = -1;
+    int focusLine = -1, focusColumn = -1;
+    for (size_t l = 0; l < lines.size(); ++l)
+        for (size_t c = 0; c < lines[l].size(); ++c) {
+            const RackKeys::Target& t = lines[l][c];
+            if (t.object.Get() == target) {
+                targetLine = static_cast<int>(l);
+                targetColumn = static_cast<int>(c);
+            }
+            if (t.same(*focus)) {
+                focusLine = static_cast<int>(l);
+                focusColumn = static_cast<int>(c);
+            }
+        }
+    if (targetLine < 0) {
+        stuck_ = "the keyboard focus cannot reach " + target->name();
+        return false;
+    }
+    if (focusLine != targetLine) {
+        press(static_cast<int>(focusLine < targetLine && focusLine >= 0 ? Key::Down : Key::Up));
+        return true;
+    }
+    if (focusColumn != targetColumn) {
+        press(static_cast<int>(focusColumn < targetColumn ? Key::Right : Key::Left));
+        return true;
+    }
+    // There: the frame must be seen around it before the key.
+    const engine::Seen there = sight_->Look(target);
+    if (there.drawn && !seen.drawnBox.Contains(there.drawnBox.centre())) {
+        stuck_ = "the keyboard focus is not drawn around " + target->name();
+        return false;
+    }
+    keySteps_ = 0;
+    keyAims_.pop_front();
+    press(aim.key);
+    return true;
+}
+
 void PointerPlayer::click(Vec2 at) {
     pending_.push_back({Event::Down, at, 0});
     pending_.push_back({Event::Up, at, 0});
@@ -101,6 +187,12 @@ void PointerPlayer::click(Vec2 at) {
 }
 
 void PointerPlayer::drag(Vec2 from, const std::vector<Vec2>& via, Vec2 to, int steps) {
+    if (mode == Mode::Click) {
+        // The card, then its place.
+        click(from);
+        click(to);
+        return;
+    }
     pending_.push_back({Event::Down, from, 0});
     Vec2 last = from;
     auto stepTo = [&](Vec2 p) {
@@ -126,6 +218,10 @@ void PointerPlayer::drag(Vec2 from, const std::vector<Vec2>& via, Vec2 to, int s
 
 void PointerPlayer::planButtonPress(const GameObject* button) {
     if (!button) return;
+    if (mode == Mode::Keys) {
+        keyAim(button);
+        return;
+    }
     if (const auto at = aim::Object(*sight_, button)) {
         click(*at);
     } else {
@@ -153,6 +249,19 @@ void PointerPlayer::Update() {
         return;
     }
     if (done() || !gm->tableArea.isGameStarted || !stuck_.empty()) return;
+    if (!keyAims_.empty()) {
+        // The keys player's aims of this turn, one key per look at the focus frame.
+        if (gm->tableArea.shownTurn != kHumanPlayer) keyAims_.clear();
+        if (gm->rack.draggingCard || rackMoving(*gm) || gm->tableArea.jokersInFlight > 0) return;
+        if (!keyAims_.empty()) {
+            engine::Sight sight;
+            sight_ = &sight;
+            const bool planned = planKeys(*gm);
+            sight_ = nullptr;
+            if (planned) feed();
+            return;
+        }
+    }
     if (expect_) {
         // What the last gesture should have done, as the player sees it once the
         // rack has settled.
@@ -185,6 +294,10 @@ void PointerPlayer::feed() {
                 break;
             case Event::Up:
                 Input::FeedPointerUp(e.p);
+                break;
+            case Event::KeyPress:
+                Input::FeedKeyDown(static_cast<engine::Key>(e.key));
+                Input::FeedKeyUp(static_cast<engine::Key>(e.key));
                 break;
             case Event::Wait:
                 waitUntil_ = engine::Time::unscaledTime() + e.seconds;
@@ -223,7 +336,8 @@ bool PointerPlayer::plan(GameManager& gm) {
             }
         }
         if (done()) return false;
-        planButtonPress(button);
+        // Between hands the player clicks whatever the mode (the keys reach the rack).
+        if (const auto at2 = aim::Object(*sight_, button)) click(*at2);
         wait(0.5);  // then press again if the press did not take
         return true;
     }
@@ -278,11 +392,19 @@ void PointerPlayer::planDraw(GameManager& gm) {
     }
     // The top of the pile or the closed deck, where they are drawn; down onto the
     // upper row.
+    if (mode == Mode::Keys) {
+        press(static_cast<int>(fromPile ? engine::Key::P : engine::Key::D));
+        return;
+    }
     const std::optional<Vec2> from =
         fromPile ? aim::Pile(*sight_, gm) : aim::Object(*sight_, gm.tableArea.deck.Get());
     const std::optional<Vec2> to = aim::InRow(*sight_, gm, 0, engine::kCanvasWidth * 0.5f);
     if (!from || !to) {
         stuck_ = "cannot see the draw source or the rack";
+        return;
+    }
+    if (mode == Mode::Click) {
+        click(*from);  // a click on the deck or the pile draws
         return;
     }
     drag(*from, {{(from->x + to->x) * 0.5f, (from->y + to->y) * 0.5f}}, *to);
@@ -318,7 +440,8 @@ bool PointerPlayer::planArrange(GameManager& gm) {
     if (gm.table.isClickedCiftButton) return false;  // pairs are arranged by their button
     // Every third turn the player arranges by hand; otherwise, or when hand
     // arranging does not get there, the series button does it.
-    const bool byHand = turns_ % 3 == 1;
+    // (The keys player arranges with the button: the focus walks cards, not gaps.)
+    const bool byHand = turns_ % 3 == 1 && mode != Mode::Keys;
     if (!byHand || arrangeMoves_ > 24) {
         if (arrangeMoves_ >= 0) {
             arrangeMoves_ = -1;
@@ -444,6 +567,8 @@ bool PointerPlayer::planAdd(GameManager& gm) {
     if (!gm.table.playerData_didOpenned[kHumanPlayer] || addMoves_ > 6) return false;
     const int held = gm.table.countTheCards(kHumanPlayer);
     GameObject* table = gm.tableArea.openedCards.Get();
+    // The keys player adds with the add button.
+    if (mode == Mode::Keys) jokerTried_ = dropTried_ = true;
     // A joker from the rack onto a meld that has room for it.
     if (!jokerTried_ && held >= 3) {
         jokerTried_ = true;
@@ -536,6 +661,12 @@ void PointerPlayer::planDiscard(GameManager& gm) {
                 best = card;
             }
         }
+    }
+    if (mode == Mode::Keys && best && gm.rack.throwCardArea) {
+        // Picked up, then put down on the discard area.
+        keyAim(best);
+        keyAim(gm.rack.throwCardArea->gameObject());
+        return;
     }
     const std::optional<Vec2> start = best ? aim::Card(*sight_, best) : std::nullopt;
     const std::optional<Vec2> at = aim::Pile(*sight_, gm);

@@ -7,6 +7,12 @@
 // dropping and with the add button, lays jokers, discards by dragging onto the
 // discard area and presses the next-hand and new-match buttons. It reads the
 // scene and the rule state to decide, and never calls a rule function to move.
+//
+// Its mode says how a move is made: by drags (above), by clicks only (a click on
+// the card, a click on its place; a click on the deck or the pile draws), or by keys
+// only (the arrows bring the focus frame, as it is drawn, onto the card or button,
+// Enter picks up and puts down, D and P draw; the arrangement, opening and adding
+// go through the rack's buttons).
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -31,6 +37,11 @@ using RackRows = std::array<std::vector<engine::Handle<engine::GameObject>>, 3>;
 class PointerPlayer : public engine::Component {
 public:
     static inline PointerPlayer* instance = nullptr;
+
+    enum class Mode { Drag, Click, Keys };
+    Mode mode = Mode::Drag;
+    // "drag", "click" or "keys"; false for another word.
+    static bool ParseMode(const std::string& word, Mode& mode);
 
     // Headless: a whole gesture is fed in one frame. In a window one event per
     // frame, so a person can follow the moves.
@@ -59,9 +70,15 @@ public:
 
 private:
     struct Event {
-        enum Kind { Down, Move, Up, Wait } kind;
+        enum Kind { Down, Move, Up, Wait, KeyPress } kind;
         engine::Vec2 p{};
         double seconds = 0.0;
+        int key = 0;  // KeyPress: an engine::Key
+    };
+    // What the keys player is bringing the focus to, then the key it presses there.
+    struct KeyAim {
+        engine::Handle<engine::GameObject> object;  // a card, a button, the discard area
+        int key = 0;                                 // pressed once the focus is there
     };
     enum class Phase { Arrange, Pairs, Open, Add, Discard };
 
@@ -82,6 +99,11 @@ private:
     void drag(engine::Vec2 from, const std::vector<engine::Vec2>& via, engine::Vec2 to,
               int steps = 4);
     void click(engine::Vec2 at);
+    void press(int key);
+    // The keys player: the next arrow toward the first aim, or its key once there.
+    bool planKeys(GameManager& gm);
+    // Keys mode: focus on `object`, then Enter (or `key`).
+    void keyAim(const engine::GameObject* object, int key = -1);
     void wait(double seconds);
     // What the gesture just planned must have done: the card let go in a row's band is in that row.
     void expectRow(const engine::GameObject* card, int row);
@@ -91,6 +113,8 @@ private:
     int random(int below);
 
     std::deque<Event> pending_;
+    std::deque<KeyAim> keyAims_;
+    int keySteps_ = 0;  // arrows pressed toward the present aim
     double waitUntil_ = 0.0;
     Phase phase_ = Phase::Arrange;
     long long turnKey_ = -1;  // identifies the turn the phases belong to

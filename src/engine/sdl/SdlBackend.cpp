@@ -605,6 +605,17 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
             std::optional<Key> gameKey;
             if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) gameKey = Key::Back;
             if (key == SDLK_HOME || key == SDLK_AC_HOME) gameKey = Key::Home;
+            // The play keys; while a text field takes the typing they are its own.
+            if (!textInputOn_) {
+                if (key == SDLK_LEFT) gameKey = Key::Left;
+                if (key == SDLK_RIGHT) gameKey = Key::Right;
+                if (key == SDLK_UP) gameKey = Key::Up;
+                if (key == SDLK_DOWN) gameKey = Key::Down;
+                if (enter) gameKey = Key::Enter;
+                if (key == SDLK_SPACE) gameKey = Key::Space;
+                if (key == SDLK_d) gameKey = Key::D;
+                if (key == SDLK_p) gameKey = Key::P;
+            }
             if (gameKey && !e.key.repeat) {
                 if (down) {
                     Input::FeedKeyDown(*gameKey);

@@ -1,5 +1,7 @@
 #include "engine/web/WebBackend.h"
 
+#include <optional>
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -258,7 +260,32 @@ void WebBackend::OnKey(int code, bool down, bool repeat) {
         }
         if (code == 1) return;
     }
-    if (!down || !takesText(Input::Selected().Get())) return;
+    const bool typing = takesText(Input::Selected().Get());
+    // 12, 13, 16..18 the arrows and Enter, 19 Space, 20 D, 21 P: the play keys while no
+    // text field takes the typing.
+    if (!typing) {
+        std::optional<Key> play;
+        switch (code) {
+            case 12: play = Key::Left; break;
+            case 13: play = Key::Right; break;
+            case 16: play = Key::Enter; break;
+            case 17: play = Key::Up; break;
+            case 18: play = Key::Down; break;
+            case 19: play = Key::Space; break;
+            case 20: play = Key::D; break;
+            case 21: play = Key::P; break;
+            default: break;
+        }
+        if (play && !repeat) {
+            if (down) {
+                Input::FeedKeyDown(*play);
+            } else {
+                Input::FeedKeyUp(*play);
+            }
+        }
+        return;
+    }
+    if (!down) return;
     switch (code) {
         case 10:
             Input::FeedEditKey(EditKey::Backspace);

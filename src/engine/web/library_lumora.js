@@ -263,7 +263,10 @@ mergeInto(LibraryManager.library, {
     c.addEventListener('pointercancel', release);
     c.addEventListener('contextmenu', (e) => e.preventDefault());
     const keys = {Escape: 1, GoBack: 1, BrowserBack: 1, Home: 2, Backspace: 10, Delete: 11,
-                  ArrowLeft: 12, ArrowRight: 13, End: 15, Enter: 16};
+                  ArrowLeft: 12, ArrowRight: 13, End: 15, Enter: 16, ArrowUp: 17, ArrowDown: 18};
+    // The play keys that are printed characters: the game's only while no text field
+    // takes them.
+    const playKeys = {' ': 19, d: 20, D: 20, p: 21, P: 21};
     const key = (e, down) => {
       if (down) LW.startAudio();
       const code = keys[e.key];
@@ -275,8 +278,17 @@ mergeInto(LibraryManager.library, {
       // Printed characters go to the selected text field, if any.
       if (down && e.key.length > 0 && [...e.key].length === 1 && !e.ctrlKey && !e.metaKey) {
         const p = allocateUTF8(e.key);
-        if (call('text', p)) e.preventDefault();
+        const taken = call('text', p);
         _free(p);
+        if (taken) {
+          e.preventDefault();
+          return;
+        }
+      }
+      const play = playKeys[e.key];
+      if (play && !e.ctrlKey && !e.metaKey) {
+        call('key', play, down ? 1 : 0, e.repeat ? 1 : 0);
+        e.preventDefault();
       }
     };
     window.addEventListener('keydown', (e) => key(e, true));
