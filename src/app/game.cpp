@@ -2,6 +2,7 @@
 // --headless play of the real scene on virtual time with the scene checked
 // against the rules after every turn.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -73,6 +74,15 @@ std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManag
     return std::make_unique<lumora::services::DesktopServiceRuntime>(config);
 }
 
+// The saved match and the statistics go beside the settings; a run that keeps its
+// settings in memory writes neither.
+void openSaving(GameManager& gm, const AppOptions& options) {
+    if ((options.watch || options.autoplay) && options.dataDir.empty()) return;
+    std::filesystem::path folder = options.dataDir;
+    if (folder.empty()) folder = engine::sdl::PreferenceFolder();
+    gm.recorder.Open(folder);
+}
+
 WatchPlayer* addWatchPlayer(GameManager& gm, int matches, uint64_t seed) {
     WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>(gm);
     watch->matchesToPlay = matches;
@@ -109,6 +119,7 @@ int runWindow(const AppOptions& options) {
     lumora::shell::TableSceneOptions scene;
     scene.splash = !options.watch && !options.autoplay;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    openSaving(*gm, options);
     auto services = startServices(*gm, options);
     if (options.autoplay) {
         auto* pointer = lumora::rack::AddPointerPlayer(*gm, options.matches, chooseSeed(options), false);
@@ -157,6 +168,7 @@ int runHeadless(const AppOptions& options) {
     lumora::shell::TableSceneOptions scene;
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
+    openSaving(*gm, options);
     auto services = startServices(*gm, options);
     if (options.autoplay) {
         // Seat 0 played through pointer events only.

@@ -10,6 +10,7 @@
 //   rack       the human's rows, gestures, opening and additions (src/rack)
 //   hints      the hint button and the 51-point discard warning (src/hints)
 //   match      setup, turns, the bots' turns, hand end, score board (src/match)
+//   recorder   the match and the statistics saved after every move (src/match)
 //   options    sound, name, game speed, points (src/settings)
 //   startup    creation, frame step, deal animation, pause (src/shell)
 #include <array>
@@ -59,7 +60,9 @@ class GameManager : public engine::Component {
     Rack rack{*this, table, frame, speeds, tableArea};
     TableHints hints{*this, table, frame, tableArea, rack};
     Options options{speeds, openAdDebugger};
-    MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services};
+    MatchRecorder recorder{table, rack};
+    MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services,
+                    recorder};
     StartSequence startup{*this};
 
     // What the options pop-up's preference controls act on.
