@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real game window under Xvfb, with fixed
-# seeds: the deal in progress, a hand in play, the options pop-up, a match end with
+# seeds: the deal in progress, a hand in play, the options pop-up, the statistics, a match end with
 # the score board and the fireworks of a win, and the two card options: the four-colour
 # deck (a hand in play) and the large cards (the rack after the deal).
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build, scripts/screenshots)
@@ -67,6 +67,27 @@ options_shot() {  # NAME [settings json]: the options, pressed open once the dea
   wait "$pid"
 }
 options_shot options
+# 3b. The statistics panel, opened from the options, over twelve matches the computer
+#     played headless into the picture's data folder (its last match file removed, so
+#     the window starts a new match). The button's canvas point: the look column's x and
+#     the resume row's y, from the pop-up's centre.
+read -r sx < <(sed -n 's/.*kLookColumnX = \([0-9.-]*\);.*/\1/p' "$root/src/scene/Layout.h")
+read -r sy < <(sed -n 's/.*kRowResume = \([0-9.-]*\);.*/\1/p' "$root/src/scene/Layout.h")
+stats_data=$(fresh_data statistics)
+"$lumora" --headless --watch --matches 12 --seed 10 --data-dir "$stats_data" \
+  >"$work/statistics-run.log" 2>&1
+rm -f "$stats_data/match.json"
+"$lumora" --seed "$table_seed" --data-dir "$stats_data" \
+  --screenshot "$work/statistics.png" --after 14 2>"$work/statistics.log" &
+stats_pid=$!
+sleep 10
+window=$(xdotool search --name '^Lumora$' | head -1)
+xdotool mousemove --window "$window" "$(awk -v x="$bx" 'BEGIN { printf "%d", x * 2 / 3 }')" \
+  "$(awk -v y="$by" 'BEGIN { printf "%d", (1080 - y) * 2 / 3 }')" click 1
+sleep 1.5
+xdotool mousemove --window "$window" "$(awk -v x="$sx" 'BEGIN { printf "%d", (960 + x) * 2 / 3 }')" \
+  "$(awk -v y="$sy" 'BEGIN { printf "%d", (540 - y) * 2 / 3 }')" click 1
+wait "$stats_pid"
 # 4. A one-hand match at the fastest speed to its end: the last picture before the
 #    window closes is the score board, with fireworks for the player's win.
 "$lumora" --watch --matches 1 --seed "$winning_seed" \
@@ -83,7 +104,7 @@ styled_shot() {  # NAME SETTINGS SECONDS [extra options...]
 styled_shot four-colours '{ "FourColourDeck": 1 }' 75 --watch
 styled_shot large-cards '{ "LargeCards": 1 }' 12
 
-for name in deal hand options match-end four-colours large-cards; do
+for name in deal hand options statistics match-end four-colours large-cards; do
   [ -s "$work/$name.png" ] || { echo "no $name picture: $(tail -3 "$work/$name.log")"; exit 1; }
   "$scale" "$work/$name.png" "$out/$name.png" 960
   echo "wrote $out/$name.png"

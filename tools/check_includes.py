@@ -17,11 +17,11 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
                 stored settings and the text tables, used by the scene.
   scene         the scene kit: layout, painting, art, effects, the table's frame and
                 the options controls.
-  table, rack, hints, match, services
+  table, rack, hints, match, services, stats
                 the scene components, each seeing only those before it: the table on
                 screen with the seats, the human's rack, the hints and the 51-point
                 discard warning, the match flow (turns, the bots' turns, hand ends,
-                score board), advertising and leaderboard.
+                score board), advertising and leaderboard, the statistics panel.
   shell         the coordinator: builds the components, wires the calls that go up,
                 the start-up and the frame loop.
   app/modes     the run modes: self-play, the watch run, the pointer player and
@@ -65,10 +65,11 @@ LAYERS = [
     ("hints", _KIT + ["table", "rack"]),
     ("match", _KIT + ["table", "rack"]),
     ("services", _KIT + ["table", "rack", "match"]),
-    ("shell", _KIT + ["table", "rack", "hints", "match", "services"]),
-    ("app/modes", _KIT + ["table", "rack", "hints", "match", "services", "shell",
+    ("stats", _KIT + ["table", "rack", "match"]),
+    ("shell", _KIT + ["table", "rack", "hints", "match", "services", "stats"]),
+    ("app/modes", _KIT + ["table", "rack", "hints", "match", "services", "stats", "shell",
                    "engine/headless"]),
-    ("app", _KIT + ["table", "rack", "hints", "match", "services", "shell", "app/modes",
+    ("app", _KIT + ["table", "rack", "hints", "match", "services", "stats", "shell", "app/modes",
              "engine/headless", "engine/sdl", "engine/web"]),
 ]
 

@@ -11,6 +11,7 @@
 //   hints      the hint button and the 51-point discard warning (src/hints)
 //   match      setup, turns, the bots' turns, hand end, score board (src/match)
 //   recorder   the match and the statistics saved after every move (src/match)
+//   statistics the player's figures and chart, from the options (src/stats)
 //   options    sound, name, game speed, points (src/settings)
 //   startup    creation, frame step, deal animation, pause (src/shell)
 #include <array>
@@ -27,6 +28,7 @@
 #include "scene/TableServices.h"
 #include "settings/Options.h"
 #include "shell/StartSequence.h"
+#include "stats/StatisticsPanel.h"
 #include "table/TableArea.h"
 
 class LocalizationManager;
@@ -63,6 +65,7 @@ class GameManager : public engine::Component {
     MatchRecorder recorder{table, rack};
     MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services,
                     recorder};
+    StatisticsPanel statistics{*this, frame, recorder};
     StartSequence startup{*this};
 
     // What the options pop-up's preference controls act on.
