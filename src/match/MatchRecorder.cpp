@@ -120,9 +120,11 @@ void MatchRecorder::readRack() {
 
 void MatchRecorder::post(bool statisticsChanged) {
     if (!writer_) return;
+    // Copies handed over; their JSON is made on the writer's thread.
     if (statisticsChanged)
-        writer_->post(dataDir_ / save::StatisticsFile::kFileName, save::toJson(statistics_),
-                      "statistics", kStatisticsRank);
-    writer_->post(dataDir_ / save::MatchFile::kFileName, save::toJson(match_), "saved match",
-                  kMatchRank);
+        writer_->post(dataDir_ / save::StatisticsFile::kFileName,
+                      [s = statistics_] { return save::toJson(s); }, "statistics",
+                      kStatisticsRank);
+    writer_->post(dataDir_ / save::MatchFile::kFileName, [m = match_] { return save::toJson(m); },
+                  "saved match", kMatchRank);
 }
