@@ -1,7 +1,8 @@
 // The match saved as the scene plays it: every position handed to the writer is one
 // the saved-match reader takes back (the rack's rows holding the hand, the options
 // agreeing with the table), the files on disk are the last of them, the statistics
-// agree with what the watched run saw, and saving leaves play as it was.
+// agree with what the watched run saw (and the panel shows them), and saving leaves play
+// as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +63,16 @@ RunFacts playWatched(uint64_t seed, int matches, const fs::path& dir, long long*
     EXPECT_EQ(s.matchesWon + s.matchesLost, s.matchesPlayed);
     EXPECT_EQ(s.handsPlayed, facts.run.hands);
     EXPECT_EQ(s.handsFinished, watch->handsWonBy[0]);
+    // The rack counts the player's first openings of a hand as it lays them.
+    EXPECT_EQ(s.openingsSeries, gm->rack.rackOpeningsSeries);
+    EXPECT_EQ(s.openingsPairs, gm->rack.rackOpeningsPairs);
+    // The panel shows the recorder's figures.
+    gm->statistics.Refresh();
+    EXPECT_FALSE(gm->statistics.figures().empty());
+    if (!gm->statistics.figures().empty()) {
+        EXPECT_EQ(gm->statistics.figures()[0].value, std::to_string(s.matchesPlayed));
+    }
+    EXPECT_EQ(gm->statistics.barHeights().size(), s.lastTotals.size());
     EXPECT_EQ(s.lastTotals.size(), static_cast<std::size_t>(facts.run.matches));
     if (!s.lastTotals.empty()) {
         EXPECT_EQ(s.lastTotals.back(), gm->table.playersTotalPoints[0]);
@@ -76,7 +87,7 @@ TEST(SavingScene, EveryStepIsSavedReadablyAndPlayIsUnchanged) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     long long refused = 0;
-    const RunFacts saved = playWatched(31, 2, dir, &refused);
+    const RunFacts saved = playWatched(31, 3, dir, &refused);
     EXPECT_EQ(saved.run.failure, "");
     EXPECT_EQ(refused, 0);
 
@@ -87,7 +98,7 @@ TEST(SavingScene, EveryStepIsSavedReadablyAndPlayIsUnchanged) {
     EXPECT_TRUE(loaded.value->finished());
 
     // The same seed without saving plays the same matches.
-    const RunFacts plain = playWatched(31, 2, {}, nullptr);
+    const RunFacts plain = playWatched(31, 3, {}, nullptr);
     EXPECT_EQ(plain.run.turns, saved.run.turns);
     EXPECT_EQ(plain.handsWonBy, saved.handsWonBy);
     EXPECT_EQ(plain.lastTable, saved.lastTable);
