@@ -75,12 +75,15 @@ std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManag
 }
 
 // The saved match and the statistics go beside the settings; a run that keeps its
-// settings in memory writes neither.
+// settings in memory writes neither. A match left unfinished there is continued.
 void openSaving(GameManager& gm, const AppOptions& options) {
     if ((options.watch || options.autoplay) && options.dataDir.empty()) return;
     std::filesystem::path folder = options.dataDir;
     if (folder.empty()) folder = engine::sdl::PreferenceFolder();
     gm.recorder.Open(folder);
+    // An unfinished match is continued in place of the first deal.
+    if (gm.recorder.FindUnfinished())
+        lumora::log::info("an unfinished match is saved in " + folder.string() + ": continuing it");
 }
 
 WatchPlayer* addWatchPlayer(GameManager& gm, int matches, uint64_t seed) {

@@ -85,6 +85,12 @@ public:
     // The deal on the table (a new match first with newMatch), traced, given to the
     // rule state the rack still reads; the hand start's labels, hints and first turn.
     void DealOnTable(bool newMatch);
+    // In place of the first deal: the saved match on the table and on screen as it was
+    // (the rack in the saved rows, the melds, the pile, the counters, the score board's
+    // hands), and play goes on at its turn; a computer player on turn plays its turn
+    // again from the saved position (src/match/resume.cpp).
+    void ResumeMatch(const lumora::save::SavedMatch& saved);
+    bool resumingSaved = false;  // InitGame makes a card object for every slot of the hand
     void InitGame();
     // The new-match and next-hand buttons: a due interstitial shows first, and the
     // match or hand starts when it is closed.

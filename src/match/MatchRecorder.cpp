@@ -29,6 +29,26 @@ void MatchRecorder::Open(const std::filesystem::path& dataDir) {
     writer_ = std::make_unique<save::SaveWriter>();
 }
 
+bool MatchRecorder::FindUnfinished() {
+    unfinished_.reset();
+    if (dataDir_.empty()) return false;
+    save::Loaded<save::SavedMatch> loaded = save::MatchFile(dataDir_).load();
+    if (loaded.value && !loaded.value->finished()) unfinished_ = std::move(loaded.value);
+    return unfinished_.has_value();
+}
+
+std::optional<save::SavedMatch> MatchRecorder::TakeUnfinished() {
+    std::optional<save::SavedMatch> taken = std::move(unfinished_);
+    unfinished_.reset();
+    return taken;
+}
+
+void MatchRecorder::Resumed(const save::SavedMatch& saved) {
+    match_ = saved;
+    match_.plannedMoves.clear();  // the computer player on turn decides again
+    started_ = true;
+}
+
 void MatchRecorder::MatchStarted(std::uint64_t seed) {
     const save::MatchOptions kept = match_.options;
     const auto names = match_.botNames;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "rules/Table.h"
@@ -35,6 +36,15 @@ public:
     void Open(const std::filesystem::path& dataDir);
     bool saving() const { return writer_ != nullptr; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // The unfinished match saved in the data folder, kept for the start to continue
+    // (TakeUnfinished). A file that cannot be used is set aside with one line; a finished
+    // match is not offered. False when there is nothing to continue.
+    bool FindUnfinished();
+    bool hasUnfinished() const { return unfinished_.has_value(); }
+    std::optional<lumora::save::SavedMatch> TakeUnfinished();
+    // The scene continues `saved`: its id and step count go on.
+    void Resumed(const lumora::save::SavedMatch& saved);
 
     // A new match was dealt: a new id, the step count from zero. `seed` names its deals
     // (0 while the scene's deals are not replayable from one).
@@ -65,6 +75,7 @@ private:
     lumora::save::Statistics statistics_;
     std::filesystem::path dataDir_;
     std::unique_ptr<lumora::save::SaveWriter> writer_;
+    std::optional<lumora::save::SavedMatch> unfinished_;
     long long steps_ = 0;
     bool started_ = false;
 };

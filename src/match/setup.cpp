@@ -173,7 +173,8 @@ void MatchFlow::InitGame() {
     // 10. Card objects of all hands; the rack arc once per run.
     cardCount =
         table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots : lumora::kDealtCards;
-    rack.CreateCardSprites(cardCount);
+    // A continued hand may hold a card in any slot.
+    rack.CreateCardSprites(resumingSaved ? lumora::kHandSlots : cardCount);
     if (!rack.isEllipseCreated) {
         rack.CreateElipsLine();
         rack.GetYValuesOfCards();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "SceneFixture.h"
+#include "app/modes/SceneCheck.h"
 #include "app/modes/WatchPlayer.h"
 #include "app/modes/WatchRun.h"
 #include "rules/Scoring.h"
@@ -102,6 +103,53 @@ TEST(SavingScene, EveryStepIsSavedReadablyAndPlayIsUnchanged) {
     EXPECT_EQ(plain.run.turns, saved.run.turns);
     EXPECT_EQ(plain.handsWonBy, saved.handsWonBy);
     EXPECT_EQ(plain.lastTable, saved.lastTable);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A match stopped in the middle and continued by a new scene on the same folder: the
+// table comes back as saved, the scene agrees with the rules at every turn after it,
+// and the match plays to its end.
+TEST(SavingScene, AStoppedMatchIsContinuedWhereItWasSaved) {
+    const fs::path dir = fs::temp_directory_path() / ("lumora-resume-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const long long stopAt : {40LL, 170LL, 333LL}) {
+        SCOPED_TRACE(stopAt);
+        fs::remove(dir / save::MatchFile::kFileName);
+        {
+            lumora::testing::SceneHarness scene(0.25);
+            GameManager* gm = scene.BuildGame(41);
+            gm->recorder.Open(dir);
+            gm->gameObject()->AddComponent<WatchPlayer>(*gm);
+            ASSERT_TRUE(scene.RunUntil([gm, stopAt] { return gm->recorder.match().step >= stopAt; },
+                                       36000.0));
+            gm->recorder.Flush();
+        }  // the scene goes as a closed window would: nothing more is saved
+        const save::Loaded<save::SavedMatch> saved = save::MatchFile(dir).load();
+        ASSERT_TRUE(saved.value) << saved.reason;
+        ASSERT_FALSE(saved.value->finished());
+
+        lumora::testing::SceneHarness scene(0.25);
+        GameManager* gm = scene.BuildGame(99);  // another seed: nothing comes from the deal
+        gm->recorder.Open(dir);
+        ASSERT_TRUE(gm->recorder.FindUnfinished());
+        ASSERT_TRUE(scene.RunUntil([gm] { return gm->tableArea.isGameStarted; }, 60.0));
+        EXPECT_EQ(lumora::toJson(gm->table), lumora::toJson(saved.value->table));
+        EXPECT_EQ(gm->recorder.match().step, saved.value->step);
+        EXPECT_EQ(lumora::match::checkTurn(*gm), "");
+
+        WatchPlayer* watch = gm->gameObject()->AddComponent<WatchPlayer>(*gm);
+        watch->matchesToPlay = 1;
+        const lumora::match::WatchRunResult run =
+            lumora::match::RunWatchedMatches(scene.backend, *gm, *watch);
+        EXPECT_EQ(run.failure, "");
+        EXPECT_EQ(run.matches, 1);
+        EXPECT_EQ(gm->table.numOfPlayedGame, gm->table.finishNum);
+    }
     fs::remove_all(dir);
 }
 
