@@ -7,7 +7,8 @@
 # computer player's whole turn median at most 1.0 us and p99 at most 2.0 us, a copy of
 # the table at most 100 ns, a legal move applied to a copy at most 200 ns, a hard
 # computer player's decision p99 at most 50 ms.
-# A saved match: its JSON at most 100 us, the whole durable save at most 16 ms.
+# A saved match: its JSON at most 100 us, the whole durable save at most 16 ms, the
+# frame's share (a copy handed to the writer) at most 10 us.
 set -euo pipefail
 results=${1:-build/bench-results}
 shopt -s nullglob
@@ -101,5 +102,6 @@ awk '
     print "Save goals:"
     timeMs("match as JSON", "BM_SerialiseMatch", 0.1)
     timeMs("save (JSON + write)", "BM_SaveMatch", 16)
+    timeMs("save, the frame's share", "BM_HandMatchToWriter", 0.01)
   }
 ' "${files[@]}"

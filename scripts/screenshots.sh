@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real game window under Xvfb, with fixed
-# seeds: the deal in progress, a hand in play, the options pop-up, a match end with
-# the score board and the fireworks of a win, the two card options: the four-colour
-# deck (a hand in play) and the large cards (the rack after the deal), the how-to-play
-# panel and a new player's first turn with its coach marks.
+# seeds: the deal in progress, a hand in play, the options pop-up, the statistics, a
+# match end with the score board and the fireworks of a win, the two card options: the
+# four-colour deck (a hand in play) and the large cards (the rack after the deal), the
+# how-to-play panel, a new player's first turn with its coach marks, and the hints.
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build, scripts/screenshots)
 # Needs xvfb-run and xdotool (scripts/setup.sh installs them). Takes a few minutes:
 # the match-end pictures play a whole one-hand match in real time.
@@ -69,6 +69,27 @@ options_shot() {  # NAME [settings json]: the options, pressed open once the dea
   wait "$pid"
 }
 options_shot options
+# 3b. The statistics panel, opened from the options, over twelve matches the computer
+#     played headless into the picture's data folder (its last match file removed, so
+#     the window starts a new match). The button's canvas point: the look column's x and
+#     the resume row's y, from the pop-up's centre.
+read -r sx < <(sed -n 's/.*kLookColumnX = \([0-9.-]*\);.*/\1/p' "$root/src/scene/Layout.h")
+read -r sy < <(sed -n 's/.*kRowResume = \([0-9.-]*\);.*/\1/p' "$root/src/scene/Layout.h")
+stats_data=$(fresh_data statistics)
+"$lumora" --headless --watch --matches 12 --seed 10 --data-dir "$stats_data" \
+  >"$work/statistics-run.log" 2>&1
+rm -f "$stats_data/match.json"
+"$lumora" --seed "$table_seed" --data-dir "$stats_data" \
+  --screenshot "$work/statistics.png" --after 14 2>"$work/statistics.log" &
+stats_pid=$!
+sleep 10
+window=$(xdotool search --name '^Lumora$' | head -1)
+xdotool mousemove --window "$window" "$(awk -v x="$bx" 'BEGIN { printf "%d", x * 2 / 3 }')" \
+  "$(awk -v y="$by" 'BEGIN { printf "%d", (1080 - y) * 2 / 3 }')" click 1
+sleep 1.5
+xdotool mousemove --window "$window" "$(awk -v x="$sx" 'BEGIN { printf "%d", (960 + x) * 2 / 3 }')" \
+  "$(awk -v y="$sy" 'BEGIN { printf "%d", (540 - y) * 2 / 3 }')" click 1
+wait "$stats_pid"
 # 4. The how-to-play panel, opened with the table's "?" (right of the options button).
 help_shot() {  # NAME [settings json]
   "$lumora" --seed "$table_seed" --data-dir "$(fresh_data "$1" "${2:-}")" \
@@ -92,7 +113,7 @@ help_shot help
   --data-dir "$(fresh_data match '{ "GameLenght": 1, "GameSpeed": 1.0 }')" \
   --screenshot "$work/match-end.png" --after 3600 2>"$work/match-end.log"
 
-# 5. The card options, each from the settings a player who chose it has.
+# 7. The card options, each from the settings a player who chose it has.
 styled_shot() {  # NAME SETTINGS SECONDS [extra options...]
   local name=$1 settings=$2 after=$3
   shift 3
@@ -101,12 +122,12 @@ styled_shot() {  # NAME SETTINGS SECONDS [extra options...]
 }
 styled_shot four-colours '{ "FourColourDeck": 1 }' 75 --watch
 styled_shot large-cards '{ "LargeCards": 1 }' 12
-# 6. The hints shown always, on a hand the player starts (15 cards, 63 points to open):
+# 8. The hints shown always, on a hand the player starts (15 cards, 63 points to open):
 # the cards that open framed, the suggested discard.
 "$lumora" --seed 10 --data-dir "$(fresh_data hints '{ "HintsAlways": 1, "CoachMarks": 0 }')" \
   --screenshot "$work/hints.png" --after 11 2>"$work/hints.log"
 
-for name in deal hand options match-end four-colours large-cards help coach hints; do
+for name in deal hand options statistics match-end four-colours large-cards help coach hints; do
   [ -s "$work/$name.png" ] || { echo "no $name picture: $(tail -3 "$work/$name.log")"; exit 1; }
   "$scale" "$work/$name.png" "$out/$name.png" 960
   echo "wrote $out/$name.png"

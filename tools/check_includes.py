@@ -17,11 +17,12 @@ it, and not even all of those: LAYERS below lists each folder's allowed set):
                 stored settings and the text tables, used by the scene.
   scene         the scene kit: layout, painting, art, effects, the table's frame and
                 the options controls.
-  table, rack, hints, keys, match, services
+  table, rack, hints, keys, match, services, stats
                 the scene components, each seeing only those before it: the table on
                 screen with the seats, the human's rack, the hints and the 51-point
-                discard warning, keyboard play on the rack, the match flow (turns, the bots' turns, hand ends,
-                score board), advertising and leaderboard.
+                discard warning, keyboard play on the rack, the match flow (turns, the
+                bots' turns, hand ends, score board), advertising and leaderboard, the
+                statistics panel.
   shell         the coordinator: builds the components, wires the calls that go up,
                 the start-up and the frame loop.
   help          the how-to-play panel and the first match's coach marks, built onto
@@ -68,11 +69,12 @@ LAYERS = [
     ("keys", _KIT + ["table", "rack"]),
     ("match", _KIT + ["table", "rack"]),
     ("services", _KIT + ["table", "rack", "match"]),
-    ("shell", _KIT + ["table", "rack", "hints", "keys", "match", "services"]),
-    ("help", _KIT + ["table", "rack", "hints", "keys", "match", "services", "shell"]),
-    ("app/modes", _KIT + ["table", "rack", "hints", "keys", "match", "services", "shell",
+    ("stats", _KIT + ["table", "rack", "match"]),
+    ("shell", _KIT + ["table", "rack", "hints", "keys", "match", "services", "stats"]),
+    ("help", _KIT + ["table", "rack", "hints", "keys", "match", "services", "stats", "shell"]),
+    ("app/modes", _KIT + ["table", "rack", "hints", "keys", "match", "services", "stats", "shell",
                    "engine/headless"]),
-    ("app", _KIT + ["table", "rack", "hints", "keys", "match", "services", "shell", "help", "app/modes",
+    ("app", _KIT + ["table", "rack", "hints", "keys", "match", "services", "stats", "shell", "help", "app/modes",
              "engine/headless", "engine/sdl", "engine/web"]),
 ]
 

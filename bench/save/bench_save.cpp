@@ -3,7 +3,8 @@
 // and the whole save as the game makes it, JSON and the durable atomic write to
 // match.json (temp file, fsync, rename, fsync of the folder; goal: at most 16 ms, one
 // frame, so a writer beside the frame keeps up even with a move every frame; the
-// flushes' time is the disk's); reading it back, once at the start.
+// flushes' time is the disk's); reading it back, once at the start; and the scene's
+// share since the writer makes the JSON itself, a copy handed over.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "log/Log.h"
 #include "save/SaveFiles.h"
 #include "save/SavedMatch.h"
+#include "save/SaveWriter.h"
 
 namespace {
 
@@ -77,6 +79,27 @@ void BM_SaveMatch(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveMatch)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What the scene's frame pays for a save since the JSON is made on the writer's thread:
+// a copy of the match handed to the writer (goal: at most 10 us). The writer makes and
+// writes the newest text beside the frame.
+void BM_HandMatchToWriter(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::current_path() / ("bench-post-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    save::SavedMatch match = busyMatch();
+    {
+        save::SaveWriter writer;
+        for (auto _ : state) {
+            ++match.step;
+            writer.post(dir / save::MatchFile::kFileName, [m = match] { return save::toJson(m); },
+                        "saved match");
+        }
+        writer.flush();
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HandMatchToWriter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // --headless play of the real scene on virtual time with the scene checked
 // against the rules after every turn.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -83,6 +84,18 @@ std::unique_ptr<lumora::services::DesktopServiceRuntime> startServices(GameManag
     return std::make_unique<lumora::services::DesktopServiceRuntime>(config);
 }
 
+// The saved match and the statistics go beside the settings; a run that keeps its
+// settings in memory writes neither. A match left unfinished there is continued.
+void openSaving(GameManager& gm, const AppOptions& options) {
+    if ((options.watch || options.autoplay) && options.dataDir.empty()) return;
+    std::filesystem::path folder = options.dataDir;
+    if (folder.empty()) folder = engine::sdl::PreferenceFolder();
+    gm.recorder.Open(folder);
+    // An unfinished match is continued in place of the first deal.
+    if (gm.recorder.FindUnfinished())
+        lumora::log::info("an unfinished match is saved in " + folder.string() + ": continuing it");
+}
+
 WatchPlayer* addWatchPlayer(GameManager& gm, int matches, uint64_t seed) {
     WatchPlayer* watch = gm.gameObject()->AddComponent<WatchPlayer>(gm);
     watch->matchesToPlay = matches;
@@ -124,6 +137,7 @@ int runWindow(const AppOptions& options) {
     GameManager* gm = lumora::shell::BuildGameScene(scene);
     // No coach marks where the computer plays seat 0.
     lumora::help::BuildLearning(*gm, {.coachMarks = !options.watch && !options.autoplay});
+    openSaving(*gm, options);
     auto services = startServices(*gm, options);
     if (options.autoplay) {
         auto* pointer = lumora::rack::AddPointerPlayer(*gm, options.matches, chooseSeed(options), false);
@@ -176,6 +190,7 @@ int runHeadless(const AppOptions& options) {
     scene.splash = false;
     GameManager* gm = lumora::shell::BuildGameScene(scene);
     lumora::help::BuildLearning(*gm, {.coachMarks = false});  // the computer plays seat 0
+    openSaving(*gm, options);
     auto services = startServices(*gm, options);
     if (options.autoplay) {
         // Seat 0 played through pointer events only.

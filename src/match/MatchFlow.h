@@ -15,6 +15,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
+#include "match/MatchRecorder.h"
 #include "rack/Rack.h"
 #include "rules/Table.h"
 #include "rules/bots/BotPlayer.h"
@@ -36,9 +37,10 @@ public:
     // services in use, which the services scene sets.
     MatchFlow(engine::Component& host, lumora::Table& table, Bots& bots, TableFrame& frame,
               const PlaySpeeds& speeds, TableArea& tableArea, Rack& rack, Options& options,
-              TableServices*& services)
+              TableServices*& services, MatchRecorder& recorder)
         : host(host), table(table), bots(bots), frame(frame), speeds(speeds),
-          tableArea(tableArea), rack(rack), options(options), services(services) {}
+          tableArea(tableArea), rack(rack), options(options), services(services),
+          recorder(recorder) {}
     engine::Component& host;
     lumora::Table& table;
     Bots& bots;  // seats 1..3 play
@@ -48,6 +50,9 @@ public:
     Rack& rack;
     Options& options;
     TableServices*& services;
+    // Saves the match after the deal and each computer player's move (the coordinator
+    // hands it the human's moves).
+    MatchRecorder& recorder;
     // The start-up's part, set by the coordinator: tweens cleared for a new hand, a
     // start under way dropped, the opening card and deal played (which start the hand).
     std::function<void()> clearTweens;
@@ -82,6 +87,12 @@ public:
     // The deal on the table (a new match first with newMatch), traced, given to the
     // rule state the rack still reads; the hand start's labels, hints and first turn.
     void DealOnTable(bool newMatch);
+    // In place of the first deal: the saved match on the table and on screen as it was
+    // (the rack in the saved rows, the melds, the pile, the counters, the score board's
+    // hands), and play goes on at its turn; a computer player on turn plays its turn
+    // again from the saved position (src/match/resume.cpp).
+    void ResumeMatch(const lumora::save::SavedMatch& saved);
+    bool resumingSaved = false;  // InitGame makes a card object for every slot of the hand
     void InitGame();
     // The new-match and next-hand buttons: a due interstitial shows first, and the
     // match or hand starts when it is closed.
@@ -106,6 +117,8 @@ public:
     // the next start (the scene checks use it).
     std::function<void()> afterHandCleanUp;
     void ShowBotNames();
+    // The computer players' names as stored (seats 1..3; empty where none is).
+    std::array<std::string, lumora::kPlayerCount - 1> StoredBotNames() const;
     // The name picker draws or restores the bots' names; without one, the stored ones.
     void ChangeBotNamesOrShowThem();
     // Canvas scale and the reference image height, the units of the rack layout.

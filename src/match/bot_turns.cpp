@@ -47,6 +47,7 @@ void MatchFlow::PlayBotTurn(int seat) {
         }
         lumora::traceEvents(table, events);
         tableArea.TakeHandEndPoints(events);
+        recorder.Step(events);
         ShowBotMove(seat, move, events, turnDelay, laid);
         if (move.type == lumora::MoveType::Discard) return;
     }

@@ -102,6 +102,7 @@ engine::Routine MatchFlow::FinishGame(int playerId, int cardNum, float delayTime
     }
     // Shown when the player leaves the board, not over the result.
     services->InterstitialDueAtHandEnd();
+    recorder.Save();
 }
 
 void MatchFlow::OnGameWinEvent() {

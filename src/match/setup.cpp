@@ -104,6 +104,9 @@ void MatchFlow::DealOnTable(bool newMatch) {
         table.StartNewHand(&events);
     }
     lumora::traceEvents(table, events);
+    if (newMatch) recorder.MatchStarted(0);
+    recorder.SetBotNames(StoredBotNames());
+    recorder.Step(events);
     tableArea.shownTurn = table.in_game_player_turn;
     handOverShown = false;
     tableArea.handScoredOnTable = false;
@@ -186,7 +189,8 @@ void MatchFlow::InitGame() {
     // 10. Card objects of all hands; the rack arc once per run.
     cardCount =
         table.player_turn == lumora::kHumanPlayer ? lumora::kHandSlots : lumora::kDealtCards;
-    rack.CreateCardSprites(cardCount);
+    // A continued hand may hold a card in any slot.
+    rack.CreateCardSprites(resumingSaved ? lumora::kHandSlots : cardCount);
     if (!rack.isEllipseCreated) {
         rack.CreateElipsLine();
         rack.GetYValuesOfCards();
@@ -503,6 +507,16 @@ void MatchFlow::ChangeBotNamesOrShowThem() {
     } else {
         ShowBotNames();
     }
+}
+
+std::array<std::string, lumora::kPlayerCount - 1> MatchFlow::StoredBotNames() const {
+    engine::KeyValueStore& store = engine::Storage();
+    const char* nameKeys[] = {keys::Bot_1_Name, keys::Bot_2_Name, keys::Bot_3_Name};
+    std::array<std::string, lumora::kPlayerCount - 1> names;
+    for (int p = 1; p < lumora::kPlayerCount; ++p) {
+        if (store.HasKey(nameKeys[p - 1])) names[static_cast<size_t>(p - 1)] = store.GetString(nameKeys[p - 1]);
+    }
+    return names;
 }
 
 void MatchFlow::ShowBotNames() {

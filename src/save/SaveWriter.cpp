@@ -23,6 +23,12 @@ SaveWriter::~SaveWriter() {
 
 void SaveWriter::post(const std::filesystem::path& path, std::string text, std::string what,
                       int rank) {
+    post(path, [text = std::move(text)]() mutable { return std::move(text); }, std::move(what),
+         rank);
+}
+
+void SaveWriter::post(const std::filesystem::path& path, std::function<std::string()> makeText,
+                      std::string what, int rank) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto it = std::find_if(files_.begin(), files_.end(),
                            [&path](const File& f) { return f.path == path; });
@@ -31,7 +37,7 @@ void SaveWriter::post(const std::filesystem::path& path, std::string text, std::
                                      [rank](const File& f) { return f.rank > rank; });
         it = files_.insert(at, File{path, std::move(what), {}, rank, false});
     }
-    it->text = std::move(text);
+    it->make = std::move(makeText);
     it->waiting = true;
 #ifdef __EMSCRIPTEN__
     writeWaiting(lock);
@@ -64,9 +70,11 @@ void SaveWriter::writeWaiting(std::unique_lock<std::mutex>& lock) {
         File& f = files_[i];
         const std::filesystem::path path = f.path;
         const std::string what = f.what;
-        const std::string text = std::move(f.text);
+        std::function<std::string()> make = std::move(f.make);
+        f.make = nullptr;
         f.waiting = false;
         lock.unlock();
+        const std::string text = make();
         const bool ok = engine::WriteFileAtomically(path, text, what, steps_);
         lock.lock();
         if (!ok) ++failures_;

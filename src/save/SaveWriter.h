@@ -1,6 +1,6 @@
 #pragma once
-// Writes the saved files beside the frame: the frame hands over a file's new text
-// (post) and goes on; a thread of its own writes it atomically (engine/AtomicFile.h).
+// Writes the saved files beside the frame: the frame hands over a file's new text, or
+// what makes it (post), and goes on; a thread of its own writes it atomically (engine/AtomicFile.h).
 // Only the newest text of each file is written, so a writer behind a burst of moves
 // skips the versions in between and the file is never older than the one before it.
 // Waiting files are written lowest rank first, and none while one of a lower rank waits:
@@ -9,6 +9,7 @@
 // no threads, writes at once.
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +30,11 @@ public:
     // The new text of `path`, written soon; what is waiting for the same file is dropped.
     // `what` starts the log lines of a failure.
     void post(const std::filesystem::path& path, std::string text, std::string what, int rank = 0);
+    // The same with the text made on the writer's thread, when it is about to be written
+    // (a maker overtaken by a newer post is dropped unmade): the frame pays for a copy of
+    // the value, not for its JSON.
+    void post(const std::filesystem::path& path, std::function<std::string()> makeText,
+              std::string what, int rank = 0);
     // Returns once everything posted so far is written (or has failed).
     void flush();
     // Writes that failed so far (each logged where it failed).
@@ -38,7 +44,7 @@ private:
     struct File {
         std::filesystem::path path;
         std::string what;
-        std::string text;
+        std::function<std::string()> make;  // makes the newest text
         int rank = 0;
         bool waiting = false;
     };

@@ -221,6 +221,8 @@ inline constexpr engine::Vec2 kFieldSize{560, 72};
 inline constexpr engine::Vec2 kSliderSize{520, 26};
 inline constexpr engine::Vec2 kSliderHandleSize{36, 56};
 inline constexpr engine::Vec2 kResumeSize{360, 80};
+// The statistics button: the look column's free bottom place, in the resume row.
+inline constexpr engine::Vec2 kStatisticsPos{kLookColumnX, kRowResume};
 inline constexpr float kPanelSlide = 1200;  // content starts below the screen and leaves above
 inline constexpr float kShadowAlpha = 170;  // 0..255, as the panel slider takes it
 
@@ -377,5 +379,41 @@ inline constexpr engine::Color kNote{0.99f, 0.92f, 0.60f, 0.97f};
 inline constexpr engine::Color kNoteInk{0.14f, 0.11f, 0.05f, 1};
 inline constexpr engine::Color kNoteOff{0.35f, 0.27f, 0.10f, 1};
 }  // namespace help
+
+// The statistics panel over the canvas, in its own coordinates (its centre is 0,0, y
+// up): the figures in two columns of label and value on the left, the chart of the
+// last matches' totals on the right, the reset and close buttons below.
+namespace stats {
+inline constexpr engine::Vec2 kPanelSize{1480, 900};
+inline constexpr float kTitleY = 380;
+inline constexpr int kTitleFont = 50;
+inline constexpr float kFirstRowY = 280;
+inline constexpr float kRowStep = 66;
+inline constexpr int kRows = 8;  // figures per column
+inline constexpr float kLabelX[2] = {-460, -40};  // a label's centre; right-aligned
+inline constexpr engine::Vec2 kLabelSize{300, 56};
+inline constexpr float kValueX[2] = {-230, 190};  // a value's centre; left-aligned
+inline constexpr engine::Vec2 kValueSize{130, 56};
+inline constexpr int kFigureFont = 30;
+inline constexpr engine::Vec2 kChartPos{480, 60};
+inline constexpr engine::Vec2 kChartSize{440, 360};
+inline constexpr float kChartCaptionY = 270;  // above the chart, in the panel
+inline constexpr float kBarGap = 6;
+inline constexpr float kQuestionY = -250;
+inline constexpr float kButtonRowY = -340;
+inline constexpr float kResetX = -260;
+inline constexpr float kCloseX = 260;
+inline constexpr engine::Vec2 kButtonSize{400, 84};
+inline constexpr engine::Color kLabel{0.92f, 0.92f, 0.95f, 1};
+inline constexpr engine::Color kValue{1.0f, 0.87f, 0.55f, 1};
+inline constexpr engine::Color kChartBack{1, 1, 1, 0.07f};
+inline constexpr engine::Color kAxis{1, 1, 1, 0.5f};
+inline constexpr engine::Color kBar{0.95f, 0.75f, 0.2f, 1};
+inline constexpr engine::Color kLastBar{0.45f, 0.85f, 0.45f, 1};
+inline constexpr engine::Color kQuestion{1.0f, 0.85f, 0.45f, 1};
+inline constexpr engine::Color kReset{0.85f, 0.35f, 0.30f, 1};
+inline constexpr engine::Color kClose{0.30f, 0.72f, 0.38f, 1};
+inline constexpr float kBackdropAlpha = 0.65f;
+}  // namespace stats
 
 }  // namespace lumora::layout

@@ -21,6 +21,8 @@ GameManager::GameManager() {
     };
     // The human's discard passes the turn as the match flow does it.
     rack.humanDiscarded = [this] { match.HumanDiscarded(); };
+    // The human's moves are saved and counted as the computer players' are.
+    tableArea.humanMoveApplied = [this](const lumora::Events& events) { recorder.Step(events); };
     // The match flow's hand start asks the start-up for a clean slate and the deal.
     match.clearTweens = [this] { startup.ClearTweens(); };
     match.dropStartUnderWay = [this] { startup.isGameStartSequenceRunning = false; };

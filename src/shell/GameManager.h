@@ -11,6 +11,8 @@
 //   hints      the hint button and the 51-point discard warning (src/hints)
 //   keys       keyboard play: the focus, pick-up and put-down, the draw keys (src/keys)
 //   match      setup, turns, the bots' turns, hand end, score board (src/match)
+//   recorder   the match and the statistics saved after every move (src/match)
+//   statistics the player's figures and chart, from the options (src/stats)
 //   options    sound, name, game speed, points (src/settings)
 //   startup    creation, frame step, deal animation, pause (src/shell)
 #include <array>
@@ -28,6 +30,7 @@
 #include "scene/TableServices.h"
 #include "settings/Options.h"
 #include "shell/StartSequence.h"
+#include "stats/StatisticsPanel.h"
 #include "table/TableArea.h"
 
 class LocalizationManager;
@@ -69,7 +72,10 @@ class GameManager : public engine::Component {
     TableHints hints{*this, table, frame, tableArea, rack};
     RackKeys keys{*this, table, tableArea, rack};
     Options options{speeds, openAdDebugger};
-    MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services};
+    MatchRecorder recorder{table, rack};
+    MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services,
+                    recorder};
+    StatisticsPanel statistics{*this, frame, recorder};
     StartSequence startup{*this};
     // The how-to-play panel and the first match's coach marks (src/help/): a component
     // of its own on the canvas when the program builds it (help::BuildLearning).

@@ -244,6 +244,7 @@ GameObject* BuildOptionsPanel(GameManager& gm, GameObject* canvas, InterfaceLabe
     // How the cards look and move, and full screen: the column on the right.
     lumora::shell::BuildLookControls(content, gm);
     gm.hints.BuildOptionToggles(content);
+    gm.statistics.BuildOpenButton(content);
     labelAt(labels, 14, preferences.soundOn.Get());
     labelAt(labels, 15, preferences.soundOff.Get());
     labelAt(labels, 2, preferences.rightHanded.Get());
@@ -349,6 +350,7 @@ void BuildShellScene(GameManager& gm, const ShellSceneOptions& options) {
     GameObject* icon = MakeObject("Icon", openOptions, {0, 0}, {64, 64});
     AddImage(icon, Color::White(), false)->sprite = art::IconSprite(art::Icon::Options);
     BuildOptionsPanel(gm, canvas, labels);
+    gm.statistics.Build(gm.frame.popUpPanel.Get());
 
     if (options.splash) buildSplash(gm, canvas);
 

@@ -275,7 +275,9 @@ void StartSequence::AfterStartAnimation() {
     if (GameObject* marker = gm_.frame.onAnimationStartPosition.Get()) marker->SetActive(false);
     if (engine::Text* label = gm_.options.coinText.Get())
         label->text = std::to_string(gm_.options.newTotalCoin);
-    if (gm_.table.numOfPlayedGame != 0) {
+    if (std::optional<lumora::save::SavedMatch> saved = gm_.recorder.TakeUnfinished()) {
+        gm_.match.ResumeMatch(*saved);
+    } else if (gm_.table.numOfPlayedGame != 0) {
         gm_.match.StartNewHand();
     } else {
         gm_.match.StartNewGame();

@@ -81,6 +81,9 @@ public:
     // traces) and what it changed given back. A refused move changes nothing.
     lumora::MoveResult ApplyHumanMove(const lumora::Move& move, lumora::Events& events,
                                       bool traced = true);
+    // Every applied move of seat 0 with its events, set by the coordinator (the match
+    // is saved and the statistics counted from it).
+    std::function<void(const lumora::Events&)> humanMoveApplied;
     // A move that ended the hand: the table scored it; the hand-end routine does not
     // score again.
     void TakeHandEndPoints(const lumora::Events& events);

@@ -9,6 +9,7 @@ lumora::MoveResult TableArea::ApplyHumanMove(const lumora::Move& move, lumora::E
     if (!result.ok) return result;
     if (traced) lumora::traceEvents(table, events);
     TakeHandEndPoints(events);
+    if (humanMoveApplied) humanMoveApplied(events);
     return result;
 }
 

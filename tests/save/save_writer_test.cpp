@@ -1,5 +1,7 @@
 // The writer beside the frame: a burst of posts ends with the newest text of each file
 // on disk, and the statistics are never behind the match at any moment in between.
+#include <atomic>
+#include <future>
 #include <mutex>
 
 #include "SaveTestSupport.h"
@@ -46,6 +48,33 @@ TEST_F(SaveWriterTest, StatisticsAreNeverBehindTheMatch) {
     EXPECT_EQ(behind, 0);
     EXPECT_LE(writes, 401);
     EXPECT_TRUE(warnings.empty());
+}
+
+// Texts made on the writer's thread: each written text is the newest made when it was
+// taken, and a maker a newer post overtook is never run (the frame's copies cost no JSON).
+TEST_F(SaveWriterTest, MakesTheTextOnItsThreadAndOnlyTheNewest) {
+    std::atomic<int> made{0};
+    std::promise<void> posted;
+    std::shared_future<void> allPosted = posted.get_future().share();
+    engine::DurableSteps steps;
+    // The first write waits until every post is made: the writer is behind the burst.
+    steps.replaceFile = [allPosted](const char* from, const char* to) {
+        allPosted.wait();
+        return ::rename(from, to);
+    };
+    {
+        SaveWriter writer(steps);
+        for (int step = 1; step <= 500; ++step)
+            writer.post(dir / "match.json", [step, &made] {
+                ++made;
+                return std::to_string(step);
+            }, "saved match");
+        posted.set_value();
+        writer.flush();
+        EXPECT_EQ(readText(dir / "match.json"), "500");
+    }
+    // At most the one taken before the burst's end, and the newest.
+    EXPECT_LE(made.load(), 2);
 }
 
 TEST_F(SaveWriterTest, CountsAndLogsAFailedWrite) {
