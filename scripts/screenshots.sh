@@ -72,9 +72,9 @@ options_shot options
 # 3b. The statistics panel, opened from the options, over twelve matches the computer
 #     played headless into the picture's data folder (its last match file removed, so
 #     the window starts a new match). The button's canvas point: the look column's x and
-#     the resume row's y, from the pop-up's centre.
+#     the name row's y, from the pop-up's centre.
 read -r sx < <(sed -n 's/.*kLookColumnX = \([0-9.-]*\);.*/\1/p' "$root/src/scene/Layout.h")
-read -r sy < <(sed -n 's/.*kRowResume = \([0-9.-]*\);.*/\1/p' "$root/src/scene/Layout.h")
+read -r sy < <(sed -n 's/.*kRowName = \([0-9.-]*\);.*/\1/p' "$root/src/scene/Layout.h")
 stats_data=$(fresh_data statistics)
 "$lumora" --headless --watch --matches 12 --seed 10 --data-dir "$stats_data" \
   >"$work/statistics-run.log" 2>&1

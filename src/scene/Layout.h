@@ -222,7 +222,7 @@ inline constexpr engine::Vec2 kSliderSize{520, 26};
 inline constexpr engine::Vec2 kSliderHandleSize{36, 56};
 inline constexpr engine::Vec2 kResumeSize{360, 80};
 // The statistics button: the look column's free bottom place, in the resume row.
-inline constexpr engine::Vec2 kStatisticsPos{kLookColumnX, kRowResume};
+inline constexpr engine::Vec2 kStatisticsPos{kLookColumnX, kRowName};
 inline constexpr float kPanelSlide = 1200;  // content starts below the screen and leaves above
 inline constexpr float kShadowAlpha = 170;  // 0..255, as the panel slider takes it
 
