@@ -72,6 +72,7 @@ private:
     void placeFrame();
     Target focus_;
     bool hasFocus_ = false;
+    bool pointerInUse_ = false;  // the pointer pressed since the last key: no frame
     int line_ = 0;
     int column_ = 0;
 };
