@@ -298,7 +298,10 @@ void RackKeys::Frame() {
     }
     if (Input::GetKeyDown(Key::D)) rack.DrawByClick(false);
     if (Input::GetKeyDown(Key::P)) rack.DrawByClick(true);
-    if (Input::GetKeyDown(Key::Back) && rack.selectedCard) rack.Deselect();
+    if (Input::GetKeyDown(Key::Back)) {
+        backUsed_ = static_cast<bool>(rack.selectedCard);
+        if (backUsed_) rack.Deselect();
+    }
     refocus(Lines());
     placeFrame();
 }

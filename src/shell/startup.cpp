@@ -304,6 +304,11 @@ void StartSequence::Update() {
     }
 
     if (Input::GetKeyUp(Key::Back)) {
+        // Escape with a card picked up only puts it back.
+        if (gm_.keys.ConsumeBack() || (!popUpShown && gm_.rack.selectedCard)) {
+            gm_.rack.Deselect();
+            return;
+        }
         if (!popUpShown) {
             // An open service panel (the leaderboard, a finished ad, the rate prompt)
             // closes first, as the options do; the quit question is not put over it.
