@@ -247,7 +247,7 @@ void RackKeys::putDown(const Target& t, GameObject* selected) {
 
 void RackKeys::placeFrame() {
     GameObject* f = focusFrame.Get();
-    if (!hasFocus_ || !tableArea.isGameStarted) {
+    if (!hasFocus_ || pointerInUse_ || !tableArea.isGameStarted) {
         if (f) f->SetActive(false);
         return;
     }
@@ -272,6 +272,19 @@ void RackKeys::Frame() {
         if (GameObject* f = focusFrame.Get()) f->SetActive(false);
         return;
     }
+    // The pointer in use hides the frame; the next arrow shows it where it was.
+    if (Input::PointerHeld()) pointerInUse_ = true;
+    const bool arrow = Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::Right) ||
+                       Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Down) ||
+                       Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space);
+    if (arrow && pointerInUse_) {
+        pointerInUse_ = false;
+        if (hasFocus_) {
+            refocus(Lines());
+            placeFrame();
+            return;  // this key only shows the frame again
+        }
+    }
     if (Input::GetKeyDown(Key::Left)) MoveFocus(-1, 0);
     if (Input::GetKeyDown(Key::Right)) MoveFocus(1, 0);
     if (Input::GetKeyDown(Key::Up)) MoveFocus(0, -1);
@@ -285,7 +298,10 @@ void RackKeys::Frame() {
     }
     if (Input::GetKeyDown(Key::D)) rack.DrawByClick(false);
     if (Input::GetKeyDown(Key::P)) rack.DrawByClick(true);
-    if (Input::GetKeyDown(Key::Back) && rack.selectedCard) rack.Deselect();
+    if (Input::GetKeyDown(Key::Back)) {
+        backUsed_ = static_cast<bool>(rack.selectedCard);
+        if (backUsed_) rack.Deselect();
+    }
     refocus(Lines());
     placeFrame();
 }

@@ -61,6 +61,14 @@ public:
     const Target* Focused() const { return hasFocus_ ? &focus_ : nullptr; }
     engine::Handle<engine::GameObject> focusFrame;
 
+    // True once when the last Escape put a picked card back: that press asks nothing
+    // more (the shell's quit question skips it).
+    bool ConsumeBack() {
+        const bool used = backUsed_;
+        backUsed_ = false;
+        return used;
+    }
+
     // The key actions (what the keys call).
     void MoveFocus(int dx, int dy);
     void Activate();
@@ -72,6 +80,8 @@ private:
     void placeFrame();
     Target focus_;
     bool hasFocus_ = false;
+    bool pointerInUse_ = false;
+    bool backUsed_ = false;  // the pointer pressed since the last key: no frame
     int line_ = 0;
     int column_ = 0;
 };

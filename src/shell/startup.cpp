@@ -309,6 +309,11 @@ void StartSequence::Update() {
     if (Input::GetKeyUp(Key::Back)) {
         // The how-to-play panel, over the table or the options, closes on its own.
         if (GameObject::FindGlobal(lumora::layout::help::kPanelName)) return;
+        // Escape with a card picked up only puts it back.
+        if (gm_.keys.ConsumeBack() || (!popUpShown && gm_.rack.selectedCard)) {
+            gm_.rack.Deselect();
+            return;
+        }
         if (!popUpShown) {
             // An open service panel (the leaderboard, a finished ad, the rate prompt)
             // closes first, as the options do; the quit question is not put over it.

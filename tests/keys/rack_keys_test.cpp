@@ -54,6 +54,15 @@ TEST_F(RackKeysPlay, TheArrowsWalkTheRowsAndTheFrameIsDrawnAroundTheFocus) {
     const engine::Seen frame = engine::Sight().Look(gm()->keys.focusFrame.Get(), true);
     ASSERT_TRUE(frame.visible);
     EXPECT_TRUE(frame.drawnBox.Contains(At(Focused())));
+    // A press of the pointer hides it; the next key shows it again where it was.
+    GO* focused = Focused();
+    Down(V{960.0f, 300.0f});
+    Up(V{960.0f, 300.0f});
+    Run(0.2);
+    EXPECT_FALSE(gm()->keys.focusFrame->activeInHierarchy());
+    Press(Key::Right);
+    EXPECT_TRUE(gm()->keys.focusFrame->activeInHierarchy());
+    EXPECT_EQ(Focused(), focused);
 }
 
 TEST_F(RackKeysPlay, EnterPicksUpAndPutsDownInAnotherRowAndEscapePutsBack) {

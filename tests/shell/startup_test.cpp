@@ -226,6 +226,25 @@ TEST_F(Startup, BackKeyAsksBeforeQuittingAndClosesThePopUpFirst) {
     EXPECT_TRUE(backend().engine().quitRequested());
 }
 
+// Escape with a card picked up (by click or by key) puts it back and asks nothing; the
+// next Escape asks to quit.
+TEST_F(Startup, BackKeyWithACardPickedUpPutsItBackWithoutAskingToQuit) {
+    GameManager* gm = BuildWithShell(2, {false, false});
+    if (!gm->rack.rackRoot) gm->rack.BuildRack();
+    gm->keys.Build();
+    ASSERT_TRUE(RunUntil([&] { return gm->tableArea.isGameStarted && gm->rack.GetLineSize(0) > 0; }, 30.0));
+    GameObject* card = (*gm->rack.RowList(0))[0].Get();
+    gm->rack.SelectCard(card);
+    Step();
+    backend().PressBack();
+    Step();
+    EXPECT_TRUE(platform().shownAlerts.empty());
+    EXPECT_EQ(gm->rack.selectedCard.Get(), nullptr);
+    platform().alertAnswer = engine::HeadlessPlatform::AlertAnswer::Negative;
+    backend().PressBack();
+    EXPECT_EQ(platform().shownAlerts.size(), 1u);
+}
+
 // A card the player holds: the pause handler releases it through its DraggableItem.
 TEST_F(Startup, PausingReleasesTheHeldCardAndTheDrawGestureAndResumingChangesNothing) {
     GameManager* gm = BuildWithShell(3, {false, false});
