@@ -2,6 +2,7 @@
 #include "shell/GameManager.h"
 
 #include "engine/Engine.h"
+#include "scene/Layout.h"
 #include "localization/LocalizationManager.h"
 #include "scene/Effects.h"
 
@@ -12,8 +13,18 @@ GameManager::GameManager() {
     rack.holdDiscard = [this](int code, std::function<void()> discardAnyway) {
         return hints.HoldDiscard(code, std::move(discardAnyway));
     };
-    // The keys leave the rack alone while the discard question or the hand's result is up.
-    keys.blocked = [this] { return hints.warningOpen() || match.handOverShown; };
+    // The keys leave the rack alone while the discard question, the hand's result, the
+    // statistics or how to play are up; the panel keys take them there (and in the
+    // options pop-up, and wherever the table is not in play).
+    keys.blocked = [this] {
+        return hints.warningOpen() || match.handOverShown || statistics.isOpen() ||
+               engine::GameObject::FindGlobal(lumora::layout::help::kPanelName);
+    };
+    panelKeys.active = [this] {
+        const engine::GameObject* popUp = frame.popUpPanel.Get();
+        return (popUp && popUp->activeInHierarchy()) || keys.blocked() ||
+               !tableArea.isGameStarted;
+    };
     // The hint button is in the focus's line of buttons.
     keys.moreButtons = [this] {
         engine::GameObject* hint = hints.hintButton();

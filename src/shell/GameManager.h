@@ -9,7 +9,8 @@
 //   tableArea  seats, turn marker, warning line, melds, deck, pile (src/table)
 //   rack       the human's rows, gestures, opening and additions (src/rack)
 //   hints      the hint button and the 51-point discard warning (src/hints)
-//   keys       keyboard play: the focus, pick-up and put-down, the draw keys (src/keys)
+//   keys       keyboard play: the focus, pick-up and put-down, the draw keys, and the
+//              panel keys over the options and every panel (src/keys)
 //   match      setup, turns, the bots' turns, hand end, score board (src/match)
 //   recorder   the match and the statistics saved after every move (src/match)
 //   statistics the player's figures and chart, from the options (src/stats)
@@ -20,6 +21,7 @@
 
 #include "engine/Components.h"
 #include "hints/TableHints.h"
+#include "keys/PanelKeys.h"
 #include "keys/RackKeys.h"
 #include "match/MatchFlow.h"
 #include "rack/Rack.h"
@@ -71,6 +73,7 @@ class GameManager : public engine::Component {
     Rack rack{*this, table, frame, speeds, tableArea};
     TableHints hints{*this, table, frame, tableArea, rack};
     RackKeys keys{*this, table, tableArea, rack};
+    PanelKeys panelKeys{*this};  // the keyboard over whatever is open above the table
     Options options{speeds, openAdDebugger};
     MatchRecorder recorder{table, rack};
     MatchFlow match{*this, table, bots, frame, speeds, tableArea, rack, options, services,

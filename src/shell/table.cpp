@@ -272,6 +272,7 @@ GameManager* BuildGameScene(const TableSceneOptions& options) {
     gm->rack.BuildRack();
     gm->hints.Build();
     gm->keys.Build();
+    gm->panelKeys.Build(gm->frame.canvas.Get());
     // The rack's buttons are made after the fixed labels were handed over; they join
     // them so that choosing another language relabels them too (the pairs button has
     // its own two labels and is relabelled apart).
