@@ -45,7 +45,12 @@ bool rackBusy(const GameManager& gm) {
 
 }  // namespace
 
-WatchPlayer::WatchPlayer(GameManager& gm) : gm_(&gm) { instance = this; }
+WatchPlayer::WatchPlayer(GameManager& gm) : gm_(&gm) {
+    instance = this;
+    // Seat 0's stand-in makes its discards as the rules take them, unasked: a discard
+    // that costs 51 points (a joker when nothing else is left) would wait for an answer.
+    gm.hints.warnBeforeDiscard = false;
+}
 
 void WatchPlayer::Update() {
     GameManager* gm = gm_.Get();
