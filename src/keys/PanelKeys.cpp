@@ -29,6 +29,7 @@ bool usable(const GameObject* o) {
     if (!o->activeInHierarchy()) return false;
     if (const auto* b = o->GetComponent<engine::Button>()) return b->interactable && b->IsActiveAndEnabled();
     if (const auto* s = o->GetComponent<engine::Slider>()) return s->interactable && s->IsActiveAndEnabled();
+    if (const auto* f = o->GetComponent<engine::InputField>()) return f->interactable && f->IsActiveAndEnabled();
     return false;
 }
 
@@ -81,12 +82,12 @@ void PanelKeys::MoveFocus(int dx, int dy) {
         return;
     }
     // The nearest control in the arrow's direction (screen: dy > 0 is down): first
-    // among those within 45 degrees of it, else any ahead; the distance across the
-    // direction (between the two boxes' edges, so a wide slider is straight below a
-    // button over any part of it) counts twice as much as along it.
+    // among those level with it (the boxes overlap across the direction, so a wide
+    // slider is straight below a button over any part of it), then among those within
+    // 45 degrees of it, else any ahead; the distance across counts twice as much.
     const Vec2 from = current->centre;
     const Target* next = nullptr;
-    for (const bool cone : {true, false}) {
+    for (const int tier : {0, 1, 2}) {
         float best = std::numeric_limits<float>::max();
         for (const Target& t : targets) {
             if (t.object == focus_) continue;
@@ -95,7 +96,8 @@ void PanelKeys::MoveFocus(int dx, int dy) {
             const float across = std::max(
                 0.0f, dx != 0 ? std::fabs(t.centre.y - from.y) - (t.size.y + current->size.y) / 2
                               : std::fabs(t.centre.x - from.x) - (t.size.x + current->size.x) / 2);
-            if (along <= 1.0f || (cone && across > along)) continue;
+            if (along <= 1.0f || (tier == 0 && across > 0.0f) || (tier == 1 && across > along))
+                continue;
             const float score = along + 2.0f * across;
             if (score < best) {
                 best = score;
@@ -111,6 +113,9 @@ void PanelKeys::Activate() {
     GameObject* o = focus_.Get();
     if (!o) return;
     if (auto* b = o->GetComponent<engine::Button>(); b && b->interactable && b->onClick) b->onClick();
+    // A text field takes the typing from here, as after a click on it (its Enter ends
+    // the typing and gives the keys back).
+    if (o->GetComponent<engine::InputField>()) Input::SetSelected(o);
 }
 
 void PanelKeys::placeFrame(const std::vector<Target>& targets) {

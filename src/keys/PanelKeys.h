@@ -3,8 +3,8 @@
 // statistics, the score board's buttons, the discard question, the quit question. The
 // arrows move a focus (a frame) over the buttons and sliders a click could reach now —
 // those on top where they stand — from one to its nearest neighbour in the arrow's
-// direction; Enter or Space presses the focused button; Left and Right move a focused
-// slider. The rack's own keys (RackKeys) step aside while this is active.
+// direction; Enter or Space presses the focused button or starts typing in the focused
+// text field; Left and Right move a focused slider. The rack's own keys (RackKeys) step aside while this is active.
 #include <functional>
 #include <vector>
 
@@ -25,7 +25,7 @@ public:
     std::function<bool()> active;
 
     struct Target {
-        engine::Handle<engine::GameObject> object;  // the button's or the slider's
+        engine::Handle<engine::GameObject> object;  // the button's, slider's or text field's
         engine::Vec2 centre{};
         engine::Vec2 size{};
         bool slider = false;

@@ -91,7 +91,12 @@ TEST_F(PanelKeysPlay, TheFocusWalksThePopUpAndEnterPressesWhatItStandsOn) {
 
     // Down to the resume button and Enter: the pop-up slides away, the keys go back to
     // the rack.
-    Press(Key::Down);  // off the slider, whose Left and Right are its own
+    // The name field: Enter gives it the typing, as a click does.
+    ASSERT_TRUE(WalkTo("inputField"));
+    Press(Key::Enter);
+    EXPECT_EQ(engine::Input::Selected().Get(), GameObject::FindGlobal("inputField").Get());
+    engine::Input::SetSelected(nullptr);  // the typing done
+
     ASSERT_TRUE(WalkTo("resumeOptions"));
     Press(Key::Enter);
     Run(0.8);
