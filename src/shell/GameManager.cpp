@@ -25,10 +25,14 @@ GameManager::GameManager() {
         return (popUp && popUp->activeInHierarchy()) || keys.blocked() ||
                !tableArea.isGameStarted;
     };
-    // The hint button is in the focus's line of buttons.
+    // The hint button, the options button and how to play's "?" are in the focus's line
+    // of buttons, so the pop-up and the panel open by keyboard too.
     keys.moreButtons = [this] {
-        engine::GameObject* hint = hints.hintButton();
-        return hint ? std::vector<engine::GameObject*>{hint} : std::vector<engine::GameObject*>{};
+        std::vector<engine::GameObject*> more;
+        if (engine::GameObject* hint = hints.hintButton()) more.push_back(hint);
+        for (const char* name : {"OptionsButton", "HowToPlayButton"})
+            if (engine::GameObject* b = engine::GameObject::FindGlobal(name).Get()) more.push_back(b);
+        return more;
     };
     // The human's discard passes the turn as the match flow does it.
     rack.humanDiscarded = [this] { match.HumanDiscarded(); };
