@@ -138,6 +138,8 @@ int runWindow(const AppOptions& options) {
     // No coach marks where the computer plays seat 0.
     lumora::help::BuildLearning(*gm, {.coachMarks = !options.watch && !options.autoplay});
     openSaving(*gm, options);
+    // A player at the window chooses whether to continue a saved match.
+    gm->startup.askBeforeContinuing = !options.watch && !options.autoplay;
     auto services = startServices(*gm, options);
     if (options.autoplay) {
         auto* pointer = lumora::rack::AddPointerPlayer(*gm, options.matches, chooseSeed(options), false);

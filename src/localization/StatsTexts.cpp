@@ -58,6 +58,11 @@ constexpr StatsRow kStatsRows[] = {
     {"stats.cancel", "VAZGEÇ", "CANCEL", "ABBRECHEN", "CANCELAR", "ANNULER"},
     {"stats.close", "KAPAT", "CLOSE", "SCHLIESSEN", "CERRAR", "FERMER"},
     {"stats.deal", "Dağıtım", "Deal", "Austeilung", "Reparto", "Donne"},
+    {"resume.ask", "Yarım kalan maça devam edilsin mi?", "Continue the match you left?",
+     "Die unterbrochene Partie fortsetzen?", "¿Continuar la partida que dejaste?",
+     "Reprendre la partie laissée en cours ?"},
+    {"resume.continue", "DEVAM ET", "CONTINUE", "FORTSETZEN", "CONTINUAR", "REPRENDRE"},
+    {"resume.new", "YENİ MAÇ", "NEW MATCH", "NEUE PARTIE", "NUEVA PARTIDA", "NOUVELLE PARTIE"},
 };
 
 }  // namespace

@@ -37,6 +37,9 @@ public:
     bool creationStepDone = false;
     bool splashScreen = true;           // the logo still to play before the first deal
     bool isGameServicesLoaded = false;  // the first start has finished
+    // An unfinished saved match is offered ("continue" or "new match") before it is
+    // continued; off, it is continued at once (watched, autoplayed and test runs).
+    bool askBeforeContinuing = false;
     engine::SpritePtr backSprite_0;  // the two card backs
     engine::SpritePtr backSprite_1;
     std::string longShuffle = "shuffle";  // the deal's sound

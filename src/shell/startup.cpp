@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "localization/LocalizationManager.h"
+#include "localization/StatsTexts.h"
 #include "log/Log.h"
 #include "rack/DraggableItem.h"
 #include "settings/StoredKeys.h"
@@ -275,6 +276,28 @@ void StartSequence::AfterStartAnimation() {
     if (GameObject* marker = gm_.frame.onAnimationStartPosition.Get()) marker->SetActive(false);
     if (engine::Text* label = gm_.options.coinText.Get())
         label->text = std::to_string(gm_.options.newTotalCoin);
+    if (askBeforeContinuing && gm_.recorder.hasUnfinished() && gm_.table.numOfPlayedGame == 0) {
+        // The player chooses: the saved match (the default, also when the question is
+        // dismissed) or a new one, whose deal replaces the saved file.
+        askBeforeContinuing = false;
+        engine::Alert alert;
+        alert.title = "Lumora";
+        alert.message = lumora::StatsText("resume.ask");
+        alert.positiveLabel = lumora::StatsText("resume.continue");
+        alert.negativeLabel = lumora::StatsText("resume.new");
+        engine::PartHandle<StartSequence> self(&gm_, this);
+        alert.onPositive = [self] {
+            if (StartSequence* s = self.Get()) s->AfterStartAnimation();
+        };
+        alert.onNegative = [self] {
+            if (StartSequence* s = self.Get()) {
+                s->gm_.recorder.TakeUnfinished();  // dropped: the new deal saves over it
+                s->AfterStartAnimation();
+            }
+        };
+        engine::Dialog().ShowAlert(std::move(alert));
+        return;
+    }
     if (std::optional<lumora::save::SavedMatch> saved = gm_.recorder.TakeUnfinished()) {
         gm_.match.ResumeMatch(*saved);
     } else if (gm_.table.numOfPlayedGame != 0) {
