@@ -1,22 +1,14 @@
 #include "localization/HintTexts.h"
 
+#include "localization/TextRows.h"
 #include "localization/Varnel.h"
 
 namespace lumora {
 
 namespace {
 
-struct HintRow {
-    const char* key;
-    const char* tr;
-    const char* en;
-    const char* de;
-    const char* es;
-    const char* fr;
-};
-
 // key, Turkish, English, German, Spanish, French
-constexpr HintRow kHintRows[] = {
+constexpr TextRow kHintRows[] = {
     {"hint.button", "İPUCU", "HINT", "TIPP", "PISTA", "INDICE"},
     {"hint.series", "Seri: {0}/{1}", "Series: {0}/{1}", "Serien: {0}/{1}", "Series: {0}/{1}",
      "Séries : {0}/{1}"},
@@ -77,15 +69,8 @@ std::string fill(std::string_view text, std::string_view arg0, std::string_view 
 
 std::string HintTextIn(std::string_view code, std::string_view key, std::string_view arg0,
                        std::string_view arg1) {
-    for (const HintRow& row : kHintRows) {
-        if (key != row.key) continue;
-        const char* text = code == "tr"   ? row.tr
-                           : code == "de" ? row.de
-                           : code == "es" ? row.es
-                           : code == "fr" ? row.fr
-                                          : row.en;
-        return fill(text, arg0, arg1);
-    }
+    for (const TextRow& row : kHintRows)
+        if (key == row.key) return fill(TextIn(row, code), arg0, arg1);
     return std::string(key);
 }
 

@@ -191,12 +191,7 @@ std::string Text(std::string_view key) {
     const std::string& code = Varnel::Localization::Language;
     for (size_t i = 0; i < kLearningRowCount; ++i) {
         const TextRow& row = kLearningRows[i];
-        if (key != row.key) continue;
-        if (code == "tr") return row.tr;
-        if (code == "de") return row.de;
-        if (code == "es") return row.es;
-        if (code == "fr") return row.fr;
-        return row.en;
+        if (key == row.key) return TextIn(row, code);
     }
     return std::string(key);
 }

@@ -1,22 +1,14 @@
 #include "localization/StatsTexts.h"
 
+#include "localization/TextRows.h"
 #include "localization/Varnel.h"
 
 namespace lumora {
 
 namespace {
 
-struct StatsRow {
-    const char* key;
-    const char* tr;
-    const char* en;
-    const char* de;
-    const char* es;
-    const char* fr;
-};
-
 // key, Turkish, English, German, Spanish, French
-constexpr StatsRow kStatsRows[] = {
+constexpr TextRow kStatsRows[] = {
     {"stats.button", "İSTATİSTİK", "STATISTICS", "STATISTIK", "ESTADÍSTICAS", "STATISTIQUES"},
     {"stats.title", "İSTATİSTİKLER", "STATISTICS", "STATISTIK", "ESTADÍSTICAS", "STATISTIQUES"},
     {"stats.played", "Oynanan maç", "Matches played", "Gespielte Partien", "Partidas jugadas",
@@ -68,14 +60,8 @@ constexpr StatsRow kStatsRows[] = {
 }  // namespace
 
 std::string StatsTextIn(std::string_view code, std::string_view key) {
-    for (const StatsRow& row : kStatsRows) {
-        if (key != row.key) continue;
-        return code == "tr"   ? row.tr
-               : code == "de" ? row.de
-               : code == "es" ? row.es
-               : code == "fr" ? row.fr
-                              : row.en;
-    }
+    for (const TextRow& row : kStatsRows)
+        if (key == row.key) return TextIn(row, code);
     return std::string(key);
 }
 

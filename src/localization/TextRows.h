@@ -16,6 +16,16 @@ struct TextRow {
     const char* fr;
 };
 
+// The row's text in the language `code` ("tr", "en", "de", "es", "fr"); English for any
+// other code.
+inline const char* TextIn(const TextRow& row, std::string_view code) {
+    return code == "tr"   ? row.tr
+           : code == "de" ? row.de
+           : code == "es" ? row.es
+           : code == "fr" ? row.fr
+                          : row.en;
+}
+
 inline constexpr std::size_t kMessageKeyCount = 28;
 inline constexpr std::size_t kLabelKeyCount = 27;
 inline constexpr std::size_t kTextKeyCount = kMessageKeyCount + kLabelKeyCount;
