@@ -57,6 +57,8 @@ void MatchFlow::ResumeMatch(const lumora::save::SavedMatch& saved) {
     rack.canPullCard = false;
     rack.canThrowCard = false;
     if (table.phase == lumora::Phase::HandOver) {
+        // The move that ended the hand scored it: the hand end shows it, never again.
+        tableArea.handScoredOnTable = true;
         OnFinishAction(table.handEnd.finisher, table.handEnd.cardNum, speeds.turn);
     } else if (table.in_game_player_turn != lumora::kHumanPlayer) {
         tableArea.CloseCardsThrowBG();
